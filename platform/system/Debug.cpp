@@ -1,0 +1,43 @@
+#include "platform/system/Debug.hpp"
+
+#include <cstdio>
+
+namespace vorlix {
+
+namespace {
+Debug::Sink& currentSink() {
+    static Debug::Sink sink;
+    return sink;
+}
+} // namespace
+
+void Debug::Log(std::string_view line) {
+    if (auto& sink = currentSink()) {
+        sink(line);
+        return;
+    }
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void Debug::LogWarning(std::string_view line) { Log(line); }
+
+Debug::Sink Debug::SetSink(Sink sink) {
+    Sink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+LogCapture::LogCapture() {
+    previous = Debug::SetSink([this](std::string_view line) { lines.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() { Debug::SetSink(std::move(previous)); }
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& line : lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+} // namespace vorlix
