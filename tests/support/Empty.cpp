@@ -1,1 +1,2 @@
-// Keeps the support library non-empty before any helper exists.
+// The support library needs one source even before it has helpers.
+namespace vorlix::test_support {}

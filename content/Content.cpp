@@ -1,0 +1,14 @@
+#include "content/Content.hpp"
+
+#include "content/MainSceneSetup.hpp"
+
+namespace vorlix::content {
+
+void RegisterContent() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterMainScene();
+}
+
+} // namespace vorlix::content

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vorlix::content {
+
+/// Name of the permanent scene's setup.
+inline constexpr const char* MAIN_SCENE = "Main";
+
+/// Registers every scene setup and object template of the game with the engine. Idempotent.
+void RegisterContent();
+
+} // namespace vorlix::content

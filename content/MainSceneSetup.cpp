@@ -1,0 +1,12 @@
+#include "content/MainSceneSetup.hpp"
+
+#include "content/Content.hpp"
+#include "platform/scene/Engine.hpp"
+
+namespace vorlix::content {
+
+void RegisterMainScene() {
+    Engine::RegisterScene(MAIN_SCENE, [](Scene& scene) { scene.CreateObject("Main"); });
+}
+
+} // namespace vorlix::content

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace vorlix::content {
+void RegisterMainScene();
+}

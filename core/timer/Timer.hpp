@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+
+#include <functional>
+#include <optional>
+
+namespace vorlix {
+
+/// Counted timers as frame routines: StartTimer counts tenths of a second, StartCountDown
+/// whole seconds. The first tick (or, for a count of 0 or less, the completion) runs inside
+/// the starting call.
+class Timer : public Component {
+public:
+    using CompletedCallback = std::function<void()>;
+    using TickCallback = std::function<void(int remaining)>;
+
+    static constexpr double TIMER_STEP = 0.1;
+    static constexpr double COUNT_DOWN_STEP = 1.0;
+
+    void StartTimer(int duration, CompletedCallback completedCallback, TickCallback tickCallback = nullptr);
+    void StopTimer();
+    void StartCountDown(int seconds, CompletedCallback completedCallback, TickCallback tickCallback = nullptr);
+    void StopCountDown();
+
+private:
+    Routine run(int remaining, CompletedCallback completed, TickCallback tick, double step, bool isCountDown);
+
+    std::optional<RoutineId> timerRoutine;
+    std::optional<RoutineId> countDownRoutine;
+    unsigned countDownStarts = 0;
+};
+
+} // namespace vorlix

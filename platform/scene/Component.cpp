@@ -1,0 +1,30 @@
+#include "platform/scene/Component.hpp"
+
+#include "platform/scene/Engine.hpp"
+
+namespace vorlix {
+
+Component::~Component() = default;
+
+Engine& Component::GetEngine() const { return owner->GetEngine(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (!awoken) return;
+    if (enabled && owner->ActiveInHierarchy() && !enabledCalled) {
+        enabledCalled = true;
+        OnEnable();
+    } else if (!enabled && enabledCalled) {
+        enabledCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return GetEngine().AdoptRoutine(*this, routine.Release()); }
+
+void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutine(*this, id); }
+
+void Component::StopAllRoutines() { GetEngine().StopAllRoutines(*this); }
+
+} // namespace vorlix

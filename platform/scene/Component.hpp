@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Object.hpp"
+#include "platform/scene/Routine.hpp"
+
+namespace vorlix {
+
+class Engine;
+
+/// What a contact tells each of the two objects that touched.
+struct Collision {
+    GameObject* gameObject = nullptr; ///< the other object
+};
+
+/// Base of every scene component. The engine calls the hooks below on the main thread;
+/// within one frame the order is: input, Start for components that have not started, fixed
+/// steps (FixedUpdate, then the physics step and its OnCollisionEnter calls), Update,
+/// LateUpdate, due routines, scene loads and unloads, deferred destruction (OnDestroy), drawing.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const { return owner->transform(); }
+    Engine& GetEngine() const;
+
+    template <class T>
+    T* GetComponent() const { return owner->GetComponent<T>(); }
+
+    /// Disabled components get no Start, Update, LateUpdate or FixedUpdate calls.
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
+
+    /// Adopts a routine this component owns; its first step has already run. The routine is
+    /// resumed by the frame loop and ends, without finishing, when this component is destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    /// Created: once, when the object is first active in the hierarchy (for objects built by
+    /// a scene setup or a template, after the whole build). Fields set by the setup are in place.
+    virtual void Awake() {}
+    /// Each time the component becomes active and enabled (after Awake on the first time).
+    virtual void OnEnable() {}
+    /// Each time it stops being active and enabled, and before OnDestroy.
+    virtual void OnDisable() {}
+    /// First becomes active: once, at the frame start before its first Update.
+    virtual void Start() {}
+    /// Every frame, in the order the components were created.
+    virtual void Update() {}
+    /// Every frame, after all Update calls (cameras that follow what Update moved).
+    virtual void LateUpdate() {}
+    /// Every fixed physics step (0.02 s), before the physics world steps.
+    virtual void FixedUpdate() {}
+    /// After a physics step, once for each new contact pair this object is in.
+    virtual void OnCollisionEnter(const Collision&) {}
+    /// Destroyed: at the end of the frame of its object's Destroy, or when its scene unloads.
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;
+    bool destroyCalled = false;
+    size_t registryIndex = 0;
+};
+
+} // namespace vorlix

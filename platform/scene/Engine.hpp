@@ -1,0 +1,188 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Scene.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+/// Frame timing, read by components through Engine::Time().
+struct FrameTime {
+    float deltaTime = 0;      ///< seconds of the current frame
+    double time = 0;          ///< game seconds since the engine started, including this frame
+    std::uint64_t frameCount = 0;
+    /// Length of one physics step.
+    static constexpr float FIXED_DELTA_TIME = 0.02f;
+};
+
+/// Something the engine drives each frame beside the components: input, physics, drawing.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// First thing in a frame (input).
+    virtual void FrameStart(Engine&) {}
+    /// One physics step, right after the FixedUpdate calls.
+    virtual void FixedStep(Engine&, float) {}
+    /// After deferred destruction: the frame is settled (drawing).
+    virtual void FrameEnd(Engine&) {}
+    /// An object is about to be deleted (its components' OnDestroy already ran).
+    virtual void ObjectDestroyed(GameObject&) {}
+};
+
+/// When scene loads and unloads take effect: at the end of the requesting frame (as a real
+/// engine does) or inside the request itself.
+enum class SceneLoadMode { EndOfFrame, Immediate };
+
+/// The scene system and frame loop. One engine runs at a time; Engine::Current() reaches it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- registries (filled by content/) ---
+    static void RegisterScene(const std::string& name, SceneSetup setup);
+    static void RegisterTemplate(const std::string& path, TemplateSetup setup);
+    static bool HasScene(const std::string& name);
+    static bool HasTemplate(const std::string& path);
+
+    // --- time ---
+    const FrameTime& Time() const { return time; }
+    float DeltaTime() const { return time.deltaTime; }
+
+    /// Runs one frame of `deltaTime` seconds (see Component for the order of the steps).
+    void Tick(float deltaTime);
+    /// Runs frames of `deltaTime` until `seconds` of game time have passed.
+    void RunFor(double seconds, float deltaTime);
+    void Step(int frames, float deltaTime);
+
+    // --- scenes ---
+    /// The permanent scene, built from the setup registered as `name`.
+    Scene& LoadMainScene(const std::string& name);
+    Scene* MainScene() const { return mainScene; }
+    SceneLoadMode LoadMode() const { return loadMode; }
+    void SetLoadMode(SceneLoadMode mode) { loadMode = mode; }
+    /// Starts building the registered scene beside the loaded ones; null when no setup has that name.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    /// Starts unloading the first loaded scene of that name; null when none is loaded.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    Scene* GetLoadedScene(const std::string& name) const;
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes; }
+
+    /// First active object with this name among the loaded scenes, depth first, or null.
+    GameObject* Find(std::string_view name) const;
+    /// First active and enabled component of type T among the loaded scenes, or null.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& scene : scenes) {
+            if (!scene->IsLoaded()) continue;
+            for (const auto& root : scene->roots) {
+                std::vector<T*> found;
+                root->GetComponentsInChildren(found);
+                for (T* t : found) {
+                    if (t->Enabled()) return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // --- templates and destruction ---
+    /// A new object built from the template at `path`, under `parent` (or a root of `scene`).
+    GameObject* Instantiate(const std::string& path, GameObject* parent);
+    GameObject* Instantiate(const std::string& path, Scene& scene);
+    /// Marks an object and its subtree; they are destroyed at the end of this frame.
+    void Destroy(GameObject* object);
+
+    /// Calls OnCollisionEnter on every active component of `target`.
+    void DispatchCollision(GameObject& target, const Collision& collision);
+
+    // --- subsystems ---
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> subsystem) {
+        T& ref = *subsystem;
+        subsystems.push_back(std::move(subsystem));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // --- used by GameObject and Component ---
+    void ComponentAttached(Component& component);
+    void ObjectActivationChanged(GameObject& object);
+    RoutineId AdoptRoutine(Component& owner, Routine::Handle handle);
+    void StopRoutine(const Component& owner, RoutineId id);
+    void StopAllRoutines(const Component& owner);
+    /// Build scopes delay Awake until the whole scene or template exists.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+    size_t RoutineCount() const;
+
+private:
+    struct RoutineRecord {
+        std::uint64_t id;
+        const Component* owner;
+        Routine::Handle handle;
+        double wakeTime;
+        std::uint64_t suspendedFrame;
+        bool running = false;
+        bool stopRequested = false;
+        bool finished = false;
+    };
+    struct PendingSceneOp {
+        bool load;
+        std::string name;
+        Scene* scene; // the scene to unload
+        std::shared_ptr<AsyncOperation> op;
+    };
+
+    void runFixedSteps(float deltaTime);
+    void runStarts();
+    void runUpdates(bool late);
+    void runRoutines();
+    void applySceneOps();
+    void applySceneOp(PendingSceneOp& op);
+    void destroyMarked();
+    void markSubtree(GameObject& object);
+    void destroyObjectNow(std::unique_ptr<GameObject> object);
+    void callOnDestroy(GameObject& object);
+    void awakeIfReady(Component& component);
+    void scheduleAfterStep(RoutineRecord& record);
+    void finishRoutine(RoutineRecord& record);
+    Scene& buildScene(const std::string& name);
+    GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
+
+    FrameTime time;
+    double fixedAccumulator = 0;
+    SceneLoadMode loadMode = SceneLoadMode::EndOfFrame;
+    Scene* mainScene = nullptr;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::vector<std::unique_ptr<Scene>> unloadingScenes;
+    std::vector<PendingSceneOp> pendingSceneOps;
+    std::vector<Component*> components;      // creation order; null entries are compacted
+    std::vector<Component*> pendingStarts;   // created, not started yet
+    std::vector<Component*> pendingAwakes;   // created during a build
+    std::vector<GameObject*> destroyQueue;
+    std::vector<RoutineRecord> routines;
+    std::vector<std::unique_ptr<Subsystem>> subsystems;
+    std::uint64_t nextRoutineId = 1;
+    int buildDepth = 0;
+    bool componentsDirty = false;
+    bool inRoutineStep = false;
+};
+
+} // namespace vorlix
