@@ -1,6 +1,6 @@
 #include "content/Content.hpp"
 
-#include "content/MainSceneSetup.hpp"
+#include "content/Setups.hpp"
 
 namespace vorlix::content {
 

@@ -1,4 +1,4 @@
-#include "content/MainSceneSetup.hpp"
+#include "content/Setups.hpp"
 
 #include "content/Content.hpp"
 #include "platform/scene/Engine.hpp"

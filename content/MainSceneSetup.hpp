@@ -1,5 +1,0 @@
-#pragma once
-
-namespace vorlix::content {
-void RegisterMainScene();
-}

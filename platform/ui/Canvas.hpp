@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+
+namespace vorlix {
+
+/// Root of a UI tree. Its rectangle is the whole screen in reference units: 1080 wide (or
+/// 1920 high, whichever fits the window's aspect), scaled to the window's pixels.
+class Canvas : public Component {
+public:
+    static constexpr float REFERENCE_WIDTH = 1080;
+    static constexpr float REFERENCE_HEIGHT = 1920;
+    /// Canvases draw in ascending order; Background canvases draw before the 3D world.
+    int SortOrder = 0;
+    bool Background = false;
+    /// Margins (reference units) that content anchored with RectTransform keeps clear of; layouts read it.
+    static constexpr float SAFE_MARGIN = 48;
+
+    /// Canvas size in reference units for the current screen.
+    static Vector2 Size();
+    /// Screen pixels per reference unit.
+    static float ScaleFactor();
+};
+
+/// Multiplies the alpha of everything below it; at alpha 0 (or with BlocksRaycasts off)
+/// its subtree also takes no taps. Interactable false makes buttons below it refuse presses.
+class CanvasGroup : public Component {
+public:
+    float Alpha = 1;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+};
+
+} // namespace vorlix

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/render/Picture.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <string>
+
+namespace vorlix {
+
+/// Something drawn in a UI rectangle with a colour (tint) that includes alpha.
+class Graphic : public Component {
+public:
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+    /// Taps on this graphic reach the buttons under it (false: it is only decoration).
+    bool RaycastTarget = true;
+
+protected:
+    Color color = Color::White();
+};
+
+/// A picture (or a plain, optionally rounded, rectangle when there is none) tinted by its colour.
+class Image : public Graphic {
+public:
+    const PicturePtr& GetSprite() const { return sprite; }
+    void SetSprite(PicturePtr picture) { sprite = std::move(picture); }
+    /// Corner radius in reference units for plain rectangles (buttons' faces).
+    float CornerRadius = 0;
+    /// Keep the picture's proportions inside the rectangle (centred).
+    bool PreserveAspect = false;
+
+private:
+    PicturePtr sprite;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// A text label in DejaVu Sans, drawn inside its rectangle (wrapped to its width).
+class Text : public Graphic {
+public:
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+    float FontSize = 48;     ///< reference units
+    bool Bold = false;
+    TextAnchor Alignment = TextAnchor::MiddleCenter;
+    bool Wrap = true;
+
+private:
+    std::string text;
+};
+
+} // namespace vorlix
