@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/assetgen/Canvas.hpp"
+
+namespace vorlix {
+
+/// The backdrop of one location: sky, sun (or moon) and layered landscape, plus the card
+/// thumbnail that shows the three together.
+class LocationArt {
+public:
+    static constexpr int WIDTH = 1080;
+    static constexpr int HEIGHT = 1920;
+    static constexpr int SUN_SIZE = 512;
+    static constexpr int THUMB_WIDTH = 360;
+    static constexpr int THUMB_HEIGHT = 640;
+
+    /// Location ids in unlocking order.
+    static const std::vector<std::string>& Ids();
+
+    /// Writes locations/<id>/background, foreground, foreground-thumbnail and the sun or moon.
+    static bool Write(const std::string& id, const std::filesystem::path& resources);
+
+    /// Background, sun and foreground composited on the reference canvas (also the advert's base).
+    static Canvas Composite(const std::string& id);
+
+    /// Where the sun picture's centre sits on the reference canvas, drawn at its own size.
+    static Vec2 SunCentre(const std::string& id);
+};
+
+} // namespace vorlix
