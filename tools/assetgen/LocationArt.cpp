@@ -1011,7 +1011,12 @@ bool LocationArt::Write(const std::string& id, const std::filesystem::path& reso
     Canvas all(1, 1);
     if (s.hasSun) {
         const Canvas sun = sunPicture(s.sun);
-        ok &= save(sun, dir / (s.sun.moon ? "moon.png" : "sun.png"), false);
+        // Saved as a full-screen layer with the disc in place, so the backdrop stacks all
+        // three layers the same way and each location keeps its own sun position.
+        Canvas layer(W, H);
+        layer.DrawOver(sun, static_cast<int>(s.sun.centre.x) - SUN_SIZE / 2,
+                       static_cast<int>(s.sun.centre.y) - SUN_SIZE / 2);
+        ok &= save(layer, dir / (s.sun.moon ? "moon.png" : "sun.png"), false);
         all = composite(s, bg, &sun, fg);
     } else {
         all = composite(s, bg, nullptr, fg);
