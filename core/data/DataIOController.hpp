@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/data/UserData.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vorlix {
+
+/// Reads and writes the user-data file: one MS-NRBF record of class "vorlix.UserData", the
+/// bytes .NET's binary formatter writes for the same class.
+class DataIOController {
+public:
+    /// The library name .NET gives the game's code library "vorlix".
+    static constexpr std::string_view LIBRARY_NAME = "vorlix, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view WARNING = "DataIOController: derialization execption encountered: ";
+
+    using LoadCallback = std::function<void(std::shared_ptr<UserData> userData, bool isFirstLoad)>;
+    using SaveCallback = std::function<void(const UserData& data)>;
+
+    /// Reads the file at `url` and calls `callback` once, before returning: with a new record
+    /// and isFirstLoad true when there is no file; with the stored record, or a new one after
+    /// logging WARNING and the reason when the file cannot be read, and isFirstLoad false.
+    static void Load(const std::string& url, const LoadCallback& callback);
+
+    /// Replaces the file at `url` with `data`, atomically: on failure the previous file stays
+    /// whole, one line is logged and false returned (the game goes on). `callback`, if given,
+    /// is called with `data` after a successful save.
+    static bool Save(const std::string& url, const UserData& data, const SaveCallback& callback = {});
+
+    /// The record in the stored bytes, or the reason they are not one.
+    static std::variant<UserData, std::string> Decode(std::span<const std::uint8_t> bytes);
+    static std::vector<std::uint8_t> Encode(const UserData& data);
+};
+
+} // namespace vorlix

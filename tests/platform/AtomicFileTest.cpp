@@ -1,0 +1,84 @@
+#include "platform/system/AtomicFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorlix-atomic-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t filesInFolder() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(AtomicFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
+    const fs::path file = folder / "data";
+    EXPECT_EQ(AtomicFile::Write(file, "first version, rather long"), std::nullopt);
+    EXPECT_EQ(read(file), "first version, rather long");
+    EXPECT_EQ(AtomicFile::Write(file, "second"), std::nullopt);
+    EXPECT_EQ(read(file), "second");
+    EXPECT_EQ(AtomicFile::Write(file, ""), std::nullopt);
+    EXPECT_EQ(read(file), "");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceHalfWayLeavesTheOldFileAndNoTemporary) {
+    const fs::path file = folder / "data";
+    ASSERT_EQ(AtomicFile::Write(file, "old content"), std::nullopt);
+
+    // RLIMIT_FSIZE stands in for a full disk (root is not stopped by permissions).
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limit = previous;
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto error = AtomicFile::Write(file, std::string(10000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;
+    EXPECT_EQ(read(file), "old content");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileTest, FailuresToCreateOrRenameSayWhatFailedAndLeaveNothingBehind) {
+    const auto noFolder = AtomicFile::Write(folder / "absent" / "data", "x");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_NE(noFolder->find("cannot create a temporary file"), std::string::npos) << *noFolder;
+
+    // A folder in the way of the target: the rename is refused and the folder stays.
+    fs::create_directory(folder / "taken");
+    const auto taken = AtomicFile::Write(folder / "taken", "x");
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_NE(taken->find("cannot rename"), std::string::npos) << *taken;
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+} // namespace
+} // namespace vorlix

@@ -1,0 +1,146 @@
+#include "platform/system/AppEnvironment.hpp"
+#include "platform/system/Debug.hpp"
+#include "platform/system/SettingsStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vorlix-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "settings.json";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(SettingsStoreTest, GetSetHasAndDeleteBehaveLikeAKeyValueStore) {
+    SettingsStore store(file);
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_EQ(store.GetString("k"), "");
+    EXPECT_EQ(store.GetString("k", "fallback"), "fallback");
+    store.SetString("k", "v1");
+    store.SetString("k", "v2");
+    EXPECT_TRUE(store.HasKey("k"));
+    EXPECT_EQ(store.GetString("k", "fallback"), "v2");
+    store.SetString("empty", "");
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "fallback"), "");
+    store.DeleteKey("k");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("k"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("empty"));
+}
+
+TEST_F(SettingsStoreTest, EveryChangeIsOnDiskAtOnceAndAnyTextSurvives) {
+    const std::pair<std::string, std::string> entries[] = {
+        {"timeLastGemsRewarded", "-8586237700854775808"},
+        {"with = and \"quotes\"", "line one\nline two\ttab\\"},
+        {"unicode", "Vorlix \xC3\xA9t\xC3\xA9 \xE2\x9C\x93"},
+    };
+    {
+        SettingsStore store(file);
+        for (const auto& [key, value] : entries) store.SetString(key, value);
+        store.SetString("gone", "x");
+        store.DeleteKey("gone");
+        // No Save: a kill right now must not lose anything.
+    }
+    SettingsStore reread(file);
+    for (const auto& [key, value] : entries) EXPECT_EQ(reread.GetString(key), value) << key;
+    EXPECT_FALSE(reread.HasKey("gone"));
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndReplacedByTheNextChange) {
+    for (const char* content : {"not json at all", "[1, 2]", "{\"a\": 5, \"b\": \"kept\"}"}) {
+        { std::ofstream(file) << content; }
+        LogCapture capture;
+        SettingsStore store(file);
+        EXPECT_FALSE(store.HasKey("a")) << content;
+        EXPECT_EQ(capture.Lines().size(), 1u) << content;
+        store.SetString("fresh", "1");
+        EXPECT_EQ(SettingsStore(file).GetString("fresh"), "1") << content;
+    }
+    EXPECT_EQ(SettingsStore(file).GetString("b"), "kept");
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveIsLoggedAndKeepsTheValuesInMemory) {
+    SettingsStore store(folder / "missing-folder" / "settings.json");
+    LogCapture capture;
+    store.SetString("k", "v");
+    EXPECT_EQ(store.GetString("k"), "v");
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(capture.Contains("SettingsStore: could not save"));
+}
+
+TEST_F(SettingsStoreTest, TheDefaultStoreLivesInTheDataFolderAndFollowsItsChange) {
+    AppEnvironment::SetPersistentDataPath((folder / "one").string());
+    SettingsStore::Default().SetString("k", "first");
+    EXPECT_TRUE(fs::exists(folder / "one" / "settings.json"));
+
+    AppEnvironment::SetPersistentDataPath((folder / "two").string());
+    EXPECT_FALSE(SettingsStore::Default().HasKey("k"));
+    EXPECT_EQ(SettingsStore::Default().Path(), folder / "two" / "settings.json");
+
+    AppEnvironment::SetPersistentDataPath((folder / "one").string());
+    EXPECT_EQ(SettingsStore::Default().GetString("k"), "first");
+    AppEnvironment::SetPersistentDataPath("");
+}
+
+// Puts an environment variable back as it was.
+class EnvVar {
+public:
+    EnvVar(const char* variableName, const std::string& value) : name(variableName) {
+        if (const char* old = std::getenv(name)) previous = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (previous) {
+            ::setenv(name, previous->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST(AppEnvironment, TheDataFolderFollowsXdgDataHomeThenHomeAndIsCreated) {
+    std::string pattern = (fs::temp_directory_path() / "vorlix-xdg-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    AppEnvironment::SetPersistentDataPath("");
+    {
+        EnvVar xdg("XDG_DATA_HOME", pattern + "/xdg");
+        EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/xdg/vorlix");
+        EXPECT_TRUE(fs::is_directory(pattern + "/xdg/vorlix"));
+    }
+    {
+        EnvVar xdg("XDG_DATA_HOME", "relative/is/ignored");
+        EnvVar home("HOME", pattern + "/home");
+        EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/home/.local/share/vorlix");
+        EXPECT_TRUE(fs::is_directory(pattern + "/home/.local/share/vorlix"));
+    }
+    AppEnvironment::SetPersistentDataPath(pattern + "/chosen/");
+    EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/chosen");
+    AppEnvironment::SetPersistentDataPath("");
+    fs::remove_all(pattern);
+}
+
+} // namespace
+} // namespace vorlix

@@ -1,0 +1,138 @@
+#include "tools/save/SaveTool.hpp"
+
+#include "core/data/DataIOController.hpp"
+#include "core/data/UserData.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+namespace vorlix {
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: vorlix-save show FILE\n"
+    "       vorlix-save set FILE Name=Value...\n"
+    "Members: IsFirstPlay, HighScore, TotalCount, GemCount, SlowSpeedCount, IncreaseSizeCount,\n"
+    "PrecisionCount, CurrentLocation, UnlockedLocation, IsAudioOn, IsGameRated, IsAdFree,\n"
+    "IsBasicInstructionsSeen, IsPowerUpInstructionsSeen, IsRateCTASeen, IsMapPromptSeen,\n"
+    "IsShopPromptSeen. Booleans take true or false, the others a 32-bit integer.\n";
+
+// The record in FILE, or why there is none (`missing` tells that there is no file at all).
+std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing) {
+    missing = false;
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        missing = true;
+        return file + ": no such file";
+    }
+    if (error) return file + ": " + error.message();
+    if (!std::filesystem::is_regular_file(status)) return file + ": not a regular file";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return file + ": cannot be opened";
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return file + ": cannot be read";
+    auto decoded = DataIOController::Decode(bytes);
+    if (auto* reason = std::get_if<std::string>(&decoded)) return file + ": not a user-data file: " + *reason;
+    return std::get<UserData>(decoded);
+}
+
+nlohmann::ordered_json toJson(const UserData& data) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& member : UserData::Members()) {
+        std::visit([&](auto field) { object[std::string(member.Name)] = data.*field; }, member.Field);
+    }
+    return object;
+}
+
+const UserData::Member* findMember(std::string_view name) {
+    for (const auto& member : UserData::Members()) {
+        if (member.Name == name) return &member;
+    }
+    return nullptr;
+}
+
+// Applies one "Name=Value" to `data`; the reason when it cannot.
+std::optional<std::string> assign(UserData& data, const std::string& assignment) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos) return "\"" + assignment + "\" is not Name=Value";
+    const std::string name = assignment.substr(0, equals);
+    const std::string value = assignment.substr(equals + 1);
+    const UserData::Member* member = findMember(name);
+    if (!member) return "unknown member \"" + name + "\"";
+    if (auto* flag = std::get_if<bool UserData::*>(&member->Field)) {
+        if (value == "true") data.**flag = true;
+        else if (value == "false") data.**flag = false;
+        else return name + " takes true or false, not \"" + value + "\"";
+        return std::nullopt;
+    }
+    auto field = std::get<std::int32_t UserData::*>(member->Field);
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+        return name + " takes a 32-bit integer, not \"" + value + "\"";
+    }
+    data.*field = number;
+    return std::nullopt;
+}
+
+int show(const std::string& file, std::ostream& out, std::ostream& err) {
+    bool missing = false;
+    auto record = readRecord(file, missing);
+    if (auto* reason = std::get_if<std::string>(&record)) {
+        err << "vorlix-save: " << *reason << "\n";
+        return SaveTool::EXIT_ERROR;
+    }
+    out << toJson(std::get<UserData>(record)).dump(2) << "\n";
+    return SaveTool::EXIT_OK;
+}
+
+int set(const std::string& file, const std::vector<std::string>& assignments, std::ostream& err) {
+    bool missing = false;
+    auto record = readRecord(file, missing);
+    UserData data;
+    if (auto* reason = std::get_if<std::string>(&record)) {
+        if (!missing) {
+            err << "vorlix-save: " << *reason << " (left as it is)\n";
+            return SaveTool::EXIT_ERROR;
+        }
+    } else {
+        data = std::get<UserData>(record);
+    }
+    for (const auto& assignment : assignments) {
+        if (auto reason = assign(data, assignment)) {
+            err << "vorlix-save: " << *reason << "; nothing written\n";
+            return SaveTool::EXIT_ERROR;
+        }
+    }
+    if (!DataIOController::Save(file, data)) {
+        err << "vorlix-save: could not save " << file << "\n";
+        return SaveTool::EXIT_ERROR;
+    }
+    return SaveTool::EXIT_OK;
+}
+
+} // namespace
+
+int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        out << USAGE;
+        return EXIT_OK;
+    }
+    if (args.size() == 2 && args[0] == "show") return show(args[1], out, err);
+    if (args.size() >= 3 && args[0] == "set") {
+        return set(args[1], std::vector<std::string>(args.begin() + 2, args.end()), err);
+    }
+    err << USAGE;
+    return EXIT_USAGE;
+}
+
+} // namespace vorlix
