@@ -9,6 +9,17 @@ void RegisterContent() {
     if (registered) return;
     registered = true;
     RegisterMainScene();
+    RegisterSplash();
+    RegisterFadeToBlack();
+    RegisterTitle();
+    RegisterMap();
+    RegisterShop();
+    RegisterSettings();
+    RegisterInfo();
+    RegisterAds();
+    RegisterBlocks();
+    RegisterLevel();
+    RegisterDemo();
 }
 
 } // namespace vorlix::content

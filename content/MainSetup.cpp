@@ -1,12 +1,63 @@
 #include "content/Setups.hpp"
 
+#include "ads/AdMobController.hpp"
 #include "content/Content.hpp"
+#include "core/audio/AudioManager.hpp"
+#include "core/main/Main.hpp"
+#include "core/main/SceneController.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "screens/theme/BackgroundUI.hpp"
+#include "screens/theme/MainUI.hpp"
+
+#include <string>
 
 namespace vorlix::content {
 
+namespace {
+
+// Drawn before everything else, the 3D world included: the sky and landscape behind every screen.
+constexpr int BACKDROP_SORT_ORDER = -100;
+
+Image* addLayer(GameObject& canvas, std::string name) {
+    GameObject& layer = canvas.CreateChild(std::move(name));
+    layer.AddComponent<RectTransform>().Stretch();
+    Image& image = layer.AddComponent<Image>();
+    // The pictures are portrait; on a screen of another shape they are cropped, never squashed.
+    image.CoverRect = true;
+    // Decoration only: taps go to the screens and the level's tap area.
+    image.RaycastTarget = false;
+    return &image;
+}
+
+} // namespace
+
 void RegisterMainScene() {
-    Engine::RegisterScene(MAIN_SCENE, [](Scene& scene) { scene.CreateObject("Main"); });
+    Engine::RegisterScene(MAIN_SCENE, [](Scene& scene) {
+        GameObject& backdrop = scene.CreateObject("Backdrop");
+        Canvas& canvas = backdrop.AddComponent<Canvas>();
+        canvas.Background = true;
+        canvas.SortOrder = BACKDROP_SORT_ORDER;
+        Image* background = addLayer(backdrop, "Background");
+        Image* sun = addLayer(backdrop, "Sun");
+        Image* foreground = addLayer(backdrop, "Foreground");
+
+        GameObject& main = scene.CreateObject("Main");
+        AudioSource& source = main.AddComponent<AudioSource>();
+        source.Volume = 0.8f;
+        main.AddComponent<SceneController>();
+        main.AddComponent<AudioManager>();
+        BackgroundUI& backgroundUI = main.AddComponent<BackgroundUI>();
+        backgroundUI.Background = background;
+        backgroundUI.Sun = sun;
+        backgroundUI.Foreground = foreground;
+        main.AddComponent<MainUI>();
+        main.AddComponent<Main>();
+        main.AddComponent<AdMobController>(); // after Main: its start-up reads the platform Main found
+    });
 }
 
 } // namespace vorlix::content

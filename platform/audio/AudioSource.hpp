@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,12 +21,21 @@ public:
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
-    void* MixChunk() const { return mixChunk; }
+    /// Backend data (Mix_Chunk*); decoded on first play once a sound device is open, null before and when headless.
+    void* MixChunk() const;
+
+    /// Decodes every loaded clip for the sound device that has just opened (clips loaded
+    /// before it have only their length).
+    static void DecodeLoaded();
+    /// Frees every decoded clip: the device is closing.
+    static void ReleaseDecoded();
 
 private:
     std::string path;
     float length;
-    void* mixChunk; // backend data (Mix_Chunk*), null when headless
+    mutable void* mixChunk; // backend data (Mix_Chunk*), null when headless
+    std::filesystem::path file;
+    mutable bool decodeFailed = false;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
@@ -39,6 +49,8 @@ public:
 
     void Play();
     void Stop();
+    /// True while the clip sounds; without a sound device (headless, or none found) for the
+    /// clip's length in game time, or until stopped when it loops.
     bool IsPlaying() const;
 
 protected:
@@ -47,6 +59,8 @@ protected:
 private:
     int channel = -1;
     double startedAt = -1;
+    void* playingChunk = nullptr;
+    AudioClipPtr playingClip;
 };
 
 } // namespace vorlix

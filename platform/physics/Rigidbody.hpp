@@ -38,6 +38,10 @@ public:
     void SyncFromTransform() { transformDirty = true; }
     bool transformDirty = true;   ///< for the physics world
     void* body = nullptr;         ///< physics-world data (btRigidBody*)
+
+protected:
+    /// Asks the installed PhysicsWorld, if any, for a body; it is built at the next physics step.
+    void Awake() override;
 };
 
 /// A box-shaped collider: Size and Center in local units, scaled by the object's scale.
@@ -47,6 +51,10 @@ public:
     Vector3 Center{0, 0, 0};
     float Friction = 0.6f;
     float Restitution = 0.1f;
+
+protected:
+    /// A collider without a Rigidbody is a static body of the PhysicsWorld.
+    void Awake() override;
 };
 
 } // namespace vorlix

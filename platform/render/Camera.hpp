@@ -8,6 +8,9 @@ namespace vorlix {
 /// its view is the object's world position and rotation (looking along +z, y up).
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     bool Orthographic = false;
     float OrthographicSize = 5;     ///< half the view height in world units
     float FieldOfView = 60;         ///< vertical, degrees
@@ -30,8 +33,11 @@ public:
 
 /// Pixel size of the screen (the window's drawable), shared by cameras and the UI.
 struct Screen {
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
     static int Width();
     static int Height();
+    /// Set by the backend when the window's drawable changes (and by tests); sizes below 1 become 1.
     static void SetSize(int width, int height);
 };
 

@@ -3,6 +3,8 @@
 #include "platform/render/Material.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <vector>
+
 namespace vorlix {
 
 /// Axis-aligned bounds in world space.
@@ -21,9 +23,16 @@ public:
     Vector3 Center{0, 0, 0};
     /// The object's own material instance; changing it affects this object only.
     Material material;
+    /// Material slots by face group, used instead of `material` when it holds three or more:
+    /// slot 0 the top and bottom faces, slot 1 the two faces across x (spanning y and z),
+    /// slot 2 the two faces across z (spanning x and y). Empty: `material` covers every face.
+    std::vector<Material> Materials;
+    static constexpr size_t FACE_GROUPS = 3;
 
     /// The mesh's world-space bounds (through the object's scale and rotation).
     Bounds GetBounds() const;
+    /// The smallest axis-aligned box around a local box (centre, size) mapped by `localToWorld`.
+    static Bounds WorldBounds(const Matrix4& localToWorld, const Vector3& center, const Vector3& size);
     /// The mesh's local-space bounds (Size and Center).
     Bounds GetLocalBounds() const { return {Center, Size}; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@ namespace vorlix {
 
 /// A picture (PNG) loaded by resource path ("ui/icons/play"), shared and cached by path.
 /// Pixels are RGBA8, rows top first; the renderer uploads them on first use.
+///
+/// Loading reads only the file's header (the size): the pixels are decoded when first asked
+/// for, and what the renderer uploads is decoded for it alone and dropped once on the GPU,
+/// so a headless run or a backdrop that sits in video memory costs no pixel memory.
 class Picture {
 public:
     /// The cached picture at `path`, or null when the path names no picture (never a crash).
@@ -22,18 +27,58 @@ public:
     const std::string& Path() const { return path; }
     int Width() const { return width; }
     int Height() const { return height; }
+    /// The pixels, decoded from the file on first use; empty when the file cannot be decoded.
     const std::vector<std::uint8_t>& Pixels() const;
+    /// Frees decoded pixels that can be decoded again from the file (pictures made from
+    /// memory keep theirs).
+    void ReleasePixels() const;
+    /// True once decoding the file has failed; the renderer then draws nothing for it.
+    bool IsBroken() const { return broken; }
 
     /// Renderer-owned texture handle (0 until uploaded).
     mutable unsigned textureId = 0;
 
+    /// Windowed runs: pictures start decoding on a background thread when they are loaded,
+    /// so that the frame that first shows one does not wait for it (it shows once decoded).
+    static void SetBackgroundDecoding(bool enabled);
+    /// Pixels for the renderer to upload, reduced by halves while both sides are at least
+    /// twice the screen's (nothing draws a picture larger than the screen) or a side is over
+    /// MAX_UPLOAD_SIDE, and further while they stay at least `minWidth` x `minHeight` (the
+    /// size it is drawn at; 0 for no such limit). False while a background decode runs and
+    /// `wait` is false, or when the picture cannot be decoded. `reduced` tells whether they
+    /// are smaller than the picture.
+    bool TakeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait, int minWidth = 0,
+                          int minHeight = 0) const;
+    /// True while a background decode of this picture has not finished.
+    bool IsDecoding() const;
+    /// Waits until every background decode has finished (screenshots, tests).
+    static void WaitForDecodes();
+    static constexpr int MAX_UPLOAD_SIDE = 2048;
+
+    /// Called with the texture handle of a picture that goes away, so the renderer can free it.
+    using TextureReleaser = void (*)(unsigned textureId);
+    static void SetTextureReleaser(TextureReleaser releaser);
+    /// Forgets every picture's texture handle (the GL context that owned them is gone).
+    static void ForgetTextures();
+
+    /// A background decode (Picture.cpp).
+    struct DecodeJob;
+
     Picture(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
 private:
+    bool takeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait) const;
+
     std::string path;
     int width;
     int height;
-    std::vector<std::uint8_t> pixels;
+    mutable std::vector<std::uint8_t> pixels;
+    std::filesystem::path file; // set for pictures decoded from disk
+    mutable bool broken = false;
+    mutable std::shared_ptr<DecodeJob> job; // a background decode for upload
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -14,9 +14,10 @@ struct Collision {
 };
 
 /// Base of every scene component. The engine calls the hooks below on the main thread;
-/// within one frame the order is: input, Start for components that have not started, fixed
-/// steps (FixedUpdate, then the physics step and its OnCollisionEnter calls), Update,
-/// LateUpdate, due routines, scene loads and unloads, deferred destruction (OnDestroy), drawing.
+/// within one frame the order is: input, Start for components that have not started, scene
+/// loads and unloads requested in the previous frame, fixed steps (FixedUpdate, then the
+/// physics step and its OnCollisionEnter calls), Update, LateUpdate, due routines, deferred
+/// destruction (OnDestroy), drawing.
 class Component : public Object {
 public:
     ~Component() override;

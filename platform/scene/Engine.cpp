@@ -80,11 +80,13 @@ void Engine::Tick(float deltaTime) {
 
     for (auto& s : subsystems) s->FrameStart(*this);
     runStarts();
+    // Scenes requested last frame appear now: whoever polls for them initialises them in this
+    // frame's routines, before anything of them is drawn, and they start in the next frame.
+    applySceneOps();
     runFixedSteps(deltaTime);
     runUpdates(false);
     runUpdates(true);
     runRoutines();
-    applySceneOps();
     destroyMarked();
     if (componentsDirty) {
         size_t out = 0;

@@ -34,9 +34,9 @@ public:
     virtual void ObjectDestroyed(GameObject&) {}
 };
 
-/// When scene loads and unloads take effect: at the end of the requesting frame (as a real
-/// engine does) or inside the request itself.
-enum class SceneLoadMode { EndOfFrame, Immediate };
+/// When scene loads and unloads take effect: at the start of the frame after the request (as
+/// an asynchronous load would) or inside the request itself.
+enum class SceneLoadMode { NextFrame, Immediate };
 
 /// The scene system and frame loop. One engine runs at a time; Engine::Current() reaches it.
 class Engine {
@@ -168,7 +168,7 @@ private:
 
     FrameTime time;
     double fixedAccumulator = 0;
-    SceneLoadMode loadMode = SceneLoadMode::EndOfFrame;
+    SceneLoadMode loadMode = SceneLoadMode::NextFrame;
     Scene* mainScene = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<Scene>> unloadingScenes;

@@ -13,6 +13,9 @@ public:
     /// Canvases draw in ascending order; Background canvases draw before the 3D world.
     int SortOrder = 0;
     bool Background = false;
+    /// Overlay canvases (the fade, a full-screen advert) draw after every other canvas, in
+    /// their own SortOrder, and take taps first.
+    bool Overlay = false;
     /// Margins (reference units) that content anchored with RectTransform keeps clear of; layouts read it.
     static constexpr float SAFE_MARGIN = 48;
 

@@ -28,6 +28,9 @@ public:
     float CornerRadius = 0;
     /// Keep the picture's proportions inside the rectangle (centred).
     bool PreserveAspect = false;
+    /// Keep the picture's proportions and cover the whole rectangle, cropping what overflows
+    /// (centred): backdrops on screens of any shape.
+    bool CoverRect = false;
 
 private:
     PicturePtr sprite;

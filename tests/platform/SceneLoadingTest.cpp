@@ -19,7 +19,7 @@ protected:
 };
 } // namespace
 
-TEST_F(SceneLoading, EndOfFrameLoadCompletesOnALaterPoll) {
+TEST_F(SceneLoading, NextFrameLoadCompletesOnALaterPoll) {
     auto op = engine->LoadSceneAsync("Sub");
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->IsDone());

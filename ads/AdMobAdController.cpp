@@ -1,0 +1,76 @@
+#include "ads/AdMobAdController.hpp"
+
+#include "core/events/EventCenter.hpp"
+#include "platform/ads/AdsSdk.hpp"
+#include "platform/ads/InterstitialAdObject.hpp"
+#include "platform/ads/RewardedAdObject.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/Debug.hpp"
+
+namespace vorlix {
+
+void AdMobAdController::Start() {
+    eventCenter = &EventCenter::Instance();
+    initAds();
+}
+
+void AdMobAdController::initAds() {
+    sdkInstance = &AdsSdk::Instance();
+    std::string_view name;
+    switch (Type) {
+    case AdType::INTERSTITIAL: name = INTERSTITIAL_AD_TEMPLATE; break;
+    case AdType::VORLIX_GEMS: name = VORLIX_GEMS_AD_TEMPLATE; break;
+    case AdType::CONTINUE_LEVEL: name = VORLIX_CONTINUE_AD_TEMPLATE; break;
+    default:
+        adPlacementObject = nullptr;
+        return;
+    }
+    adPlacementObject = getAdObject<AdPlacementObject>(std::string(name));
+}
+
+template <class T>
+T* AdMobAdController::getAdObject(const std::string& id) {
+    return sdkInstance->GetAd<T>(id);
+}
+
+EventCenter& AdMobAdController::bus() {
+    // The SDK answers only after Start, which sets it; this keeps a stray early answer harmless.
+    if (!eventCenter) eventCenter = &EventCenter::Instance();
+    return *eventCenter;
+}
+
+void AdMobAdController::OnAdLoaded() {
+    AdPlacementObject* placement = adPlacementObject.Get();
+    if (!placement) {
+        bus().TriggerAdLoadFailed(Type);
+        return;
+    }
+    // Listeners hear of it before the advert covers the screen.
+    bus().TriggerAdLoaded(Type);
+    if (Type == AdType::INTERSTITIAL) {
+        if (auto* interstitial = dynamic_cast<InterstitialAdObject*>(placement)) {
+            interstitial->ShowIfLoaded();
+            return;
+        }
+    } else if (auto* rewarded = dynamic_cast<RewardedAdObject*>(placement)) {
+        rewarded->ShowIfLoaded();
+        return;
+    }
+    Debug::LogWarning("AdMobAdController: placement \"" + placement->PlacementName + "\" is not of the kind its type " +
+                      std::string(ToString(Type)) + " needs");
+}
+
+void AdMobAdController::OnAdFailedToLoad() { bus().TriggerAdLoadFailed(Type); }
+
+void AdMobAdController::OnAdFailedToShow() { bus().TriggerAdFailedToShow(Type); }
+
+void AdMobAdController::OnAdOpening() { bus().TriggerAdOpening(Type); }
+
+void AdMobAdController::OnAdClosed() {
+    if (AdPlacementObject* placement = adPlacementObject.Get()) GetEngine().Destroy(&placement->gameObject());
+    bus().TriggerAdClosed(Type);
+}
+
+void AdMobAdController::OnAdLeavingApplication() { bus().TriggerAdLeavingApplication(Type); }
+
+} // namespace vorlix

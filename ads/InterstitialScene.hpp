@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ads/AdScene.hpp"
+#include "core/types/AdType.hpp"
+
+namespace vorlix {
+
+/// The interstitial screen: its sub-scene brings the interstitial placement, so the advert
+/// loads as the screen does; the first sign that the advert is over or will not come (closed,
+/// failed, left, timed out) returns to the title.
+class InterstitialScene : public AdScene {
+public:
+    void Init() override;
+
+    void OnAdClosed(AdType type);
+    void OnInterstitialCompleted();
+    void OnRewardedAdCompleted(bool isRewarded);
+
+protected:
+    void addListeners() override;
+    void removeListeners() override;
+    void onAdLoadTimeout() override;
+};
+
+} // namespace vorlix

@@ -1,0 +1,133 @@
+#include "content/AdsSetup.hpp"
+
+#include "ads/AdMobAdController.hpp"
+#include "ads/AdMobController.hpp"
+#include "ads/InterstitialScene.hpp"
+#include "ads/RewardedGems.hpp"
+#include "content/Setups.hpp"
+#include "content/ui/Widgets.hpp"
+#include "core/main/Main.hpp"
+#include "core/timer/Timer.hpp"
+#include "platform/ads/InterstitialAdObject.hpp"
+#include "platform/ads/RewardedAdObject.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+
+#include <string>
+
+namespace vorlix::content {
+
+namespace {
+
+std::string placementName(AdType type) {
+    switch (type) {
+    case AdType::INTERSTITIAL: return std::string(AdMobAdController::INTERSTITIAL_AD_TEMPLATE);
+    case AdType::VORLIX_GEMS: return std::string(AdMobAdController::VORLIX_GEMS_AD_TEMPLATE);
+    case AdType::CONTINUE_LEVEL: return std::string(AdMobAdController::VORLIX_CONTINUE_AD_TEMPLATE);
+    }
+    return {};
+}
+
+void relayReward(const AdReward& reward) {
+    // Looked up when the reward comes: the one controller lives on the permanent main scene.
+    if (!Engine::HasCurrent()) return;
+    if (auto* controller = Engine::Current().FindObjectOfType<AdMobController>()) controller->OnUserEarnedReward(reward);
+}
+
+void bind(AdPlacementObject& placement, AdMobAdController& controller) {
+    // Both live on the same object, so the controller outlives every call of the placement.
+    placement.OnAdLoaded.AddListener([&controller] { controller.OnAdLoaded(); });
+    placement.OnAdFailedToLoad.AddListener([&controller] { controller.OnAdFailedToLoad(); });
+    placement.OnAdFailedToShow.AddListener([&controller] { controller.OnAdFailedToShow(); });
+    placement.OnAdOpening.AddListener([&controller] { controller.OnAdOpening(); });
+    placement.OnAdClosed.AddListener([&controller] { controller.OnAdClosed(); });
+    placement.OnAdLeavingApplication.AddListener([&controller] { controller.OnAdLeavingApplication(); });
+}
+
+// Seconds for the loading icon to turn once.
+constexpr float LOADING_TURN_SECONDS = 1.2f;
+
+// A card in the middle of the screen with a turning loading icon, a label and an optional line below.
+GameObject& createLoadingCard(GameObject& canvas, const std::string& name, const std::string& subtitle,
+                              SubSceneUI* theme) {
+    const bool twoLines = !subtitle.empty();
+    Image& card = Widgets::CreateCard(canvas, name, {0.5f, 0.5f}, {0, 0}, {720, twoLines ? 480.0f : 400.0f}, theme);
+    GameObject& object = card.gameObject();
+    // Placed from the card's centre: the icon turns about its own centre.
+    Image& icon = Widgets::CreateIcon(object, "Spinner", "loading", {0.5f, 0.5f}, {0, twoLines ? 100.0f : 70.0f},
+                                      {150, 150});
+    if (theme) theme->Controls.push_back(&icon);
+    Animator& turn = icon.gameObject().AddComponent<Animator>();
+    turn.AddState("Turn", [](Animator& self, float t) {
+        self.transform().SetLocalEulerAngles({0, 0, -360.0f * t / LOADING_TURN_SECONDS});
+    });
+    turn.Play("Turn");
+    Text& label = Widgets::CreateText(object, "Label", "Loading video", {0.5f, 0.5f}, {0, twoLines ? -50.0f : -90.0f},
+                                      {660, 70}, Widgets::LABEL_SIZE, true);
+    if (theme) theme->ControlTexts.push_back(&label);
+    if (twoLines) {
+        Text& line = Widgets::CreateText(object, "Subtitle", subtitle, {0.5f, 0.5f}, {0, -140}, {660, 60},
+                                         Widgets::SMALL_SIZE, false);
+        if (theme) theme->ControlTexts.push_back(&line);
+    }
+    return object;
+}
+
+void buildInterstitial(Scene& scene) {
+    GameObject* canvas = nullptr;
+    GameObject& root = Widgets::CreateScreen(scene, "InterstitialScene", canvas);
+    root.AddComponent<Timer>();
+    auto& theme = root.AddComponent<SubSceneUI>();
+    root.AddComponent<InterstitialScene>();
+    createLoadingCard(*canvas, "LoadingCard", "", &theme);
+    BuildAdPlacement(root.CreateChild(placementName(AdType::INTERSTITIAL)), AdType::INTERSTITIAL);
+}
+
+void buildRewardedGems(Scene& scene) {
+    GameObject* canvas = nullptr;
+    GameObject& root = Widgets::CreateScreen(scene, "RewardedGemsScene", canvas);
+    root.AddComponent<Timer>();
+    auto& theme = root.AddComponent<SubSceneUI>();
+    auto& screen = root.AddComponent<RewardedGems>();
+    screen.LoadingIcon = &createLoadingCard(*canvas, "LoadingIcon",
+                                            "Watch it to the end for " +
+                                                std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
+                                            &theme);
+    BuildAdPlacement(root.CreateChild(placementName(AdType::VORLIX_GEMS)), AdType::VORLIX_GEMS);
+}
+
+} // namespace
+
+void BuildAdPlacement(GameObject& object, AdType type) {
+    AdPlacementObject* placement = nullptr;
+    if (type == AdType::INTERSTITIAL) {
+        placement = &object.AddComponent<InterstitialAdObject>();
+    } else {
+        auto& rewarded = object.AddComponent<RewardedAdObject>();
+        rewarded.OnUserEarnedReward.AddListener(relayReward);
+        placement = &rewarded;
+    }
+    placement->PlacementName = placementName(type);
+    auto& controller = object.AddComponent<AdMobAdController>();
+    controller.Type = type;
+    bind(*placement, controller);
+}
+
+GameObject& AddContinueAdPlacement(GameObject& continueAd) {
+    GameObject& placement = continueAd.CreateChild(placementName(AdType::CONTINUE_LEVEL));
+    BuildAdPlacement(placement, AdType::CONTINUE_LEVEL);
+    return placement;
+}
+
+void RegisterAds() {
+    for (AdType type : {AdType::INTERSTITIAL, AdType::VORLIX_GEMS, AdType::CONTINUE_LEVEL}) {
+        Engine::RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
+                                 [type](GameObject& root) { BuildAdPlacement(root, type); });
+    }
+    Engine::RegisterScene(std::string(ToString(SceneType::Interstitial)), buildInterstitial);
+    Engine::RegisterScene(std::string(ToString(SceneType::RewardedGems)), buildRewardedGems);
+}
+
+} // namespace vorlix::content

@@ -1,0 +1,126 @@
+#include "content/Setups.hpp"
+
+#include "content/ui/Widgets.hpp"
+#include "core/data/GameData.hpp"
+#include "core/main/Main.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "screens/map/LocationButton.hpp"
+#include "screens/map/MapScene.hpp"
+#include "screens/map/MapUI.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+
+#include <string>
+#include <vector>
+
+namespace vorlix::content {
+
+namespace {
+
+constexpr float TOTAL_Y = 1500;
+constexpr float STRIP_Y = 820;
+constexpr float STRIP_HEIGHT = 820;
+constexpr float CARD_INSET = 24;
+// Thumbnails are portrait, like the screen they preview.
+constexpr Vector2 THUMBNAIL_SIZE{392, 697};
+constexpr Vector2 CARD_SIZE{THUMBNAIL_SIZE.x + 2 * CARD_INSET, THUMBNAIL_SIZE.y + 2 * CARD_INSET};
+constexpr float CARD_GAP = 40;
+// The name sits on a plate of its own so that it reads on the dark cards and on the light
+// selected one alike.
+constexpr Color NAME_PLATE{0, 0, 0, 0.3f};
+constexpr Color NAME_COLOR{1, 1, 1, 1};
+
+Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
+
+/// The locations of the game data, when the game controller has read it.
+const std::vector<LocationInfo>* configuredLocations() {
+    const Main* main = Main::Instance();
+    return main && main->HasData() ? &main->Data().Locations() : nullptr;
+}
+
+LocationButton& buildLocationCard(GameObject& content, int index, float x, const LocationInfo& location,
+                                  MapScene& screen) {
+    GameObject& card = Widgets::CreateElement(content, "Location" + std::to_string(index) + "Button", {0.5f, 0.5f},
+                                              {x, 0}, CARD_SIZE);
+    Image& background = Widgets::AddImage(card, "", Color::White(), true);
+    background.CornerRadius = 64;
+
+    GameObject& thumbnail = Widgets::CreateElement(card, LocationButton::THUMBNAIL_IMAGE_PATH, {0.5f, 0.5f}, {0, 0},
+                                                   THUMBNAIL_SIZE);
+    Widgets::AddImage(thumbnail, location.foreground + "-thumbnail").PreserveAspect = true;
+
+    GameObject& plate = Widgets::CreateElement(card, "NamePlate", {0.5f, 0}, {0, CARD_INSET + 70},
+                                               {THUMBNAIL_SIZE.x, 140});
+    Widgets::AddImage(plate, "", NAME_PLATE);
+    Widgets::CreateText(plate, "Name", location.name, {0.5f, 0.5f}, {0, 0}, {THUMBNAIL_SIZE.x - 40, 100},
+                        Widgets::LABEL_SIZE + 8, true)
+        .SetColor(NAME_COLOR);
+
+    Widgets::CreateIcon(card, LocationButton::LOCK_ICON_PATH, "lock", {0.5f, 0.5f}, {0, 110}, {170, 170});
+    Widgets::CreateText(card, LocationButton::TOTAL_TO_UNLOCK_PATH, "", {0.5f, 0.5f}, {0, -50},
+                        {THUMBNAIL_SIZE.x, 110}, Widgets::HEADING_SIZE, true);
+
+    Button& button = card.AddComponent<Button>();
+    button.AddOnClick([&screen, index] { screen.ChangeCurrentLocation(index); });
+    return card.AddComponent<LocationButton>();
+}
+
+void buildMap(Scene& scene) {
+    GameObject* canvasPtr = nullptr;
+    GameObject& root = Widgets::CreateScreen(scene, "MapScene", canvasPtr);
+    GameObject& canvas = *canvasPtr;
+    SubSceneUI& theme = root.AddComponent<SubSceneUI>();
+    MapUI& ui = root.AddComponent<MapUI>();
+    MapScene& screen = root.AddComponent<MapScene>();
+
+    Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); });
+    Widgets::CreateHeading(canvas, "Locations", &theme);
+
+    Image& totalCard = Widgets::CreateCard(canvas, "Total", {0.5f, 0.5f}, fromCentre(0, TOTAL_Y), {600, 240}, &theme);
+    theme.ControlTexts.push_back(&Widgets::CreateText(totalCard.gameObject(), "Caption", "Blocks stacked", {0.5f, 1},
+                                                      {0, -45}, {560, 50}, Widgets::SMALL_SIZE, false));
+    ui.TotalCount = &Widgets::CreateText(totalCard.gameObject(), "TotalCount", "0", {0.5f, 0}, {0, 80}, {560, 140},
+                                         120, true);
+    theme.ControlTexts.push_back(ui.TotalCount);
+
+    // The strip: a viewport as wide as the screen over a content row of one card per location.
+    GameObject& scroller =
+        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y),
+                               {Canvas::REFERENCE_WIDTH, STRIP_HEIGHT});
+    ScrollRect& scrollRect = scroller.AddComponent<ScrollRect>();
+    scrollRect.Horizontal = true;
+    scrollRect.Vertical = false;
+    GameObject& viewport = Widgets::CreateStretched(scroller, "Viewport");
+    // Drags start anywhere on the strip, also between the cards.
+    Widgets::AddImage(viewport, "", Color::Clear(), true);
+
+    const std::vector<LocationInfo>* locations = configuredLocations();
+    const int count = locations ? static_cast<int>(locations->size()) : 0;
+    const float contentWidth =
+        2 * Widgets::MARGIN + static_cast<float>(count) * CARD_SIZE.x + static_cast<float>(std::max(count - 1, 0)) * CARD_GAP;
+    GameObject& content = Widgets::CreateElement(viewport, "Content", {0.5f, 0.5f}, {0, 0},
+                                                 {contentWidth, STRIP_HEIGHT});
+    scrollRect.Viewport = viewport.GetComponent<RectTransform>();
+    scrollRect.Content = content.GetComponent<RectTransform>();
+
+    std::vector<LocationButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        const float x = -contentWidth / 2 + Widgets::MARGIN + CARD_SIZE.x / 2 + static_cast<float>(i) * (CARD_SIZE.x + CARD_GAP);
+        buttons.push_back(&buildLocationCard(content, i, x, (*locations)[static_cast<size_t>(i)], screen));
+    }
+    ui.SetLocationButtons(std::move(buttons));
+    ui.LocationScroller = &scrollRect;
+
+    theme.HeaderTexts.push_back(&Widgets::CreateText(canvas, "Hint", "Tap a location to play there",
+                                                     {0.5f, 0.5f}, fromCentre(0, STRIP_Y - STRIP_HEIGHT / 2 - 70),
+                                                     {984, 60}, Widgets::SMALL_SIZE, false));
+}
+
+} // namespace
+
+void RegisterMap() { Engine::RegisterScene("Map", buildMap); }
+
+} // namespace vorlix::content

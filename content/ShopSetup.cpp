@@ -1,0 +1,131 @@
+#include "content/Setups.hpp"
+
+#include "content/ui/Widgets.hpp"
+#include "core/main/Main.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "screens/shop/ShopItem.hpp"
+#include "screens/shop/ShopScene.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+
+#include <array>
+#include <string>
+
+namespace vorlix::content {
+
+namespace {
+
+constexpr float GEMS_Y = 1500;
+constexpr std::array<float, 3> ROW_Y{1180, 870, 560};
+constexpr float ICON_X = -330;
+constexpr std::array<float, 2> PACK_X{10, 330};
+constexpr Vector2 PACK_SIZE{300, 250};
+constexpr float BANNER_Y = 250;
+
+struct Pack {
+    int quantity;
+    int price;
+};
+
+struct PowerUp {
+    ShopItemType type;
+    const char* id;   ///< object names: "<id><quantity>Button"
+    const char* icon;
+    const char* name;
+    std::array<Pack, 2> packs;
+};
+
+// A level of twenty to thirty blocks earns some 15 to 40 gems (5 per ten blocks, 1 per match,
+// 25 for a new high score) and a rewarded video 200: a small pack every level or two, a large
+// one after a video. Large packs are a little cheaper per power-up; the stronger the help,
+// the dearer.
+constexpr std::array<PowerUp, 3> POWER_UPS{{
+    {ShopItemType::SLOW_SPEED, "SlowSpeed", "slow-speed", "Slow speed", {{{3, 45}, {10, 120}}}},
+    {ShopItemType::INCREASE_SIZE, "IncreaseSize", "increase-size", "Bigger block", {{{3, 60}, {10, 160}}}},
+    {ShopItemType::PRECISION, "Precision", "precision", "Precision", {{{3, 75}, {10, 200}}}},
+}};
+
+Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
+
+ShopItem& buildPack(GameObject& canvas, const PowerUp& powerUp, const Pack& pack, Vector2 position,
+                    SubSceneUI& theme) {
+    const std::string name = std::string(powerUp.id) + std::to_string(pack.quantity) + "Button";
+    Button& button = Widgets::CreateButton(canvas, name, {0.5f, 0.5f}, position, PACK_SIZE, {}, &theme);
+    GameObject& object = button.gameObject();
+
+    Text& quantity = Widgets::CreateText(object, "Quantity", "\u00D7" + std::to_string(pack.quantity), {0.5f, 1},
+                                         {0, -75}, {280, 110}, 84, true);
+    Image& gem = Widgets::CreateIcon(object, "Gem", "gem", {0.5f, 0}, {-62, 62}, {64, 64});
+    Text& price = Widgets::CreateText(object, "Price", std::to_string(pack.price), {0.5f, 0}, {34, 62}, {150, 80},
+                                      Widgets::LABEL_SIZE + 8, true, TextAnchor::MiddleLeft);
+    theme.ControlTexts.push_back(&quantity);
+    theme.ControlTexts.push_back(&price);
+    theme.Controls.push_back(&gem);
+
+    ShopItem& item = object.AddComponent<ShopItem>();
+    item.Type = powerUp.type;
+    item.Quantity = pack.quantity;
+    item.Price = pack.price;
+    item.Texts = {&quantity, &price};
+    // The face is not among them: a button that is not interactable halves its own face already.
+    item.Images = {&gem};
+    button.AddOnClick([&item] { item.Clicked(); });
+    return item;
+}
+
+void buildShop(Scene& scene) {
+    GameObject* canvasPtr = nullptr;
+    GameObject& root = Widgets::CreateScreen(scene, "ShopScene", canvasPtr);
+    GameObject& canvas = *canvasPtr;
+    SubSceneUI& theme = root.AddComponent<SubSceneUI>();
+    ShopScene& screen = root.AddComponent<ShopScene>();
+
+    Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); });
+    Widgets::CreateHeading(canvas, "Shop", &theme);
+
+    // The gem count: the largest thing on the screen.
+    Image& gemCard = Widgets::CreateCard(canvas, "Gems", {0.5f, 0.5f}, fromCentre(0, GEMS_Y), {640, 240}, &theme);
+    theme.Controls.push_back(&Widgets::CreateIcon(gemCard.gameObject(), "GemIcon", "gem", {0, 0.5f}, {130, 0},
+                                                  {140, 140}));
+    screen.GemCountText = &Widgets::CreateText(gemCard.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0},
+                                               {400, 200}, Widgets::NUMBER_SIZE * 0.8f, true);
+    theme.ControlTexts.push_back(screen.GemCountText);
+
+    // One row per power-up: its icon and name, then its packs side by side.
+    for (size_t row = 0; row < POWER_UPS.size(); ++row) {
+        const PowerUp& powerUp = POWER_UPS[row];
+        const float y = ROW_Y[row];
+        Image& badge = Widgets::CreateCard(canvas, std::string(powerUp.id) + "Badge", {0.5f, 0.5f},
+                                           fromCentre(ICON_X, y + 34), {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON},
+                                           &theme);
+        badge.CornerRadius = Widgets::ROUND_BUTTON / 2;
+        theme.Controls.push_back(&Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0},
+                                                      {96, 96}));
+        theme.HeaderTexts.push_back(&Widgets::CreateText(canvas, std::string(powerUp.id) + "Name", powerUp.name,
+                                                         {0.5f, 0.5f}, fromCentre(ICON_X, y - 92), {320, 60},
+                                                         Widgets::SMALL_SIZE, true));
+        for (size_t i = 0; i < powerUp.packs.size(); ++i) {
+            screen.Items.push_back(
+                &buildPack(canvas, powerUp, powerUp.packs[i], fromCentre(PACK_X[i], y), theme));
+        }
+    }
+
+    // The rewarded-video banner; the screen shows it only while an offer is available.
+    GameObject& banner = Widgets::CreateElement(canvas, "AdBanner", {0.5f, 0.5f}, fromCentre(0, BANNER_Y),
+                                                {1080 - 2 * Widgets::MARGIN, 200});
+    Widgets::CreateButton(banner, "AdButton", {0.5f, 0.5f}, {0, 0}, {1080 - 2 * Widgets::MARGIN, 200},
+                                             {"video", "Watch a video: +" + std::to_string(Main::GEMS_PER_REWARDED_AD) +
+                                                           " gems",
+                                              Widgets::LABEL_SIZE},
+                                             &theme, [&screen] { screen.AdClicked(); });
+    screen.AdBanner = &banner;
+    banner.SetActive(false);
+}
+
+} // namespace
+
+void RegisterShop() { Engine::RegisterScene("Shop", buildShop); }
+
+} // namespace vorlix::content

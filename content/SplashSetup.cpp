@@ -1,0 +1,79 @@
+#include "content/Setups.hpp"
+
+#include "core/splash/FadeToBlack.hpp"
+#include "core/splash/SplashScene.hpp"
+#include "core/timer/Timer.hpp"
+#include "platform/render/Picture.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+#include <string>
+
+namespace vorlix::content {
+
+namespace {
+
+constexpr int SPLASH_SORT_ORDER = 100;
+constexpr Color CARD_COLOR{0.082f, 0.106f, 0.188f, 1.0f};     // deep night blue
+constexpr Color GLOW_COLOR{0.192f, 0.247f, 0.420f, 0.55f};    // soft light behind the logo
+constexpr Color NAME_COLOR{0.973f, 0.953f, 0.902f, 1.0f};     // warm white
+constexpr Color TAGLINE_COLOR{0.706f, 0.757f, 0.863f, 1.0f};  // muted blue-grey
+
+Text& addText(GameObject& parent, std::string name, std::string text, Vector2 position, Vector2 size,
+              float fontSize, bool bold, Color color) {
+    GameObject& object = parent.CreateChild(std::move(name));
+    object.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, size);
+    Text& label = object.AddComponent<Text>();
+    label.SetText(std::move(text));
+    label.FontSize = fontSize;
+    label.Bold = bold;
+    label.Wrap = false;
+    label.SetColor(color);
+    label.RaycastTarget = false;
+    return label;
+}
+
+} // namespace
+
+void RegisterSplash() {
+    Engine::RegisterScene("Splash", [](Scene& scene) {
+        // The root carries the fade too: the black canvas is made below it, so it goes away
+        // when this sub-scene is unloaded and the title shows.
+        GameObject& root = scene.CreateObject("SplashScene");
+        root.AddComponent<Timer>();
+        root.AddComponent<SplashScene>();
+        root.AddComponent<FadeToBlack>();
+
+        GameObject& card = root.CreateChild("SplashCanvas");
+        Canvas& canvas = card.AddComponent<Canvas>();
+        canvas.SortOrder = SPLASH_SORT_ORDER;
+
+        GameObject& fill = card.CreateChild("Card");
+        fill.AddComponent<RectTransform>().Stretch();
+        Image& fillImage = fill.AddComponent<Image>();
+        fillImage.SetColor(CARD_COLOR);
+        // Holds taps back from the screens below while the splash shows.
+        fillImage.RaycastTarget = true;
+
+        GameObject& glow = card.CreateChild("Glow");
+        glow.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 200}, {760, 760});
+        Image& glowImage = glow.AddComponent<Image>();
+        glowImage.SetColor(GLOW_COLOR);
+        glowImage.CornerRadius = 380;
+        glowImage.RaycastTarget = false;
+
+        GameObject& logo = card.CreateChild("Logo");
+        logo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 200}, {600, 600});
+        Image& logoImage = logo.AddComponent<Image>();
+        logoImage.SetSprite(Picture::Load("ui/splash/logo"));
+        logoImage.PreserveAspect = true;
+        logoImage.RaycastTarget = false;
+
+        addText(card, "Name", "VORLIX", {0, -240}, {1000, 240}, 200, true, NAME_COLOR);
+        addText(card, "Tagline", "one tap, one tower", {0, -420}, {1000, 80}, 48, false, TAGLINE_COLOR);
+    });
+}
+
+} // namespace vorlix::content

@@ -1,0 +1,160 @@
+#include "content/ui/Widgets.hpp"
+
+#include "core/data/GameData.hpp"
+#include "core/main/Main.hpp"
+#include "core/timer/Timer.hpp"
+#include "platform/animation/AnimationClips.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/render/Picture.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "screens/animation/AnimationPlayer.hpp"
+#include "screens/theme/ColorUtils.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+
+#include <algorithm>
+
+namespace vorlix::content {
+
+namespace {
+// How far a pulsing button grows, and how long one breath takes.
+constexpr float PULSE_AMPLITUDE = 0.08f;
+constexpr float PULSE_PERIOD = 0.9f;
+// Lightens whatever card lies under it, in every location's colours.
+constexpr Color INSET_FACE{1, 1, 1, 0.2f};
+} // namespace
+
+GameObject& Widgets::CreateScreen(Scene& scene, const std::string& rootName, GameObject*& canvas) {
+    GameObject& root = scene.CreateObject(rootName);
+    GameObject& canvasObject = root.CreateChild("Canvas");
+    canvasObject.AddComponent<Canvas>().SortOrder = SCREEN_SORT_ORDER;
+    canvasObject.AddComponent<RectTransform>().Stretch();
+    canvas = &canvasObject;
+    return root;
+}
+
+GameObject& Widgets::CreateElement(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                                   Vector2 size) {
+    GameObject& object = parent.CreateChild(name);
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.Place(anchor, position, size);
+    // Positions name the element's centre: layouts read the same whatever the anchor.
+    rect.Pivot = {0.5f, 0.5f};
+    return object;
+}
+
+GameObject& Widgets::CreateStretched(GameObject& parent, const std::string& name, float left, float bottom,
+                                     float right, float top) {
+    GameObject& object = parent.CreateChild(name);
+    object.AddComponent<RectTransform>().Stretch(left, bottom, right, top);
+    return object;
+}
+
+Image& Widgets::AddImage(GameObject& object, const std::string& picturePath, Color color, bool catchesTaps) {
+    Image& image = object.AddComponent<Image>();
+    if (!picturePath.empty()) image.SetSprite(Picture::Load(picturePath));
+    image.SetColor(color);
+    image.RaycastTarget = catchesTaps;
+    return image;
+}
+
+Image& Widgets::CreateIcon(GameObject& parent, const std::string& name, const std::string& icon, Vector2 anchor,
+                           Vector2 position, Vector2 size) {
+    GameObject& object = CreateElement(parent, name, anchor, position, size);
+    Image& image = AddImage(object, "ui/icons/" + icon);
+    image.PreserveAspect = true;
+    return image;
+}
+
+Text& Widgets::CreateText(GameObject& parent, const std::string& name, const std::string& text, Vector2 anchor,
+                          Vector2 position, Vector2 size, float fontSize, bool bold, TextAnchor alignment, bool wrap) {
+    GameObject& object = CreateElement(parent, name, anchor, position, size);
+    Text& label = object.AddComponent<Text>();
+    label.SetText(text);
+    label.FontSize = fontSize;
+    label.Bold = bold;
+    label.Alignment = alignment;
+    label.Wrap = wrap;
+    label.RaycastTarget = false;
+    return label;
+}
+
+Text& Widgets::CreateHeading(GameObject& canvas, const std::string& text, SubSceneUI* theme) {
+    // Level with the round close button of the top-left corner.
+    Text& heading = CreateText(canvas, "Heading", text, {0.5f, 1.0f}, {0, -MARGIN - ROUND_BUTTON / 2},
+                               {1080 - 2 * (MARGIN + ROUND_BUTTON), 120}, HEADING_SIZE, true);
+    if (theme) theme->HeaderTexts.push_back(&heading);
+    return heading;
+}
+
+Image& Widgets::CreateCard(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                           Vector2 size, SubSceneUI* theme) {
+    GameObject& object = CreateElement(parent, name, anchor, position, size);
+    // Cards hold taps back from what lies under them.
+    Image& fill = AddImage(object, "", Color::White(), true);
+    fill.CornerRadius = std::min(size.x, size.y) * 0.18f;
+    if (theme) theme->ControlBackgrounds.push_back(&fill);
+    return fill;
+}
+
+void Widgets::CreateButtonContent(GameObject& target, Vector2 size, const ButtonLook& look, SubSceneUI* theme) {
+    const bool hasIcon = !look.icon.empty();
+    const bool hasLabel = !look.label.empty();
+    const float iconSide = std::min(size.x, size.y) * (hasLabel ? 0.5f : 0.56f);
+    if (hasIcon) {
+        // Alone the icon is centred; beside a label it leads it from the left.
+        const Vector2 iconAnchor = hasLabel ? Vector2{0, 0.5f} : Vector2{0.5f, 0.5f};
+        const Vector2 iconPosition = hasLabel ? Vector2{size.y * 0.3f + iconSide / 2, 0} : Vector2{0, 0};
+        Image& icon = CreateIcon(target, "Icon", look.icon, iconAnchor, iconPosition, {iconSide, iconSide});
+        if (theme) theme->Controls.push_back(&icon);
+    }
+    if (hasLabel) {
+        const float left = hasIcon ? size.y * 0.3f + iconSide + 24 : 24;
+        const float right = hasIcon ? size.y * 0.3f : 24;
+        Text& label = CreateText(target, "Label", look.label, {0.5f, 0.5f}, {(left - right) / 2, 0},
+                                 {size.x - left - right, size.y}, look.labelSize, true,
+                                 TextAnchor::MiddleCenter);
+        if (theme) theme->ControlTexts.push_back(&label);
+    }
+}
+
+Button& Widgets::CreateButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                              Vector2 size, const ButtonLook& look, SubSceneUI* theme, std::function<void()> onClick) {
+    GameObject& object = CreateElement(parent, name, anchor, position, size);
+    Image& face = AddImage(object, "", look.inset ? INSET_FACE : Color::White(), true);
+    face.CornerRadius = look.round ? std::min(size.x, size.y) / 2 : size.y / 4;
+    if (theme && !look.inset) theme->ControlBackgrounds.push_back(&face);
+
+    CreateButtonContent(object, size, look, theme);
+
+    Button& button = object.AddComponent<Button>();
+    if (onClick) button.AddOnClick(std::move(onClick));
+    return button;
+}
+
+Button& Widgets::CreateCloseButton(GameObject& canvas, SubSceneUI* theme, std::function<void()> onClick) {
+    const float inset = MARGIN + ROUND_BUTTON / 2;
+    return CreateButton(canvas, "CloseButton", {0, 1}, {inset, -inset}, {ROUND_BUTTON, ROUND_BUTTON},
+                        ButtonLook{"close", "", LABEL_SIZE, true}, theme, std::move(onClick));
+}
+
+AnimationPlayer& Widgets::AddPulse(GameObject& button) {
+    Animator& animator = button.AddComponent<Animator>();
+    animator.AddBoolState(AnimationPlayer::BUTTON_PROMPT_PARAM, AnimationClips::Pulse(PULSE_AMPLITUDE, PULSE_PERIOD));
+    button.AddComponent<Timer>();
+    return button.AddComponent<AnimationPlayer>();
+}
+
+Color Widgets::CurrentTitleColor() {
+    Color color = Color::White();
+    const Main* main = Main::Instance();
+    if (main && main->HasData() && main->Data().UserPtr()) {
+        ColorUtils::TryParseHtmlString(main->Data().CurrentLocationInfo().titleColor, color);
+    }
+    return color;
+}
+
+} // namespace vorlix::content

@@ -1,0 +1,302 @@
+#include "core/main/Main.hpp"
+
+#include "core/audio/AudioManager.hpp"
+#include "core/data/DataIOController.hpp"
+#include "core/data/GameJSON.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/main/SceneController.hpp"
+#include "core/scenes/VorlixScene.hpp"
+#include "platform/system/AppEnvironment.hpp"
+#include "platform/system/Clock.hpp"
+#include "platform/system/Debug.hpp"
+#include "platform/system/SettingsStore.hpp"
+#include "platform/system/Timestamp.hpp"
+#include "platform/system/UrlOpener.hpp"
+#include "screens/theme/MainUI.hpp"
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+namespace vorlix {
+
+// ---------------------------------------------------------------- properties
+
+int Main::HighScore() const { return Data().User().HighScore; }
+
+GameData& Main::Data() {
+    assert(data && "Main::Data() before start-up has read the configuration");
+    return *data;
+}
+
+const GameData& Main::Data() const {
+    assert(data && "Main::Data() before start-up has read the configuration");
+    return *data;
+}
+
+const LocationInfo& Main::UnlockedLocationInfo() const {
+    return Data().Locations().at(static_cast<std::size_t>(Data().User().UnlockedLocation));
+}
+
+bool Main::IsBasicInstructionsSeen() const { return Data().User().IsBasicInstructionsSeen; }
+void Main::SetIsBasicInstructionsSeen(bool value) {
+    Data().User().IsBasicInstructionsSeen = value;
+    saveData();
+}
+
+bool Main::IsPowerUpInstructionsSeen() const { return Data().User().IsPowerUpInstructionsSeen; }
+void Main::SetIsPowerUpInstructionsSeen(bool value) {
+    Data().User().IsPowerUpInstructionsSeen = value;
+    saveData();
+}
+
+bool Main::IsRateCTASeen() const { return Data().User().IsRateCTASeen; }
+void Main::SetIsRateCTASeen(bool value) {
+    Data().User().IsRateCTASeen = value;
+    saveData();
+}
+
+bool Main::IsMapPromptSeen() const { return Data().User().IsMapPromptSeen; }
+void Main::SetIsMapPromptSeen(bool value) {
+    Data().User().IsMapPromptSeen = value;
+    saveData();
+}
+
+bool Main::IsShopPromptSeen() const { return Data().User().IsShopPromptSeen; }
+void Main::SetIsShopPromptSeen(bool value) {
+    isShopPromptNeeded = false;
+    Data().User().IsShopPromptSeen = value;
+    saveData();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Main::Start() {
+    // Subscribed first, so that the first scene change below reaches Main itself.
+    addListeners();
+    init();
+    if (!initData()) return;
+    loadData();
+}
+
+void Main::OnDestroy() { removeListeners(); }
+
+void Main::init() {
+    isIOS = AppEnvironment::IsIOS();
+    Debug::Log(std::string("Main/init: isIOS = ") + (isIOS ? "True" : "False"));
+    mainUI = GetComponent<MainUI>();
+    sceneController = GetComponent<SceneController>();
+    audioManager = GetComponent<AudioManager>();
+    if (!mainUI) Debug::Log("Main/init: no MainUI beside Main; the backdrop stays as it is");
+    if (!sceneController) Debug::Log("Main/init: no SceneController beside Main; screens cannot change");
+    if (!audioManager) Debug::Log("Main/init: no AudioManager beside Main; the game stays silent");
+    levelsSinceInterstitial = INTERSTITIAL_INTERVAL;
+}
+
+bool Main::initData() {
+    GameJSONResult result = LoadGameJSON(JSON_PATH);
+    if (auto* message = std::get_if<std::string>(&result)) {
+        fail(std::move(*message));
+        return false;
+    }
+    data = std::make_unique<GameData>(std::get<GameJSON>(result));
+    dataUrl = AppEnvironment::PersistentDataPath() + std::string(DATA_FILE_NAME);
+    return true;
+}
+
+void Main::fail(std::string message) {
+    fatalError = "Main/init: cannot start: " + message;
+    Debug::Log(fatalError);
+}
+
+void Main::loadData() {
+    Debug::Log("dataUrl = " + dataUrl);
+    DataIOController::Load(dataUrl, [this](std::shared_ptr<UserData> userData, bool isFirstLoad) {
+        onDataLoaded(std::move(userData), isFirstLoad);
+    });
+}
+
+void Main::onDataLoaded(std::shared_ptr<UserData> userData, bool /*isFirstLoad*/) {
+    data->SetUserData(std::move(userData));
+    if (audioManager) audioManager->Init(*data);
+    EventCenter::Instance().TriggerChangeScene(SceneType::Splash, false);
+}
+
+void Main::OnSplashCompleted() {
+    if (mainUI && data) mainUI->Init(*data);
+    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+}
+
+void Main::saveData() {
+    if (!data || !data->UserPtr()) return;
+    DataIOController::Save(dataUrl, UserData::Clone(data->User()));
+}
+
+// ---------------------------------------------------------------- screens
+
+void Main::OnChangeScene(SceneType type, bool /*isFadedOut*/) {
+    previousScene = currentScene;
+    const SceneType old = currentScene;
+    currentScene = type;
+    if (old == SceneType::None) {
+        loadScene(type);
+        return;
+    }
+    // While an earlier change is still under way, `old` (its target) is not loaded yet: this
+    // unload comes to nothing and the earlier change finishes with the latest target.
+    if (sceneController) sceneController->UnloadSubScene(old, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+}
+
+void Main::OnReturnToPreviousScene() {
+    const SceneType shown = currentScene;
+    currentScene = previousScene;
+    previousScene = shown;
+    if (sceneController) sceneController->UnloadSubScene(shown, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+}
+
+void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(currentScene); }
+
+void Main::loadScene(SceneType target) {
+    currentScene = target;
+    if (!sceneController) return;
+    sceneController->LoadSubScene(target, [this, target](bool isComplete) { onSceneLoaded(target, isComplete); });
+}
+
+void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
+    if (loaded != currentScene) {
+        // A later change came while this load was under way, and its unload found nothing to
+        // unload: take this screen away again and show the latest target.
+        if (sceneController) {
+            sceneController->UnloadSubScene(loaded, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+        }
+        return;
+    }
+    const std::string rootName = std::string(ToString(currentScene)) + std::string(SCENE_SUFFIX);
+    GameObject* root = GetEngine().Find(rootName);
+    if (!root) return;
+    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
+}
+
+// ---------------------------------------------------------------- progress
+
+void Main::OnNewHighScore(int value) {
+    Data().SetHighScore(value);
+    saveData();
+}
+
+void Main::OnAddToTotalCount(int total, int matched) {
+    Data().AddToTotalCount(total, matched);
+    saveData();
+    EventCenter::Instance().TriggerPostLevelUpdateCompleted();
+}
+
+void Main::OnAdjustGemCount(int count) {
+    Data().AdjustGemCount(count);
+    saveData();
+}
+
+void Main::OnUpdateSlowSpeedCount(int count) {
+    Data().User().SlowSpeedCount += count;
+    saveData();
+    if (Data().User().SlowSpeedCount <= 0) isShopPromptNeeded = true;
+}
+
+void Main::OnUpdateIncreaseSizeCount(int count) {
+    Data().User().IncreaseSizeCount += count;
+    saveData();
+    if (Data().User().IncreaseSizeCount <= 0) {
+        Debug::Log("Main, setting isShopPromptNeeded to true");
+        isShopPromptNeeded = true;
+    }
+}
+
+void Main::OnUpdatePrecisionCount(int count) {
+    Data().User().PrecisionCount += count;
+    saveData();
+    if (Data().User().PrecisionCount <= 0) isShopPromptNeeded = true;
+}
+
+void Main::OnToggleIsAudioOn() {
+    UserData& user = Data().User();
+    user.IsAudioOn = !user.IsAudioOn;
+    if (audioManager) audioManager->ToggleIsAudioOn(user.IsAudioOn);
+    saveData();
+}
+
+void Main::OnOpenLink(const std::string& type) { UrlOpener::Open(Data().GetLink(type)); }
+
+void Main::OnChangeCurrentLocation(int current) {
+    Data().SetCurrentLocation(current);
+    saveData();
+    if (mainUI) mainUI->Init(Data());
+}
+
+void Main::PlaySound(SoundType type) {
+    if (audioManager) audioManager->PlaySound(type);
+}
+
+// ---------------------------------------------------------------- rewarded gems
+
+bool Main::GetIsGemsRewardAvailable() {
+    const DateTime now = getNow();
+    // "Nothing stored" is told by a default no stored time can have, not by comparing with
+    // now: a view recorded within the same clock tick would otherwise count as never viewed.
+    const DateTime none;
+    const DateTime last = readTimestamp(std::string(TIME_LAST_GEMS_REWARDED), none);
+    if (last == none) return true;
+    const auto seconds = static_cast<std::int64_t>(std::trunc(now - last));
+    return seconds > GEM_REWARD_AVAILABILITY_INTERVAL;
+}
+
+void Main::SetGemsRewardViewed() { updateLastGemRewardViewedTime(); }
+
+void Main::updateLastGemRewardViewedTime() { writeTimestamp(std::string(TIME_LAST_GEMS_REWARDED), getNow()); }
+
+DateTime Main::getNow() const { return Clock::Now(); }
+
+DateTime Main::readTimestamp(const std::string& key, const DateTime& defaultValue) const {
+    return Timestamp::Read(SettingsStore::Default(), key, defaultValue);
+}
+
+void Main::writeTimestamp(const std::string& key, const DateTime& time) {
+    Timestamp::Write(SettingsStore::Default(), key, time);
+}
+
+// ---------------------------------------------------------------- bus
+
+void Main::addListeners() {
+    eventCenter = &EventCenter::Instance();
+    eventCenter->OnChangeScene.Subscribe(this, &Main::OnChangeScene);
+    eventCenter->OnReturnToPreviousScene.Subscribe(this, &Main::OnReturnToPreviousScene);
+    eventCenter->OnSplashCompleted.Subscribe(this, &Main::OnSplashCompleted);
+    eventCenter->OnNewHighScore.Subscribe(this, &Main::OnNewHighScore);
+    eventCenter->OnAddToTotalCount.Subscribe(this, &Main::OnAddToTotalCount);
+    eventCenter->OnAdjustGemCount.Subscribe(this, &Main::OnAdjustGemCount);
+    eventCenter->OnUpdateSlowSpeedCount.Subscribe(this, &Main::OnUpdateSlowSpeedCount);
+    eventCenter->OnUpdateIncreaseSizeCount.Subscribe(this, &Main::OnUpdateIncreaseSizeCount);
+    eventCenter->OnUpdatePrecisionCount.Subscribe(this, &Main::OnUpdatePrecisionCount);
+    eventCenter->OnToggleIsAudioOn.Subscribe(this, &Main::OnToggleIsAudioOn);
+    eventCenter->OnOpenLink.Subscribe(this, &Main::OnOpenLink);
+    eventCenter->OnChangeCurrentLocation.Subscribe(this, &Main::OnChangeCurrentLocation);
+}
+
+void Main::removeListeners() {
+    if (!eventCenter) return;
+    eventCenter->OnChangeScene.Unsubscribe(this, &Main::OnChangeScene);
+    eventCenter->OnReturnToPreviousScene.Unsubscribe(this, &Main::OnReturnToPreviousScene);
+    eventCenter->OnSplashCompleted.Unsubscribe(this, &Main::OnSplashCompleted);
+    eventCenter->OnNewHighScore.Unsubscribe(this, &Main::OnNewHighScore);
+    eventCenter->OnAddToTotalCount.Unsubscribe(this, &Main::OnAddToTotalCount);
+    eventCenter->OnAdjustGemCount.Unsubscribe(this, &Main::OnAdjustGemCount);
+    eventCenter->OnUpdateSlowSpeedCount.Unsubscribe(this, &Main::OnUpdateSlowSpeedCount);
+    eventCenter->OnUpdateIncreaseSizeCount.Unsubscribe(this, &Main::OnUpdateIncreaseSizeCount);
+    eventCenter->OnUpdatePrecisionCount.Unsubscribe(this, &Main::OnUpdatePrecisionCount);
+    eventCenter->OnToggleIsAudioOn.Unsubscribe(this, &Main::OnToggleIsAudioOn);
+    eventCenter->OnOpenLink.Unsubscribe(this, &Main::OnOpenLink);
+    eventCenter->OnChangeCurrentLocation.Unsubscribe(this, &Main::OnChangeCurrentLocation);
+    eventCenter = nullptr;
+}
+
+} // namespace vorlix

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/data/GameData.hpp"
+#include "core/data/LocationInfo.hpp"
+#include "core/main/Singleton.hpp"
+#include "core/types/SceneType.hpp"
+#include "core/types/SoundType.hpp"
+#include "platform/system/DateTime.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+class AudioManager;
+class EventCenter;
+class MainUI;
+class SceneController;
+
+/// The game controller, on the permanent main scene's object beside `MainUI`, `BackgroundUI`,
+/// `SceneController` and `AudioManager`. Starts the game when it first becomes active, owns the
+/// one `GameData`, switches screens on request, applies and saves every change of progress,
+/// and keeps the run-time flags the title and level screens consult.
+class Main : public Singleton<Main> {
+public:
+    /// Start value of LevelsSinceInterstitial: the first level to end is followed by an advert.
+    static constexpr int INTERSTITIAL_INTERVAL = 3;
+    static constexpr int GEMS_PER_REWARDED_AD = 200;
+    static constexpr std::string_view JSON_PATH = "data/game";
+    static constexpr std::string_view DATA_FILE_NAME = "/user-data";
+    static constexpr std::string_view SCENE_SUFFIX = "Scene";
+    static constexpr std::string_view TIME_LAST_GEMS_REWARDED = "timeLastGemsRewarded";
+    /// Seconds before the rewarded-gems offer comes back.
+    static constexpr int GEM_REWARD_AVAILABILITY_INTERVAL = 1200;
+
+    // --- properties ---
+    int HighScore() const;
+    /// Configuration and the live user data; valid once start-up has read them.
+    GameData& Data();
+    const GameData& Data() const;
+    /// Whether start-up has read the configuration (false before it, or when it failed).
+    bool HasData() const { return data != nullptr; }
+    /// The location at Data().User().UnlockedLocation.
+    const LocationInfo& UnlockedLocationInfo() const;
+    bool IsJustStarted() const { return isJustStarted; }
+    void SetIsJustStarted(bool value) { isJustStarted = value; }
+    bool IsNewLocation() const { return isNewLocation; }
+    void SetIsNewLocation(bool value) { isNewLocation = value; }
+    int LevelsSinceInterstitial() const { return levelsSinceInterstitial; }
+    void SetLevelsSinceInterstitial(int value) { levelsSinceInterstitial = value; }
+    // One-time flags of the user data: writing sets the flag and saves.
+    bool IsBasicInstructionsSeen() const;
+    void SetIsBasicInstructionsSeen(bool value);
+    bool IsPowerUpInstructionsSeen() const;
+    void SetIsPowerUpInstructionsSeen(bool value);
+    bool IsRateCTASeen() const;
+    void SetIsRateCTASeen(bool value);
+    bool IsMapPromptSeen() const;
+    void SetIsMapPromptSeen(bool value);
+    bool IsShopPromptSeen() const;
+    /// Clears IsShopPromptNeeded first, then sets the flag and saves.
+    void SetIsShopPromptSeen(bool value);
+    bool IsShopPromptNeeded() const { return isShopPromptNeeded; }
+    bool IsIOS() const { return isIOS; }
+
+    /// The screen shown or being loaded (None before the first change), and the one before it.
+    SceneType CurrentScene() const { return currentScene; }
+    SceneType PreviousScene() const { return previousScene; }
+    /// Full path of the user-data file (set during start-up).
+    const std::string& DataUrl() const { return dataUrl; }
+
+    /// Start-up could not go on (the configuration is missing or malformed): the message, naming
+    /// the file and what is wrong, that the application reports before it exits with a failure.
+    /// Empty while all is well.
+    const std::string& FatalError() const { return fatalError; }
+    bool HasFatalError() const { return !fatalError.empty(); }
+
+    // --- event handlers ---
+    void OnChangeScene(SceneType type, bool isFadedOut);
+    void OnReturnToPreviousScene();
+    void OnSplashCompleted();
+    void OnNewHighScore(int value);
+    void OnAddToTotalCount(int total, int matched);
+    void OnAdjustGemCount(int count);
+    void OnUpdateSlowSpeedCount(int count);
+    void OnUpdateIncreaseSizeCount(int count);
+    void OnUpdatePrecisionCount(int count);
+    void OnToggleIsAudioOn();
+    void OnOpenLink(const std::string& type);
+    void OnChangeCurrentLocation(int current);
+
+    // --- other operations ---
+    /// Whether the shop may offer gems for a rewarded advert: never offered yet, or more than
+    /// GEM_REWARD_AVAILABILITY_INTERVAL whole seconds since the last one.
+    bool GetIsGemsRewardAvailable();
+    /// Records now as the time of the last rewarded-gems advert.
+    void SetGemsRewardViewed();
+    void PlaySound(SoundType type);
+    /// Stores a date-time in the settings store as the decimal text of its stored form.
+    void writeTimestamp(const std::string& key, const DateTime& time);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void init();
+    bool initData();
+    void loadData();
+    void onDataLoaded(std::shared_ptr<UserData> userData, bool isFirstLoad);
+    void saveData();
+    void loadScene(SceneType target);
+    void onSceneUnloaded(bool isComplete);
+    void onSceneLoaded(SceneType loaded, bool isComplete);
+    void addListeners();
+    void removeListeners();
+    DateTime getNow() const;
+    DateTime readTimestamp(const std::string& key, const DateTime& defaultValue) const;
+    void updateLastGemRewardViewedTime();
+    void setShopPromptNeededIfOut(int stock);
+    void fail(std::string message);
+
+    EventCenter* eventCenter = nullptr;
+    MainUI* mainUI = nullptr;
+    AudioManager* audioManager = nullptr;
+    SceneController* sceneController = nullptr;
+    SceneType currentScene = SceneType::None;
+    SceneType previousScene = SceneType::None;
+    std::unique_ptr<GameData> data;
+    std::string dataUrl;
+    bool isJustStarted = true;
+    bool isNewLocation = false;
+    bool isShopPromptNeeded = false;
+    bool isIOS = false;
+    int levelsSinceInterstitial = 0;
+    std::string fatalError;
+};
+
+} // namespace vorlix

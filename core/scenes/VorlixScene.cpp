@@ -1,0 +1,26 @@
+#include "core/scenes/VorlixScene.hpp"
+
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+
+namespace vorlix {
+
+void VorlixScene::Init() {
+    Main* main = Main::Instance();
+    data = main && main->HasData() ? &main->Data() : nullptr;
+    subSceneUI = GetComponent<SubSceneUI>();
+    if (subSceneUI && data) subSceneUI->Init(*data);
+}
+
+void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
+    EventCenter::Instance().TriggerChangeScene(scene, isFadedOut);
+}
+
+void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
+
+void VorlixScene::removeListeners() {}
+
+void VorlixScene::OnDestroy() { removeListeners(); }
+
+} // namespace vorlix

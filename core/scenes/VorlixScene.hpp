@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/types/SceneType.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace vorlix {
+
+class EventCenter;
+class GameData;
+class SubSceneUI;
+
+/// Base of every screen component: the component on a sub-scene's root object "<Name>Scene".
+/// The game controller calls `Init` once the sub-scene has loaded; the screen's handlers are
+/// unsubscribed when its sub-scene unloads and the component is destroyed.
+class VorlixScene : public Component {
+public:
+    /// Takes the game data from `Main`, and recolours the screen through the `SubSceneUI` on the
+    /// same object when there is one. Overrides call this first, then their own set-up (as a
+    /// rule beginning with `addListeners`).
+    virtual void Init();
+    /// Asks the game controller for another screen (raises OnChangeScene). Screens pass false.
+    virtual void GotoScene(SceneType scene, bool isFadedOut);
+
+protected:
+    /// Takes the bus into `eventCenter`. Overrides call this first, then subscribe.
+    virtual void addListeners();
+    /// Overrides unsubscribe what their `addListeners` subscribed; the base does nothing.
+    virtual void removeListeners();
+    /// Runs `removeListeners` (the screen's own version). A screen that overrides OnDestroy
+    /// calls this one too.
+    void OnDestroy() override;
+
+    EventCenter* eventCenter = nullptr;
+    GameData* data = nullptr;
+    SubSceneUI* subSceneUI = nullptr;
+};
+
+} // namespace vorlix

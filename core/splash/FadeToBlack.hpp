@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Object.hpp"
+
+#include <string_view>
+
+namespace vorlix {
+
+class CanvasGroup;
+class EventCenter;
+
+/// On request over the bus, lays the black canvas over the screen (a child of this object)
+/// and raises its alpha to full black in growing 0.1-second steps, then raises
+/// OnFadeToBlackCompleted. The fade arithmetic is in 32-bit floats: with these values the
+/// completion comes at the tenth step, 0.9 s after the start.
+class FadeToBlack : public Component {
+public:
+    static constexpr float START_ALPHA = 0.0f;
+    static constexpr float END_ALPHA = 1.0f;
+    static constexpr std::string_view TEMPLATE_PATH = "effects/fade-to-black-canvas";
+
+    void OnFadeToBlackStart(bool isDestroyedOnComplete);
+    void OnHideFadeToBlack();
+
+    /// The canvas of the latest fade and its group (null before the first fade or once destroyed).
+    GameObject* CanvasObject() const { return canvasObject.Get(); }
+    CanvasGroup* GetCanvasGroup() const { return canvasGroup.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Routine fade(bool isDestroyedOnComplete);
+
+    Ref<GameObject> canvasObject;
+    Ref<CanvasGroup> canvasGroup;
+    EventCenter* eventCenter = nullptr;
+    float delayIncrement = 0.1f;
+};
+
+} // namespace vorlix

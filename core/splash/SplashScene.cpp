@@ -1,0 +1,36 @@
+#include "core/splash/SplashScene.hpp"
+
+#include "core/events/EventCenter.hpp"
+#include "core/timer/Timer.hpp"
+
+namespace vorlix {
+
+void SplashScene::Start() {
+    if (Timer* timer = GetComponent<Timer>()) {
+        timer->StartCountDown(SPLASH_SCENE_DURATION, [this] { onCountDownCompleted(); });
+    }
+}
+
+void SplashScene::onCountDownCompleted() {
+    EventCenter& bus = EventCenter::Instance();
+    bus.OnFadeToBlackCompleted.Subscribe(this, &SplashScene::OnFadeToBackCompleted);
+    isWaitingForFade = true;
+    bus.TriggerFadeToBlackStart(false);
+}
+
+void SplashScene::OnFadeToBackCompleted() {
+    EventCenter& bus = EventCenter::Instance();
+    bus.OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
+    isWaitingForFade = false;
+    bus.TriggerSplashCompleted();
+}
+
+void SplashScene::removeListeners() {
+    VorlixScene::removeListeners();
+    if (isWaitingForFade) {
+        EventCenter::Instance().OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
+        isWaitingForFade = false;
+    }
+}
+
+} // namespace vorlix

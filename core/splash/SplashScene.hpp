@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/scenes/VorlixScene.hpp"
+
+namespace vorlix {
+
+class Timer;
+
+/// The first screen: waits SPLASH_SCENE_DURATION seconds, has the screen faded to black and
+/// then tells the game controller that the splash is over (OnSplashCompleted).
+class SplashScene : public VorlixScene {
+public:
+    static constexpr int SPLASH_SCENE_DURATION = 2;
+
+    void OnFadeToBackCompleted();
+
+protected:
+    void Start() override;
+    /// A splash unloaded while waiting for the fade leaves the bus without its handler.
+    void removeListeners() override;
+
+private:
+    void onCountDownCompleted();
+
+    bool isWaitingForFade = false;
+};
+
+} // namespace vorlix

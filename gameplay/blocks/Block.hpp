@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gameplay/blocks/PhysicsObjectWithModel.hpp"
+
+namespace vorlix {
+
+class PlaneMotion;
+
+/// A block of the tower: slides on a track (PlaneMotion) until stopped, then either lands and
+/// is frozen in place, or falls. Made from the templates below TEMPLATE_PATH_PREFIX.
+class Block : public PhysicsObjectWithModel {
+public:
+    static constexpr const char* TEMPLATE_PATH_PREFIX = "3d/blocks/";
+    /// World units that one unit of model scale spans in the cutting arithmetic.
+    static constexpr int STARTING_SIZE = 200;
+
+    /// Starts sliding from `start` towards `end` at `speed` with the model at `scale`, and
+    /// measures the block's size at that scale.
+    void Init(const Vector3& start, const Vector3& end, float speed, const Vector3& scale);
+    /// The block stops sliding where it is.
+    void Stop();
+    /// New sliding speed, from the next frame; does not restart a stopped block.
+    void SetSpeed(float speed);
+    /// Contacts count from now on; the body is free and falls under gravity.
+    void Fall();
+    /// The body is frozen on all axes and kinematic: a landed block.
+    void Freeze();
+    /// The model's current local scale.
+    Vector3 ModelScale() const;
+    /// The model's extent in world units as measured by Init (not updated by later rescaling).
+    const Vector3& Size() const { return size; }
+
+protected:
+    void Awake() override;
+
+private:
+    void calculateSize();
+
+    PlaneMotion* planeMotion = nullptr;
+    Vector3 size{0, 0, 0};
+};
+
+} // namespace vorlix

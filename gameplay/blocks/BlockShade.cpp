@@ -1,0 +1,41 @@
+#include "gameplay/blocks/BlockShade.hpp"
+
+#include "gameplay/blocks/PhysicsObjectWithModel.hpp"
+#include "platform/render/MeshRenderer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace vorlix {
+
+namespace {
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+} // namespace
+
+Color BlockShade::ShadeFor(int place) const {
+    if (Period <= 0) return BaseColor;
+    // A cosine wave rather than a ramp: a tower of any height stays within the material's range.
+    const float phase = 2.0f * std::numbers::pi_v<float> * static_cast<float>(place % Period) / static_cast<float>(Period);
+    const float shift = Amplitude * std::cos(phase);
+    const auto tone = [shift](float channel) {
+        return clamp01(shift >= 0 ? channel + (1.0f - channel) * shift : channel * (1.0f + shift));
+    };
+    return Color{tone(BaseColor.r), tone(BaseColor.g), tone(BaseColor.b), BaseColor.a};
+}
+
+void BlockShade::Start() {
+    const std::string& name = gameObject().Name();
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    if (digits == name.size() || name.size() - digits > 9) return;
+    const int place = std::stoi(name.substr(digits));
+
+    const auto* piece = GetComponent<PhysicsObjectWithModel>();
+    GameObject* model = piece && piece->Model ? piece->Model : &gameObject();
+    if (auto* mesh = model->GetComponent<MeshRenderer>()) mesh->material.color = ShadeFor(place);
+}
+
+} // namespace vorlix

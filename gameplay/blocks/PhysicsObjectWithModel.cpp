@@ -1,0 +1,60 @@
+#include "gameplay/blocks/PhysicsObjectWithModel.hpp"
+
+#include "core/timer/Timer.hpp"
+#include "gameplay/motion/LerpUtils.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/scene/Engine.hpp"
+
+namespace vorlix {
+
+void PhysicsObjectWithModel::SetScale(const Vector3& scale) {
+    if (Model) Model->transform().SetLocalScale(scale);
+    if (boxCollider) boxCollider->Size *= scale;
+}
+
+void PhysicsObjectWithModel::AnimateScale(const Vector3& scale) {
+    if (lerpUtils && Model) lerpUtils->SizeToScale(Model->transform(), scale, LERP_DURATION);
+}
+
+void PhysicsObjectWithModel::SetXPosition(float x) {
+    Vector3 p = transform().LocalPosition();
+    p.x = x;
+    transform().SetLocalPosition(p);
+}
+
+void PhysicsObjectWithModel::SetZPosition(float z) {
+    Vector3 p = transform().LocalPosition();
+    p.z = z;
+    transform().SetLocalPosition(p);
+}
+
+void PhysicsObjectWithModel::Move(const Vector3& position) { transform().SetLocalPosition(position); }
+
+void PhysicsObjectWithModel::AnimateMove(const Vector3& destination) {
+    if (lerpUtils) lerpUtils->MoveToPosition(transform(), destination, LERP_DURATION);
+}
+
+void PhysicsObjectWithModel::cacheComponents() {
+    timer = GetComponent<Timer>();
+    lerpUtils = GetComponent<LerpUtils>();
+    rb = GetComponent<Rigidbody>();
+    boxCollider = GetComponent<BoxCollider>();
+}
+
+void PhysicsObjectWithModel::OnCollisionEnter(const Collision& collision) {
+    if (!isCollisionActive) return;
+    if (collision.gameObject && collision.gameObject->Name() == FLOOR_NAME) {
+        GetEngine().Destroy(&gameObject());
+        return;
+    }
+    if (!timer) return;
+    // Each contact starts its own countdown; the first to finish removes the piece.
+    GameObject* self = &gameObject();
+    timer->StartTimer(DESTROY_DELAY, [self] { self->GetEngine().Destroy(self); });
+}
+
+void PhysicsObjectWithModel::OnDestroy() {
+    if (timer) timer->StopTimer();
+}
+
+} // namespace vorlix

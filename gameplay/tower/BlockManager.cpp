@@ -1,0 +1,298 @@
+#include "gameplay/tower/BlockManager.hpp"
+
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "core/timer/Timer.hpp"
+#include "gameplay/blocks/Block.hpp"
+#include "gameplay/motion/LerpUtils.hpp"
+#include "gameplay/tower/Tower.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/Debug.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace vorlix {
+
+namespace {
+BlockManager::SoundSink& soundSink() {
+    static BlockManager::SoundSink sink;
+    return sink;
+}
+} // namespace
+
+void BlockManager::SetSoundSink(SoundSink sink) { soundSink() = std::move(sink); }
+
+void BlockManager::PlaySound(SoundType type) {
+    if (const SoundSink& sink = soundSink()) {
+        sink(type);
+        return;
+    }
+    if (Main* main = Main::Instance()) main->PlaySound(type);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void BlockManager::Init(const std::string& blockType) {
+    removeAllBlocks();
+    resetStartingValues();
+    blockCount = 0;
+    speedModifierCount = 0;
+    isLeft = true;
+    blocks.clear();
+    lerpUtils = GetComponent<LerpUtils>();
+    GameObject* towerObj = gameObject().Find(TOWER_TRANSFORM_PATH);
+    tower = towerObj ? towerObj->GetComponent<Tower>() : nullptr;
+    if (!tower) Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
+    timer = GetComponent<Timer>();
+    blockTemplateName = blockType;
+    addFoundation();
+    moveBlocksDown(false);
+}
+
+void BlockManager::removeAllBlocks() {
+    for (auto& block : blocks) {
+        if (GameObject* object = block.Get()) GetEngine().Destroy(object);
+    }
+}
+
+void BlockManager::resetStartingValues() {
+    currentBlockScale = STARTING_SCALE;
+    remainderScale = STARTING_SCALE;
+    leftStart = LeftStart ? LeftStart->Position() : Vector3(0, 0, 0);
+    leftEnd = LeftEnd ? LeftEnd->Position() : Vector3(0, 0, 0);
+    rightStart = RightStart ? RightStart->Position() : Vector3(0, 0, 0);
+    rightEnd = RightEnd ? RightEnd->Position() : Vector3(0, 0, 0);
+    targetCenter = Vector3(0, 0, 0);
+}
+
+GameObject* BlockManager::towerObject() const { return tower ? &tower->gameObject() : nullptr; }
+
+void BlockManager::addFoundation() {
+    GameObject* parent = towerObject();
+    if (!parent) return;
+    GameObject* foundation =
+        GetEngine().Instantiate(std::string(Block::TEMPLATE_PATH_PREFIX) + blockTemplateName + "-foundation", parent);
+    if (!foundation) return;
+    foundation->transform().SetLocalPosition(Vector3(0, 0, 0));
+    blocks.emplace_back(foundation);
+}
+
+// ---------------------------------------------------------------- blocks
+
+GameObject* BlockManager::addBlockInstance() {
+    GameObject* parent = towerObject();
+    if (!parent) return nullptr;
+    GameObject* object = GetEngine().Instantiate(std::string(Block::TEMPLATE_PATH_PREFIX) + blockTemplateName, parent);
+    if (!object) return nullptr;
+    object->transform().SetLocalPosition(Vector3(0, 0, 0));
+    object->SetName("block" + std::to_string(blockCount));
+    return object;
+}
+
+void BlockManager::AddBlock() { addBlock(); }
+
+void BlockManager::addBlock() {
+    GameObject* object = addBlockInstance();
+    Block* block = object ? object->GetComponent<Block>() : nullptr;
+    if (!block) return;
+    const Vector3& start = isLeft ? leftStart : rightStart;
+    const Vector3& end = isLeft ? leftEnd : rightEnd;
+    const float multiplier =
+        matchedCount != 0 ? MATCHED_SPEED_MULTIPLIER * static_cast<float>(matchedCount) : REGULAR_SPEED_MULTIPLER;
+    float speed = BASE_SPEED + multiplier * static_cast<float>(speedModifierCount);
+    if (isSlowed) speed = SLOW_SPEED;
+    block->Init(start, end, speed, currentBlockScale);
+    activeBlock = block;
+}
+
+// ---------------------------------------------------------------- stopping
+
+void BlockManager::StopBlock() {
+    Block* block = activeBlock.Get();
+    if (!block) return;
+    block->Stop();
+    const Vector3 position = block->transform().Position();
+    if (getIsBlockedLanded(position)) {
+        blocks.emplace_back(&block->gameObject());
+        processPostDrop(false);
+        moveBlocksDown(true);
+    } else {
+        processPostFall();
+    }
+}
+
+bool BlockManager::getIsBlockedLanded(const Vector3& position) {
+    Block& block = *activeBlock.Get();
+    const Vector3 size = block.Size();
+    const Vector3 modelScale = block.ModelScale();
+    const Vector3 c = targetCenter;
+    const Vector3& p = position;
+
+    if (glm::distance(c, p) <= MATCHED_THRESHOLD) {
+        block.Move(c);
+        ++matchedCount;
+        ++totalMatchedCount;
+        PlaySound(SoundType::BLOCK_MATCHED);
+        return true;
+    }
+
+    matchedCount = 0;
+    const int axis = isLeft ? 0 : 2;
+    const float cA = c[axis];
+    const float pA = p[axis];
+    const float sizeA = size[axis];
+    const float oldScale = currentBlockScale[axis];
+
+    halfWidth = sizeA * 0.5f;
+    edge1 = std::min(cA, pA) + halfWidth;
+    edge2 = std::max(cA, pA) - halfWidth;
+    newSize = edge1 - edge2;
+    if (newSize < 0) {
+        PlaySound(SoundType::BLOCK_FALL);
+        return false;
+    }
+
+    // A top already cut to nothing leaves nothing to divide by; what lands of it is nothing too.
+    newScale = sizeA > 0 ? modelScale[axis] * newSize / sizeA : 0.0f;
+    currentBlockScale[axis] = newScale;
+    remainderScale = isLeft ? Vector3(oldScale - newScale, 1, currentBlockScale.z)
+                            : Vector3(currentBlockScale.x, 1, oldScale - newScale);
+    newLoc = (cA + pA) * 0.5f;
+    if (isLeft) {
+        block.SetXPosition(newLoc);
+    } else {
+        block.SetZPosition(newLoc);
+    }
+
+    // Centre distance between the kept part and the cut-off part: half of their two widths,
+    // each its scale times the width of a full block.
+    const float h = (remainderScale[axis] + currentBlockScale[axis]) * static_cast<float>(Block::STARTING_SIZE);
+    const float offset = cA < pA ? h * 0.5f : -h * 0.5f;
+    const Vector3 location = isLeft ? Vector3(newLoc + offset, 1, c.z) : Vector3(c.x, 1, newLoc + offset);
+
+    targetCenter[axis] = newLoc;
+    if (isLeft) {
+        rightStart.x = newLoc;
+        rightEnd.x = newLoc;
+    } else {
+        leftStart.z = newLoc;
+        leftEnd.z = newLoc;
+    }
+    block.SetScale(currentBlockScale);
+    addRemainingBlock(location);
+    PlaySound(SoundType::BLOCK_OFFSET);
+    return true;
+}
+
+void BlockManager::addRemainingBlock(const Vector3& startingLocation) {
+    GameObject* object = addBlockInstance();
+    Block* remainder = object ? object->GetComponent<Block>() : nullptr;
+    if (!remainder) return;
+    remainder->SetScale(remainderScale);
+    remainder->Move(startingLocation);
+    remainder->Fall();
+}
+
+void BlockManager::processPostDrop(bool isRestarting) {
+    if (!isRestarting) {
+        ++blockCount;
+        ++speedModifierCount;
+    }
+    if (Block* block = activeBlock.Get()) block->Freeze();
+    activeBlock = nullptr;
+    isLeft = !isLeft;
+    addBlock();
+}
+
+void BlockManager::processPostFall() {
+    if (Block* block = activeBlock.Get()) block->Fall();
+    EventCenter::Instance().TriggerBlockFell();
+}
+
+void BlockManager::moveBlocksDown(bool isAnimated) {
+    for (auto& ref : blocks) {
+        GameObject* object = ref.Get();
+        if (!object) continue;
+        Transform& xf = object->transform();
+        Vector3 destination = xf.Position();
+        destination.y -= Tower::Y_ADJUSTMENT;
+        if (isAnimated && lerpUtils) {
+            lerpUtils->MoveToPosition(xf, destination, LERP_DURATION);
+        } else {
+            xf.SetPosition(destination);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- power-ups and restart
+
+void BlockManager::SlowSpeed() {
+    speedModifierCount = 0;
+    isSlowed = true;
+    matchedCount = 0;
+    totalMatchedCount = 0;
+    if (Block* block = activeBlock.Get()) block->SetSpeed(SLOW_SPEED);
+}
+
+void BlockManager::RestoreSpeed() {
+    isSlowed = false;
+    if (Block* block = activeBlock.Get()) block->SetSpeed(BASE_SPEED);
+}
+
+void BlockManager::IncreaseSize() {
+    Block* block = activeBlock.Get();
+    if (!block) return;
+    blocks.emplace_back(&block->gameObject());
+    processResetBlockSize(false);
+    moveBlocksDown(true);
+}
+
+void BlockManager::processResetBlockSize(bool isRestarting) {
+    resetStartingValues();
+    matchedCount = 0;
+    if (Block* block = activeBlock.Get()) {
+        block->SetScale(currentBlockScale);
+        block->Move(Vector3(0, 0, 0));
+        block->Stop();
+    }
+    processPostDrop(isRestarting);
+}
+
+void BlockManager::UsePrecision() {
+    Block* block = activeBlock.Get();
+    if (!block) return;
+    Debug::Log("BlockManager/UsePrecision");
+    block->Stop();
+    block->transform().SetPosition(targetCenter);
+    blocks.emplace_back(&block->gameObject());
+    processPostDrop(false);
+    moveBlocksDown(true);
+}
+
+void BlockManager::Restart() {
+    resetLastBlockSizeAndPosition();
+    processResetBlockSize(true);
+}
+
+void BlockManager::resetLastBlockSizeAndPosition() {
+    if (blocks.empty()) return;
+    GameObject* top = blocks.back().Get();
+    Block* block = top ? top->GetComponent<Block>() : nullptr;
+    if (!block) return;
+    block->AnimateScale(STARTING_SCALE);
+    block->AnimateMove(Vector3(0, top->transform().Position().y, 0));
+}
+
+void BlockManager::StopAll() {
+    for (auto& ref : blocks) {
+        GameObject* object = ref.Get();
+        if (Block* block = object ? object->GetComponent<Block>() : nullptr) block->Stop();
+    }
+}
+
+void BlockManager::OnDestroy() {
+    if (timer) timer->StopAllRoutines();
+}
+
+} // namespace vorlix

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/types/SoundType.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+class Block;
+class LerpUtils;
+class Timer;
+class Tower;
+
+/// Builds and runs the tower of one level: the foundation, the moving block on alternating
+/// tracks, the judgement of each stop (match, cut or miss), the falling remainders, the
+/// lowering of the tower and the speed ramp, plus the power-ups and the restart after a continue.
+///
+/// The scene places the tower object at TOWER_TRANSFORM_PATH below this object, at the world
+/// origin without rotation or scale, and the four track markers at height 0: the left track
+/// along x, the right track along z, both through the centre.
+class BlockManager : public Component {
+public:
+    static inline const Vector3 STARTING_SCALE{1, 1, 1};
+    static constexpr float BASE_SPEED = 300.0f;
+    static constexpr float SLOW_SPEED = 150.0f;
+    static constexpr float MATCHED_SPEED_MULTIPLIER = 0.5f;
+    static constexpr float REGULAR_SPEED_MULTIPLER = 0.1f;
+    static constexpr float MATCHED_THRESHOLD = 10.0f;
+    static constexpr const char* TOWER_TRANSFORM_PATH = "3d/tower";
+    /// Seconds of the animated lowering after a landing.
+    static constexpr float LERP_DURATION = 0.15f;
+
+    /// Track markers, set by the scene setup.
+    Transform* LeftStart = nullptr;
+    Transform* LeftEnd = nullptr;
+    Transform* RightStart = nullptr;
+    Transform* RightEnd = nullptr;
+
+    /// Builds a new tower on the foundation of `blockType`; no block moves yet.
+    void Init(const std::string& blockType);
+    /// Starts the first moving block.
+    void AddBlock();
+    /// Stops the moving block and lands it (match or cut), or lets it fall (miss).
+    void StopBlock();
+    /// Blocks landed in this level.
+    int Count() const { return blockCount; }
+    /// Matches to report at the end of the level.
+    int MatchedCount() const { return totalMatchedCount; }
+    void PlaySound(SoundType type);
+
+    /// The moving block and every new one slide at SLOW_SPEED; the ramp and the matches so far
+    /// start again from nothing.
+    void SlowSpeed();
+    /// Back to the normal speeds; the moving block continues at BASE_SPEED.
+    void RestoreSpeed();
+    /// The moving block lands at once at full size on the centre of the tower.
+    void IncreaseSize();
+    /// The moving block lands at once exactly on the target centre, keeping its size.
+    void UsePrecision();
+    /// After a continue: the top block regains full size and the centre; a full-size block starts.
+    void Restart();
+    /// Stops the sliding of every block of the tower (not of the moving block).
+    void StopAll();
+
+    /// Where PlaySound sends its sounds: the game controller (`Main`) unless replaced here.
+    /// Tests listen through it; an empty function restores the game controller.
+    using SoundSink = std::function<void(SoundType)>;
+    static void SetSoundSink(SoundSink sink);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void resetStartingValues();
+    void addFoundation();
+    void addBlock();
+    GameObject* addBlockInstance();
+    bool getIsBlockedLanded(const Vector3& position);
+    void addRemainingBlock(const Vector3& startingLocation);
+    void processPostDrop(bool isRestarting);
+    void processPostFall();
+    void moveBlocksDown(bool isAnimated);
+    void removeAllBlocks();
+    void resetLastBlockSizeAndPosition();
+    void processResetBlockSize(bool isRestarting);
+    GameObject* towerObject() const;
+
+    LerpUtils* lerpUtils = nullptr;
+    Tower* tower = nullptr;
+    Timer* timer = nullptr;
+    std::string blockTemplateName;
+    std::vector<Ref<GameObject>> blocks;
+    Ref<Block> activeBlock;
+    int blockCount = 0;
+    int speedModifierCount = 0;
+    bool isLeft = false;
+    Vector3 leftStart{0, 0, 0};
+    Vector3 leftEnd{0, 0, 0};
+    Vector3 rightStart{0, 0, 0};
+    Vector3 rightEnd{0, 0, 0};
+    Vector3 targetCenter{0, 0, 0};
+    Vector3 currentBlockScale{0, 0, 0};
+    Vector3 remainderScale{0, 0, 0};
+    bool isSlowed = false;
+    int matchedCount = 0;
+    int totalMatchedCount = 0;
+    // Intermediate values of the cut.
+    float halfWidth = 0;
+    float edge1 = 0;
+    float edge2 = 0;
+    float newSize = 0;
+    float newScale = 0;
+    float newLoc = 0;
+};
+
+} // namespace vorlix

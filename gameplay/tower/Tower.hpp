@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+
+namespace vorlix {
+
+/// The parent object of every block of a level's tower.
+class Tower : public Component {
+public:
+    /// Height of one block step: the tower is lowered by this much after every landing.
+    static constexpr float Y_ADJUSTMENT = 21.0f;
+
+    /// Lowers this object's world position by one block step. Nothing attaches it to the bus by
+    /// default; a scene that does gets it detached again when the tower goes.
+    void OnLevelClicked();
+
+protected:
+    void OnDestroy() override;
+};
+
+} // namespace vorlix

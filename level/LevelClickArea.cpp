@@ -1,0 +1,9 @@
+#include "level/LevelClickArea.hpp"
+
+#include "core/events/EventCenter.hpp"
+
+namespace vorlix {
+
+void LevelClickArea::OnClick() { EventCenter::Instance().TriggerLevelClicked(); }
+
+} // namespace vorlix

@@ -1,0 +1,290 @@
+#include "level/LevelScene.hpp"
+
+#include "ads/AdScene.hpp"
+#include "core/data/GameData.hpp"
+#include "core/data/UserData.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "core/timer/Timer.hpp"
+#include "gameplay/tower/BlockManager.hpp"
+#include "level/LevelUI.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/system/Debug.hpp"
+
+#include <string>
+
+namespace vorlix {
+
+namespace {
+const char* boolText(bool value) { return value ? "True" : "False"; }
+} // namespace
+
+void LevelScene::Init() {
+    VorlixScene::Init();
+    if (!data) {
+        Debug::LogWarning("LevelScene: no game data; the level cannot start");
+        return;
+    }
+    userData = &data->User();
+    timer = GetComponent<Timer>();
+    blockManager = GetComponent<BlockManager>();
+    levelUI = GetComponent<LevelUI>();
+    if (!timer || !blockManager || !levelUI) {
+        Debug::LogWarning("LevelScene: the level object needs a Timer, a BlockManager and a LevelUI");
+        return;
+    }
+    levelUI->Init(*userData);
+    currentBlockType = data->CurrentLocationInfo().blockType;
+    addListeners();
+    initLevel();
+}
+
+void LevelScene::addListeners() {
+    VorlixScene::addListeners();
+    eventCenter->OnBlockFell.Subscribe(this, &LevelScene::OnBlockFell);
+    eventCenter->OnPostLevelUpdateCompleted.Subscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
+    eventCenter->OnAdOpened.Subscribe(this, &LevelScene::OnAdOpened);
+    eventCenter->OnRewardedAdCompleted.Subscribe(this, &LevelScene::OnRewardedAdCompleted);
+    eventCenter->OnUserEarnedReward.Subscribe(this, &LevelScene::OnUserEarnedReward);
+    eventCenter->OnAdClosed.Subscribe(this, &LevelScene::OnAdClosed);
+}
+
+void LevelScene::removeListeners() {
+    if (!eventCenter) return;
+    eventCenter->OnBlockFell.Unsubscribe(this, &LevelScene::OnBlockFell);
+    eventCenter->OnPostLevelUpdateCompleted.Unsubscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
+    eventCenter->OnAdOpened.Unsubscribe(this, &LevelScene::OnAdOpened);
+    eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &LevelScene::OnRewardedAdCompleted);
+    eventCenter->OnUserEarnedReward.Unsubscribe(this, &LevelScene::OnUserEarnedReward);
+    eventCenter->OnAdClosed.Unsubscribe(this, &LevelScene::OnAdClosed);
+}
+
+void LevelScene::initLevel() {
+    startingGemCount = data->User().GemCount;
+    startingUnlockedLocation = data->User().UnlockedLocation;
+    levelUI->InitLevel();
+    blockManager->Init(currentBlockType);
+    isFirstTurn = true;
+    isGameActive = true;
+    toggleCameras(true);
+}
+
+void LevelScene::Clicked() {
+    if (!blockManager) return;
+    if (!isGameActive || isAwaitingUserInput) {
+        CloseClicked();
+    } else if (isFirstTurn) {
+        blockManager->AddBlock();
+        isFirstTurn = false;
+    } else {
+        // A miss ends the level inside StopBlock (OnBlockFell), before the label is updated.
+        blockManager->StopBlock();
+        levelUI->UpdateCount(blockManager->Count());
+    }
+}
+
+void LevelScene::SlowSpeedClicked() {
+    if (!userData || userData->SlowSpeedCount < 1) return;
+    if (!isGameActive || isSlowSpeedActive || isFirstTurn || isAwaitingUserInput) return;
+    beginSlowSpeed();
+}
+
+void LevelScene::IncreaseSizeClicked() {
+    if (!userData || userData->IncreaseSizeCount < 1) return;
+    if (!isGameActive || isFirstTurn || isAwaitingUserInput) return;
+    processIncreaseSize();
+}
+
+void LevelScene::PrecisionClicked() {
+    if (!userData || userData->PrecisionCount < 1) return;
+    if (!isGameActive || isFirstTurn || isAwaitingUserInput) return;
+    processPrecision();
+}
+
+void LevelScene::beginSlowSpeed() {
+    isSlowSpeedActive = true;
+    blockManager->SlowSpeed();
+    EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
+    levelUI->SetSlowSpeedActive(true);
+    levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    timer->StartCountDown(
+        SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
+        [this](int remaining) { onSlowSpeedTimerTick(remaining); });
+}
+
+void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
+
+void LevelScene::onSlowSpeedTimerCompleted() {
+    levelUI->SetSlowSpeedActive(false);
+    blockManager->RestoreSpeed();
+    isSlowSpeedActive = false;
+}
+
+void LevelScene::processIncreaseSize() {
+    blockManager->IncreaseSize();
+    EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
+    levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+}
+
+void LevelScene::processPrecision() {
+    blockManager->UsePrecision();
+    EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
+    levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+}
+
+void LevelScene::OnBlockFell() { finishLevel(); }
+
+void LevelScene::finishLevel() {
+    const int count = blockManager->Count();
+    const int matched = blockManager->MatchedCount();
+    const int reported = count - preContinueCount;
+    // Stored first: the raise below reaches playEndOfLevelSound before it returns.
+    isNewHighScore = checkForNewHighScore(count);
+    EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
+    preContinueCount = reported;
+}
+
+bool LevelScene::checkForNewHighScore(int count) {
+    if (Main::Instance()->HighScore() >= count) return false;
+    levelUI->UpdateHighScore("\u2022" + std::to_string(count));
+    EventCenter::Instance().TriggerNewHighScore(count);
+    return true;
+}
+
+void LevelScene::OnPostLevelUpdateCompleted() {
+    const UserData& user = data->User();
+    const int addedGems = user.GemCount - startingGemCount;
+    isNewLocationUnlocked = startingUnlockedLocation < user.UnlockedLocation;
+    levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
+    playEndOfLevelSound();
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || Main::Instance()->IsIOS()) {
+        isGameActive = false;
+        blockManager->StopAll();
+        toggleCameras(false);
+    } else {
+        isAwaitingUserInput = true;
+        levelUI->ShowContinueLevelWithAdUI();
+    }
+}
+
+void LevelScene::playEndOfLevelSound() {
+    Debug::Log(std::string("playEndOfLevelSound, isNewLocationUnlocked = ") + boolText(isNewLocationUnlocked) +
+               ", isNewHighScore = " + boolText(isNewHighScore));
+    if (isNewLocationUnlocked) {
+        Main::Instance()->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
+    } else if (isNewHighScore) {
+        Main::Instance()->PlaySound(SoundType::NEW_HIGH_SCORE);
+    }
+}
+
+void LevelScene::toggleCameras(bool isTower) {
+    if (TowerCamera) TowerCamera->gameObject().SetActive(isTower);
+    if (SceneryCamera) {
+        SceneryCamera->gameObject().SetActive(!isTower);
+        if (!isTower) {
+            Transform& camera = SceneryCamera->transform();
+            Vector3 position = camera.LocalPosition();
+            position.y = TOP_SCENERY_CAMERA_Y - SCENERY_CAMERA_Y_MULTIPLIER * static_cast<float>(blockManager->Count());
+            camera.SetLocalPosition(position);
+        }
+    }
+}
+
+void LevelScene::ContinueLevelWithAdClicked() {
+    isContinueLevelWithAdUsed = true;
+    isAwaitingUserInput = false;
+    if (GameObject* ad = ContinueAd.Get()) ad->SetActive(true);
+    timer->StartCountDown(AdScene::AD_LOAD_TIMEOUT, [this] {
+        EventCenter::Instance().TriggerAdError();
+        if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
+    });
+}
+
+void LevelScene::OnAdOpened() {
+    timer->StopCountDown();
+    if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
+    levelUI->HideContinueWithAdUI();
+}
+
+void LevelScene::OnUserEarnedReward(const std::string&, double amount) { isRewarded = amount > 0; }
+
+void LevelScene::OnAdClosed(AdType) {
+    if (isRewarded) {
+        continueLevel();
+        return;
+    }
+    // The reward may still be on its way: look again one second later.
+    timer->StartCountDown(1, [this] {
+        if (isRewarded) {
+            continueLevel();
+        } else {
+            gotoInterstitialOrTitle();
+        }
+    });
+}
+
+void LevelScene::OnRewardedAdCompleted(bool rewarded) {
+    if (rewarded) {
+        continueLevel();
+    } else {
+        gotoInterstitialOrTitle();
+    }
+}
+
+void LevelScene::OnAdError() { continueLevel(); }
+
+void LevelScene::continueLevel() {
+    levelUI->Restart();
+    if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
+    levelUI->SetSlowSpeedActive(true);
+    timer->StartCountDown(
+        CONTINUE_COUNTDOWN, [this] { onContinueCountdownCompleted(); },
+        [this](int remaining) { onContinueCountdownTick(remaining); });
+}
+
+void LevelScene::onContinueCountdownTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
+
+void LevelScene::onContinueCountdownCompleted() {
+    levelUI->SetSlowSpeedActive(false);
+    blockManager->Restart();
+}
+
+void LevelScene::CloseClicked() {
+    if (isNewLocationUnlocked) {
+        incrementLevelAndGotoTitle();
+    } else {
+        gotoInterstitialOrTitle();
+    }
+}
+
+void LevelScene::NewLocationBackgroundClicked() { incrementLevelAndGotoTitle(); }
+
+void LevelScene::incrementLevelAndGotoTitle() {
+    if (isLeaving) return;
+    Main* main = Main::Instance();
+    EventCenter::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    main->SetIsNewLocation(true);
+    leave(SceneType::Title);
+}
+
+void LevelScene::gotoInterstitialOrTitle() {
+    if (isLeaving) return;
+    Main* main = Main::Instance();
+    const int levels = main->LevelsSinceInterstitial();
+    if (isContinueLevelWithAdUsed) {
+        leave(SceneType::Title);
+    } else if (levels < Main::INTERSTITIAL_INTERVAL || main->IsIOS()) {
+        main->SetLevelsSinceInterstitial(levels + 1);
+        leave(SceneType::Title);
+    } else {
+        main->SetLevelsSinceInterstitial(0);
+        leave(SceneType::Interstitial);
+    }
+}
+
+void LevelScene::leave(SceneType scene) {
+    isLeaving = true;
+    GotoScene(scene, false);
+}
+
+} // namespace vorlix

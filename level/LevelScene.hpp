@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/scenes/VorlixScene.hpp"
+#include "core/types/AdType.hpp"
+#include "platform/scene/Object.hpp"
+
+#include <string>
+
+namespace vorlix {
+
+class BlockManager;
+class Camera;
+class LevelUI;
+class Timer;
+class UserData;
+
+/// The level screen: runs one level from the first tap to leaving it. Turns taps into block
+/// manager actions, spends power-ups, ends the level when a block falls (high score, running
+/// total and gems through the game controller), offers one continue after a rewarded advert,
+/// and leaves for the title or an interstitial advert. A fresh one exists for every level.
+class LevelScene : public VorlixScene {
+public:
+    /// Local height of the scenery camera for a tower of no blocks (world units).
+    static constexpr float TOP_SCENERY_CAMERA_Y = 1500.0f;
+    /// How far the scenery camera drops per placed block (world units).
+    static constexpr float SCENERY_CAMERA_Y_MULTIPLIER = 20.0f;
+    /// Seconds the slow-speed power-up lasts.
+    static constexpr int SLOW_SPEED_DURATION = 5;
+    /// Seconds between the end of the rewarded advert and the restart of play.
+    static constexpr int CONTINUE_COUNTDOWN = 3;
+
+    /// Holds the continue advert's placement; inactive until the player accepts the offer.
+    /// The advert closing may destroy what it holds, so it is watched.
+    Ref<GameObject> ContinueAd;
+    /// Shown while the continue advert loads; hidden when it opens.
+    Ref<GameObject> LoadingIcon;
+    Camera* TowerCamera = nullptr;
+    Camera* SceneryCamera = nullptr;
+
+    void Init() override;
+
+    /// One tap: starts the first block, stops the moving one, or leaves the level.
+    void Clicked();
+    void SlowSpeedClicked();
+    void IncreaseSizeClicked();
+    void PrecisionClicked();
+    void ContinueLevelWithAdClicked();
+    void CloseClicked();
+    void NewLocationBackgroundClicked();
+
+    // Event bus handlers.
+    void OnBlockFell();
+    void OnPostLevelUpdateCompleted();
+    void OnAdOpened();
+    void OnUserEarnedReward(const std::string& type, double amount);
+    void OnAdClosed(AdType type);
+    void OnRewardedAdCompleted(bool isRewarded);
+    /// Resumes the level; not subscribed to the bus.
+    void OnAdError();
+
+protected:
+    void addListeners() override;
+    void removeListeners() override;
+
+private:
+    void initLevel();
+    void finishLevel();
+    bool checkForNewHighScore(int count);
+    void playEndOfLevelSound();
+    void beginSlowSpeed();
+    void onSlowSpeedTimerTick(int remaining);
+    void onSlowSpeedTimerCompleted();
+    void processIncreaseSize();
+    void processPrecision();
+    void toggleCameras(bool isTower);
+    void continueLevel();
+    void onContinueCountdownTick(int remaining);
+    void onContinueCountdownCompleted();
+    void incrementLevelAndGotoTitle();
+    void gotoInterstitialOrTitle();
+    void leave(SceneType scene);
+
+    LevelUI* levelUI = nullptr;
+    BlockManager* blockManager = nullptr;
+    Timer* timer = nullptr;
+    UserData* userData = nullptr;
+    std::string currentBlockType = "stone-block01";
+    bool isGameActive = false;
+    bool isAwaitingUserInput = false;
+    bool isFirstTurn = false;
+    bool isNewLocationUnlocked = false;
+    bool isNewHighScore = false;
+    bool isContinueLevelWithAdUsed = false;
+    bool isSlowSpeedActive = false;
+    bool isRewarded = false;
+    int startingGemCount = 0;
+    int startingUnlockedLocation = 0;
+    int preContinueCount = 0;
+    // Set once the level has asked for another screen: the sub-scene is on its way out, and a
+    // second tap or advert callback in the meantime must not count the level twice.
+    bool isLeaving = false;
+};
+
+} // namespace vorlix

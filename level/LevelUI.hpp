@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+class Button;
+class Image;
+class Text;
+class UserData;
+
+/// The level's heads-up display: block count, high score, power-up stock and buttons, the
+/// countdown label, the results, the unlocked-location panel and the continue offer. It keeps
+/// no game state; LevelScene tells it what to show. Every field is filled by the scene setup;
+/// a missing one is skipped.
+class LevelUI : public Component {
+public:
+    /// Appended to a location's foreground picture path to name its thumbnail.
+    static constexpr std::string_view THUMBNAIL_SUFFIX = "-thumbnail";
+
+    Text* BlockCount = nullptr;
+    Text* HighScore = nullptr;
+    Text* IncreaseSizeCount = nullptr;
+    Text* SlowSpeedCount = nullptr;
+    Text* PrecisionCount = nullptr;
+    /// Its object is shown only while slow speed or the continue countdown runs.
+    Text* TimerCountdown = nullptr;
+    GameObject* AddedGemCountHolder = nullptr;
+    Text* AddedGemCount = nullptr;
+    GameObject* TotalCountHolder = nullptr;
+    Text* TotalCount = nullptr;
+    /// Only ever hidden, with the other post-level panels.
+    GameObject* UnlockedLocationHolder = nullptr;
+    Button* IncreaseSizeButton = nullptr;
+    Button* SlowSpeedButton = nullptr;
+    Button* PrecisionButton = nullptr;
+    GameObject* CloseButton = nullptr;
+    GameObject* NextButton = nullptr;
+    GameObject* UnlockedLocationUI = nullptr;
+    Image* UnlockedLocationThumbnail = nullptr;
+    GameObject* ContinueLevelWithAdUI = nullptr;
+
+    /// Prepares the HUD for a new level from the player's record.
+    void Init(const UserData& userData);
+    /// Count 0 and the post-level panels hidden.
+    void InitLevel();
+    void UpdateCount(int number);
+    /// Shows `value` as it stands (LevelScene adds the mark of a new high score).
+    void UpdateHighScore(const std::string& value);
+    /// Each shows the stock; its button is interactable exactly when the stock is not 0.
+    void UpdateSlowSpeedCount(int value);
+    void UpdateIncreaseSizeCount(int value);
+    void UpdatePrecisionCount(int value);
+    /// Shows or hides the countdown label (slow speed and the continue countdown share it).
+    void SetSlowSpeedActive(bool isActive);
+    void UpdateTimerCountdown(int value);
+    /// The results: gems earned ("0" or "+N"), the running total, the next control instead of
+    /// close, and the newly unlocked location when there is one.
+    void ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationUnlocked);
+    void ShowContinueLevelWithAdUI();
+    void HideContinueWithAdUI();
+    /// Back to play after a continue: close control shown, next control and panels hidden.
+    void Restart();
+
+private:
+    void showHidePostGameStats(bool isVisible);
+    void hidePostLevelUI();
+    void showUnlockedLocationUI();
+    void initLevel();
+};
+
+} // namespace vorlix

@@ -1,0 +1,9 @@
+#include "platform/ads/AdsPump.hpp"
+
+#include "platform/ads/AdsSdk.hpp"
+
+namespace vorlix {
+
+void AdsPump::FrameStart(Engine& engine) { AdsSdk::Instance().FrameStart(engine); }
+
+} // namespace vorlix

@@ -1,0 +1,103 @@
+#include "platform/audio/AudioSystem.hpp"
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/system/Debug.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vorlix {
+
+namespace {
+AudioSystem::Mode mode = AudioSystem::Mode::Record;
+bool opened = false;
+bool tried = false;
+std::vector<AudioSystem::Event>& events() {
+    static std::vector<AudioSystem::Event> all;
+    return all;
+}
+// Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
+// standard error; our one log line says it all, so those are dropped.
+int openQuietly() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && devnull >= 0) dup2(devnull, STDERR_FILENO);
+    const int result = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (devnull >= 0) close(devnull);
+    return result;
+#else
+    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+#endif
+}
+
+// Channels mixed at once; one per AudioSource that plays.
+constexpr int MIXED_CHANNELS = 8;
+} // namespace
+
+AudioSystem::Mode AudioSystem::CurrentMode() { return mode; }
+
+void AudioSystem::UseRecorder() {
+    CloseDevice();
+    mode = Mode::Record;
+}
+
+void AudioSystem::UseDevice() { mode = Mode::Device; }
+
+bool AudioSystem::OpenDevice() {
+    if (mode != Mode::Device) return false;
+    if (tried) return opened;
+    tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (openQuietly() != 0) {
+        Debug::Log(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(MIXED_CHANNELS);
+    opened = true;
+    AudioClip::DecodeLoaded();
+    return true;
+}
+
+bool AudioSystem::DeviceOpen() { return opened; }
+
+void AudioSystem::CloseDevice() {
+    if (opened) {
+        Mix_HaltChannel(-1);
+        AudioClip::ReleaseDecoded();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    opened = false;
+    tried = false;
+}
+
+const std::vector<AudioSystem::Event>& AudioSystem::Events() { return events(); }
+
+void AudioSystem::ClearEvents() { events().clear(); }
+
+void AudioSystem::Record(Event event) {
+    auto& all = events();
+    if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
+    all.push_back(std::move(event));
+}
+
+} // namespace vorlix

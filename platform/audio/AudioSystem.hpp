@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+/// The sound output every AudioSource plays through. By default plays are only recorded
+/// (headless runs and tests); the real backend switches to the device, which is opened
+/// after the first frame so that start-up stays short. With no device the game runs
+/// silent after one log line. Plays and stops are recorded in every mode.
+class AudioSystem {
+public:
+    enum class Mode { Record, Device };
+
+    struct Event {
+        enum class Kind { Play, Stop };
+        Kind kind = Kind::Play;
+        std::string clip;    ///< resource path of the clip
+        std::string source;  ///< name of the AudioSource's object
+        double time = 0;     ///< game time
+        float volume = 1;
+        bool loop = false;
+    };
+
+    static Mode CurrentMode();
+    static void UseRecorder();
+    static void UseDevice();
+    /// Opens SDL_mixer once (Device mode only); false when there is no sound device.
+    static bool OpenDevice();
+    static bool DeviceOpen();
+    /// Stops everything and closes the device (the end of the run).
+    static void CloseDevice();
+
+    static const std::vector<Event>& Events();
+    static void ClearEvents();
+    static void Record(Event event);
+
+    /// How many recorded events are kept; older ones go first.
+    static constexpr size_t MAX_EVENTS = 4096;
+};
+
+} // namespace vorlix

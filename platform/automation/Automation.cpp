@@ -1,0 +1,175 @@
+#include "platform/automation/Automation.hpp"
+
+#include "platform/automation/SceneDump.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/system/Debug.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Graphic.hpp"
+
+#include <fstream>
+
+namespace vorlix {
+
+namespace {
+std::function<std::string()>& sceneNameProvider() {
+    static std::function<std::string()> provider;
+    return provider;
+}
+std::function<nlohmann::json()>& userDataDumper() {
+    static std::function<nlohmann::json()> dumper;
+    return dumper;
+}
+// Waits compare accumulated float frame times.
+constexpr double WAIT_TOLERANCE = 1e-6;
+} // namespace
+
+Automation::Automation(AutomationScript s) : script(std::move(s)) {}
+
+void Automation::SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider() = std::move(provider); }
+
+void Automation::SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper() = std::move(dumper); }
+
+nlohmann::json Automation::State(const Engine& engine) {
+    nlohmann::json out;
+    out["frame"] = engine.Time().frameCount;
+    out["time"] = engine.Time().time;
+    if (sceneNameProvider()) out["scene"] = sceneNameProvider()();
+    out["scenes"] = SceneDump::Scenes(engine);
+    out["userData"] = userDataDumper() ? userDataDumper()() : nlohmann::json(nullptr);
+    return out;
+}
+
+GameObject* Automation::FindObject(const Engine& engine, const std::string& nameOrPath) {
+    if (const size_t slash = nameOrPath.find('/'); slash != std::string::npos) {
+        const std::string rootName = nameOrPath.substr(0, slash);
+        const std::string rest = nameOrPath.substr(slash + 1);
+        for (const auto& scene : engine.LoadedScenes()) {
+            for (size_t i = 0; i < scene->RootCount(); ++i) {
+                GameObject* root = scene->GetRoot(i);
+                if (root->Name() != rootName) continue;
+                if (rest.empty()) return root;
+                if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    if (GameObject* shown = engine.Find(nameOrPath)) return shown;
+    for (const auto& scene : engine.LoadedScenes()) {
+        if (GameObject* any = scene->FindObject(nameOrPath, true)) return any;
+    }
+    return nullptr;
+}
+
+void Automation::FrameStart(Engine& engine) {
+    if (finished) return;
+    if (engine.Time().time + WAIT_TOLERANCE < resumeAt) return;
+    if (next >= script.Commands().size()) {
+        finished = true;
+        return;
+    }
+    const AutomationScript::Command& command = script.Commands()[next++];
+    std::string why;
+    if (!run(engine, command, why)) {
+        failed = true;
+        finished = true;
+        failure = "line " + std::to_string(command.line) + " (" + command.source + "): " + why;
+        Debug::Log("Automation: script failed at " + failure);
+    }
+}
+
+bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::string& why) {
+    using Op = AutomationScript::Op;
+    InputSystem* input = engine.GetSubsystem<InputSystem>();
+    switch (c.op) {
+    case Op::Wait:
+        resumeAt = engine.Time().time + c.seconds;
+        return true;
+    case Op::Tap:
+        if (!input || !input->TapTapArea(engine)) {
+            why = "no tap area is shown";
+            return false;
+        }
+        return true;
+    case Op::Key:
+        if (input) input->HandleKey(engine, InputEvent::KeyFromName(c.name));
+        return true;
+    case Op::Click: {
+        GameObject* object = FindObject(engine, c.name);
+        if (!object) {
+            why = "there is no object '" + c.name + "'";
+            return false;
+        }
+        auto* button = object->GetComponent<Button>();
+        if (!button) {
+            why = "'" + c.name + "' is not a button";
+            return false;
+        }
+        std::string reason;
+        if (!input || !input->PressButton(engine, *button, reason)) {
+            why = "cannot press '" + c.name + "': " + (input ? reason : "there is no input");
+            return false;
+        }
+        return true;
+    }
+    case Op::ExpectScene: {
+        if (!sceneNameProvider()) {
+            why = "the game has not said which scene it shows (no scene-name provider)";
+            return false;
+        }
+        const std::string shown = sceneNameProvider()();
+        if (shown != c.name) {
+            why = "the shown scene is '" + shown + "', not '" + c.name + "'";
+            return false;
+        }
+        return true;
+    }
+    case Op::ExpectText: {
+        GameObject* object = FindObject(engine, c.name);
+        if (!object) {
+            why = "there is no object '" + c.name + "'";
+            return false;
+        }
+        auto* text = object->GetComponent<Text>();
+        if (!text) {
+            why = "'" + c.name + "' is not a text label";
+            return false;
+        }
+        if (!object->ActiveInHierarchy()) {
+            why = "'" + c.name + "' is not shown";
+            return false;
+        }
+        if (text->GetText() != c.text) {
+            why = "'" + c.name + "' shows \"" + text->GetText() + "\", not \"" + c.text + "\"";
+            return false;
+        }
+        return true;
+    }
+    case Op::Dump: {
+        std::ofstream out(c.name, std::ios::binary | std::ios::trunc);
+        out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.close();
+        if (!out) {
+            why = "cannot write '" + c.name + "'";
+            return false;
+        }
+        return true;
+    }
+    case Op::Screenshot: {
+        auto* render = engine.GetSubsystem<RenderSystem>();
+        std::string error;
+        if (!render || !render->SaveScreenshot(engine, c.name, error)) {
+            why = render ? error : "nothing draws in this run";
+            return false;
+        }
+        return true;
+    }
+    case Op::Quit:
+        finished = true;
+        quitRequested = true;
+        return true;
+    }
+    return true;
+}
+
+} // namespace vorlix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/automation/AutomationScript.hpp"
+#include "platform/scene/Engine.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace vorlix {
+
+/// Runs an automation script at frame boundaries (the start of each frame), one command a
+/// frame; `wait` holds the script for that much game time. A command that cannot be done
+/// as a player would do it fails the run: the message goes to the log and the exit code is
+/// non-zero. Scripts drive the real program, with a window or headless.
+class Automation : public Subsystem {
+public:
+    explicit Automation(AutomationScript script);
+
+    void FrameStart(Engine& engine) override;
+
+    /// The script has ended: by `quit`, by failing, or by running out of commands.
+    bool Finished() const { return finished; }
+    bool Failed() const { return failed; }
+    bool QuitRequested() const { return quitRequested; }
+    const std::string& Failure() const { return failure; }
+    /// 0, or FAILED_EXIT_CODE after a failure.
+    int ExitCode() const { return failed ? FAILED_EXIT_CODE : 0; }
+    static constexpr int FAILED_EXIT_CODE = 1;
+
+    /// The name of the screen being shown (its SceneType name), for `expect-scene`; set by the game.
+    static void SetSceneNameProvider(std::function<std::string()> provider);
+    /// The live user data as JSON, for `dump`; set by the game.
+    static void SetUserDataDumper(std::function<nlohmann::json()> dumper);
+    /// What `dump` writes: the scene trees and the user data (null without a dumper).
+    static nlohmann::json State(const Engine& engine);
+    /// An object by name (shown ones first) or by path from a scene's root object, or null.
+    static GameObject* FindObject(const Engine& engine, const std::string& nameOrPath);
+
+private:
+    /// Runs one command; false with `why` when it cannot be done.
+    bool run(Engine& engine, const AutomationScript::Command& command, std::string& why);
+
+    AutomationScript script;
+    size_t next = 0;
+    double resumeAt = 0;
+    bool finished = false;
+    bool failed = false;
+    bool quitRequested = false;
+    std::string failure;
+};
+
+} // namespace vorlix

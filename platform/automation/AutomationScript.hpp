@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlix {
+
+/// A parsed automation script: one command a line, blank lines and lines starting with '#'
+/// ignored. Commands: `wait SECONDS`, `tap`, `click NAME`, `key NAME`, `expect-scene NAME`,
+/// `expect-text NAME TEXT` (TEXT is the rest of the line; quote it to keep outer spaces or
+/// to expect an empty text), `dump FILE`, `screenshot FILE`, `quit`. NAME is an object's
+/// name or a path from a scene's root object ("TitleScene/Canvas/StartButton").
+class AutomationScript {
+public:
+    enum class Op { Wait, Tap, Click, Key, ExpectScene, ExpectText, Dump, Screenshot, Quit };
+    struct Command {
+        Op op = Op::Quit;
+        int line = 0;        ///< 1-based line in the file
+        std::string source;  ///< the line as written, for messages
+        std::string name;    ///< object, key, scene or file
+        std::string text;    ///< expect-text
+        double seconds = 0;  ///< wait
+    };
+
+    /// Parses script text; on a mistake returns nullopt and `error` names the line.
+    static std::optional<AutomationScript> Parse(std::string_view text, std::string& error);
+    /// Reads and parses a file.
+    static std::optional<AutomationScript> Load(const std::string& path, std::string& error);
+
+    const std::vector<Command>& Commands() const { return commands; }
+    /// True when some command needs pixels (a headless run then renders offscreen).
+    bool TakesScreenshots() const;
+
+private:
+    std::vector<Command> commands;
+};
+
+} // namespace vorlix

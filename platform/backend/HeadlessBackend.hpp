@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/backend/Backend.hpp"
+#include "platform/render/FrameRecorder.hpp"
+
+namespace vorlix {
+
+/// No window, no GPU, no sound: frames are recorded (FrameRecorder) and sounds only noted
+/// (AudioSystem in its recording mode). The screen keeps the size it was given.
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int width, int height);
+
+    bool IsHeadless() const override { return true; }
+    void PollEvents(std::vector<InputEvent>&) override {}
+    bool QuitRequested() const override { return false; }
+    void Present() override {}
+    bool PacedByDisplay() const override { return false; }
+    RenderDevice& Device() override { return recorder; }
+    FrameRecorder& Recorder() { return recorder; }
+
+private:
+    FrameRecorder recorder;
+};
+
+} // namespace vorlix

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/backend/Backend.hpp"
+#include "platform/render/GlRenderer.hpp"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace vorlix {
+
+/// How the window opens.
+struct WindowConfig {
+    int width = 540;          ///< window size in screen points (portrait by default)
+    int height = 960;
+    std::string title = "Vorlix";
+    /// Render with no display at all (SDL's offscreen driver): headless runs that still
+    /// want a picture, and drawing tests.
+    bool offscreen = false;
+    bool hidden = false;
+};
+
+/// An SDL2 window with an OpenGL ES 3.0 context: resizable, high-DPI aware (the screen size
+/// is the drawable's pixels), F11 toggles full screen. Mouse and touch become pointer events
+/// in drawable pixels. The game paces its own frames when the driver refuses vsync (Xvfb does).
+class SdlBackend : public Backend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    /// Opens the window and the context; false with a message naming what failed.
+    bool Open(const WindowConfig& config, std::string& error);
+
+    bool IsHeadless() const override { return false; }
+    void PollEvents(std::vector<InputEvent>& out) override;
+    bool QuitRequested() const override { return quit; }
+    void Present() override;
+    bool PacedByDisplay() const override { return vsync; }
+    RenderDevice& Device() override { return *renderer; }
+    GlRenderer& Renderer() { return *renderer; }
+
+    void ToggleFullscreen();
+    /// The GL_VERSION and GL_RENDERER strings of the context.
+    std::string Describe() const;
+
+private:
+    void updateScreenSize();
+    Vector2 toDrawable(float x, float y) const;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    bool quit = false;
+    bool vsync = false;
+    bool fullscreen = false;
+    bool videoStarted = false;
+};
+
+} // namespace vorlix

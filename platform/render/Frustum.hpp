@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/render/MeshRenderer.hpp"
+
+namespace vorlix {
+
+/// The six planes of a camera's view volume, for skipping what cannot be seen.
+class Frustum {
+public:
+    /// From a projection times view matrix (clip space -w..w on every axis).
+    static Frustum FromMatrix(const Matrix4& viewProjection);
+    /// False only when the box lies wholly outside one of the planes.
+    bool Intersects(const Bounds& box) const;
+
+private:
+    Vector4 planes[6];
+};
+
+} // namespace vorlix

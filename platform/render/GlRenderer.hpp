@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/render/RenderDevice.hpp"
+#include "platform/render/TextCache.hpp"
+
+#include <string>
+#include <unordered_map>
+
+namespace vorlix {
+
+/// Draws a DrawList with OpenGL ES 3.0 (`#version 300 es` shaders, the language phones and
+/// WebGL2 speak). Needs a current context for its whole life. Boxes are lit by one
+/// directional light with ambient and a soft highlight along their edges; UI rectangles get
+/// their rounded corners from a distance function in the shader; pictures are uploaded on
+/// first use and their pixels dropped from memory afterwards.
+class GlRenderer : public RenderDevice {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the buffers; false with a message when the context cannot.
+    bool Init(std::string& error);
+
+    void Draw(const DrawList& list) override;
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    void ObjectDestroyed(const GameObject& object) override;
+
+    /// Upload buffers bigger than this are freed after use.
+    static constexpr size_t KEEP_UPLOAD_BYTES = 1 << 20;
+    /// Width of the highlight along box edges, in world units.
+    static constexpr float EDGE_WIDTH = 2.5f;
+
+    size_t TextureCount() const { return textures.size(); }
+    const TextCache& Texts() const { return texts; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int xform = -1, rect = -1, uv = -1, color = -1, mode = -1, radius = -1, tex = -1;  // UI
+        int mvp = -1, model = -1, normalMat = -1, uvTransform = -1, useTex = -1, towardLight = -1, lightColor = -1,
+            ambient = -1, emission = -1, boxSize = -1, edge = -1;                              // meshes
+    };
+    struct TextureInfo {
+        const Picture* picture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool mips = false;
+        bool reduced = false; ///< smaller than the picture, for the screen size of its upload
+    };
+
+    unsigned textureFor(const Picture& picture, bool world);
+    void drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list);
+    void drawImage(const DrawList::Ui& item, const Matrix4& screen);
+    void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
+    void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
+                  float radius, unsigned texture);
+    void drawWorld(const DrawList& list);
+    static void releaseTexture(unsigned id);
+    /// A bigger screen than the one reduced pictures were made for: upload them again.
+    void dropReducedTextures(int width, int height);
+
+    Program ui;
+    Program mesh;
+    unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
+    unsigned quadVao = 0, quadVbo = 0;
+    unsigned whiteTexture = 0;
+    unsigned uiSampler = 0, worldSampler = 0;
+    std::unordered_map<unsigned, TextureInfo> textures;
+    TextCache texts;
+    std::uint64_t frame = 0;
+    int lastWidth = 0, lastHeight = 0;
+    int reducedForWidth = 0, reducedForHeight = 0;
+    std::vector<std::uint8_t> upload;
+    bool ready = false;
+};
+
+} // namespace vorlix

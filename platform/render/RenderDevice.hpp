@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/render/DrawList.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlix {
+
+/// What draws a DrawList: the GL renderer, or the headless recorder.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void Draw(const DrawList& list) = 0;
+    /// The pixels the last Draw produced, RGBA rows top first; false when this device makes none.
+    virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+        (void)width;
+        (void)height;
+        (void)rgba;
+        return false;
+    }
+    /// An object is about to be deleted: forget what was kept for its components.
+    virtual void ObjectDestroyed(const GameObject&) {}
+};
+
+} // namespace vorlix

@@ -1,0 +1,212 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlix {
+
+RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
+
+void RenderSystem::FrameEnd(Engine& engine) {
+    Build(engine, list);
+    device->Draw(list);
+}
+
+void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<DrawList::Ui>& out) const {
+    const Graphic* g = e.graphic;
+    if (!g || e.color.a <= 0) return;
+    DrawList::Ui u;
+    u.layer = layer;
+    u.toPixels = glm::scale(Matrix4(1.0f), Vector3(pixelsPerUnit, pixelsPerUnit, 1)) * e.toCanvas;
+    u.rect = e.rect;
+    u.color = e.color;
+    u.object = e.object;
+    if (e.clipped) {
+        u.clipped = true;
+        u.clip = {e.clip.x * pixelsPerUnit, e.clip.y * pixelsPerUnit, e.clip.width * pixelsPerUnit,
+                  e.clip.height * pixelsPerUnit};
+        if (u.clip.width <= 0 || u.clip.height <= 0) return;
+    }
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+        const Picture* picture = image->GetSprite().get();
+        if (picture && picture->IsBroken()) return; // a picture that cannot be decoded shows nothing
+        u.kind = DrawList::Ui::Kind::Image;
+        u.picture = picture;
+        u.cornerRadius = image->CornerRadius;
+        if (picture && picture->Height() > 0 && u.rect.height > 0 && u.rect.width > 0) {
+            const float pictureAspect = static_cast<float>(picture->Width()) / picture->Height();
+            const float rectAspect = u.rect.width / u.rect.height;
+            if (image->CoverRect) {
+                if (pictureAspect > rectAspect) {
+                    const float f = rectAspect / pictureAspect;
+                    u.uv = {0.5f - f * 0.5f, 0, 0.5f + f * 0.5f, 1};
+                } else {
+                    const float f = pictureAspect / rectAspect;
+                    u.uv = {0, 0.5f - f * 0.5f, 1, 0.5f + f * 0.5f};
+                }
+            } else if (image->PreserveAspect) {
+                const Vector2 c = u.rect.center();
+                if (pictureAspect > rectAspect) {
+                    const float h = u.rect.width / pictureAspect;
+                    u.rect = {u.rect.x, c.y - h * 0.5f, u.rect.width, h};
+                } else {
+                    const float w = u.rect.height * pictureAspect;
+                    u.rect = {c.x - w * 0.5f, u.rect.y, w, u.rect.height};
+                }
+            }
+        }
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+        if (text->GetText().empty()) return;
+        u.kind = DrawList::Ui::Kind::Text;
+        u.text = text;
+    } else {
+        return;
+    }
+    out.push_back(u);
+}
+
+void RenderSystem::Build(Engine& engine, DrawList& out) {
+    out.Clear();
+    out.frame = engine.Time().frameCount;
+    out.width = Screen::Width();
+    out.height = Screen::Height();
+    pixelsPerUnit = Canvas::ScaleFactor();
+    out.pixelsPerUnit = pixelsPerUnit;
+
+    if (UiSystem* ui = engine.GetSubsystem<UiSystem>()) {
+        const auto& elements = ui->Elements();
+        for (const UiCanvas& c : ui->Canvases()) {
+            auto& target = c.layer == CanvasLayer::Background ? out.backdrop : out.ui;
+            for (size_t i = c.first; i < c.first + c.count; ++i) addUi(elements[i], c.layer, target);
+        }
+    }
+
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    out.camera.active = true;
+    out.camera.view = camera->ViewMatrix();
+    out.camera.projection = camera->ProjectionMatrix();
+    out.camera.background = camera->BackgroundColor;
+    out.camera.camera = &camera->gameObject();
+    frustum = Frustum::FromMatrix(out.camera.projection * out.camera.view);
+    light = nullptr;
+    for (const auto& scene : engine.LoadedScenes()) {
+        for (size_t i = 0; i < scene->RootCount(); ++i) collectWorld(*scene->GetRoot(i), Matrix4(1.0f), out);
+    }
+    if (light) {
+        const float len = glm::length(light->Direction);
+        out.light.towardLight = len > 0 ? -light->Direction / len : Vector3(0, 1, 0);
+        out.light.color = Vector3(light->LightColor.r, light->LightColor.g, light->LightColor.b) * light->Intensity;
+        out.light.ambient = {light->Ambient.r, light->Ambient.g, light->Ambient.b};
+    } else {
+        const DirectionalLight defaults;
+        out.light.towardLight = -glm::normalize(defaults.Direction);
+        out.light.color = Vector3(defaults.Intensity);
+        out.light.ambient = {defaults.Ambient.r, defaults.Ambient.g, defaults.Ambient.b};
+    }
+    // Opaque boxes first; see-through ones after them, the farthest first.
+    auto firstTransparent = std::partition(out.meshes.begin(), out.meshes.end(),
+                                           [](const DrawList::Mesh& m) { return m.material->color.a >= 1; });
+    std::sort(firstTransparent, out.meshes.end(),
+              [](const DrawList::Mesh& a, const DrawList::Mesh& b) { return a.depth > b.depth; });
+    out.firstTransparentMesh = static_cast<size_t>(firstTransparent - out.meshes.begin());
+    std::sort(out.sprites.begin(), out.sprites.end(), [](const DrawList::Sprite& a, const DrawList::Sprite& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+}
+
+void RenderSystem::collectWorld(GameObject& object, const Matrix4& parentToWorld, DrawList& out) {
+    if (!object.ActiveSelf() || object.IsDestroyRequested()) return;
+    const Matrix4 world = parentToWorld * object.transform().LocalMatrix();
+    for (const auto& c : object.Components()) {
+        Component* raw = c.get();
+        if (auto* canvas = dynamic_cast<Canvas*>(raw)) {
+            (void)canvas;
+            return; // a UI tree: drawn by the canvas pass
+        }
+        if (!raw->Enabled()) continue;
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
+            const Bounds bounds = MeshRenderer::WorldBounds(world, mesh->Center, mesh->Size);
+            if (!frustum.Intersects(bounds)) {
+                ++out.meshesCulled;
+                continue;
+            }
+            DrawList::Mesh m;
+            m.model = glm::scale(glm::translate(world, mesh->Center), mesh->Size);
+            m.boxSize = {glm::length(Vector3(world[0])) * std::fabs(mesh->Size.x),
+                         glm::length(Vector3(world[1])) * std::fabs(mesh->Size.y),
+                         glm::length(Vector3(world[2])) * std::fabs(mesh->Size.z)};
+            m.depth = (out.camera.view * Vector4(bounds.center, 1.0f)).z;
+            m.object = &object;
+            if (mesh->Materials.size() >= MeshRenderer::FACE_GROUPS) {
+                for (size_t slot = 0; slot < MeshRenderer::FACE_GROUPS; ++slot) {
+                    m.material = &mesh->Materials[slot];
+                    m.faceGroup = static_cast<int>(slot);
+                    out.meshes.push_back(m);
+                }
+            } else {
+                m.material = &mesh->material;
+                m.faceGroup = -1;
+                out.meshes.push_back(m);
+            }
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
+            if (!sprite->Sprite || sprite->Sprite->IsBroken()) continue;
+            const Vector3 size = sprite->SpriteSize();
+            const Bounds bounds = MeshRenderer::WorldBounds(world, {0, 0, 0}, {size.x, size.y, 0});
+            if (!frustum.Intersects(bounds)) continue;
+            DrawList::Sprite s;
+            s.model = glm::scale(world, Vector3(size.x, size.y, 1));
+            s.picture = sprite->Sprite.get();
+            s.color = sprite->color;
+            s.order = sprite->SortingOrder;
+            s.depth = (out.camera.view * Vector4(bounds.center, 1.0f)).z;
+            s.object = &object;
+            out.sprites.push_back(s);
+        } else if (auto* l = dynamic_cast<DirectionalLight*>(raw)) {
+            if (!light) light = l;
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) collectWorld(*object.GetChild(i), world, out);
+}
+
+bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::string& error) {
+    // A picture is a record of what the scenes show: every picture in it, decoded or not yet.
+    Picture::WaitForDecodes();
+    DrawList shot;
+    Build(engine, shot);
+    device->Draw(shot);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!device->ReadPixels(w, h, rgba)) {
+        error = "this run draws no pixels (headless without a picture)";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    const int result = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        error = std::string("cannot write '") + path + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vorlix

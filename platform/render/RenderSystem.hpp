@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/DrawList.hpp"
+#include "platform/render/Frustum.hpp"
+#include "platform/render/RenderDevice.hpp"
+#include "platform/scene/Engine.hpp"
+
+#include <memory>
+#include <string>
+
+namespace vorlix {
+
+class DirectionalLight;
+
+/// Draws the scenes at the end of every frame: the backdrop canvases, then the world from
+/// the main camera (boxes outside its view are skipped), then the UI canvases by sort
+/// order, then the overlays. Reads the canvases from the UiSystem (added before it).
+/// A steady frame allocates nothing.
+class RenderSystem : public Subsystem {
+public:
+    /// Draws through a device that lives longer than this system (the backend's).
+    explicit RenderSystem(RenderDevice& device);
+    /// Draws through a device of its own (a headless recorder).
+    explicit RenderSystem(std::unique_ptr<RenderDevice> device);
+
+    void FrameEnd(Engine& engine) override;
+    void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
+
+    /// Builds the frame the scenes show now.
+    void Build(Engine& engine, DrawList& list);
+    /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
+    bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
+
+    RenderDevice& Device() { return *device; }
+    const DrawList& LastList() const { return list; }
+
+private:
+    void collectWorld(GameObject& object, const Matrix4& parentToWorld, DrawList& out);
+    void addUi(const UiElement& element, CanvasLayer layer, std::vector<DrawList::Ui>& out) const;
+
+    std::unique_ptr<RenderDevice> owned;
+    RenderDevice* device;
+    DrawList list;
+    DirectionalLight* light = nullptr; // found by this frame's walk
+    Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
+    float pixelsPerUnit = 1;
+};
+
+} // namespace vorlix

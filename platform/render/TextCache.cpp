@@ -1,0 +1,151 @@
+#include "platform/render/TextCache.hpp"
+
+#include "platform/system/Debug.hpp"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vorlix {
+
+TextCache::~TextCache() {
+    for (auto& [label, entry] : entries) {
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
+    }
+    for (auto& [key, f] : fonts) {
+        if (f) TTF_CloseFont(f);
+    }
+    if (ttfReady) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(bool bold, int pixelSize) {
+    if (ttfFailed) return nullptr;
+    if (!ttfReady) {
+        if (TTF_Init() != 0) {
+            ttfFailed = true;
+            Debug::LogWarning(std::string("Text: SDL_ttf cannot start (") + TTF_GetError() + "); labels are not drawn");
+            return nullptr;
+        }
+        ttfReady = true;
+    }
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+    if (!f && !missingFontLogged) {
+        missingFontLogged = true;
+        Debug::LogWarning(std::string("Text: cannot open DejaVu Sans (") + TTF_GetError() +
+                          "); install fonts-dejavu-core to see labels");
+    }
+    fonts[key] = f;
+    return f;
+}
+
+bool TextCache::render(const Text& label, Entry& entry) {
+    TTF_Font* f = font(entry.bold, entry.pixelSize);
+    if (!f) return false;
+    const std::string& s = entry.text;
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    const bool multiline = s.find('\n') != std::string::npos;
+    SDL_Surface* surface = nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    if (multiline || (entry.wrapWidth > 0 && w > entry.wrapWidth)) {
+        int align = TTF_WRAPPED_ALIGN_CENTER;
+        switch (label.Alignment) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            align = TTF_WRAPPED_ALIGN_LEFT;
+            break;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            align = TTF_WRAPPED_ALIGN_RIGHT;
+            break;
+        default:
+            break;
+        }
+        TTF_SetFontWrappedAlign(f, align);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(std::max(0, entry.wrapWidth)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, s.c_str(), white);
+    }
+    if (!surface) return false;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!argb) return false;
+    }
+    // The text is white: only its coverage (alpha) is kept, one byte a pixel.
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(argb->w) * argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                  static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    entry.width = argb->w;
+    entry.height = argb->h;
+    SDL_FreeSurface(argb);
+
+    if (!entry.texture) glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int wrapWidth, std::uint64_t frame) {
+    if (label.GetText().empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    if (!label.Wrap) wrapWidth = 0;
+    Entry& entry = entries[&label];
+    entry.lastUsed = frame;
+    if (entry.texture && entry.text == label.GetText() && entry.pixelSize == pixelSize &&
+        entry.wrapWidth == wrapWidth && entry.bold == label.Bold && entry.alignment == label.Alignment) {
+        return &entry;
+    }
+    entry.text = label.GetText();
+    entry.pixelSize = pixelSize;
+    entry.wrapWidth = wrapWidth;
+    entry.bold = label.Bold;
+    entry.alignment = label.Alignment;
+    if (!render(label, entry)) {
+        entry.width = entry.height = 0;
+        return nullptr;
+    }
+    return &entry;
+}
+
+void TextCache::Forget(const Text* label) {
+    auto it = entries.find(label);
+    if (it == entries.end()) return;
+    if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+    entries.erase(it);
+}
+
+void TextCache::Evict(std::uint64_t frame) {
+    if (frame < lastEviction + EVICT_AFTER_FRAMES) return;
+    lastEviction = frame;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastUsed + EVICT_AFTER_FRAMES < frame) {
+            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace vorlix

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/Graphic.hpp"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace vorlix {
+
+/// Text labels rendered by SDL_ttf (DejaVu Sans) into one-channel coverage textures, one per
+/// label, kept while the label shows the same text at the same size. The colour is not part
+/// of the texture: a label that only changes colour costs nothing. Needs a current GL context.
+class TextCache {
+public:
+    struct Entry {
+        unsigned texture = 0;
+        int width = 0;   ///< pixels
+        int height = 0;
+        std::string text;
+        int pixelSize = 0;
+        int wrapWidth = 0;
+        bool bold = false;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        std::uint64_t lastUsed = 0;
+    };
+
+    static constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Labels not drawn for this many frames give their texture back.
+    static constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
+    static constexpr int MAX_PIXEL_SIZE = 400;
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The texture of `label` at `pixelSize`, wrapped to `wrapWidth` pixels (0: only at line
+    /// breaks); null when the text cannot be drawn (no font, empty text).
+    const Entry* Get(const Text& label, int pixelSize, int wrapWidth, std::uint64_t frame);
+    void Forget(const Text* label);
+    /// Frees textures of labels that have not been drawn for a while.
+    void Evict(std::uint64_t frame);
+    size_t Size() const { return entries.size(); }
+
+private:
+    TTF_Font* font(bool bold, int pixelSize);
+    bool render(const Text& label, Entry& entry);
+
+    std::unordered_map<const Text*, Entry> entries;
+    std::unordered_map<int, TTF_Font*> fonts; // key: pixel size * 2 + bold
+    bool ttfReady = false;
+    bool ttfFailed = false;
+    bool missingFontLogged = false;
+    std::uint64_t lastEviction = 0;
+};
+
+} // namespace vorlix

@@ -1,0 +1,99 @@
+#include "platform/system/UrlOpener.hpp"
+
+#include "platform/system/Debug.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace vorlix {
+
+namespace {
+
+UrlOpener::Launcher& launcher() {
+    static UrlOpener::Launcher current;
+    return current;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+// For the refusal log line: the address as printable text, cut short.
+std::string printable(std::string_view url) {
+    constexpr std::size_t MAX_SHOWN = 120;
+    std::string out;
+    for (char c : url.substr(0, MAX_SHOWN)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    if (url.size() > MAX_SHOWN) out += "...";
+    return out;
+}
+
+} // namespace
+
+bool UrlOpener::IsAllowed(std::string_view url) {
+    std::size_t schemeLength = 0;
+    if (startsWithNoCase(url, "https://")) {
+        schemeLength = 8;
+    } else if (startsWithNoCase(url, "http://")) {
+        schemeLength = 7;
+    } else {
+        return false;
+    }
+    if (url.size() == schemeLength || url[schemeLength] == '/') return false; // no host
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+bool UrlOpener::Open(std::string_view url) {
+    if (url.empty()) {
+        Debug::Log("UrlOpener: no link to open");
+        return false;
+    }
+    if (!IsAllowed(url)) {
+        Debug::Log("UrlOpener: refused to open '" + printable(url) + "': only http and https links are opened");
+        return false;
+    }
+    const std::string address(url);
+    const Launcher& current = launcher();
+    return current ? current(address) : LaunchWithSystem(address);
+}
+
+UrlOpener::Launcher UrlOpener::SetLauncher(Launcher next) { return std::exchange(launcher(), std::move(next)); }
+
+bool UrlOpener::LaunchWithSystem(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        Debug::Log("UrlOpener: cannot start xdg-open: " + std::string(std::strerror(error)));
+        return false;
+    }
+    // xdg-open returns once the browser has the link; reaped aside so the game never waits.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace vorlix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+/// Opens web links in the user's browser. Only "http://" and "https://" addresses with a host
+/// and no spaces or control characters are opened; anything else (the empty string too) is
+/// refused with a log line. The address is handed to the launcher as one argument: no shell
+/// ever sees it.
+class UrlOpener {
+public:
+    /// Hands an accepted address over; returns whether it was launched.
+    using Launcher = std::function<bool(const std::string& url)>;
+
+    /// True when `url` was accepted and the launcher took it.
+    static bool Open(std::string_view url);
+    /// Whether `url` is a link this opener would open.
+    static bool IsAllowed(std::string_view url);
+
+    /// Replaces how accepted links are launched (tests, headless runs); an empty launcher
+    /// restores the system one (xdg-open). Returns the previous launcher.
+    static Launcher SetLauncher(Launcher launcher);
+    /// The system launcher: spawns xdg-open with the address as its only argument and reaps it.
+    static bool LaunchWithSystem(const std::string& url);
+};
+
+} // namespace vorlix

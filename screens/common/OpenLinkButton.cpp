@@ -1,0 +1,9 @@
+#include "screens/common/OpenLinkButton.hpp"
+
+#include "core/events/EventCenter.hpp"
+
+namespace vorlix {
+
+void OpenLinkButton::Clicked() { EventCenter::Instance().TriggerOpenLink(Type); }
+
+} // namespace vorlix

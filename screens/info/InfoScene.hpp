@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/scenes/VorlixScene.hpp"
+
+namespace vorlix {
+
+/// Fixed information about the game with its links; closing always leads to the settings.
+class InfoScene : public VorlixScene {
+public:
+    void Init() override;
+    void CloseClicked();
+};
+
+} // namespace vorlix

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+
+#include <vector>
+
+namespace vorlix {
+
+class GameData;
+class LocationButton;
+class ScrollRect;
+class Text;
+
+/// The strip of location buttons on the map: colours, locks and totals, and the current
+/// location highlighted and scrolled into view.
+class MapUI : public Component {
+public:
+    ScrollRect* LocationScroller = nullptr;
+    Text* TotalCount = nullptr;
+
+    /// Stores the data, shows the running total and builds the buttons.
+    void Init(GameData& gameData);
+    /// Builds the buttons again, after the current location has changed.
+    void ChangeCurrentLocation();
+
+    /// Entry i stands for location i; there are never more entries than locations (the setup
+    /// makes one per location).
+    void SetLocationButtons(std::vector<LocationButton*> buttons) { locationButtons = std::move(buttons); }
+    const std::vector<LocationButton*>& LocationButtons() const { return locationButtons; }
+
+private:
+    void updateTotalCount();
+    void initLocationButtons();
+    void updateSelectedLocationButton(int previous, int current);
+
+    std::vector<LocationButton*> locationButtons;
+    GameData* data = nullptr;
+};
+
+} // namespace vorlix

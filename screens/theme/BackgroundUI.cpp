@@ -1,0 +1,21 @@
+#include "screens/theme/BackgroundUI.hpp"
+
+#include "core/data/LocationInfo.hpp"
+#include "platform/render/Picture.hpp"
+#include "platform/ui/Graphic.hpp"
+
+namespace vorlix {
+
+void BackgroundUI::Init(const LocationInfo& location) {
+    if (Background) Background->SetSprite(Picture::Load(location.background));
+    if (Foreground) Foreground->SetSprite(Picture::Load(location.foreground));
+    if (!Sun) return;
+    if (location.sun.empty()) {
+        Sun->gameObject().SetActive(false);
+    } else {
+        Sun->SetSprite(Picture::Load(location.sun));
+        Sun->gameObject().SetActive(true);
+    }
+}
+
+} // namespace vorlix

@@ -1,0 +1,12 @@
+#include "screens/theme/MainUI.hpp"
+
+#include "core/data/GameData.hpp"
+#include "screens/theme/BackgroundUI.hpp"
+
+namespace vorlix {
+
+void MainUI::Init(const GameData& data) {
+    if (auto* background = GetComponent<BackgroundUI>()) background->Init(data.CurrentLocationInfo());
+}
+
+} // namespace vorlix

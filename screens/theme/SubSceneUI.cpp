@@ -1,0 +1,17 @@
+#include "screens/theme/SubSceneUI.hpp"
+
+#include "core/data/GameData.hpp"
+#include "screens/theme/UIColorManager.hpp"
+
+namespace vorlix {
+
+void SubSceneUI::Init(const GameData& data) {
+    const LocationInfo& location = data.CurrentLocationInfo();
+    UIColorManager::SetTextsColor(&HeaderTexts, location.headerTextColor);
+    UIColorManager::SetImagesColor(&HeaderImages, location.headerTextColor);
+    UIColorManager::SetImagesColor(&Controls, location.controlColor);
+    UIColorManager::SetTextsColor(&ControlTexts, location.controlColor);
+    UIColorManager::SetImagesColor(&ControlBackgrounds, location.controlBGColor);
+}
+
+} // namespace vorlix

@@ -1,0 +1,56 @@
+#include "screens/title/TitleScene.hpp"
+
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "core/types/SoundType.hpp"
+#include "screens/title/TitleUI.hpp"
+
+namespace vorlix {
+
+void TitleScene::Start() {
+    EventCenter::Instance().OnOpenLink.Subscribe(this, &TitleScene::OnOpenLink);
+    isSubscribedToLinks = true;
+}
+
+void TitleScene::OnDestroy() {
+    if (isSubscribedToLinks) EventCenter::Instance().OnOpenLink.Unsubscribe(this, &TitleScene::OnOpenLink);
+    isSubscribedToLinks = false;
+    VorlixScene::OnDestroy();
+}
+
+void TitleScene::Init() {
+    VorlixScene::Init();
+    addListeners();
+    main = Main::Instance();
+    titleUI = GetComponent<TitleUI>();
+    if (!main) return;
+
+    if (titleUI) titleUI->Init(main, main->IsJustStarted());
+    if (main->IsJustStarted()) {
+        main->SetIsJustStarted(false);
+        main->PlaySound(SoundType::TITLE);
+    }
+}
+
+void TitleScene::StartClicked() { GotoScene(SceneType::Level, false); }
+
+void TitleScene::SettingsClicked() { GotoScene(SceneType::Settings, false); }
+
+void TitleScene::InfoClicked() { GotoScene(SceneType::Info, false); }
+
+void TitleScene::MapClicked() {
+    // A tap may come in the frame the screen appears, before Init has taken the controller.
+    if (Main* controller = Main::Instance()) controller->SetIsMapPromptSeen(true);
+    GotoScene(SceneType::Map, false);
+}
+
+void TitleScene::ShopClicked() {
+    if (Main* controller = Main::Instance()) controller->SetIsShopPromptSeen(true);
+    GotoScene(SceneType::Shop, false);
+}
+
+void TitleScene::OnOpenLink(const std::string& type) {
+    if (type == "rate" && titleUI) titleUI->HideRateCTA();
+}
+
+} // namespace vorlix

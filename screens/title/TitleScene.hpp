@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/scenes/VorlixScene.hpp"
+
+#include <string>
+
+namespace vorlix {
+
+class Main;
+class TitleUI;
+
+/// The hub screen: leads to the level, map, shop, settings and information screens. Its
+/// presentation, including the one-time prompts, is the TitleUI on the same object.
+class TitleScene : public VorlixScene {
+public:
+    /// Hands the controller's IsJustStarted to the TitleUI, then clears it and plays the
+    /// title music, so both belong to the first title after start-up only.
+    void Init() override;
+
+    void StartClicked();
+    void SettingsClicked();
+    void InfoClicked();
+    /// Marks the map prompt as seen, whether or not it was ever shown.
+    void MapClicked();
+    /// Marks the shop prompt as seen, which also clears the controller's IsShopPromptNeeded.
+    void ShopClicked();
+
+    /// Hides the rate call once the player has followed the "rate" link.
+    void OnOpenLink(const std::string& type);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Main* main = nullptr;
+    TitleUI* titleUI = nullptr;
+    bool isSubscribedToLinks = false;
+};
+
+} // namespace vorlix

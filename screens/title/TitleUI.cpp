@@ -1,0 +1,116 @@
+#include "screens/title/TitleUI.hpp"
+
+#include "core/data/GameData.hpp"
+#include "core/main/Main.hpp"
+#include "core/timer/Timer.hpp"
+#include "platform/render/Picture.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "screens/animation/AnimationPlayer.hpp"
+#include "screens/theme/ColorUtils.hpp"
+
+#include <string>
+
+namespace vorlix {
+
+void TitleUI::Init(Main* gameController, bool justStarted) {
+    main = gameController;
+    isJustStarted = justStarted;
+    initTitle();
+}
+
+void TitleUI::HideRateCTA() {
+    if (RateCTA) RateCTA->SetActive(false);
+}
+
+void TitleUI::initTitle() {
+    if (!main) return;
+    if (main->IsJustStarted()) {
+        if (AnimatedTitle) AnimatedTitle->SetActive(true);
+        // The rest of the screen waits for the title animation; leaving earlier destroys the
+        // timer with the screen, so nothing of this visit is shown and no flag is set.
+        if (auto* timer = GetComponent<Timer>()) {
+            timer->StartCountDown(TITLE_ANIMATION_TIME, [this] {
+                showTotalCount();
+                initConditionalUI();
+            });
+        }
+        return;
+    }
+    if (TitleText) {
+        TitleText->gameObject().SetActive(true);
+        ColorUtils::SetTextColor(TitleText, main->Data().CurrentLocationInfo().titleColor);
+    }
+    initConditionalUI();
+}
+
+void TitleUI::showTotalCount() {
+    if (TotalCountText) {
+        TotalCountText->gameObject().SetActive(true);
+        TotalCountText->SetText(std::to_string(main->Data().User().TotalCount));
+    }
+    if (TotalCount) TotalCount->SetActive(true);
+}
+
+void TitleUI::initConditionalUI() {
+    if (main->IsShopPromptNeeded()) {
+        main->SetIsShopPromptSeen(true);
+        playShopPrompt();
+    }
+    if (main->IsNewLocation()) {
+        showTarget();
+        main->SetIsNewLocation(false);
+        return;
+    }
+    if (initInstructions()) return;
+    if (!main->IsRateCTASeen()) {
+        main->SetIsRateCTASeen(true);
+        if (RateCTA) RateCTA->SetActive(true);
+        playRatePrompt();
+        return;
+    }
+    if (isJustStarted) showTarget();
+}
+
+void TitleUI::showTarget() {
+    const GameData& data = main->Data();
+    const int next = data.User().UnlockedLocation + 1;
+    if (next >= static_cast<int>(data.Locations().size())) return;
+
+    if (Target) Target->SetActive(true);
+    if (TargetAmount) TargetAmount->SetText(std::to_string(data.Locations()[next].blockCountToUnlock));
+    if (!main->IsMapPromptSeen()) {
+        main->SetIsMapPromptSeen(true);
+        playMapPrompt();
+    }
+}
+
+bool TitleUI::initInstructions() {
+    const bool basicSeen = main->IsBasicInstructionsSeen();
+    if (basicSeen && main->IsPowerUpInstructionsSeen()) return false;
+
+    const std::string path = INSTRUCTIONS_PATH + (basicSeen ? POWER_UP_INSTRUCTIONS_IMAGE : BASIC_INSTRUCTIONS_IMAGE);
+    if (Instructions) Instructions->SetSprite(Picture::Load(path));
+    if (InstructionsHolder) InstructionsHolder->SetActive(true);
+
+    if (basicSeen) {
+        main->SetIsPowerUpInstructionsSeen(true);
+    } else {
+        main->SetIsBasicInstructionsSeen(true);
+    }
+    return true;
+}
+
+void TitleUI::playRatePrompt() {
+    if (RateButtonAnimator) RateButtonAnimator->SetParameter(AnimationPlayer::BUTTON_PROMPT_PARAM, "", true, true);
+}
+
+void TitleUI::playMapPrompt() {
+    if (MapButtonAnimator) MapButtonAnimator->SetParameter(AnimationPlayer::BUTTON_PROMPT_PARAM, "", true, true);
+}
+
+void TitleUI::playShopPrompt() {
+    if (ShopButtonAnimator) ShopButtonAnimator->SetParameter(AnimationPlayer::BUTTON_PROMPT_PARAM, "", true, true);
+}
+
+} // namespace vorlix

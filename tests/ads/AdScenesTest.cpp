@@ -1,0 +1,212 @@
+#include "AdsFixture.hpp"
+
+#include "ads/AdScene.hpp"
+#include "ads/InterstitialScene.hpp"
+#include "ads/RewardedGems.hpp"
+#include "core/timer/Timer.hpp"
+
+#include <functional>
+
+#include <gmock/gmock.h>
+
+using namespace vorlix;
+using namespace vorlix::test;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+constexpr const char* INTERSTITIAL = "vorlix-interstitial";
+constexpr const char* GEMS = "vorlix-gems";
+
+class AdScenesTest : public AdsFixture {
+protected:
+    AdScenesTest() { InitializeAds(); }
+
+    // Shows the screen and lets its advert load and open.
+    void openAdvertOn(SceneType screen, const char* placement) {
+        ShowScreen(screen);
+        ASSERT_TRUE(ads->IsLoadRequested(placement));
+        ASSERT_TRUE(ads->LoadNow(placement));
+        Step();
+        ASSERT_TRUE(ads->IsShowRequested(placement));
+        ASSERT_TRUE(ads->Open(placement));
+        Step();
+    }
+    // Lets a requested screen change finish.
+    void settle() { Step(5); }
+
+    GameObject* loadingIcon() const {
+        Scene* scene = engine->GetLoadedScene("RewardedGems");
+        return scene ? scene->FindObject("LoadingIcon", true) : nullptr;
+    }
+};
+
+// ---------------------------------------------------------------- interstitial screen
+
+TEST_F(AdScenesTest, TheInterstitialScreenShowsItsAdvertAndReturnsToTheTitleWhenItCloses) {
+    openAdvertOn(SceneType::Interstitial, INTERSTITIAL);
+    EXPECT_TRUE(IsShown(SceneType::Interstitial));
+    ads->Close(INTERSTITIAL);
+    Step();
+    settle();
+    EXPECT_TRUE(IsShown(SceneType::Title));
+}
+
+TEST_F(AdScenesTest, TheInterstitialScreenReturnsToTheTitleOnEveryFailure) {
+    struct Case {
+        const char* name;
+        bool (ScriptedAdsProvider::*step)(std::string_view);
+        bool loadFirst;
+    };
+    for (const Case& c : {Case{"failed to load", &ScriptedAdsProvider::FailToLoad, false},
+                          Case{"failed to show", &ScriptedAdsProvider::FailToShow, true},
+                          Case{"left the app", &ScriptedAdsProvider::LeaveApplication, true}}) {
+        SCOPED_TRACE(c.name);
+        ShowScreen(SceneType::Interstitial);
+        if (c.loadFirst) {
+            ads->LoadNow(INTERSTITIAL);
+            Step();
+        }
+        ASSERT_TRUE((ads->*c.step)(INTERSTITIAL));
+        Step();
+        settle();
+        EXPECT_TRUE(IsShown(SceneType::Title));
+    }
+}
+
+TEST_F(AdScenesTest, TwoLeavingEventsInARowStillEndOnTheTitleOnce) {
+    openAdvertOn(SceneType::Interstitial, INTERSTITIAL);
+    // Leaving the app and then the close arrive in one frame: both ask for the title.
+    ads->LeaveApplication(INTERSTITIAL);
+    ads->Close(INTERSTITIAL);
+    Step();
+    settle();
+    EXPECT_TRUE(IsShown(SceneType::Title));
+    StepSeconds(2);
+    EXPECT_TRUE(IsShown(SceneType::Title));
+}
+
+TEST_F(AdScenesTest, TheInterstitialScreenGivesUpAfter1000SecondsWithAnAdvertError) {
+    ShowScreen(SceneType::Interstitial);
+    StepSeconds(AdScene::AD_LOAD_TIMEOUT - 1, 0.5f);
+    EXPECT_TRUE(IsShown(SceneType::Interstitial));
+    EXPECT_THAT(Events(), Not(Contains("AdError")));
+    StepSeconds(1.5, 0.5f);
+    settle();
+    EXPECT_THAT(Events(), Contains("AdError"));
+    EXPECT_TRUE(IsShown(SceneType::Title));
+}
+
+// ---------------------------------------------------------------- rewarded-gems screen
+
+// Subscribed after the screen: sees what the screen did with OnAdLoaded before the advert shows.
+struct LoadedWatcher {
+    std::function<void()> check;
+    explicit LoadedWatcher(std::function<void()> onLoaded) : check(std::move(onLoaded)) {
+        EventCenter::Instance().OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
+    }
+    ~LoadedWatcher() { EventCenter::Instance().OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
+    void OnAdLoaded(AdType) { check(); }
+};
+
+TEST_F(AdScenesTest, TheLoadingIconGoesJustBeforeTheAdvertShows) {
+    ShowScreen(SceneType::RewardedGems);
+    ASSERT_NE(loadingIcon(), nullptr);
+    EXPECT_TRUE(loadingIcon()->ActiveSelf());
+    std::vector<std::string> seen;
+    LoadedWatcher watcher([&] {
+        seen.push_back(std::string(loadingIcon()->ActiveSelf() ? "icon shown" : "icon hidden") +
+                       (ads->IsShowRequested(GEMS) ? ", advert shown" : ", advert not shown yet"));
+    });
+    ads->LoadNow(GEMS);
+    Step();
+    EXPECT_THAT(seen, ElementsAre("icon hidden, advert not shown yet"));
+    EXPECT_TRUE(ads->IsShowRequested(GEMS));
+}
+
+TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsASecondAfterTheCloseThenTheShop) {
+    for (double amount : {0.001, 1.0, 10.0, 1e9}) {
+        SCOPED_TRACE(amount);
+        const int gems = Gems();
+        openAdvertOn(SceneType::RewardedGems, GEMS);
+        ads->Reward(GEMS, amount);
+        ads->Close(GEMS);
+        Step();
+        StepSeconds(0.9);
+        EXPECT_EQ(Gems(), gems) << "not before the second has passed";
+        EXPECT_TRUE(IsShown(SceneType::RewardedGems));
+        StepSeconds(0.2);
+        settle();
+        EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+        EXPECT_TRUE(IsShown(SceneType::Shop));
+    }
+}
+
+TEST_F(AdScenesTest, NoRewardOrARewardOfZeroReturnsToTheShopWithoutGems) {
+    for (bool rewardOfZero : {false, true}) {
+        SCOPED_TRACE(rewardOfZero ? "reward of 0" : "no reward");
+        const int gems = Gems();
+        openAdvertOn(SceneType::RewardedGems, GEMS);
+        if (rewardOfZero) ads->Reward(GEMS, 0.0);
+        ads->Close(GEMS);
+        Step();
+        StepSeconds(1.1);
+        settle();
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(IsShown(SceneType::Shop));
+        EXPECT_THAT(Events(), Not(Contains("AdjustGemCount 200")));
+    }
+}
+
+TEST_F(AdScenesTest, ARewardThatComesAfterTheCloseWithinASecondStillGrantsTheGems) {
+    const int gems = Gems();
+    openAdvertOn(SceneType::RewardedGems, GEMS);
+    ads->Close(GEMS);
+    Step();
+    StepSeconds(0.6);
+    ASSERT_TRUE(ads->Reward(GEMS, 10));
+    StepSeconds(0.5);
+    settle();
+    EXPECT_EQ(Gems(), gems + 200);
+    EXPECT_TRUE(IsShown(SceneType::Shop));
+}
+
+TEST_F(AdScenesTest, TheRewardedGemsScreenWaitsOutFailuresUntilItsTimeOut) {
+    const int gems = Gems();
+    ShowScreen(SceneType::RewardedGems);
+    ads->FailToLoad(GEMS);
+    Step();
+    EXPECT_THAT(Events(), Contains("RewardedAdCompleted false"));
+    StepSeconds(AdScene::AD_LOAD_TIMEOUT - 2, 0.5f);
+    EXPECT_TRUE(IsShown(SceneType::RewardedGems)) << "a failure does not end it early";
+    EXPECT_TRUE(loadingIcon()->ActiveSelf());
+    StepSeconds(2.5, 0.5f);
+    settle();
+    EXPECT_THAT(Events(), Contains("AdError"));
+    EXPECT_TRUE(IsShown(SceneType::Shop));
+    EXPECT_EQ(Gems(), gems);
+}
+
+TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
+    auto& bus = EventCenter::Instance();
+    const size_t closed = bus.OnAdClosed.Count();
+    const size_t completed = bus.OnRewardedAdCompleted.Count();
+    const size_t loaded = bus.OnAdLoaded.Count();
+    const size_t rewarded = bus.OnUserEarnedReward.Count();
+    ShowScreen(SceneType::Interstitial);
+    EXPECT_EQ(bus.OnAdClosed.Count(), closed + 1);
+    ShowScreen(SceneType::RewardedGems);
+    EXPECT_EQ(bus.OnAdClosed.Count(), closed + 1);
+    EXPECT_EQ(bus.OnUserEarnedReward.Count(), rewarded + 1);
+    ShowScreen(SceneType::Title);
+    EXPECT_EQ(bus.OnAdClosed.Count(), closed);
+    EXPECT_EQ(bus.OnRewardedAdCompleted.Count(), completed);
+    EXPECT_EQ(bus.OnAdLoaded.Count(), loaded);
+    EXPECT_EQ(bus.OnUserEarnedReward.Count(), rewarded);
+    EXPECT_EQ(bus.OnInterstitialCompleted.Count(), 0u);
+}
+
+} // namespace

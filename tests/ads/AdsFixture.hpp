@@ -1,0 +1,189 @@
+#pragma once
+
+#include "ads/AdMobController.hpp"
+#include "content/Setups.hpp"
+#include "core/data/GameData.hpp"
+#include "core/data/UserData.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "core/main/SceneController.hpp"
+#include "core/scenes/VorlixScene.hpp"
+#include "platform/ads/AdsSdk.hpp"
+#include "platform/ads/ScriptedAdsProvider.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
+#include "platform/system/Debug.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix::test {
+
+/// Writes every advertising event of the bus as one line, in the order they come.
+class AdEventRecorder {
+public:
+    explicit AdEventRecorder(const ScriptedAdsProvider* provider) : ads(provider) {
+        auto& bus = EventCenter::Instance();
+        bus.OnAdLoaded.Subscribe(this, &AdEventRecorder::onAdLoaded);
+        bus.OnAdLoadFailed.Subscribe(this, &AdEventRecorder::onAdLoadFailed);
+        bus.OnAdFailedToShow.Subscribe(this, &AdEventRecorder::onAdFailedToShow);
+        bus.OnAdOpening.Subscribe(this, &AdEventRecorder::onAdOpening);
+        bus.OnUserEarnedReward.Subscribe(this, &AdEventRecorder::onUserEarnedReward);
+        bus.OnAdClosed.Subscribe(this, &AdEventRecorder::onAdClosed);
+        bus.OnAdLeavingApplication.Subscribe(this, &AdEventRecorder::onAdLeavingApplication);
+        bus.OnAdOpened.Subscribe(this, &AdEventRecorder::onAdOpened);
+        bus.OnRewardedAdCompleted.Subscribe(this, &AdEventRecorder::onRewardedAdCompleted);
+        bus.OnAdError.Subscribe(this, &AdEventRecorder::onAdError);
+        bus.OnAdjustGemCount.Subscribe(this, &AdEventRecorder::onAdjustGemCount);
+    }
+    ~AdEventRecorder() {
+        auto& bus = EventCenter::Instance();
+        bus.OnAdLoaded.Unsubscribe(this, &AdEventRecorder::onAdLoaded);
+        bus.OnAdLoadFailed.Unsubscribe(this, &AdEventRecorder::onAdLoadFailed);
+        bus.OnAdFailedToShow.Unsubscribe(this, &AdEventRecorder::onAdFailedToShow);
+        bus.OnAdOpening.Unsubscribe(this, &AdEventRecorder::onAdOpening);
+        bus.OnUserEarnedReward.Unsubscribe(this, &AdEventRecorder::onUserEarnedReward);
+        bus.OnAdClosed.Unsubscribe(this, &AdEventRecorder::onAdClosed);
+        bus.OnAdLeavingApplication.Unsubscribe(this, &AdEventRecorder::onAdLeavingApplication);
+        bus.OnAdOpened.Unsubscribe(this, &AdEventRecorder::onAdOpened);
+        bus.OnRewardedAdCompleted.Unsubscribe(this, &AdEventRecorder::onRewardedAdCompleted);
+        bus.OnAdError.Unsubscribe(this, &AdEventRecorder::onAdError);
+        bus.OnAdjustGemCount.Unsubscribe(this, &AdEventRecorder::onAdjustGemCount);
+    }
+    AdEventRecorder(const AdEventRecorder&) = delete;
+    AdEventRecorder& operator=(const AdEventRecorder&) = delete;
+
+    std::vector<std::string> lines;
+    /// The placement whose show request OnAdLoaded reports ("shown" or "not shown yet").
+    std::string watchedPlacement;
+
+private:
+    static std::string name(AdType type) { return std::string(ToString(type)); }
+    void onAdLoaded(AdType type) {
+        std::string line = "AdLoaded " + name(type);
+        if (!watchedPlacement.empty()) {
+            line += ads && ads->IsShowRequested(watchedPlacement) ? " (shown)" : " (not shown yet)";
+        }
+        lines.push_back(line);
+    }
+    void onAdLoadFailed(AdType type) { lines.push_back("AdLoadFailed " + name(type)); }
+    void onAdFailedToShow(AdType type) { lines.push_back("AdFailedToShow " + name(type)); }
+    void onAdOpening(AdType type) { lines.push_back("AdOpening " + name(type)); }
+    void onUserEarnedReward(const std::string& type, double amount) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "UserEarnedReward %s %g", type.c_str(), amount);
+        lines.emplace_back(buffer);
+    }
+    void onAdClosed(AdType type) { lines.push_back("AdClosed " + name(type)); }
+    void onAdLeavingApplication(AdType type) { lines.push_back("AdLeavingApplication " + name(type)); }
+    void onAdOpened() { lines.push_back("AdOpened"); }
+    void onRewardedAdCompleted(bool isRewarded) {
+        lines.push_back(std::string("RewardedAdCompleted ") + (isRewarded ? "true" : "false"));
+    }
+    void onAdError() { lines.push_back("AdError"); }
+    void onAdjustGemCount(int value) { lines.push_back("AdjustGemCount " + std::to_string(value)); }
+
+    const ScriptedAdsProvider* ads;
+};
+
+/// A screen that only takes its game data: stands in for the screens the advert screens lead to.
+class StubScreen : public VorlixScene {};
+
+/// A headless engine whose permanent scene holds the game controller and the ad controller, the
+/// advertising content registered, the other screens as stubs, a fresh data folder, and the
+/// scripted ads provider in the SDK. The game has started (the stub splash is shown) but the
+/// SDK's initialisation is not answered yet.
+class AdsFixture : public ::testing::Test {
+protected:
+    static constexpr float DT = 0.02f;
+
+    explicit AdsFixture(bool isIOS = false) {
+        folder = makeTempFolder();
+        AppEnvironment::SetPersistentDataPath(folder.string());
+        AppEnvironment::SetIsIOS(isIOS);
+        auto provider = std::make_unique<ScriptedAdsProvider>();
+        ads = provider.get();
+        AdsSdk::Instance().SetProvider(std::move(provider));
+        recorder = std::make_unique<AdEventRecorder>(ads);
+
+        content::RegisterAds();
+        for (SceneType type : {SceneType::Splash, SceneType::Title, SceneType::Shop}) {
+            const std::string name(ToString(type));
+            Engine::RegisterScene(name, [name](Scene& scene) {
+                scene.CreateObject(name + "Scene").AddComponent<StubScreen>();
+            });
+        }
+        Engine::RegisterScene("AdsTestMain", [](Scene& scene) {
+            GameObject& main = scene.CreateObject("Main");
+            main.AddComponent<SceneController>();
+            main.AddComponent<Main>();
+            main.AddComponent<AdMobController>();
+        });
+        engine = std::make_unique<Engine>();
+        engine->LoadMainScene("AdsTestMain");
+        Step(3);
+    }
+
+    ~AdsFixture() override {
+        engine.reset();
+        recorder.reset();
+        AdsSdk::Instance().SetProvider(nullptr);
+        AppEnvironment::SetIsIOS(false);
+        AppEnvironment::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void Step(int frames = 1, float dt = DT) { engine->Step(frames, dt); }
+    void StepSeconds(double seconds, float dt = DT) { engine->RunFor(seconds, dt); }
+
+    /// Answers the SDK's initialisation and lets the answer arrive.
+    void InitializeAds() {
+        ASSERT_TRUE(ads->CompleteInitialization());
+        Step();
+    }
+
+    /// Changes to `type` as a screen would, and waits until its screen has been initialised.
+    void ShowScreen(SceneType type) {
+        EventCenter::Instance().TriggerChangeScene(type, false);
+        for (int i = 0; i < 10 && !IsShown(type); ++i) Step();
+        ASSERT_TRUE(IsShown(type)) << "screen " << ToString(type) << " did not load";
+        // The screen's components start on the next frame.
+        Step();
+    }
+
+    /// Main shows `type` and its sub-scene is the only one loaded.
+    bool IsShown(SceneType type) const {
+        if (!Main::Instance() || Main::Instance()->CurrentScene() != type) return false;
+        int loaded = 0;
+        bool found = false;
+        for (const auto& scene : engine->LoadedScenes()) {
+            if (scene.get() == engine->MainScene() || !scene->IsLoaded()) continue;
+            ++loaded;
+            found = found || scene->Name() == ToString(type);
+        }
+        return found && loaded == 1;
+    }
+
+    int Gems() const { return Main::Instance()->Data().User().GemCount; }
+    std::vector<std::string>& Events() { return recorder->lines; }
+
+    std::unique_ptr<Engine> engine;
+    ScriptedAdsProvider* ads = nullptr;
+    std::unique_ptr<AdEventRecorder> recorder;
+    std::filesystem::path folder;
+
+private:
+    static std::filesystem::path makeTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-ads-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return {};
+        return pattern;
+    }
+};
+
+} // namespace vorlix::test

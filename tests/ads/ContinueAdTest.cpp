@@ -1,0 +1,97 @@
+#include "level/LevelFixture.hpp"
+
+#include "platform/ads/RewardedAdObject.hpp"
+
+#include <gmock/gmock.h>
+
+namespace vorlix::test {
+namespace {
+
+constexpr const char* CONTINUE = "vorlix-continue-level";
+
+// The real level and its continue offer, with the advert played through the ads SDK by the
+// scripted provider: what the player sees when the offer's advert arrives, or does not.
+class ContinueAdTest : public LevelFixture {
+protected:
+    // A level that ended on a miss, with the offer accepted and its advert asked for.
+    void acceptTheOffer() {
+        StartGame();
+        if (ads->IsInitializeRequested()) ads->CompleteInitialization();
+        EnterLevel();
+        PlayMatches(2);
+        Miss();
+        ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
+        ASSERT_FALSE(ads->IsLoadRequested(CONTINUE)) << "nothing loads before the offer is taken";
+        Scene().ContinueLevelWithAdClicked();
+        StepSeconds(0.05);
+        ASSERT_TRUE(ads->IsLoadRequested(CONTINUE));
+        ASSERT_TRUE(Shown("LoadingIcon"));
+    }
+    void loadAndOpen() {
+        ASSERT_TRUE(ads->LoadNow(CONTINUE));
+        StepSeconds(0.05);
+        ASSERT_TRUE(ads->IsShowRequested(CONTINUE));
+        ASSERT_TRUE(ads->Open(CONTINUE));
+        StepSeconds(0.05);
+        ASSERT_FALSE(Shown("LoadingIcon"));
+        ASSERT_FALSE(Shown("ContinueLevelWithAdUI"));
+    }
+};
+
+TEST_F(ContinueAdTest, ARewardResumesTheLevelAfterThreeTwoOne) {
+    acceptTheOffer();
+    loadAndOpen();
+    const int count = Blocks().Count();
+    ads->Reward(CONTINUE, 10);
+    ads->Close(CONTINUE);
+    StepSeconds(0.05);
+    EXPECT_EQ(Screen(), SceneType::Level);
+    EXPECT_TRUE(Shown("TimerCountdown"));
+    EXPECT_FALSE(Shown("ContinueAd"));
+    EXPECT_EQ(Level()->FindInDescendants(CONTINUE), nullptr) << "the used placement object is gone";
+    StepSeconds(3.0);
+    EXPECT_FALSE(Shown("TimerCountdown"));
+    EXPECT_NE(Tower().Moving, nullptr) << "a new block slides";
+    EXPECT_EQ(Blocks().Count(), count);
+    EXPECT_EQ(Screen(), SceneType::Level);
+}
+
+TEST_F(ContinueAdTest, AnAdvertClosedWithoutARewardLeavesForTheTitle) {
+    for (bool rewardOfZero : {false, true}) {
+        SCOPED_TRACE(rewardOfZero ? "reward of 0" : "no reward");
+        acceptTheOffer();
+        loadAndOpen();
+        if (rewardOfZero) ads->Reward(CONTINUE, 0);
+        ads->Close(CONTINUE);
+        StepSeconds(0.9);
+        EXPECT_EQ(Screen(), SceneType::Level) << "the reward may still come within a second";
+        StepSeconds(0.3);
+        StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 2);
+        EXPECT_EQ(Screen(), SceneType::Title);
+        engine.reset();
+    }
+}
+
+TEST_F(ContinueAdTest, AnAdvertThatFailsLeavesForTheTitleAtOnce) {
+    struct Case {
+        const char* name;
+        bool (ScriptedAdsProvider::*step)(std::string_view);
+        bool loaded;
+    };
+    for (const Case& c : {Case{"failed to load", &ScriptedAdsProvider::FailToLoad, false},
+                          Case{"failed to show", &ScriptedAdsProvider::FailToShow, true}}) {
+        SCOPED_TRACE(c.name);
+        acceptTheOffer();
+        if (c.loaded) {
+            ads->LoadNow(CONTINUE);
+            StepSeconds(0.05);
+        }
+        ASSERT_TRUE((ads->*c.step)(CONTINUE));
+        StepSeconds(0.05);
+        EXPECT_EQ(Screen(), SceneType::Title);
+        engine.reset();
+    }
+}
+
+} // namespace
+} // namespace vorlix::test

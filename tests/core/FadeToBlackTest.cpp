@@ -1,0 +1,119 @@
+#include "content/Content.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/splash/FadeToBlack.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+struct CompletionProbe {
+    Engine* engine = nullptr;
+    std::vector<double> times;
+    void OnFadeToBlackCompleted() { times.push_back(engine->Time().time); }
+};
+
+class FadeToBlackTest : public test::EngineFixture {
+protected:
+    FadeToBlackTest() {
+        content::RegisterContent();
+        probe.engine = engine.get();
+        EventCenter::Instance().OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+    }
+    ~FadeToBlackTest() override {
+        EventCenter::Instance().OnFadeToBlackCompleted.Unsubscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+    }
+    float alpha() const { return fade.GetCanvasGroup()->Alpha; }
+    // One frame per fade step.
+    void step() { Step(1, 0.1f); }
+
+    GameObject& holder = CreateObject("Fader");
+    FadeToBlack& fade = holder.AddComponent<FadeToBlack>();
+    CompletionProbe probe;
+};
+
+TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesAtTheTenthStep) {
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    ASSERT_NE(fade.CanvasObject(), nullptr);
+    EXPECT_EQ(fade.CanvasObject()->Parent(), &holder);
+    std::vector<float> alphas{alpha()};
+    for (int i = 0; i < 4; ++i) {
+        step();
+        alphas.push_back(alpha());
+    }
+    EXPECT_THAT(alphas, ElementsAre(FloatEq(0.0f), FloatEq(0.1f), FloatEq(0.3f), FloatEq(0.6f), FloatEq(1.0f)));
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_TRUE(probe.times.empty()) << "0.8 s: not yet";
+    step();
+    ASSERT_EQ(probe.times.size(), 1u);
+    EXPECT_NEAR(probe.times[0], 0.9, 1e-6);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(probe.times.size(), 1u);
+    EXPECT_EQ(engine->RoutineCount(), 0u) << "the routine ends the step after completing";
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_NE(fade.CanvasObject(), nullptr) << "the black stays";
+}
+
+TEST_F(FadeToBlackTest, FadeThatDestroysOnCompleteRemovesItsCanvas) {
+    EventCenter::Instance().TriggerFadeToBlackStart(true);
+    const Ref<GameObject> canvas = fade.CanvasObject();
+    for (int i = 0; i < 9; ++i) step();
+    EXPECT_EQ(probe.times.size(), 1u);
+    EXPECT_FALSE(canvas.IsAlive());
+    step();
+    EXPECT_EQ(holder.ChildCount(), 0u);
+}
+
+TEST_F(FadeToBlackTest, SecondStartDuringAFadeMakesASecondCanvasThatTheFieldsFollow) {
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    step();
+    const Ref<GameObject> first = fade.CanvasObject();
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    EXPECT_EQ(holder.ChildCount(), 2u);
+    EXPECT_NE(fade.CanvasObject(), first.Get());
+    EXPECT_TRUE(first.IsAlive());
+    EXPECT_EQ(fade.GetCanvasGroup(), fade.CanvasObject()->GetComponent<CanvasGroup>());
+}
+
+TEST_F(FadeToBlackTest, HideMakesTheCanvasClearWithoutStoppingTheFade) {
+    EventCenter::Instance().TriggerHideFadeToBlack(); // before any fade: nothing to hide
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    for (int i = 0; i < 3; ++i) step();
+    EventCenter::Instance().TriggerHideFadeToBlack();
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_NE(fade.CanvasObject(), nullptr);
+    step();
+    EXPECT_FLOAT_EQ(alpha(), 0.4f) << "the running fade adds its next step";
+}
+
+TEST_F(FadeToBlackTest, BlackCanvasTemplateCoversTheScreenInBlackAboveTheScreens) {
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    GameObject* canvas = fade.CanvasObject();
+    ASSERT_NE(canvas->GetComponent<Canvas>(), nullptr);
+    EXPECT_TRUE(canvas->GetComponent<Canvas>()->Overlay) << "drawn over every screen";
+    const Image* black = canvas->GetComponentInChildren<Image>(true);
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->GetColor(), Color::Black());
+}
+
+TEST_F(FadeToBlackTest, DestroyedFadeLeavesTheBus) {
+    EventCenter& bus = EventCenter::Instance();
+    const std::size_t starts = bus.OnFadeToBlackStart.Count();
+    const std::size_t hides = bus.OnHideFadeToBlack.Count();
+    engine->Destroy(&holder);
+    Step();
+    EXPECT_EQ(bus.OnFadeToBlackStart.Count(), starts - 1);
+    EXPECT_EQ(bus.OnHideFadeToBlack.Count(), hides - 1);
+}
+
+} // namespace
+} // namespace vorlix

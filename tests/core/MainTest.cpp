@@ -1,0 +1,476 @@
+#include "core/audio/AudioManager.hpp"
+#include "core/data/DataIOController.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "core/scenes/VorlixScene.hpp"
+#include "screens/theme/BackgroundUI.hpp"
+#include "screens/theme/ColorUtils.hpp"
+#include "screens/theme/SubSceneUI.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "content/Content.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
+#include "platform/system/Debug.hpp"
+#include "platform/system/FakeClock.hpp"
+#include "platform/system/SettingsStore.hpp"
+#include "platform/system/UrlOpener.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string>& screenLog() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A screen that records its initialisation and its end, so the order of a change can be read.
+class StubScreen : public VorlixScene {
+public:
+    explicit StubScreen(std::string screenName) : name(std::move(screenName)) {}
+    void Init() override {
+        VorlixScene::Init();
+        addListeners();
+        screenLog().push_back(name + ":Init");
+    }
+    GameData* Data() const { return data; }
+
+protected:
+    void removeListeners() override { screenLog().push_back(name + ":End"); }
+
+private:
+    std::string name;
+};
+
+void registerStubScreen(SceneType type) {
+    const std::string name(ToString(type));
+    Engine::RegisterScene(name, [name](Scene& scene) {
+        scene.CreateObject(name + "Scene").AddComponent<StubScreen>(name);
+    });
+}
+
+// A screen whose root also carries the recolouring, with one heading in it.
+void registerThemedStubScreen(SceneType type) {
+    const std::string name(ToString(type));
+    Engine::RegisterScene(name, [name](Scene& scene) {
+        GameObject& root = scene.CreateObject(name + "Scene");
+        root.AddComponent<StubScreen>(name);
+        Text& heading = root.CreateChild("Heading").AddComponent<Text>();
+        heading.SetColor(Color::Clear());
+        root.AddComponent<SubSceneUI>().HeaderTexts = {&heading};
+    });
+}
+
+fs::path makeTempFolder(const char* tag) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("vorlix-") + tag + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// The real main scene and splash over a fresh data folder; the screens after the splash are
+// stubs that record their life.
+class MainTest : public ::testing::Test {
+protected:
+    MainTest() {
+        content::RegisterContent();
+        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(type);
+        registerThemedStubScreen(SceneType::Settings);
+        screenLog().clear();
+        folder = makeTempFolder("main");
+        AppEnvironment::SetPersistentDataPath(folder.string());
+        previousLauncher = UrlOpener::SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    ~MainTest() override {
+        engine.reset();
+        UrlOpener::SetLauncher(std::move(previousLauncher));
+        AppEnvironment::SetPersistentDataPath({});
+        fs::remove_all(folder);
+    }
+
+    void startEngine() {
+        engine = std::make_unique<Engine>();
+        engine->LoadMainScene(content::MAIN_SCENE);
+        engine->Tick(DT);
+    }
+    // Start-up, splash and the change to the title.
+    void startAndShowTitle() {
+        startEngine();
+        engine->RunFor(3.5, DT);
+        ASSERT_EQ(main()->CurrentScene(), SceneType::Title);
+        ASSERT_NE(engine->GetLoadedScene("Title"), nullptr);
+        screenLog().clear();
+    }
+    void settle() { engine->Step(4, DT); }
+
+    Main* main() const { return Main::Instance(); }
+    UserData& user() const { return main()->Data().User(); }
+    UserData stored() const {
+        UserData result;
+        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        return result;
+    }
+    std::vector<std::string> loadedSubScenes() const {
+        std::vector<std::string> names;
+        for (const auto& scene : engine->LoadedScenes()) {
+            if (scene.get() != engine->MainScene() && scene->IsLoaded()) names.push_back(scene->Name());
+        }
+        return names;
+    }
+
+    static constexpr float DT = 0.02f;
+    fs::path folder;
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> opened;
+    UrlOpener::Launcher previousLauncher;
+};
+
+TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord) {
+    LogCapture log;
+    startEngine();
+    ASSERT_NE(main(), nullptr);
+    EXPECT_FALSE(main()->HasFatalError());
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Splash);
+    EXPECT_THAT(loadedSubScenes(), ElementsAre("Splash"));
+    EXPECT_TRUE(log.Contains("Main/init: isIOS = False"));
+    EXPECT_TRUE(log.Contains("dataUrl = " + folder.string() + "/user-data"));
+    EXPECT_EQ(main()->DataUrl(), folder.string() + "/user-data");
+
+    EXPECT_EQ(user(), UserData{});
+    EXPECT_EQ(user().SlowSpeedCount, 3);
+    EXPECT_EQ(user().IncreaseSizeCount, 3);
+    EXPECT_EQ(user().PrecisionCount, 3);
+    EXPECT_TRUE(user().IsAudioOn);
+    EXPECT_EQ(main()->LevelsSinceInterstitial(), Main::INTERSTITIAL_INTERVAL);
+    EXPECT_TRUE(main()->IsJustStarted());
+    EXPECT_FALSE(fs::exists(main()->DataUrl())) << "nothing is saved at start-up";
+
+    engine->RunFor(2.5, DT);
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Splash) << "the splash lasts about 2.9 s";
+    engine->RunFor(1.0, DT);
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::Splash);
+    EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
+    EXPECT_THAT(screenLog(), ElementsAre("Title:Init"));
+    auto* title = engine->Find("TitleScene")->GetComponent<StubScreen>();
+    EXPECT_EQ(title->Data(), &main()->Data());
+}
+
+TEST_F(MainTest, IosPlatformIsReadAtStartUp) {
+    AppEnvironment::SetIsIOS(true);
+    LogCapture log;
+    startEngine();
+    AppEnvironment::SetIsIOS(false);
+    EXPECT_TRUE(main()->IsIOS());
+    EXPECT_TRUE(log.Contains("Main/init: isIOS = True"));
+}
+
+TEST_F(MainTest, StoredUserDataIsLoadedAtStartUp) {
+    UserData saved;
+    saved.HighScore = 41;
+    saved.GemCount = 7;
+    ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", saved));
+    startEngine();
+    EXPECT_EQ(user(), saved);
+    EXPECT_EQ(main()->HighScore(), 41);
+}
+
+TEST_F(MainTest, MalformedConfigurationStopsStartUpWithOneMessageNamingFileAndKey) {
+    const fs::path resources = makeTempFolder("resources");
+    fs::create_directories(resources / "data");
+    std::ofstream(resources / "data" / "game.json") << R"({"locations": 5})";
+    const fs::path previousRoot = Resources::Root();
+    Resources::SetRoot(resources);
+    LogCapture log;
+    startEngine();
+    Resources::SetRoot(previousRoot);
+    fs::remove_all(resources);
+
+    ASSERT_TRUE(main()->HasFatalError());
+    EXPECT_THAT(main()->FatalError(), HasSubstr("game.json"));
+    EXPECT_THAT(main()->FatalError(), HasSubstr("locations"));
+    EXPECT_TRUE(log.Contains(main()->FatalError()));
+    EXPECT_FALSE(main()->HasData());
+    engine->Step(5, DT);
+    EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+    EXPECT_TRUE(loadedSubScenes().empty());
+}
+
+TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
+    startAndShowTitle();
+    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    settle();
+    EXPECT_EQ(main()->PreviousScene(), SceneType::Title);
+    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    settle();
+    EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
+    EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
+}
+
+TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
+    startAndShowTitle();
+    const Ref<GameObject> before = engine->Find("TitleScene");
+    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    settle();
+    EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Title:Init"));
+    EXPECT_FALSE(before.IsAlive());
+    EXPECT_NE(engine->Find("TitleScene"), nullptr);
+    EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
+}
+
+TEST_F(MainTest, ReturnToPreviousScreenSwapsTheTwo) {
+    startAndShowTitle();
+    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    settle();
+    EventCenter::Instance().TriggerReturnToPreviousScene();
+    settle();
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
+    EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
+}
+
+// Asks for a screen from a frame routine, as a screen's timer would: after `frames` frames, in
+// that frame's routine step (after the scene controller's own routines).
+class LateRequester : public Component {
+public:
+    void RequestAfter(int frames, SceneType target) { StartRoutine(request(frames, target)); }
+
+private:
+    Routine request(int frames, SceneType target) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        EventCenter::Instance().TriggerChangeScene(target, false);
+    }
+};
+
+// A second change that comes while the first is still unloading or loading, at every frame of
+// that change: the game ends on the latest target, with only it loaded and initialised.
+TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
+    for (int framesBetween = 0; framesBetween <= 4; ++framesBetween) {
+        SCOPED_TRACE("frames between the requests: " + std::to_string(framesBetween));
+        engine.reset();
+        startAndShowTitle();
+        auto& requester = engine->MainScene()->CreateObject("Requester").AddComponent<LateRequester>();
+        EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+        requester.RequestAfter(framesBetween, SceneType::Shop);
+        engine->Step(10, DT);
+        EXPECT_EQ(main()->CurrentScene(), SceneType::Shop);
+        EXPECT_THAT(loadedSubScenes(), ElementsAre("Shop"));
+        EXPECT_EQ(std::count(screenLog().begin(), screenLog().end(), "Shop:Init"), 1);
+        EXPECT_EQ(screenLog().back(), "Shop:Init");
+    }
+}
+
+TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
+    startAndShowTitle();
+    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    settle();
+    screenLog().clear();
+    // As the advert screen can: two events on one frame, both asking for the title.
+    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    settle();
+    EXPECT_THAT(screenLog(), ElementsAre("Map:End", "Title:Init"));
+    EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
+}
+
+TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
+    startAndShowTitle();
+    EventCenter::Instance().TriggerChangeScene(SceneType::Settings, false);
+    settle();
+    GameObject* root = engine->Find("SettingsScene");
+    ASSERT_NE(root, nullptr);
+    Color expected;
+    ASSERT_TRUE(ColorUtils::TryParseHtmlString(main()->Data().CurrentLocationInfo().headerTextColor, expected));
+    EXPECT_EQ(root->Find("Heading")->GetComponent<Text>()->GetColor(), expected);
+}
+
+TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
+    startAndShowTitle();
+    EventCenter& bus = EventCenter::Instance();
+    user().SlowSpeedCount = 1;
+    bus.TriggerUpdateSlowSpeedCount(-1);
+    EXPECT_TRUE(main()->IsShopPromptNeeded());
+    EXPECT_EQ(stored().SlowSpeedCount, 0);
+
+    main()->SetIsShopPromptSeen(true);
+    EXPECT_FALSE(main()->IsShopPromptNeeded());
+    EXPECT_TRUE(stored().IsShopPromptSeen);
+
+    bus.TriggerUpdateSlowSpeedCount(-1); // below zero still counts as run out
+    EXPECT_TRUE(main()->IsShopPromptNeeded());
+    bus.TriggerUpdateSlowSpeedCount(5);
+    EXPECT_TRUE(main()->IsShopPromptNeeded()) << "buying more does not clear the prompt";
+    EXPECT_EQ(stored().SlowSpeedCount, 4);
+}
+
+TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
+    startAndShowTitle();
+    EventCenter& bus = EventCenter::Instance();
+    LogCapture log;
+    bus.TriggerUpdatePrecisionCount(-2);
+    bus.TriggerUpdateIncreaseSizeCount(-2);
+    EXPECT_FALSE(main()->IsShopPromptNeeded()) << "stocks of 1 left";
+    bus.TriggerUpdateIncreaseSizeCount(-1);
+    EXPECT_TRUE(main()->IsShopPromptNeeded());
+    EXPECT_TRUE(log.Contains("Main, setting isShopPromptNeeded to true"));
+    main()->SetIsShopPromptSeen(true);
+    bus.TriggerUpdatePrecisionCount(-1);
+    EXPECT_TRUE(main()->IsShopPromptNeeded());
+    EXPECT_EQ(stored().PrecisionCount, 0);
+    EXPECT_EQ(stored().IncreaseSizeCount, 0);
+}
+
+TEST_F(MainTest, ProgressHandlersChangeTheRecordAndSaveIt) {
+    startAndShowTitle();
+    EventCenter& bus = EventCenter::Instance();
+    const GameData& data = main()->Data();
+
+    bus.TriggerNewHighScore(12);
+    EXPECT_EQ(stored().HighScore, 12);
+    EXPECT_EQ(stored().GemCount, data.GemsPerNewHighScore());
+
+    bus.TriggerAdjustGemCount(-1);
+    EXPECT_EQ(stored().GemCount, data.GemsPerNewHighScore() - 1);
+
+    main()->SetIsBasicInstructionsSeen(true);
+    main()->SetIsPowerUpInstructionsSeen(true);
+    main()->SetIsRateCTASeen(true);
+    main()->SetIsMapPromptSeen(true);
+    const UserData flags = stored();
+    EXPECT_TRUE(flags.IsBasicInstructionsSeen && flags.IsPowerUpInstructionsSeen && flags.IsRateCTASeen &&
+                flags.IsMapPromptSeen);
+    EXPECT_TRUE(main()->IsMapPromptSeen());
+}
+
+// The level reads the saved result inside its own raise of OnAddToTotalCount.
+struct PostLevelProbe {
+    Main* main = nullptr;
+    int calls = 0;
+    int storedTotal = -1;
+    void OnPostLevelUpdateCompleted() {
+        ++calls;
+        DataIOController::Load(main->DataUrl(), [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
+    }
+};
+
+TEST_F(MainTest, EndOfLevelSavesBeforeAnsweringWithPostLevelUpdate) {
+    startAndShowTitle();
+    EventCenter& bus = EventCenter::Instance();
+    PostLevelProbe probe{main()};
+    bus.OnPostLevelUpdateCompleted.Subscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
+    bus.TriggerAddToTotalCount(25, 3);
+    bus.OnPostLevelUpdateCompleted.Unsubscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_EQ(probe.storedTotal, 25);
+    const GameData& data = main()->Data();
+    EXPECT_EQ(user().GemCount, 2 * data.GemsPer10Blocks() + 3 * data.GemsPerMatch());
+}
+
+TEST_F(MainTest, RunTimeFlagsAreNeverSaved) {
+    startAndShowTitle();
+    main()->SetIsJustStarted(false);
+    main()->SetIsNewLocation(true);
+    main()->SetLevelsSinceInterstitial(0);
+    EXPECT_FALSE(fs::exists(main()->DataUrl()));
+}
+
+TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
+    startAndShowTitle();
+    AudioManager* audio = engine->Find("Main")->GetComponent<AudioManager>();
+    ASSERT_TRUE(audio->IsOn());
+    EventCenter::Instance().TriggerToggleIsAudioOn();
+    EXPECT_FALSE(user().IsAudioOn);
+    EXPECT_FALSE(stored().IsAudioOn);
+    EXPECT_FALSE(audio->IsOn());
+    EventCenter::Instance().TriggerToggleIsAudioOn();
+    EXPECT_TRUE(user().IsAudioOn);
+    EXPECT_TRUE(stored().IsAudioOn);
+    EXPECT_TRUE(audio->IsOn());
+}
+
+TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogged) {
+    startAndShowTitle();
+    LogCapture log;
+    EventCenter::Instance().TriggerOpenLink("website");
+    EXPECT_THAT(opened, ElementsAre(main()->Data().Links().website));
+    EventCenter::Instance().TriggerOpenLink("Rate");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(log.Contains("UrlOpener: no link to open"));
+}
+
+TEST_F(MainTest, GemRewardComesBackAfterMoreThan1200WholeSeconds) {
+    startAndShowTitle();
+    FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    EXPECT_TRUE(main()->GetIsGemsRewardAvailable()) << "nothing stored";
+    main()->SetGemsRewardViewed();
+    EXPECT_TRUE(SettingsStore::Default().HasKey(Main::TIME_LAST_GEMS_REWARDED));
+    EXPECT_FALSE(main()->GetIsGemsRewardAvailable()) << "right after viewing";
+    clock.Advance(1200);
+    EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
+    clock.Advance(0.9);
+    EXPECT_FALSE(main()->GetIsGemsRewardAvailable()) << "1200.9 s truncate to 1200";
+    clock.Advance(0.1);
+    EXPECT_TRUE(main()->GetIsGemsRewardAvailable());
+}
+
+TEST_F(MainTest, GemRewardStoredInTheFutureIsNotAvailable) {
+    startAndShowTitle();
+    FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    main()->writeTimestamp(std::string(Main::TIME_LAST_GEMS_REWARDED), clock.Now().AddSeconds(5000));
+    EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
+}
+
+TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
+    startAndShowTitle();
+    const auto& locations = main()->Data().Locations();
+    const auto noSun = std::find_if(locations.begin(), locations.end(), [](const LocationInfo& l) { return l.sun.empty(); });
+    ASSERT_NE(noSun, locations.end()) << "the configuration has a location without a sun";
+    ASSERT_FALSE(locations[0].sun.empty());
+    const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;
+    EXPECT_TRUE(sun->gameObject().ActiveSelf());
+
+    EventCenter::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
+    EXPECT_EQ(stored().CurrentLocation, noSun - locations.begin());
+    EXPECT_FALSE(sun->gameObject().ActiveSelf());
+    EventCenter::Instance().TriggerChangeCurrentLocation(0);
+    EXPECT_TRUE(sun->gameObject().ActiveSelf());
+    EXPECT_EQ(stored().CurrentLocation, 0);
+}
+
+TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
+    EventCenter& bus = EventCenter::Instance();
+    const std::size_t changeHandlers = bus.OnChangeScene.Count();
+    const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
+    startEngine();
+    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
+    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
+    EXPECT_NE(Main::Instance(), nullptr);
+    engine.reset();
+    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
+    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
+    EXPECT_EQ(Main::Instance(), nullptr);
+    startEngine();
+    EXPECT_EQ(Main::Instance(), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";
+}
+
+} // namespace
+} // namespace vorlix

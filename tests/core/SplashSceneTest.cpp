@@ -1,0 +1,100 @@
+#include "content/Content.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/splash/FadeToBlack.hpp"
+#include "core/splash/SplashScene.hpp"
+#include "core/timer/Timer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+struct SplashProbe {
+    Engine* engine = nullptr;
+    std::vector<double> times;
+    void OnSplashCompleted() { times.push_back(engine->Time().time); }
+};
+
+class SplashSceneTest : public test::EngineFixture {
+protected:
+    SplashSceneTest() {
+        content::RegisterContent();
+        probe.engine = engine.get();
+        EventCenter::Instance().OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
+    }
+    ~SplashSceneTest() override {
+        engine.reset();
+        EventCenter::Instance().OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
+    }
+    // Loads the splash and runs the frame in which it first becomes active; returns that time.
+    double loadSplash() {
+        engine->SetLoadMode(SceneLoadMode::Immediate);
+        engine->LoadSceneAsync("Splash");
+        engine->SetLoadMode(SceneLoadMode::NextFrame);
+        Step(1, DT);
+        return Now();
+    }
+    static constexpr float DT = 0.01f;
+    SplashProbe probe;
+};
+
+TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point9SecondsAfterItFirstBecameActive) {
+    const double started = loadSplash();
+    StepSeconds(2.85, DT);
+    EXPECT_TRUE(probe.times.empty());
+    StepSeconds(0.1, DT);
+    ASSERT_EQ(probe.times.size(), 1u);
+    EXPECT_NEAR(probe.times[0] - started, 2.9, DT + 1e-6);
+
+    // A later fade raises OnFadeToBlackCompleted again; the splash has stopped listening.
+    EventCenter::Instance().TriggerFadeToBlackCompleted();
+    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    StepSeconds(1.0, DT);
+    EXPECT_EQ(probe.times.size(), 1u);
+}
+
+TEST_F(SplashSceneTest, BlackCanvasGoesAwayWithTheSplashSubScene) {
+    loadSplash();
+    StepSeconds(3.0, DT);
+    GameObject* root = engine->Find("SplashScene");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->GetComponent<SplashScene>(), nullptr);
+    const Ref<GameObject> black = root->GetComponent<FadeToBlack>()->CanvasObject();
+    ASSERT_TRUE(black.IsAlive());
+    EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 1.0f);
+    engine->UnloadSceneAsync("Splash");
+    Step(1, DT);
+    EXPECT_FALSE(black.IsAlive());
+}
+
+TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
+    EventCenter& bus = EventCenter::Instance();
+    const std::size_t before = bus.OnFadeToBlackCompleted.Count();
+    loadSplash();
+    StepSeconds(2.3, DT);
+    EXPECT_EQ(bus.OnFadeToBlackCompleted.Count(), before + 1) << "listening for the fade";
+    engine->UnloadSceneAsync("Splash");
+    Step(1, DT);
+    EXPECT_EQ(bus.OnFadeToBlackCompleted.Count(), before);
+    bus.TriggerFadeToBlackCompleted();
+    EXPECT_TRUE(probe.times.empty());
+}
+
+TEST_F(SplashSceneTest, WithoutAFadeTheSplashStaysOnScreen) {
+    Engine::RegisterScene("SplashWithoutFade", [](Scene& scene) {
+        GameObject& root = scene.CreateObject("SplashScene");
+        root.AddComponent<Timer>();
+        root.AddComponent<SplashScene>();
+    });
+    engine->LoadSceneAsync("SplashWithoutFade");
+    StepSeconds(5.0, DT);
+    EXPECT_TRUE(probe.times.empty());
+    EXPECT_NE(engine->Find("SplashScene"), nullptr);
+}
+
+} // namespace
+} // namespace vorlix

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "content/Content.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
+#include "gameplay/tower/BlockManager.hpp"
+#include "level/LevelScene.hpp"
+#include "level/LevelUI.hpp"
+#include "level/autoplay/AutoPlayer.hpp"
+#include "platform/ads/AdsSdk.hpp"
+#include "platform/ads/ScriptedAdsProvider.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlix::test {
+
+/// Records the end-of-level reports the level raises.
+struct TotalsRecorder {
+    std::vector<std::pair<int, int>> totals;
+    std::vector<int> highScores;
+    std::vector<int> locations;
+    int adErrors = 0;
+    void OnAddToTotalCount(int total, int matched) { totals.emplace_back(total, matched); }
+    void OnNewHighScore(int value) { highScores.push_back(value); }
+    void OnChangeCurrentLocation(int current) { locations.push_back(current); }
+    void OnAdError() { ++adErrors; }
+};
+
+/// The whole game, headless, over a fresh data folder: the real main scene, splash, title and
+/// level, with adverts from a scripted provider. Levels are played by calling the level's tap
+/// handler at chosen moments, so every stop lands exactly where a test wants it.
+class LevelFixture : public ::testing::Test {
+protected:
+    static constexpr float DT = 0.01f;
+
+    LevelFixture() {
+        content::RegisterContent();
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-level-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern;
+        AppEnvironment::SetPersistentDataPath(folder.string());
+        auto provider = std::make_unique<ScriptedAdsProvider>();
+        ads = provider.get();
+        AdsSdk::Instance().SetProvider(std::move(provider));
+        AudioSystem::UseRecorder();
+        AudioSystem::ClearEvents();
+        EventCenter& bus = EventCenter::Instance();
+        bus.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
+        bus.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
+        bus.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
+        bus.OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
+    }
+
+    ~LevelFixture() override {
+        engine.reset();
+        EventCenter& bus = EventCenter::Instance();
+        bus.OnAddToTotalCount.Unsubscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
+        bus.OnNewHighScore.Unsubscribe(&recorder, &TotalsRecorder::OnNewHighScore);
+        bus.OnChangeCurrentLocation.Unsubscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
+        bus.OnAdError.Unsubscribe(&recorder, &TotalsRecorder::OnAdError);
+        AdsSdk::Instance().SetProvider(nullptr);
+        AppEnvironment::SetIsIOS(false);
+        AppEnvironment::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    /// Starts the game and waits for the title (splash and fade included).
+    void StartGame(bool isIOS = false) {
+        AppEnvironment::SetIsIOS(isIOS);
+        engine = std::make_unique<Engine>();
+        engine->AddSubsystem(std::make_unique<UiSystem>());
+        engine->AddSubsystem(std::make_unique<InputSystem>());
+        PhysicsWorld::Install(*engine);
+        engine->LoadMainScene(content::MAIN_SCENE);
+        StepUntil([this] { return Screen() == SceneType::Title && engine->GetLoadedScene("Title"); }, 10);
+        ASSERT_EQ(Screen(), SceneType::Title);
+    }
+
+    /// Changes to the level as the title's start control does and waits until it is ready.
+    void EnterLevel() {
+        EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+        // Ready once the game controller has initialised it: the foundation stands.
+        StepUntil(
+            [this] {
+                GameObject* tower = Level() ? Level()->Find(BlockManager::TOWER_TRANSFORM_PATH) : nullptr;
+                return tower && tower->ChildCount() > 0;
+            },
+            5);
+        ASSERT_NE(Level(), nullptr) << "the level did not load";
+        ASSERT_GT(Level()->Find(BlockManager::TOWER_TRANSFORM_PATH)->ChildCount(), 0u) << "the level did not start";
+    }
+
+    /// Runs frames until `done` holds or `seconds` of game time have passed.
+    template <class Done>
+    bool StepUntil(Done done, double seconds) {
+        const double end = engine->Time().time + seconds;
+        while (!done()) {
+            if (engine->Time().time >= end) return false;
+            engine->Tick(DT);
+        }
+        return true;
+    }
+    void StepSeconds(double seconds) { engine->RunFor(seconds, DT); }
+
+    SceneType Screen() const { return Main::Instance()->CurrentScene(); }
+    UserData& User() const { return Main::Instance()->Data().User(); }
+
+    /// The level's root object, once its sub-scene is loaded and shown.
+    GameObject* Level() const {
+        if (Screen() != SceneType::Level || !engine->GetLoadedScene("Level")) return nullptr;
+        return engine->Find("LevelScene");
+    }
+    LevelScene& Scene() const { return *Level()->GetComponent<LevelScene>(); }
+    LevelUI& Ui() const { return *Level()->GetComponent<LevelUI>(); }
+    BlockManager& Blocks() const { return *Level()->GetComponent<BlockManager>(); }
+    AutoPlayer::TowerReading Tower() const { return AutoPlayer::ReadTower(Blocks()); }
+    /// Whether the named object of the level is shown.
+    bool Shown(const std::string& name) const {
+        GameObject* object = Level()->FindInDescendants(name);
+        return object && object->ActiveInHierarchy();
+    }
+    std::string TextOf(Text* label) const { return label ? label->GetText() : "<none>"; }
+
+    /// One tap of the level.
+    void Tap() { Scene().Clicked(); }
+
+    /// Waits until the moving block is within `within` units of `offset` from the target on its
+    /// track (0 is a match), then taps. The block slides about 3 units per frame.
+    void StopAt(float offset, float within = 2.0f) {
+        const bool reached = StepUntil(
+            [&] {
+                const auto reading = Tower();
+                if (!reading.Moving) return false;
+                const float distance = glm::length(reading.Position - reading.Target);
+                return std::abs(distance - offset) <= within;
+            },
+            10);
+        ASSERT_TRUE(reached) << "the moving block never came within " << within << " of " << offset;
+        Tap();
+    }
+    void Match() { StopAt(0); }
+    /// A stop that misses: a block that has just started is far out on its track.
+    void Miss() {
+        const auto reading = Tower();
+        ASSERT_NE(reading.Moving, nullptr);
+        ASSERT_GT(glm::length(reading.Position - reading.Target), reading.Reach) << "not far enough out to miss";
+        Tap();
+    }
+    /// Starts the first block and lands `matches` blocks on the centre.
+    void PlayMatches(int matches) {
+        Tap();
+        for (int i = 0; i < matches; ++i) Match();
+    }
+
+    /// Whether a sound was played through the game's audio source since the fixture started.
+    static bool Played(const std::string& clip) {
+        for (const auto& e : AudioSystem::Events()) {
+            if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<Engine> engine;
+    ScriptedAdsProvider* ads = nullptr;
+    TotalsRecorder recorder;
+    std::filesystem::path folder;
+};
+
+} // namespace vorlix::test

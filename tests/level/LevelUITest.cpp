@@ -1,0 +1,149 @@
+#include "core/data/UserData.hpp"
+#include "core/events/EventCenter.hpp"
+#include "level/LevelClickArea.hpp"
+#include "level/LevelUI.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorlix::test {
+namespace {
+
+// A HUD with every field filled by plain objects, as a scene setup would.
+class LevelUITest : public EngineFixture {
+protected:
+    LevelUITest() : root(CreateObject("Level")), ui(root.AddComponent<LevelUI>()) {
+        ui.BlockCount = &label("BlockCount");
+        ui.HighScore = &label("HighScore");
+        ui.IncreaseSizeCount = &label("IncreaseSizeCount");
+        ui.SlowSpeedCount = &label("SlowSpeedCount");
+        ui.PrecisionCount = &label("PrecisionCount");
+        ui.TimerCountdown = &label("TimerCountdown");
+        ui.AddedGemCountHolder = &root.CreateChild("AddedGemCountHolder");
+        ui.AddedGemCount = &label("AddedGemCount");
+        ui.TotalCountHolder = &root.CreateChild("TotalCountHolder");
+        ui.TotalCount = &label("TotalCount");
+        ui.UnlockedLocationHolder = &root.CreateChild("UnlockedLocationHolder");
+        ui.IncreaseSizeButton = &root.CreateChild("IncreaseSizeButton").AddComponent<Button>();
+        ui.SlowSpeedButton = &root.CreateChild("SlowSpeedButton").AddComponent<Button>();
+        ui.PrecisionButton = &root.CreateChild("PrecisionButton").AddComponent<Button>();
+        ui.CloseButton = &root.CreateChild("CloseButton");
+        ui.NextButton = &root.CreateChild("NextButton");
+        ui.UnlockedLocationUI = &root.CreateChild("UnlockedLocationUI");
+        ui.UnlockedLocationThumbnail = &root.CreateChild("Thumbnail").AddComponent<Image>();
+        ui.ContinueLevelWithAdUI = &root.CreateChild("ContinueLevelWithAdUI");
+    }
+
+    Text& label(const std::string& name) { return root.CreateChild(name).AddComponent<Text>(); }
+    static bool shown(const GameObject* object) { return object->ActiveSelf(); }
+
+    GameObject& root;
+    LevelUI& ui;
+};
+
+TEST_F(LevelUITest, InitShowsTheRecordAndHidesEverythingAfterTheLevel) {
+    UserData user;
+    user.HighScore = 42;
+    user.SlowSpeedCount = 1;
+    user.IncreaseSizeCount = 0;
+    user.PrecisionCount = 7;
+    ui.NextButton->SetActive(true);
+    ui.ContinueLevelWithAdUI->SetActive(true);
+    ui.UnlockedLocationUI->SetActive(true);
+    ui.Init(user);
+
+    EXPECT_EQ(ui.HighScore->GetText(), "42") << "the stored score carries no mark";
+    EXPECT_EQ(ui.BlockCount->GetText(), "0");
+    EXPECT_EQ(ui.SlowSpeedCount->GetText(), "1");
+    EXPECT_EQ(ui.IncreaseSizeCount->GetText(), "0");
+    EXPECT_EQ(ui.PrecisionCount->GetText(), "7");
+    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
+    EXPECT_FALSE(ui.IncreaseSizeButton->IsInteractable());
+    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
+    EXPECT_TRUE(shown(ui.CloseButton));
+    for (const GameObject* hidden : {ui.NextButton, ui.AddedGemCountHolder, ui.TotalCountHolder,
+                                     ui.UnlockedLocationHolder, ui.UnlockedLocationUI, ui.ContinueLevelWithAdUI,
+                                     &ui.TimerCountdown->gameObject()}) {
+        EXPECT_FALSE(shown(hidden)) << hidden->Name();
+    }
+}
+
+TEST_F(LevelUITest, GemsEarnedShowZeroUnlessPositiveAndThenCarryAPlus) {
+    ui.Init(UserData{});
+    const std::pair<int, const char*> cases[] = {{-3, "0"}, {0, "0"}, {1, "+1"}, {12, "+12"}};
+    for (const auto& [gems, text] : cases) {
+        ui.ShowPostLevelInfo(gems, 1234, false);
+        EXPECT_EQ(ui.AddedGemCount->GetText(), text) << gems;
+    }
+    EXPECT_EQ(ui.TotalCount->GetText(), "1234") << "no grouping of digits";
+    EXPECT_TRUE(shown(ui.AddedGemCountHolder));
+    EXPECT_TRUE(shown(ui.TotalCountHolder));
+    EXPECT_TRUE(shown(ui.NextButton));
+    EXPECT_FALSE(shown(ui.CloseButton));
+    EXPECT_FALSE(shown(ui.UnlockedLocationHolder)) << "only ever hidden";
+}
+
+TEST_F(LevelUITest, APowerUpButtonIsDisabledExactlyWhileItsStockIsZero) {
+    ui.UpdateSlowSpeedCount(0);
+    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
+    ui.UpdateSlowSpeedCount(2);
+    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
+    // A stock below zero is not zero: the level refuses such a press itself.
+    ui.UpdatePrecisionCount(-1);
+    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
+    EXPECT_EQ(ui.PrecisionCount->GetText(), "-1");
+}
+
+TEST_F(LevelUITest, TheHighScoreLabelShowsItsArgumentUnchanged) {
+    ui.UpdateHighScore("\u202217");
+    EXPECT_EQ(ui.HighScore->GetText(), "\u202217");
+}
+
+TEST_F(LevelUITest, RestartBringsPlayBackButLeavesTheUnlockedLocationPanel) {
+    ui.ShowPostLevelInfo(5, 10, false);
+    ui.ShowContinueLevelWithAdUI();
+    ui.UnlockedLocationUI->SetActive(true);
+    ui.Restart();
+    EXPECT_TRUE(shown(ui.CloseButton));
+    EXPECT_FALSE(shown(ui.NextButton));
+    EXPECT_FALSE(shown(ui.AddedGemCountHolder));
+    EXPECT_FALSE(shown(ui.TotalCountHolder));
+    EXPECT_FALSE(shown(ui.ContinueLevelWithAdUI));
+    EXPECT_TRUE(shown(ui.UnlockedLocationUI));
+}
+
+TEST_F(LevelUITest, TheCountdownLabelIsShownOnlyWhileActive) {
+    ui.SetSlowSpeedActive(true);
+    ui.UpdateTimerCountdown(3);
+    EXPECT_TRUE(shown(&ui.TimerCountdown->gameObject()));
+    EXPECT_EQ(ui.TimerCountdown->GetText(), "3");
+    ui.SetSlowSpeedActive(false);
+    EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+}
+
+struct ClickCounter {
+    int clicks = 0;
+    void OnLevelClicked() { ++clicks; }
+};
+
+TEST(LevelClickArea, EachClickIsAnnouncedOnTheBus) {
+    ClickCounter counter;
+    EventCenter::Instance().OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
+    {
+        Engine::RegisterScene("ClickAreaMain", [](Scene&) {});
+        Engine engine;
+        Scene& scene = engine.LoadMainScene("ClickAreaMain");
+        auto& area = scene.CreateObject("TapArea").AddComponent<LevelClickArea>();
+        area.OnClick();
+        area.OnClick();
+    }
+    EventCenter::Instance().OnLevelClicked.Unsubscribe(&counter, &ClickCounter::OnLevelClicked);
+    EXPECT_EQ(counter.clicks, 2);
+}
+
+} // namespace
+} // namespace vorlix::test

@@ -1,0 +1,200 @@
+// Whole levels played by the real program, headless, through its automation scripts and its bot.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string log;
+};
+
+// One run of the game in a fresh data folder of its own.
+class LevelScenarioTest : public ::testing::Test {
+protected:
+    LevelScenarioTest() {
+        std::string pattern = (fs::temp_directory_path() / "vorlix-scenario-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern;
+    }
+    ~LevelScenarioTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) const {
+        const fs::path path = folder / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    /// Runs the executable with these arguments after the common ones (headless, 60 frames a
+    /// second of fixed length, this test's data folder); its output goes into the run's log.
+    GameRun Game(std::vector<std::string> args, const std::string& dataName = "data") const {
+        const fs::path data = folder / dataName;
+        fs::create_directories(data);
+        const fs::path logFile = folder / "log.txt";
+        std::vector<std::string> all{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--fixed-dt",
+                                     "0.0166667", "--data-dir", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        GameRun run;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(logFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        run.log = text.str();
+        return run;
+    }
+
+    static nlohmann::json ReadJson(const fs::path& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    /// The first object of that name in a dump, depth first through every scene.
+    static const nlohmann::json* FindInDump(const nlohmann::json& node, const std::string& name) {
+        if (node.is_object() && node.value("name", "") == name && node.contains("active")) return &node;
+        if (node.is_object() || node.is_array()) {
+            for (const auto& child : node) {
+                if (const auto* found = FindInDump(child, name)) return found;
+            }
+        }
+        return nullptr;
+    }
+
+    fs::path folder;
+};
+
+// Starts a level from the title, lands two blocks, misses the third and reads the results.
+const char* const TAP_UNTIL_A_MISS = R"(# splash, fade, title
+wait 4
+expect-scene Title
+click StartButton
+wait 0.5
+expect-scene Level
+expect-text BlockCount 0
+# the first tap starts a block 450 units out; at 300 units a second it is over the top after 1.5 s
+tap
+wait 1.5
+tap
+wait 1.5
+tap
+# the next block has only just started far out: this stop misses
+tap
+wait 0.2
+expect-scene Level
+expect-text BlockCount 2
+expect-text TotalCount 2
+expect-text HighScore "•2"
+dump {DUMP}
+click NextButton
+wait 0.2
+expect-scene Interstitial
+quit
+)";
+
+std::string withDump(std::string script, const fs::path& dump) {
+    script.replace(script.find("{DUMP}"), 6, dump.string());
+    return script;
+}
+
+TEST_F(LevelScenarioTest, AScriptedLevelStartsFromTheTitleAndEndsWithTheResultsAfterAMiss) {
+    const fs::path dump = folder / "after-miss.json";
+    const GameRun run = Game({"--script", Write("level.script", withDump(TAP_UNTIL_A_MISS, dump)).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("playEndOfLevelSound, isNewLocationUnlocked = False, isNewHighScore = True"),
+              std::string::npos)
+        << run.log;
+
+    const nlohmann::json state = ReadJson(dump);
+    ASSERT_FALSE(state.is_discarded());
+    const auto& user = state["userData"];
+    EXPECT_EQ(user["TotalCount"], 2);
+    EXPECT_EQ(user["HighScore"], 2);
+    // The results: the gems the level earned, and the offer to continue (the first miss, not iOS).
+    const int gems = user["GemCount"];
+    const auto* added = FindInDump(state["scenes"], "AddedGemCount");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ((*added)["text"], gems > 0 ? "+" + std::to_string(gems) : "0");
+    const auto* offer = FindInDump(state["scenes"], "ContinueLevelWithAdUI");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ((*offer)["shown"], true);
+    const auto* close = FindInDump(state["scenes"], "CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ((*close)["shown"], false);
+}
+
+TEST_F(LevelScenarioTest, TheSameScriptGivesTheSameLevelTwice) {
+    const fs::path first = folder / "first.json";
+    const fs::path second = folder / "second.json";
+    ASSERT_EQ(Game({"--script", Write("a.script", withDump(TAP_UNTIL_A_MISS, first)).string()}, "a").exitCode, 0);
+    ASSERT_EQ(Game({"--script", Write("b.script", withDump(TAP_UNTIL_A_MISS, second)).string()}, "b").exitCode, 0);
+    nlohmann::json a = ReadJson(first);
+    nlohmann::json b = ReadJson(second);
+    ASSERT_FALSE(a.is_discarded());
+    EXPECT_EQ(a["scenes"], b["scenes"]);
+    EXPECT_EQ(a["userData"], b["userData"]);
+}
+
+TEST_F(LevelScenarioTest, OnIOSTheLevelIsOverAtOnceAndLeavesForTheTitle) {
+    const std::string script = R"(wait 4
+click StartButton
+wait 0.5
+tap
+tap
+wait 0.2
+expect-text BlockCount 0
+expect-text AddedGemCount 0
+click NextButton
+wait 0.5
+expect-scene Title
+quit
+)";
+    const GameRun run = Game({"--platform", "ios", "--script", Write("ios.script", script).string()});
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+}
+
+TEST_F(LevelScenarioTest, TheBotEndsEachLevelAfterTheBlocksItWasToldAndPlaysAgain) {
+    // About 38 seconds: start-up, three short levels, the interstitial after the first.
+    const GameRun run = Game({"--autoplay", "--autoplay-until", "3", "--frames", "2300"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("AutoPlayer: level 1 over after 3 blocks"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("AutoPlayer: level 3 over after 3 blocks"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("vorlix-interstitial closed"), std::string::npos) << "the advert was closed";
+}
+
+TEST_F(LevelScenarioTest, AnAutoplayAccuracyThatIsNotANumberIsRefused) {
+    const GameRun run = Game({"--autoplay", "close", "--frames", "1"});
+    EXPECT_NE(run.exitCode, 0);
+}
+
+} // namespace

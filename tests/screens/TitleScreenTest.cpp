@@ -1,0 +1,225 @@
+#include "platform/animation/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/Picture.hpp"
+#include "screens/theme/ColorUtils.hpp"
+#include "screens/title/TitleUI.hpp"
+#include "ScreenFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorlix {
+namespace {
+
+class TitleTest : public test::ScreenFixture {
+protected:
+    bool pulsing(const std::string& button) const {
+        auto* animator = Get<Animator>(button);
+        return animator && animator->GetBool("IsPulsing");
+    }
+    std::string instructionPicture() const {
+        auto* picture = Get<Image>("Picture");
+        return picture && picture->GetSprite() ? picture->GetSprite()->Path() : "";
+    }
+    /// Leaves the title for the settings and comes back: a later visit in the same run.
+    void revisit() {
+        Go(SceneType::Settings);
+        Go(SceneType::Title);
+    }
+    void expectNothingExtra() {
+        EXPECT_FALSE(Shown("Instructions"));
+        EXPECT_FALSE(Shown("RateCTA"));
+        EXPECT_FALSE(Shown("Target"));
+        EXPECT_FALSE(Shown("TotalCount"));
+    }
+    AudioSource& music() const { return *Get<AudioSource>("Main"); }
+};
+
+TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
+    UserData returning;
+    returning.TotalCount = 42;
+    StoreUserData(returning);
+    StartGame();
+
+    // First title of the run: the animated title and its music; the rest waits 3 seconds.
+    EXPECT_TRUE(Shown("AnimatedTitle"));
+    EXPECT_FALSE(Shown("Title"));
+    ASSERT_NE(music().Clip, nullptr);
+    EXPECT_EQ(music().Clip->Path(), "audio/title");
+    EXPECT_FALSE(main()->IsJustStarted());
+    engine->RunFor(2.7, DT);
+    expectNothingExtra();
+
+    engine->RunFor(0.3, DT);
+    EXPECT_TRUE(Shown("TotalCount"));
+    EXPECT_EQ(TextOf("TotalCountText"), "42");
+    EXPECT_TRUE(Shown("Instructions"));
+    EXPECT_EQ(instructionPicture(), "ui/instructions/basic-instructions");
+    EXPECT_TRUE(Shown("BasicCaptions"));
+    EXPECT_FALSE(Shown("PowerUpCaptions"));
+    EXPECT_TRUE(stored().IsBasicInstructionsSeen);
+    EXPECT_FALSE(stored().IsPowerUpInstructionsSeen);
+    EXPECT_FALSE(Shown("Target")) << "the instructions come first";
+
+    // Second visit: the still title in the location's colour, the power-up instructions.
+    music().Clip = nullptr;
+    revisit();
+    EXPECT_FALSE(Shown("AnimatedTitle"));
+    ASSERT_TRUE(Shown("Title"));
+    Color titleColor;
+    ASSERT_TRUE(ColorUtils::TryParseHtmlString(main()->Data().CurrentLocationInfo().titleColor, titleColor));
+    EXPECT_EQ(Get<Text>("Title")->GetColor(), titleColor);
+    EXPECT_EQ(music().Clip, nullptr) << "the music belongs to the first title only";
+    EXPECT_FALSE(Shown("TotalCount"));
+    EXPECT_TRUE(Shown("Instructions"));
+    EXPECT_EQ(instructionPicture(), "ui/instructions/power-up-instructions");
+    EXPECT_TRUE(Shown("PowerUpCaptions"));
+    EXPECT_TRUE(stored().IsPowerUpInstructionsSeen);
+
+    // Third visit: the rate call, pulsing; fourth: nothing more.
+    revisit();
+    EXPECT_FALSE(Shown("Instructions"));
+    EXPECT_TRUE(Shown("RateCTA"));
+    EXPECT_TRUE(pulsing("RateButton"));
+    EXPECT_TRUE(stored().IsRateCTASeen);
+
+    revisit();
+    expectNothingExtra();
+    EXPECT_FALSE(pulsing("MapButton"));
+    EXPECT_FALSE(stored().IsMapPromptSeen);
+}
+
+TEST_F(TitleTest, FirstTitleOfALaterRunShowsTheTargetAndTheMapPromptOnce) {
+    UserData seenAll;
+    seenAll.IsBasicInstructionsSeen = true;
+    seenAll.IsPowerUpInstructionsSeen = true;
+    seenAll.IsRateCTASeen = true;
+    StoreUserData(seenAll);
+
+    StartGame(3.1);
+    EXPECT_TRUE(Shown("TotalCount"));
+    ASSERT_TRUE(Shown("Target"));
+    EXPECT_EQ(TextOf("TargetAmount"), std::to_string(main()->Data().Locations()[1].blockCountToUnlock));
+    EXPECT_TRUE(pulsing("MapButton"));
+    EXPECT_TRUE(stored().IsMapPromptSeen);
+
+    revisit();
+    expectNothingExtra();
+
+    StartGame(3.1);
+    EXPECT_TRUE(Shown("Target"));
+    EXPECT_FALSE(pulsing("MapButton")) << "the map prompt is shown once";
+}
+
+TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) {
+    StartGame();
+    Go(SceneType::Settings); // leaves the first title before its prompts
+    main()->SetIsNewLocation(true);
+    Go(SceneType::Title);
+
+    EXPECT_TRUE(Shown("Target"));
+    EXPECT_TRUE(pulsing("MapButton"));
+    EXPECT_FALSE(Shown("Instructions"));
+    EXPECT_FALSE(Shown("RateCTA"));
+    EXPECT_FALSE(main()->IsNewLocation());
+    EXPECT_FALSE(stored().IsBasicInstructionsSeen);
+    EXPECT_FALSE(stored().IsRateCTASeen);
+
+    revisit();
+    EXPECT_TRUE(Shown("Instructions")) << "the instructions wait for the next visit";
+    EXPECT_FALSE(Shown("Target"));
+}
+
+TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
+    StartGame();
+    Go(SceneType::Settings);
+    EventCenter::Instance().TriggerUpdatePrecisionCount(-user().PrecisionCount);
+    ASSERT_TRUE(main()->IsShopPromptNeeded());
+    main()->SetIsNewLocation(true);
+    Go(SceneType::Title);
+
+    EXPECT_TRUE(pulsing("ShopButton"));
+    EXPECT_TRUE(Shown("Target"));
+    EXPECT_FALSE(main()->IsShopPromptNeeded());
+    EXPECT_TRUE(stored().IsShopPromptSeen);
+
+    revisit();
+    EXPECT_FALSE(pulsing("ShopButton"));
+}
+
+TEST_F(TitleTest, LeavingTheFirstTitleBeforeThreeSecondsSetsNoFlag) {
+    StartGame(2.5);
+    Click("SettingsButton");
+    engine->RunFor(3, DT);
+    EXPECT_EQ(CurrentScreen(), SceneType::Settings);
+    EXPECT_EQ(stored(), UserData{});
+    EXPECT_EQ(user(), UserData{});
+
+    Go(SceneType::Title);
+    EXPECT_TRUE(Shown("Instructions")) << "what was skipped comes on the next visit";
+    EXPECT_FALSE(Shown("TotalCount"));
+}
+
+TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
+    UserData seenInstructions;
+    seenInstructions.IsBasicInstructionsSeen = true;
+    seenInstructions.IsPowerUpInstructionsSeen = true;
+    StoreUserData(seenInstructions);
+    StartGame(3.1);
+    ASSERT_TRUE(Shown("RateCTA"));
+
+    EventCenter::Instance().TriggerOpenLink("website");
+    EXPECT_TRUE(Shown("RateCTA"));
+
+    Press("RateButton");
+    EXPECT_FALSE(Shown("RateCTA"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], main()->Data().GetLink("rate"));
+
+    revisit();
+    EXPECT_FALSE(Shown("RateCTA")) << "the rate call is shown once";
+}
+
+TEST_F(TitleTest, WithTheLastLocationUnlockedThereIsNoTargetAndNoMapPrompt) {
+    StartGame();
+    const int last = static_cast<int>(main()->Data().Locations().size()) - 1;
+    user().UnlockedLocation = last;
+    user().IsBasicInstructionsSeen = user().IsPowerUpInstructionsSeen = user().IsRateCTASeen = true;
+    Go(SceneType::Settings);
+    main()->SetIsNewLocation(true);
+    Go(SceneType::Title);
+    EXPECT_FALSE(Shown("Target"));
+    EXPECT_FALSE(pulsing("MapButton"));
+    EXPECT_FALSE(stored().IsMapPromptSeen);
+}
+
+TEST_F(TitleTest, MapAndShopButtonsMarkTheirPromptsSeenEvenWhenNeverShown) {
+    StartGame();
+    Click("MapButton");
+    EXPECT_EQ(CurrentScreen(), SceneType::Map);
+    EXPECT_TRUE(stored().IsMapPromptSeen);
+    Go(SceneType::Title);
+    Click("ShopButton");
+    EXPECT_EQ(CurrentScreen(), SceneType::Shop);
+    EXPECT_TRUE(stored().IsShopPromptSeen);
+}
+
+TEST_F(TitleTest, EachButtonLeadsToItsScreen) {
+    // The level last: this program may have no level screen to come back from.
+    const std::pair<const char*, SceneType> buttons[] = {
+        {"MapButton", SceneType::Map},         {"ShopButton", SceneType::Shop}, {"SettingsButton", SceneType::Settings},
+        {"InfoButton", SceneType::Info},       {"StartButton", SceneType::Level},
+    };
+    StartGame();
+    for (const auto& [button, target] : buttons) {
+        SCOPED_TRACE(button);
+        Go(SceneType::Title);
+        Press(button);
+        EXPECT_EQ(CurrentScreen(), target);
+        Settle();
+    }
+}
+
+} // namespace
+} // namespace vorlix
