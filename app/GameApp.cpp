@@ -10,6 +10,8 @@
 #include "platform/backend/HeadlessBackend.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -58,8 +60,6 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     }
     // Offscreen is still headless: no sound device.
     if (options.headless) AudioSystem::UseRecorder();
-    // A window shows its first frame at once and each picture as soon as it is decoded.
-    if (!options.headless) Picture::SetBackgroundDecoding(true);
     return window;
 }
 
@@ -119,15 +119,22 @@ int RunGame(const AppOptions& options) {
         return USAGE_EXIT_CODE;
     }
     const bool wantsPicture = options.screenshot.has_value() || (script && script->TakesScreenshots());
-    std::unique_ptr<Backend> backend = openBackend(options, wantsPicture);
-    if (!backend) return 1;
-
+    // Declared before the engine: its GL context must outlive the scenes' textures.
+    std::unique_ptr<Backend> backend;
     int exitCode = 0;
     {
+        // The scene is built before the window opens, so that its pictures decode in the
+        // background meanwhile; the window's real size arrives with the first frame.
+        Screen::SetSize(options.windowWidth, options.windowHeight);
+        if (!options.headless) Picture::SetBackgroundDecoding(true);
         Engine engine;
-        Presentation::Install(engine, backend->Device());
-        Automation* automation = script ? &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script))) : nullptr;
         engine.LoadMainScene(sceneName);
+        backend = openBackend(options, wantsPicture);
+        if (!backend) return 1;
+        Presentation::Install(engine, backend->Device());
+        // Cut pieces and missed blocks fall and land under gravity.
+        PhysicsWorld::Install(engine);
+        Automation* automation = script ? &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script))) : nullptr;
         if (options.autoplay) {
             // Last of the subsystems, so it acts after the input of each frame.
             AutoPlayer::Settings bot;

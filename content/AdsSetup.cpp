@@ -40,6 +40,7 @@ void bind(AdPlacementObject& placement, AdMobAdController& controller) {
     // Both live on the same object, so the controller outlives every call of the placement.
     placement.OnAdLoaded.AddListener([&controller] { controller.OnAdLoaded(); });
     placement.OnAdFailedToLoad.AddListener([&controller] { controller.OnAdFailedToLoad(); });
+    // Interstitials too: one that cannot be shown then ends its screen at once, not after the time-out.
     placement.OnAdFailedToShow.AddListener([&controller] { controller.OnAdFailedToShow(); });
     placement.OnAdOpening.AddListener([&controller] { controller.OnAdOpening(); });
     placement.OnAdClosed.AddListener([&controller] { controller.OnAdClosed(); });

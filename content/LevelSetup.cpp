@@ -46,23 +46,31 @@ constexpr float TOWER_VIEW_SIZE = 560;
 // The point the camera centres on, a little above the top so the tower fills the lower half.
 constexpr float TOWER_VIEW_TARGET_Y = 70;
 
-// The scenery camera stands further back and looks at the whole tower; the level moves it
-// down as the tower grows (its local height is set then).
-constexpr float SCENERY_PITCH = 24;
-constexpr float SCENERY_DISTANCE = 2900;
-constexpr float SCENERY_FIELD_OF_VIEW = 42;
+// The scenery camera stands further back and shows the whole tower rising from the landscape.
+// The level sets its local height to 1500 - 20 x blocks: the tower's base, which sinks 21 per
+// block, then stays put near the bottom of the view while the top climbs it, reaching the
+// top of the screen at about 75 blocks.
+constexpr float SCENERY_PITCH = 20;
+constexpr float SCENERY_HORIZONTAL_DISTANCE = 3000;
+constexpr float SCENERY_VIEW_SIZE = 1000;
+// Raises the camera's rig so the base sits a fifth of the way up the view.
+constexpr float SCENERY_RIG_Y = 209;
 
 // --- the HUD (reference canvas, y measured from the bottom) ---
 
 constexpr float COUNT_Y = 1700;
 constexpr float HIGH_SCORE_Y = 1545;
 constexpr float PANEL_Y = 1310;
+constexpr float HINT_Y = 1180;
 constexpr float RESULTS_Y = 950;
 constexpr float NEXT_Y = 720;
 constexpr float POWER_UP_Y = 200;
 constexpr float POWER_UP_SIDE = 200;
 constexpr float POWER_UP_GAP = 70;
 constexpr float BADGE_SIDE = 84;
+constexpr Vector2 BEST_SIZE{300, 88};
+// A light plate that reads on every sky, under the best score.
+constexpr Color PLATE{1, 1, 1, 0.35f};
 // Stock badges and the high-score star keep one warm accent in every location.
 constexpr Color ACCENT{1.0f, 0.54f, 0.24f, 1};
 constexpr Color ON_ACCENT = Color::White();
@@ -120,15 +128,20 @@ void buildWorld(GameObject& root, LevelScene& screen, BlockManager& blocks) {
     screen.TowerCamera = &towerCamera;
 
     // Its height here is replaced when the level ends; x and z place it on the diagonal.
-    Camera& sceneryCamera = createCamera(world, "SceneryCamera", {0, 0, 0}, SCENERY_PITCH, SCENERY_DISTANCE);
-    sceneryCamera.FieldOfView = SCENERY_FIELD_OF_VIEW;
+    GameObject& rig = world.CreateChild("SceneryRig");
+    rig.transform().SetLocalPosition({0, SCENERY_RIG_Y, 0});
+    const Vector3 back = viewDirection(0, VIEW_YAW) * -SCENERY_HORIZONTAL_DISTANCE;
+    Camera& sceneryCamera = createCamera(rig, "SceneryCamera", {0, 0, 0}, SCENERY_PITCH, 0);
+    sceneryCamera.transform().SetLocalPosition({back.x, LevelScene::TOP_SCENERY_CAMERA_Y, back.z});
+    sceneryCamera.Orthographic = true;
+    sceneryCamera.OrthographicSize = SCENERY_VIEW_SIZE;
     sceneryCamera.gameObject().SetActive(false);
     screen.SceneryCamera = &sceneryCamera;
 }
 
 /// A number on a small accent disc at the top-right corner of a power-up button.
 Text& createStockBadge(GameObject& button, const std::string& countName) {
-    GameObject& badge = Widgets::CreateElement(button, "Badge", {1, 1}, {BADGE_SIDE * 0.3f, BADGE_SIDE * 0.3f},
+    GameObject& badge = Widgets::CreateElement(button, "Badge", {1, 1}, {-BADGE_SIDE * 0.15f, -BADGE_SIDE * 0.15f},
                                                {BADGE_SIDE, BADGE_SIDE});
     Widgets::AddImage(badge, "", ACCENT).CornerRadius = BADGE_SIDE / 2;
     Text& count = Widgets::CreateText(badge, countName, "0", {0.5f, 0.5f}, {0, 2}, {BADGE_SIDE, BADGE_SIDE},
@@ -223,7 +236,13 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     // Behind everything else: a tap anywhere that no control takes is a tap of the level.
     GameObject& tapArea = Widgets::CreateStretched(canvas, "TapArea");
     auto& clickArea = tapArea.AddComponent<LevelClickArea>();
-    tapArea.AddComponent<TapArea>().OnTap = [&screen, &clickArea] {
+    // Until the first tap the level says how to play; the hint goes with that tap.
+    Text& hint = Widgets::CreateText(canvas, "TapHint", "Tap to start", {0.5f, 0.5f}, fromCentre(0, HINT_Y),
+                                     {900, 80}, Widgets::LABEL_SIZE, true);
+    theme.HeaderTexts.push_back(&hint);
+    GameObject* hintObject = &hint.gameObject();
+    tapArea.AddComponent<TapArea>().OnTap = [&screen, &clickArea, hintObject] {
+        hintObject->SetActive(false);
         clickArea.OnClick();
         screen.Clicked();
     };
@@ -232,11 +251,12 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     ui.BlockCount = &Widgets::CreateText(canvas, "BlockCount", "0", {0.5f, 0.5f}, fromCentre(0, COUNT_Y),
                                          {700, 230}, Widgets::NUMBER_SIZE, true);
     theme.HeaderTexts.push_back(ui.BlockCount);
-    GameObject& best = Widgets::CreateElement(canvas, "Best", {0.5f, 0.5f}, fromCentre(0, HIGH_SCORE_Y), {520, 80});
-    Image& star = Widgets::CreateIcon(best, "Star", "star", {0.5f, 0.5f}, {-50, 0}, {60, 60});
+    GameObject& best = Widgets::CreateElement(canvas, "Best", {0.5f, 0.5f}, fromCentre(0, HIGH_SCORE_Y), BEST_SIZE);
+    Widgets::AddImage(best, "", PLATE).CornerRadius = BEST_SIZE.y / 2;
+    Image& star = Widgets::CreateIcon(best, "Star", "star", {0, 0.5f}, {BEST_SIZE.y / 2 + 4, 0}, {56, 56});
     star.SetColor(ACCENT);
-    ui.HighScore = &Widgets::CreateText(best, "HighScore", "0", {0, 0.5f}, {255, 0}, {300, 80},
-                                        Widgets::LABEL_SIZE + 8, true, TextAnchor::MiddleLeft);
+    ui.HighScore = &Widgets::CreateText(best, "HighScore", "0", {0.5f, 0.5f}, {BEST_SIZE.y / 4, 0},
+                                        {BEST_SIZE.x - BEST_SIZE.y * 1.5f, BEST_SIZE.y}, Widgets::LABEL_SIZE + 8, true);
     theme.HeaderTexts.push_back(ui.HighScore);
 
     ui.CloseButton = &Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); }).gameObject();
@@ -244,8 +264,11 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     // The countdown of slow speed and of the continue, level with the close button.
     const float corner = Widgets::MARGIN + Widgets::ROUND_BUTTON / 2;
     ui.TimerCountdown = &Widgets::CreateText(canvas, "TimerCountdown", "", {1, 1}, {-corner, -corner},
-                                             {Widgets::ROUND_BUTTON + 40, Widgets::ROUND_BUTTON}, 120, true);
+                                             {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, 120, true);
     theme.HeaderTexts.push_back(ui.TimerCountdown);
+    Image& hourglass = Widgets::CreateIcon(ui.TimerCountdown->gameObject(), "Hourglass", "slow-speed", {0, 0.5f},
+                                           {12, 0}, {72, 72});
+    theme.HeaderImages.push_back(&hourglass);
 
     // The three power-ups in a row at the bottom, each with its stock on a badge.
     struct PowerUp {

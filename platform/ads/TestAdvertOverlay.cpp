@@ -17,6 +17,8 @@ namespace {
 constexpr Color INK{0.09f, 0.10f, 0.13f, 1};
 constexpr Color BADGE{1.0f, 0.78f, 0.18f, 1};
 constexpr Color SHADE{0, 0, 0, 0.55f};
+constexpr Color PILL{0, 0, 0, 0.6f};
+constexpr Color EARNED_PILL{0.13f, 0.55f, 0.32f, 0.95f};
 constexpr float MARGIN = Canvas::SAFE_MARGIN;
 constexpr float CLOSE_SIZE = 124;
 
@@ -97,11 +99,12 @@ TestAdvertOverlay& TestAdvertOverlay::Create(Scene& scene, const Setup& setup) {
     GameObject& countdown = uiChild(root, "Countdown");
     if (rewarded) {
         countdown.GetComponent<RectTransform>()->Place({1, 1}, {-MARGIN - CLOSE_SIZE - 24, -MARGIN - 18}, {400, 88});
-        addImage(countdown, {0, 0, 0, 0.6f}, 44).RaycastTarget = false;
+        overlay.countdownPill = &addImage(countdown, PILL, 44);
     } else {
         countdown.GetComponent<RectTransform>()->Place({1, 1}, {-MARGIN, -MARGIN}, {CLOSE_SIZE, CLOSE_SIZE});
-        addImage(countdown, {0, 0, 0, 0.6f}, CLOSE_SIZE / 2).RaycastTarget = false;
+        overlay.countdownPill = &addImage(countdown, PILL, CLOSE_SIZE / 2);
     }
+    overlay.countdownPill->RaycastTarget = false;
     GameObject& countdownLabel = uiChild(countdown, "Label");
     countdownLabel.GetComponent<RectTransform>()->Stretch();
     overlay.countdownText =
@@ -200,6 +203,7 @@ void TestAdvertOverlay::refresh() {
         countdownLine = wholeSeconds(remaining);
     }
     if (countdownText && countdownText->GetText() != countdownLine) countdownText->SetText(countdownLine);
+    if (countdownPill) countdownPill->SetColor(rewardEarned ? EARNED_PILL : PILL);
     if (countdown && countdown->ActiveSelf() == countdownLine.empty()) countdown->SetActive(!countdownLine.empty());
     if (statusText && statusText->GetText() != status) statusText->SetText(status);
     if (closeButton && closeButton->ActiveSelf() != CanClose()) closeButton->SetActive(CanClose());

@@ -10,6 +10,7 @@
 namespace vorlix {
 
 class Button;
+class Image;
 class Scene;
 class Text;
 
@@ -65,6 +66,7 @@ private:
     bool left = false;
     bool closed = false;
     GameObject* countdown = nullptr;
+    Image* countdownPill = nullptr;
     Text* countdownText = nullptr;
     Text* statusText = nullptr;
     GameObject* closeButton = nullptr;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,8 +33,8 @@ constexpr btScalar ANGULAR_DAMPING = 0.1f;
 // extent in one step, so a falling 21-unit slab cannot pass through a thin floor.
 constexpr btScalar CCD_THRESHOLD_FACTOR = 0.5f;
 constexpr btScalar CCD_RADIUS_FACTOR = 0.8f;
-// Parent poses cached per step; the game parents its blocks to one tower object.
-constexpr std::size_t MAX_CACHED_PARENTS = 8;
+// Parent poses kept from step to step; the game parents its blocks to one tower object.
+constexpr std::size_t MAX_CACHED_PARENTS = 32;
 
 enum class BodyKind : std::uint8_t { Static, Kinematic, Follower, Dynamic };
 
@@ -52,7 +51,20 @@ btVector3 axisFactors(std::uint32_t constraints, std::uint32_t xBit, std::uint32
     return {(constraints & xBit) ? 0.0f : 1.0f, (constraints & yBit) ? 0.0f : 1.0f, (constraints & zBit) ? 0.0f : 1.0f};
 }
 
-bool sameMatrix(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof(Matrix4)) == 0; }
+// The component fields a body is built from, as the world last read them.
+struct Inputs {
+    bool hasRigidbody = false;
+    bool kinematic = false;
+    bool useGravity = false;
+    std::uint32_t constraints = 0;
+    float mass = 0;
+    CollisionDetectionMode mode = CollisionDetectionMode::Discrete;
+    Vector3 size{0, 0, 0};
+    Vector3 centre{0, 0, 0};
+    float friction = 0;
+    float restitution = 0;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+};
 
 // What the world has applied to a body; a change rebuilds it.
 struct Config {
@@ -68,11 +80,15 @@ struct Config {
     friend bool operator==(const Config&, const Config&) = default;
 };
 
+// A parent's world pose, computed once per step for all its children, with the step in which
+// it was last seen to change.
 struct ParentPose {
     const Transform* parent = nullptr;
     Matrix4 world{1.0f};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 lossyScale{1, 1, 1};
+    std::uint64_t computedStep = 0;
+    std::uint64_t changedStep = 0;
 };
 
 } // namespace
@@ -85,6 +101,8 @@ struct PhysicsWorld::Impl {
         BoxCollider* collider = nullptr;
         std::unique_ptr<btBoxShape> shape;
         std::unique_ptr<btRigidBody> body;
+        Inputs inputs;
+        Vector3 lossyScale{1, 1, 1};
         Config config;
         bool configured = false;
         bool inWorld = false;
@@ -94,7 +112,7 @@ struct PhysicsWorld::Impl {
         Vector3 localPosition{0, 0, 0};
         Quaternion localRotation{1, 0, 0, 0};
         Vector3 localScale{1, 1, 1};
-        Matrix4 parentWorld{1.0f};
+        const Transform* parent = nullptr;
         // Velocities last written back, to see when the game sets new ones.
         Vector3 velocity{0, 0, 0};
         Vector3 angularVelocity{0, 0, 0};
@@ -125,6 +143,8 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> awakeFollowers;  // kinematic bodies moved lately
     bool dynamicListDirty = false;
     std::vector<ParentPose> parentPoses;
+    std::size_t lastParent = 0;
+    ParentPose scratchPose;
     std::vector<Pair> touching;
     std::vector<Pair> touchingNow;
     std::vector<Pair> began;
@@ -228,38 +248,80 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ per-step sync
 
-    const ParentPose& parentPose(const Transform* parent, ParentPose& scratch) {
-        for (const ParentPose& p : parentPoses) {
-            if (p.parent == parent) return p;
-        }
-        ParentPose pose;
-        pose.parent = parent;
-        if (parent) {
-            pose.world = parent->LocalToWorldMatrix();
-            pose.rotation = parent->Rotation();
-            pose.lossyScale = parent->LossyScale();
-        }
-        if (parentPoses.size() < MAX_CACHED_PARENTS) {
-            parentPoses.push_back(pose);
-            return parentPoses.back();
-        }
-        scratch = pose;
-        return scratch;
+    static void computePose(ParentPose& pose) {
+        if (!pose.parent) return;
+        pose.world = pose.parent->LocalToWorldMatrix();
+        pose.rotation = pose.parent->Rotation();
+        pose.lossyScale = pose.parent->LossyScale();
     }
 
-    Config desiredConfig(const Body& b, const Vector3& lossyScale) const {
-        Config c;
+    const ParentPose& parentPose(const Transform* parent) {
+        ParentPose* found = nullptr;
+        if (lastParent < parentPoses.size() && parentPoses[lastParent].parent == parent) {
+            found = &parentPoses[lastParent];
+        } else {
+            for (std::size_t i = 0; i < parentPoses.size(); ++i) {
+                if (parentPoses[i].parent == parent) {
+                    found = &parentPoses[i];
+                    lastParent = i;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            ParentPose fresh;
+            fresh.parent = parent;
+            fresh.changedStep = step;
+            if (parentPoses.size() >= MAX_CACHED_PARENTS) {
+                // More parents than the cache holds: poses are computed for each child afresh.
+                scratchPose = fresh;
+                computePose(scratchPose);
+                scratchPose.computedStep = step;
+                return scratchPose;
+            }
+            parentPoses.push_back(fresh);
+            lastParent = parentPoses.size() - 1;
+            found = &parentPoses.back();
+        }
+        if (found->computedStep != step) {
+            const Matrix4 before = found->world;
+            computePose(*found);
+            if (found->world != before) found->changedStep = step;
+            found->computedStep = step;
+        }
+        return *found;
+    }
+
+    Inputs readInputs(const Body& b) const {
+        Inputs in;
         const BoxCollider& collider = *b.collider;
-        c.size = glm::abs(collider.Size * lossyScale);
-        c.centre = collider.Center * lossyScale;
-        c.friction = collider.Friction;
-        c.restitution = collider.Restitution;
+        in.size = collider.Size;
+        in.centre = collider.Center;
+        in.friction = collider.Friction;
+        in.restitution = collider.Restitution;
         if (const Rigidbody* rb = b.rigidbody) {
-            c.mass = rb->Mass;
-            c.constraints = rb->Constraints & FreezeAll;
-            c.useGravity = rb->UseGravity;
-            c.mode = rb->DetectionMode;
-            if (rb->IsKinematic) {
+            in.hasRigidbody = true;
+            in.kinematic = rb->IsKinematic;
+            in.useGravity = rb->UseGravity;
+            in.constraints = rb->Constraints & FreezeAll;
+            in.mass = rb->Mass;
+            in.mode = rb->DetectionMode;
+        }
+        return in;
+    }
+
+    static Config configFor(const Inputs& in, const Vector3& lossyScale) {
+        Config c;
+        c.size = glm::abs(in.size * lossyScale);
+        c.centre = in.centre * lossyScale;
+        c.friction = in.friction;
+        c.restitution = in.restitution;
+        if (in.hasRigidbody) {
+            c.mass = in.mass;
+            c.constraints = in.constraints;
+            c.useGravity = in.useGravity;
+            c.mode = in.mode;
+            if (in.kinematic) {
                 c.kind = BodyKind::Kinematic;
             } else if (c.constraints == FreezeAll) {
                 c.kind = BodyKind::Follower;
@@ -373,11 +435,13 @@ struct PhysicsWorld::Impl {
         b.localPosition = lp;
         b.localRotation = lr;
         b.localScale = ls;
-        b.parentWorld = pp.world;
+        b.parent = pp.parent;
         b.poseKnown = true;
         if (b.rigidbody) b.rigidbody->transformDirty = false;
     }
 
+    // Runs for every body every step, so a tall tower of landed blocks costs this much each:
+    // read the object's flags, transform and component fields, compare, and usually stop there.
     void sync(Body& b) {
         GameObject& object = *b.object;
         const bool active = object.ActiveInHierarchy() && !object.IsDestroyRequested() && b.collider->Enabled() &&
@@ -386,26 +450,34 @@ struct PhysicsWorld::Impl {
             leaveWorld(b);
             return;
         }
+        const GameObject* parentObject = object.Parent();
+        const ParentPose& pp = parentPose(parentObject ? &parentObject->transform() : nullptr);
         const Transform& xf = object.transform();
-        ParentPose scratch;
-        const ParentPose& pp = parentPose(xf.Parent(), scratch);
         const Vector3& lp = xf.LocalPosition();
         const Quaternion& lr = xf.LocalRotation();
         const Vector3& ls = xf.LocalScale();
+        const bool moved = !b.poseKnown || pp.parent != b.parent || pp.changedStep == step || lp != b.localPosition ||
+                           lr != b.localRotation || ls != b.localScale || (b.rigidbody && b.rigidbody->transformDirty);
 
-        const Config c = desiredConfig(b, pp.lossyScale * ls);
+        const Inputs in = readInputs(b);
+        bool reconfigure = !b.configured || !(in == b.inputs);
+        Vector3 lossyScale = b.lossyScale;
+        if (moved || reconfigure) {
+            lossyScale = pp.lossyScale * ls;
+            reconfigure = reconfigure || lossyScale != b.lossyScale;
+        }
         bool teleport = false;
-        if (!b.configured || !(c == b.config)) {
-            rebuild(b, c);
+        if (reconfigure) {
+            rebuild(b, configFor(in, lossyScale));
+            b.inputs = in;
+            b.lossyScale = lossyScale;
             teleport = true;
         }
         if (!b.inWorld) {
             enterWorld(b);
             teleport = true;
         }
-        const bool moved = !b.poseKnown || lp != b.localPosition || lr != b.localRotation || ls != b.localScale ||
-                           !sameMatrix(pp.world, b.parentWorld) || (b.rigidbody && b.rigidbody->transformDirty);
-        if (moved) pushPose(b, pp, lp, lr, ls, teleport || b.config.kind != BodyKind::Kinematic);
+        if (moved || teleport) pushPose(b, pp, lp, lr, ls, teleport || b.config.kind != BodyKind::Kinematic);
 
         if (b.config.kind == BodyKind::Dynamic && b.rigidbody) {
             Rigidbody& rb = *b.rigidbody;
@@ -510,7 +582,6 @@ struct PhysicsWorld::Impl {
     void fixedStep(Engine& engine, float deltaTime) {
         ++step;
         processPending();
-        parentPoses.clear();
         for (std::size_t i = 0; i < bodies.size(); ++i) sync(*bodies[i]);
         refreshDynamicList();
         world.stepSimulation(deltaTime, 0, deltaTime);

@@ -19,12 +19,13 @@ const char* UI_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 a_corner;
 uniform mat4 u_xform;
 uniform vec4 u_rect;
+uniform vec4 u_shape;
 uniform vec4 u_uv;
 out vec2 v_uv;
 out vec2 v_local;
 void main() {
     vec2 p = u_rect.xy + a_corner * u_rect.zw;
-    v_local = (a_corner - 0.5) * u_rect.zw;
+    v_local = p - (u_shape.xy + 0.5 * u_shape.zw);
     v_uv = vec2(mix(u_uv.x, u_uv.z, a_corner.x), mix(u_uv.w, u_uv.y, a_corner.y));
     gl_Position = u_xform * vec4(p, 0.0, 1.0);
 }
@@ -38,7 +39,7 @@ in vec2 v_local;
 uniform vec4 u_color;
 uniform int u_mode;
 uniform float u_radius;
-uniform highp vec4 u_rect;
+uniform highp vec4 u_shape;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
@@ -49,7 +50,7 @@ void main() {
         c.a *= texture(u_tex, v_uv).r;
     }
     if (u_radius > 0.0) {
-        vec2 hs = 0.5 * abs(u_rect.zw);
+        vec2 hs = 0.5 * abs(u_shape.zw);
         float r = min(u_radius, min(hs.x, hs.y));
         vec2 q = abs(v_local) - hs + vec2(r);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -197,6 +198,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!mesh.id) return false;
     ui.xform = glGetUniformLocation(ui.id, "u_xform");
     ui.rect = glGetUniformLocation(ui.id, "u_rect");
+    ui.shape = glGetUniformLocation(ui.id, "u_shape");
     ui.uv = glGetUniformLocation(ui.id, "u_uv");
     ui.color = glGetUniformLocation(ui.id, "u_color");
     ui.mode = glGetUniformLocation(ui.id, "u_mode");
@@ -304,29 +306,41 @@ void GlRenderer::releaseTexture(unsigned id) {
     activeRenderer->textures.erase(id);
 }
 
-unsigned GlRenderer::textureFor(const Picture& picture, bool world) {
+unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidth, int needHeight) {
     if (picture.textureId) {
         auto it = textures.find(picture.textureId);
-        if (it != textures.end() && world && !it->second.mips) {
-            glBindTexture(GL_TEXTURE_2D, picture.textureId);
-            glGenerateMipmap(GL_TEXTURE_2D);
-            it->second.mips = true;
+        if (it == textures.end()) return picture.textureId;
+        TextureInfo& info = it->second;
+        const bool tooSmall = info.reduced && (world || needWidth > info.fullWidth * REUPLOAD_GROWTH ||
+                                               needHeight > info.fullHeight * REUPLOAD_GROWTH);
+        if (!tooSmall || info.mips) {
+            if (world && !info.mips) {
+                glBindTexture(GL_TEXTURE_2D, picture.textureId);
+                glGenerateMipmap(GL_TEXTURE_2D);
+                info.mips = true;
+            }
+            return picture.textureId;
         }
-        return picture.textureId;
+        // Drawn bigger than it was uploaded for: upload it again at the new size.
+        glDeleteTextures(1, &it->first);
+        textures.erase(it);
+        picture.textureId = 0;
     }
     int w = 0;
     int h = 0;
     bool reduced = false;
     // A picture still decoding in the background shows from a later frame on.
-    if (!picture.TakeUploadPixels(w, h, upload, reduced, false)) return 0;
+    if (!picture.TakeUploadPixels(w, h, upload, reduced, false, needWidth, needHeight)) return 0;
+    TextureInfo info{&picture, w, h, w, h, world, reduced};
+    if (!world) cropTransparentMargins(w, h, info);
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
     if (world) glGenerateMipmap(GL_TEXTURE_2D);
     picture.textureId = id;
-    textures[id] = {&picture, w, h, world, reduced};
+    textures[id] = info;
     if (reduced) {
         reducedForWidth = std::max(reducedForWidth, lastWidth);
         reducedForHeight = std::max(reducedForHeight, lastHeight);
@@ -337,6 +351,42 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world) {
         upload.shrink_to_fit();
     }
     return id;
+}
+
+void GlRenderer::cropTransparentMargins(int w, int h, TextureInfo& info) {
+    // The box around every pixel that is not fully transparent.
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = upload.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        x0 = y0 = 0;
+        x1 = y1 = 0; // nothing shows: keep one pixel
+    }
+    // One transparent pixel of margin keeps the filtered edge soft.
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    const int cw = x1 - x0 + 1;
+    const int ch = y1 - y0 + 1;
+    if (static_cast<float>(cw) * ch > CROP_WORTHWHILE * static_cast<float>(w) * h) return;
+    for (int y = 0; y < ch; ++y) {
+        std::memmove(upload.data() + static_cast<size_t>(y) * cw * 4, upload.data() + (static_cast<size_t>(y + y0) * w + x0) * 4,
+                     static_cast<size_t>(cw) * 4);
+    }
+    info.width = cw;
+    info.height = ch;
+    info.cropped = true;
+    info.crop = {static_cast<float>(x0) / w, static_cast<float>(y0) / h, static_cast<float>(x1 + 1) / w,
+                 static_cast<float>(y1 + 1) / h};
 }
 
 void GlRenderer::dropReducedTextures(int width, int height) {
@@ -354,9 +404,11 @@ void GlRenderer::dropReducedTextures(int width, int height) {
 }
 
 void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
-                          float radius, unsigned texture) {
+                          float radius, unsigned texture, const Rect* shape) {
+    const Rect& outline = shape ? *shape : rect;
     glUniformMatrix4fv(ui.xform, 1, GL_FALSE, glm::value_ptr(xform));
     glUniform4f(ui.rect, rect.x, rect.y, rect.width, rect.height);
+    glUniform4f(ui.shape, outline.x, outline.y, outline.width, outline.height);
     glUniform4f(ui.uv, uv.x, uv.y, uv.z, uv.w);
     setColor(ui.color, color);
     glUniform1i(ui.mode, mode);
@@ -368,8 +420,32 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
 void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
     unsigned texture = 0;
     if (item.picture) {
-        texture = textureFor(*item.picture, false);
+        // Texels needed across the whole picture, from the size it is drawn at and the part shown.
+        const float across = glm::length(Vector2(item.toPixels[0])) * std::fabs(item.rect.width) /
+                             std::max(1e-3f, std::fabs(item.uv.z - item.uv.x));
+        const float down = glm::length(Vector2(item.toPixels[1])) * std::fabs(item.rect.height) /
+                           std::max(1e-3f, std::fabs(item.uv.w - item.uv.y));
+        texture = textureFor(*item.picture, false, static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)));
         if (!texture) return;
+        const TextureInfo& info = textures[texture];
+        if (info.cropped) {
+            // Only the picture's visible part is in the texture: draw that part of the rectangle.
+            const Vector4& a = item.uv;
+            const Vector4& c = info.crop;
+            const float u0 = std::max(a.x, c.x), u1 = std::min(a.z, c.z);
+            const float v0 = std::max(a.y, c.y), v1 = std::min(a.w, c.w);
+            if (u0 >= u1 || v0 >= v1) return;
+            const Rect& r = item.rect;
+            const float x0 = r.x + (u0 - a.x) / (a.z - a.x) * r.width;
+            const float x1 = r.x + (u1 - a.x) / (a.z - a.x) * r.width;
+            const float yTop = r.yMax() - (v0 - a.y) / (a.w - a.y) * r.height;
+            const float yBottom = r.yMax() - (v1 - a.y) / (a.w - a.y) * r.height;
+            const Vector4 uv((u0 - c.x) / (c.z - c.x), (v0 - c.y) / (c.w - c.y), (u1 - c.x) / (c.z - c.x),
+                             (v1 - c.y) / (c.w - c.y));
+            drawQuad(screen * item.toPixels, {x0, yBottom, x1 - x0, yTop - yBottom}, uv, item.color, 1, item.cornerRadius,
+                     texture, &item.rect);
+            return;
+        }
     }
     drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture ? 1 : 0, item.cornerRadius, texture);
 }

@@ -27,6 +27,11 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     void ObjectDestroyed(const GameObject& object) override;
 
+    /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
+    static constexpr float REUPLOAD_GROWTH = 1.25f;
+    /// Transparent margins are cut off a picture when what is left is at most this part of it:
+    /// full-screen layers that show a sun or a strip of hills cost only what they show.
+    static constexpr float CROP_WORTHWHILE = 0.75f;
     /// Upload buffers bigger than this are freed after use.
     static constexpr size_t KEEP_UPLOAD_BYTES = 1 << 20;
     /// Width of the highlight along box edges, in world units.
@@ -38,24 +43,33 @@ public:
 private:
     struct Program {
         unsigned id = 0;
-        int xform = -1, rect = -1, uv = -1, color = -1, mode = -1, radius = -1, tex = -1;  // UI
+        int xform = -1, rect = -1, shape = -1, uv = -1, color = -1, mode = -1, radius = -1, tex = -1;  // UI
         int mvp = -1, model = -1, normalMat = -1, uvTransform = -1, useTex = -1, towardLight = -1, lightColor = -1,
             ambient = -1, emission = -1, boxSize = -1, edge = -1;                              // meshes
     };
     struct TextureInfo {
         const Picture* picture = nullptr;
-        int width = 0;
+        int width = 0;      ///< the texture's size
         int height = 0;
+        int fullWidth = 0;  ///< the whole (reduced) picture's size, before its margins were cut off
+        int fullHeight = 0;
         bool mips = false;
         bool reduced = false; ///< smaller than the picture, for the screen size of its upload
+        bool cropped = false; ///< only the part inside `crop` (picture fractions, rows top first)
+        Vector4 crop{0, 0, 1, 1};
     };
 
-    unsigned textureFor(const Picture& picture, bool world);
+    /// The picture's texture, uploaded now if need be; `needWidth` x `needHeight` is the size it
+    /// is drawn at (0 for the world, where it is tiled and seen at every size).
+    unsigned textureFor(const Picture& picture, bool world, int needWidth = 0, int needHeight = 0);
     void drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list);
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
+    /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
     void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
-                  float radius, unsigned texture);
+                  float radius, unsigned texture, const Rect* shape = nullptr);
+    /// Keeps only the part of `upload` that is not transparent when that saves enough.
+    void cropTransparentMargins(int w, int h, TextureInfo& info);
     void drawWorld(const DrawList& list);
     static void releaseTexture(unsigned id);
     /// A bigger screen than the one reduced pictures were made for: upload them again.

@@ -57,17 +57,17 @@ TEST_F(AdMobControllerTest, EveryFailureIsRelayedAsAnAdvertThatWillNotComplete) 
     struct Case {
         AdType type;
         const char* placement;
-        bool (ScriptedAdsProvider::*step)(std::string_view);
+        bool (*step)(ScriptedAdsProvider&, std::string_view);
         bool opened;
         const char* tagged;
     };
     const std::vector<Case> cases = {
-        {AdType::VORLIX_GEMS, "vorlix-gems", &ScriptedAdsProvider::FailToLoad, false, "AdLoadFailed VORLIX_GEMS"},
-        {AdType::CONTINUE_LEVEL, "vorlix-continue-level", &ScriptedAdsProvider::FailToShow, false,
+        {AdType::VORLIX_GEMS, "vorlix-gems", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false, "AdLoadFailed VORLIX_GEMS"},
+        {AdType::CONTINUE_LEVEL, "vorlix-continue-level", ScriptedStep<&ScriptedAdsProvider::FailToShow>, false,
          "AdFailedToShow CONTINUE_LEVEL"},
-        {AdType::INTERSTITIAL, "vorlix-interstitial", &ScriptedAdsProvider::LeaveApplication, true,
+        {AdType::INTERSTITIAL, "vorlix-interstitial", ScriptedStep<&ScriptedAdsProvider::LeaveApplication>, true,
          "AdLeavingApplication INTERSTITIAL"},
-        {AdType::INTERSTITIAL, "vorlix-interstitial", &ScriptedAdsProvider::FailToShow, false,
+        {AdType::INTERSTITIAL, "vorlix-interstitial", ScriptedStep<&ScriptedAdsProvider::FailToShow>, false,
          "AdFailedToShow INTERSTITIAL"},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(AdMobControllerTest, EveryFailureIsRelayedAsAnAdvertThatWillNotComplete) 
         GameObject& object = engine->MainScene()->CreateObject("placement");
         content::BuildAdPlacement(object, c.type);
         Step();
-        if (c.step != &ScriptedAdsProvider::FailToLoad) {
+        if (c.step != ScriptedStep<&ScriptedAdsProvider::FailToLoad>) {
             ads->LoadNow(c.placement);
             Step();
         }
@@ -84,7 +84,8 @@ TEST_F(AdMobControllerTest, EveryFailureIsRelayedAsAnAdvertThatWillNotComplete) 
             Step();
         }
         Events().clear();
-        ASSERT_TRUE((ads->*c.step)(c.placement));
+        const bool reported = c.step(*ads, c.placement);
+        ASSERT_TRUE(reported);
         Step();
         EXPECT_THAT(Events(), ElementsAre(c.tagged, "RewardedAdCompleted false"));
         engine->Destroy(&object);

@@ -58,19 +58,19 @@ TEST_F(AdScenesTest, TheInterstitialScreenShowsItsAdvertAndReturnsToTheTitleWhen
 TEST_F(AdScenesTest, TheInterstitialScreenReturnsToTheTitleOnEveryFailure) {
     struct Case {
         const char* name;
-        bool (ScriptedAdsProvider::*step)(std::string_view);
+        bool (*step)(ScriptedAdsProvider&, std::string_view);
         bool loadFirst;
     };
-    for (const Case& c : {Case{"failed to load", &ScriptedAdsProvider::FailToLoad, false},
-                          Case{"failed to show", &ScriptedAdsProvider::FailToShow, true},
-                          Case{"left the app", &ScriptedAdsProvider::LeaveApplication, true}}) {
+    for (const Case& c : {Case{"failed to load", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false},
+                          Case{"failed to show", ScriptedStep<&ScriptedAdsProvider::FailToShow>, true},
+                          Case{"left the app", ScriptedStep<&ScriptedAdsProvider::LeaveApplication>, true}}) {
         SCOPED_TRACE(c.name);
         ShowScreen(SceneType::Interstitial);
         if (c.loadFirst) {
             ads->LoadNow(INTERSTITIAL);
             Step();
         }
-        ASSERT_TRUE((ads->*c.step)(INTERSTITIAL));
+        ASSERT_TRUE(c.step(*ads, INTERSTITIAL));
         Step();
         settle();
         EXPECT_TRUE(IsShown(SceneType::Title));

@@ -91,6 +91,12 @@ private:
     const ScriptedAdsProvider* ads;
 };
 
+/// One step of the scripted provider as a plain function, for tables of cases.
+template <bool (ScriptedAdsProvider::*Step)(std::string_view)>
+bool ScriptedStep(ScriptedAdsProvider& ads, std::string_view placement) {
+    return (ads.*Step)(placement);
+}
+
 /// A screen that only takes its game data: stands in for the screens the advert screens lead to.
 class StubScreen : public VorlixScene {};
 

@@ -1,3 +1,4 @@
+#include "AdsFixture.hpp"
 #include "level/LevelFixture.hpp"
 
 #include "platform/ads/RewardedAdObject.hpp"
@@ -75,18 +76,18 @@ TEST_F(ContinueAdTest, AnAdvertClosedWithoutARewardLeavesForTheTitle) {
 TEST_F(ContinueAdTest, AnAdvertThatFailsLeavesForTheTitleAtOnce) {
     struct Case {
         const char* name;
-        bool (ScriptedAdsProvider::*step)(std::string_view);
+        bool (*step)(ScriptedAdsProvider&, std::string_view);
         bool loaded;
     };
-    for (const Case& c : {Case{"failed to load", &ScriptedAdsProvider::FailToLoad, false},
-                          Case{"failed to show", &ScriptedAdsProvider::FailToShow, true}}) {
+    for (const Case& c : {Case{"failed to load", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false},
+                          Case{"failed to show", ScriptedStep<&ScriptedAdsProvider::FailToShow>, true}}) {
         SCOPED_TRACE(c.name);
         acceptTheOffer();
         if (c.loaded) {
             ads->LoadNow(CONTINUE);
             StepSeconds(0.05);
         }
-        ASSERT_TRUE((ads->*c.step)(CONTINUE));
+        ASSERT_TRUE(c.step(*ads, CONTINUE));
         StepSeconds(0.05);
         EXPECT_EQ(Screen(), SceneType::Title);
         engine.reset();

@@ -260,10 +260,10 @@ TEST_F(BlockManagerTest, PrecisionLandsOnTheCutCentreKeepingSizeAndStreak) {
     StopAtOffset(150); // top at x 75, a quarter wide
     StopAtOffset(0);   // a match: streak 1
     Block* block = MovingBlock();
-    LogCapture log;
+    LogCapture capture;
 
     manager->UsePrecision();
-    EXPECT_TRUE(log.Contains("BlockManager/UsePrecision"));
+    EXPECT_TRUE(capture.Contains("BlockManager/UsePrecision"));
     EXPECT_THAT(block->transform().Position(), IsNear(Vector3(75, 0, 0)));
     EXPECT_THAT(block->ModelScale(), IsNear(Vector3(0.25f, 1, 1)));
     EXPECT_EQ(manager->Count(), 3);
@@ -277,10 +277,10 @@ TEST_F(BlockManagerTest, PrecisionLandsOnTheCutCentreKeepingSizeAndStreak) {
 
 TEST_F(BlockManagerTest, PowerUpsWithoutAMovingBlockDoNothing) {
     manager->Init("stone");
-    LogCapture log;
+    LogCapture capture;
     manager->UsePrecision();
     manager->IncreaseSize();
-    EXPECT_FALSE(log.Contains("BlockManager/UsePrecision"));
+    EXPECT_FALSE(capture.Contains("BlockManager/UsePrecision"));
     EXPECT_EQ(manager->Count(), 0);
     EXPECT_EQ(towerObject->ChildCount(), 1u) << "only the foundation";
     manager->StopBlock();

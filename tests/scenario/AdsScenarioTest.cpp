@@ -143,6 +143,35 @@ quit
     EXPECT_TRUE(run.Logged("TestAds: vorlix-interstitial showing")) << run.log;
 }
 
+TEST_F(AdsScenarioTest, EscapeActsOnTheAdvertAsItsCloseControlWouldNotOnTheScreenBelow) {
+    // An interstitial cannot be closed while it counts down, with Escape neither.
+    AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + R"(tap
+wait 1.5
+expect-scene Interstitial
+key Escape
+wait 0.2
+expect-text TestAdvertLabel "Test advert"
+wait 3
+key Escape
+wait 0.3
+expect-scene Title
+quit
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Logged("TestAds: vorlix-interstitial closed")) << run.log;
+
+    // Over the level, Escape closes the rewarded advert (early: no reward), not the level.
+    run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN + R"(key Escape
+wait 0.5
+expect-scene Level
+wait 1
+expect-scene Title
+quit
+)");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Logged("TestAds: vorlix-continue-level closed\n")) << run.log;
+}
+
 TEST_F(AdsScenarioTest, TheContinueOfferPlaysARewardedAdvertAndTheLevelResumesAfterThreeTwoOne) {
     const AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN + R"(expect-text TestAdvert/Countdown/Label "Reward in 5"
 # taps and Space on the advert do not reach the level under it
@@ -194,7 +223,7 @@ quit
     EXPECT_EQ((*banner)["shown"], false) << "offered again only after 20 minutes";
 }
 
-// Each --ads outcome, where the Parts' rules send the player.
+// Each --ads outcome sends the player where the game's rules say.
 TEST_F(AdsScenarioTest, EveryChosenOutcomeOfTheContinueAdvertLeavesTheLevelWithoutAContinue) {
     struct Case {
         const char* outcome;

@@ -2,6 +2,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"
+#include "screens/map/MapScene.hpp"
 #include "screens/map/ScrollRectUtils.hpp"
 #include "screens/theme/ColorUtils.hpp"
 #include "ScreenFixture.hpp"
@@ -130,6 +131,19 @@ TEST_F(MapTest, ALockedLocationIgnoresTheTap) {
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(CurrentScreen(), SceneType::Map);
     EXPECT_EQ(user().CurrentLocation, 0);
+}
+
+TEST_F(MapTest, AnIndexThatNamesNoLocationIsRefused) {
+    openMap(100000, 0);
+    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    auto* screen = Get<MapScene>("MapScene");
+    ASSERT_NE(screen, nullptr);
+    screen->ChangeCurrentLocation(-1);
+    screen->ChangeCurrentLocation(static_cast<int>(locations().size()));
+    Settle();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(stored().CurrentLocation, 0);
+    EXPECT_EQ(CurrentScreen(), SceneType::Map);
 }
 
 TEST_F(MapTest, TheCurrentLocationIsScrolledIntoView) {
