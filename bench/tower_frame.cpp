@@ -31,6 +31,25 @@ constexpr int FALLING_PIECES = 20;
 constexpr float DT = FrameTime::FIXED_DELTA_TIME;
 constexpr float TRACK_REACH = 400.0f;
 
+/// Brackets the physics world's step inside a real frame: one instance before it starts the
+/// clock, one after it stops it.
+class StepClock : public Subsystem {
+public:
+    StepClock(std::chrono::steady_clock::time_point& startRef, double* elapsedRef)
+        : start(&startRef), elapsed(elapsedRef) {}
+    void FixedStep(Engine&, float) override {
+        if (!elapsed) {
+            *start = std::chrono::steady_clock::now();
+        } else {
+            *elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - *start).count();
+        }
+    }
+
+private:
+    std::chrono::steady_clock::time_point* start;
+    double* elapsed;
+};
+
 class TowerScene {
 public:
     explicit TowerScene(int landed, int falling = FALLING_PIECES) : fallingPieces(falling) {
@@ -38,7 +57,9 @@ public:
         Engine::RegisterScene("BenchTower", [](Scene&) {});
         engine = std::make_unique<Engine>();
         engine->LoadMainScene("BenchTower");
+        engine->AddSubsystem(std::make_unique<StepClock>(stepStart, nullptr));
         PhysicsWorld::Install(*engine);
+        engine->AddSubsystem(std::make_unique<StepClock>(stepStart, &physicsSeconds));
         BlockManager::SetSoundSink([](SoundType) {});
 
         Scene& scene = *engine->MainScene();
@@ -111,14 +132,11 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    /// One physics step alone: body sync, Bullet's step, write-back and contacts.
+    /// A whole frame, timing only its physics step: body sync, Bullet's step, write-back, contacts.
     double TimedPhysicsStep() {
-        PhysicsWorld& world = *engine->GetSubsystem<PhysicsWorld>();
-        const auto start = std::chrono::steady_clock::now();
-        world.FixedStep(*engine, DT);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        engine->Tick(0); // the rest of a frame, so pieces still get removed, untimed
-        return seconds;
+        physicsSeconds = 0;
+        engine->Tick(DT);
+        return physicsSeconds;
     }
 
     size_t LandedCount() const { return landedBlocks.size(); }
@@ -140,6 +158,8 @@ private:
         return m.transform();
     }
 
+    std::chrono::steady_clock::time_point stepStart;
+    double physicsSeconds = 0;
     std::unique_ptr<Engine> engine;
     BlockManager* manager = nullptr;
     LerpUtils* lerp = nullptr;

@@ -59,16 +59,19 @@ constexpr float SCENERY_RIG_Y = 209;
 // --- the HUD (reference canvas, y measured from the bottom) ---
 
 constexpr float COUNT_Y = 1700;
-constexpr float HIGH_SCORE_Y = 1545;
-constexpr float PANEL_Y = 1310;
+constexpr float HIGH_SCORE_Y = 1560;
+constexpr float PANEL_Y = 1290;
 constexpr float HINT_Y = 1180;
-constexpr float RESULTS_Y = 950;
-constexpr float NEXT_Y = 720;
+constexpr float RESULTS_Y = 930;
+constexpr float NEXT_Y = 700;
 constexpr float POWER_UP_Y = 200;
 constexpr float POWER_UP_SIDE = 200;
 constexpr float POWER_UP_GAP = 70;
 constexpr float BADGE_SIDE = 84;
 constexpr Vector2 BEST_SIZE{300, 88};
+constexpr Vector2 UNLOCKED_SIZE{800, 420};
+// The locations' thumbnails are portrait, 9:16.
+constexpr Vector2 THUMBNAIL_SIZE{200, 356};
 // A light plate that reads on every sky, under the best score.
 constexpr Color PLATE{1, 1, 1, 0.35f};
 // Stock badges and the high-score star keep one warm accent in every location.
@@ -187,23 +190,31 @@ GameObject& createContinueOffer(GameObject& canvas, LevelScene& screen, SubScene
     return object;
 }
 
-/// The newly unlocked location: its thumbnail on a card that takes the player there.
+/// The newly unlocked location: its (portrait) thumbnail on a card that takes the player there.
 GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
     GameObject& panel = Widgets::CreateElement(canvas, "UnlockedLocationUI", {0.5f, 0.5f}, fromCentre(0, PANEL_Y),
-                                               {800, 470});
-    Button& button = Widgets::CreateButton(panel, "NewLocationBackgroundButton", {0.5f, 0.5f}, {0, 0}, {800, 470},
-                                           {}, &theme, [&screen] { screen.NewLocationBackgroundClicked(); });
+                                               UNLOCKED_SIZE);
+    Button& button = Widgets::CreateButton(panel, "NewLocationBackgroundButton", {0.5f, 0.5f}, {0, 0},
+                                           UNLOCKED_SIZE, {}, &theme,
+                                           [&screen] { screen.NewLocationBackgroundClicked(); });
     GameObject& object = button.gameObject();
-    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 1}, {0, -56}, {740, 80},
-                                        Widgets::LABEL_SIZE + 12, true);
-    theme.ControlTexts.push_back(&heading);
-    GameObject& thumbnail = Widgets::CreateElement(object, "UnlockedLocationThumbnail", {0.5f, 0.5f}, {0, -10},
-                                                   {700, 260});
+    const float inset = (UNLOCKED_SIZE.y - THUMBNAIL_SIZE.y) / 2;
+    GameObject& thumbnail = Widgets::CreateElement(object, "UnlockedLocationThumbnail", {0, 0.5f},
+                                                   {inset + THUMBNAIL_SIZE.x / 2, 0}, THUMBNAIL_SIZE);
     ui.UnlockedLocationThumbnail = &Widgets::AddImage(thumbnail, "");
     ui.UnlockedLocationThumbnail->PreserveAspect = true;
-    Text& hint = Widgets::CreateText(object, "Hint", "Tap to go there", {0.5f, 0}, {0, 44}, {740, 50},
-                                     Widgets::SMALL_SIZE, false);
+
+    // The words share the space right of the picture.
+    const float textWidth = UNLOCKED_SIZE.x - THUMBNAIL_SIZE.x - 3 * inset;
+    const float textX = (THUMBNAIL_SIZE.x + inset) / 2;
+    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 0.5f}, {textX, 80},
+                                        {textWidth, 90}, Widgets::LABEL_SIZE + 16, true);
+    Text& hint = Widgets::CreateText(object, "Hint", "Tap to go there", {0.5f, 0.5f}, {textX, 0}, {textWidth, 60},
+                                     Widgets::SMALL_SIZE + 4, false);
+    Image& arrow = Widgets::CreateIcon(object, "Arrow", "next", {0.5f, 0.5f}, {textX, -100}, {84, 84});
+    theme.ControlTexts.push_back(&heading);
     theme.ControlTexts.push_back(&hint);
+    theme.Controls.push_back(&arrow);
     return panel;
 }
 
@@ -305,7 +316,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                                             theme, ui.TotalCount);
     // Part of the results that stays hidden: the unlocked-location card below says it all.
     ui.UnlockedLocationHolder = &Widgets::CreateElement(canvas, "UnlockedLocationHolder", {0.5f, 0.5f},
-                                                        fromCentre(0, PANEL_Y), {800, 470});
+                                                        fromCentre(0, PANEL_Y), UNLOCKED_SIZE);
     ui.NextButton = &Widgets::CreateButton(canvas, "NextButton", {0.5f, 0.5f}, fromCentre(0, NEXT_Y), {460, 168},
                                            {"next", "NEXT"}, &theme, [&screen] { screen.CloseClicked(); })
                          .gameObject();

@@ -15,6 +15,19 @@
 
 namespace vorlix {
 
+namespace {
+Rect pixelBounds(const Matrix4& m, const Rect& r) {
+    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (const Vector2& c : corners) {
+        const Vector2 p(m * Vector4(c, 0, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+} // namespace
+
 RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
@@ -33,11 +46,18 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
     u.rect = e.rect;
     u.color = e.color;
     u.object = e.object;
+    // What lies wholly outside the screen or its clip costs nothing, not even its upload.
+    const Rect box = pixelBounds(u.toPixels, u.rect);
+    if (box.xMax() < 0 || box.yMax() < 0 || box.x > static_cast<float>(Screen::Width()) ||
+        box.y > static_cast<float>(Screen::Height())) {
+        return;
+    }
     if (e.clipped) {
         u.clipped = true;
         u.clip = {e.clip.x * pixelsPerUnit, e.clip.y * pixelsPerUnit, e.clip.width * pixelsPerUnit,
                   e.clip.height * pixelsPerUnit};
         if (u.clip.width <= 0 || u.clip.height <= 0) return;
+        if (box.xMax() < u.clip.x || box.x > u.clip.xMax() || box.yMax() < u.clip.y || box.y > u.clip.yMax()) return;
     }
     if (const auto* image = dynamic_cast<const Image*>(g)) {
         const Picture* picture = image->GetSprite().get();

@@ -16,8 +16,8 @@ TextCache::~TextCache() {
     for (auto& [label, entry] : entries) {
         if (entry.texture) glDeleteTextures(1, &entry.texture);
     }
-    for (auto& [key, f] : fonts) {
-        if (f) TTF_CloseFont(f);
+    for (Face& face : faces) {
+        if (face.font) TTF_CloseFont(face.font);
     }
     if (ttfReady) TTF_Quit();
 }
@@ -32,16 +32,26 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
         }
         ttfReady = true;
     }
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
-    if (!f && !missingFontLogged) {
-        missingFontLogged = true;
-        Debug::LogWarning(std::string("Text: cannot open DejaVu Sans (") + TTF_GetError() +
-                          "); install fonts-dejavu-core to see labels");
+    // One face per weight, resized as needed: a face per size would hold its tables once for each.
+    Face& face = faces[bold ? 1 : 0];
+    if (!face.font) {
+        if (face.failed) return nullptr;
+        face.font = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+        if (!face.font) {
+            face.failed = true;
+            if (!missingFontLogged) {
+                missingFontLogged = true;
+                Debug::LogWarning(std::string("Text: cannot open DejaVu Sans (") + TTF_GetError() +
+                                  "); install fonts-dejavu-core to see labels");
+            }
+            return nullptr;
+        }
+        face.size = pixelSize;
+    } else if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.size = pixelSize;
     }
-    fonts[key] = f;
-    return f;
+    return face.font;
 }
 
 bool TextCache::render(const Text& label, Entry& entry) {

@@ -51,7 +51,12 @@ private:
     bool render(const Text& label, Entry& entry);
 
     std::unordered_map<const Text*, Entry> entries;
-    std::unordered_map<int, TTF_Font*> fonts; // key: pixel size * 2 + bold
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool failed = false;
+    };
+    Face faces[2]; // regular, bold
     bool ttfReady = false;
     bool ttfFailed = false;
     bool missingFontLogged = false;

@@ -11,12 +11,11 @@
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/ads/ScriptedAdsProvider.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/input/InputSystem.hpp"
+#include "platform/backend/Presentation.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +82,7 @@ protected:
     void StartGame(bool isIOS = false) {
         AppEnvironment::SetIsIOS(isIOS);
         engine = std::make_unique<Engine>();
-        engine->AddSubsystem(std::make_unique<UiSystem>());
-        engine->AddSubsystem(std::make_unique<InputSystem>());
+        Presentation::InstallHeadless(*engine);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         StepUntil([this] { return Screen() == SceneType::Title && engine->GetLoadedScene("Title"); }, 10);
