@@ -1,12 +1,11 @@
 // The adverts as a player meets them: the real program, headless, with the desktop test
 // adverts and each of their outcomes (--ads), driven by automation scripts.
 
+#include "support/GameProcess.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,17 +14,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct AdsRun {
-    int exitCode = -1;
-    std::string log;
-    bool Logged(const std::string& line) const { return log.find(line) != std::string::npos; }
-};
+using AdsRun = vorlix::test::ProcessRun;
 
 // From start-up to the end of the first level: two taps at once, so the first stop misses and
 // the continue offer shows.
@@ -79,31 +73,9 @@ protected:
         }
         const fs::path scriptFile = folder / ("run" + std::to_string(runs) + ".script");
         std::ofstream(scriptFile) << text;
-        const fs::path logFile = folder / "log.txt";
-
-        std::vector<std::string> all{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--fixed-dt", "0.0166667",
-                                     "--data-dir", data.string(), "--script", scriptFile.string()};
+        std::vector<std::string> all{"--script", scriptFile.string()};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        AdsRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(logFile);
-        std::stringstream log;
-        log << in.rdbuf();
-        run.log = log.str();
-        return run;
+        return vorlix::test::RunGame(data, all, folder / "log.txt");
     }
 
     fs::path DumpFile() const { return folder / ("dump" + std::to_string(runs) + ".json"); }

@@ -1,11 +1,10 @@
 // Whole levels played by the real program, headless, through its automation scripts and its bot.
 
+#include "support/GameProcess.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,16 +13,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string log;
-};
+using GameRun = vorlix::test::ProcessRun;
 
 // One run of the game in a fresh data folder of its own.
 class LevelScenarioTest : public ::testing::Test {
@@ -48,31 +43,7 @@ protected:
     GameRun Game(std::vector<std::string> args, const std::string& dataName = "data") const {
         const fs::path data = folder / dataName;
         fs::create_directories(data);
-        const fs::path logFile = folder / "log.txt";
-        std::vector<std::string> all{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--fixed-dt",
-                                     "0.0166667", "--data-dir", data.string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        GameRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        run.log = text.str();
-        return run;
+        return vorlix::test::RunGame(data, args, folder / "log.txt");
     }
 
     static nlohmann::json ReadJson(const fs::path& path) {

@@ -1,12 +1,11 @@
 // A tour of every menu screen and back, played by the real program through its automation
 // script, headless, as a new player would take it.
 
+#include "support/GameProcess.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -38,30 +36,9 @@ protected:
         std::ofstream(scriptFile) << script;
         const fs::path data = folder / "data";
         fs::create_directories(data);
-        const fs::path logFile = folder / "log.txt";
-        std::vector<std::string> args{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--fixed-dt", "0.0166667",
-                                      "--data-dir", data.string(), "--script", scriptFile.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        int exitCode = -1;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return exitCode;
+        const vorlix::test::ProcessRun run = vorlix::test::RunGame(data, {"--script", scriptFile.string()}, folder / "log.txt");
+        log = run.log;
+        return run.exitCode;
     }
 
     nlohmann::json Dump(const std::string& name) const {
