@@ -27,6 +27,8 @@ Color BlockShade::ShadeFor(int place) const {
 }
 
 void BlockShade::Start() {
+    // One look at the name is all it needs; disabled, it costs the frame loop less.
+    SetEnabled(false);
     const std::string& name = gameObject().Name();
     std::size_t digits = name.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;

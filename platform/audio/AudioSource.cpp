@@ -94,6 +94,7 @@ void AudioSource::Play() {
     if (!Clip) return;
     Stop();
     playingClip = Clip;
+    playingLoop = Loop;
     startedAt = GetEngine().Time().time;
     AudioSystem::Record({AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), startedAt, Volume, Loop});
     if (!AudioSystem::DeviceOpen()) return;
@@ -110,7 +111,7 @@ void AudioSource::Stop() {
     if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) Mix_HaltChannel(channel);
     if (wasPlaying && playingClip) {
         AudioSystem::Record({AudioSystem::Event::Kind::Stop, playingClip->Path(), gameObject().Name(),
-                             GetEngine().Time().time, Volume, Loop});
+                             GetEngine().Time().time, Volume, playingLoop});
     }
     channel = -1;
     playingChunk = nullptr;
@@ -121,7 +122,7 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const {
     if (!playingClip || startedAt < 0) return false;
     if (channel >= 0 && AudioSystem::DeviceOpen()) return Mix_Playing(channel) && Mix_GetChunk(channel) == playingChunk;
-    if (Loop) return true;
+    if (playingLoop) return true;
     return GetEngine().Time().time - startedAt < playingClip->Length();
 }
 

@@ -61,6 +61,8 @@ private:
     double startedAt = -1;
     void* playingChunk = nullptr;
     AudioClipPtr playingClip;
+    bool playingLoop = false; // as it was at Play: changing Loop later does not end a loop
+
 };
 
 } // namespace vorlix

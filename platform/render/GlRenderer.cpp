@@ -31,7 +31,7 @@ void main() {
 }
 )";
 
-// Modes: 0 plain colour, 1 picture times colour, 2 coverage (text) times colour.
+// Modes: 0 plain colour, 1 picture (or a label's white glyphs) times colour.
 const char* UI_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
@@ -44,11 +44,7 @@ uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
     vec4 c = u_color;
-    if (u_mode == 1) {
-        c *= texture(u_tex, v_uv);
-    } else if (u_mode == 2) {
-        c.a *= texture(u_tex, v_uv).r;
-    }
+    if (u_mode == 1) c *= texture(u_tex, v_uv);
     if (u_radius > 0.0) {
         vec2 hs = 0.5 * abs(u_shape.zw);
         float r = min(u_radius, min(hs.x, hs.y));
@@ -311,17 +307,11 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
         auto it = textures.find(picture.textureId);
         if (it == textures.end()) return picture.textureId;
         TextureInfo& info = it->second;
-        const bool tooSmall = info.reduced && (world || needWidth > info.fullWidth * REUPLOAD_GROWTH ||
-                                               needHeight > info.fullHeight * REUPLOAD_GROWTH);
-        if (!tooSmall || info.mips) {
-            if (world && !info.mips) {
-                glBindTexture(GL_TEXTURE_2D, picture.textureId);
-                glGenerateMipmap(GL_TEXTURE_2D);
-                info.mips = true;
-            }
-            return picture.textureId;
-        }
-        // Drawn bigger than it was uploaded for: upload it again at the new size.
+        const bool tooSmall = info.reduced && !info.mips &&
+                              (needWidth > info.fullWidth * REUPLOAD_GROWTH || needHeight > info.fullHeight * REUPLOAD_GROWTH);
+        // A picture first shown in the UI and then on a box needs its full size and mip levels.
+        if (!tooSmall && (info.mips || !world)) return picture.textureId;
+        // Drawn bigger than it was uploaded for, or tiled in the world now: upload it again.
         glDeleteTextures(1, &it->first);
         textures.erase(it);
         picture.textureId = 0;
@@ -338,7 +328,7 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
-    if (world) glGenerateMipmap(GL_TEXTURE_2D);
+    if (world) uploadMipLevels(info.width, info.height);
     picture.textureId = id;
     textures[id] = info;
     if (reduced) {
@@ -351,6 +341,32 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
         upload.shrink_to_fit();
     }
     return id;
+}
+
+void GlRenderer::uploadMipLevels(int w, int h) {
+    // Made here rather than with glGenerateMipmap: the software driver compiles a blit program
+    // for that, which alone costs about 100 ms on the first frame.
+    std::vector<std::uint8_t> level = upload;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+        const int nw = std::max(1, w / 2);
+        const int nh = std::max(1, h / 2);
+        std::vector<std::uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+                    next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
 }
 
 void GlRenderer::cropTransparentMargins(int w, int h, TextureInfo& info) {
@@ -454,8 +470,9 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
     const Text& label = *item.text;
     const float ppu = list.pixelsPerUnit;
     const int pixelSize = static_cast<int>(std::lround(label.FontSize * ppu));
-    const int wrap = label.Wrap ? static_cast<int>(std::floor(item.rect.width * ppu)) : 0;
-    const TextCache::Entry* entry = texts.Get(label, pixelSize, wrap, frame);
+    const TextCache::Entry* entry =
+        texts.Get(label, pixelSize, static_cast<int>(std::floor(item.rect.width * ppu)),
+                  static_cast<int>(std::floor(item.rect.height * ppu)), frame);
     if (!entry || entry->width <= 0 || entry->height <= 0) return;
     float w = entry->width / ppu;
     float h = entry->height / ppu;
@@ -504,7 +521,7 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
         x += (std::round(p.x) - p.x) / ppu;
         y += (std::round(p.y) - p.y) / ppu;
     }
-    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, 2, 0, entry->texture);
+    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, 1, 0, entry->texture);
 }
 
 void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list) {

@@ -68,6 +68,8 @@ private:
     /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
     void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
                   float radius, unsigned texture, const Rect* shape = nullptr);
+    /// Uploads the mip levels below the bound texture's first one, made from `upload`.
+    void uploadMipLevels(int w, int h);
     /// Keeps only the part of `upload` that is not transparent when that saves enough.
     void cropTransparentMargins(int w, int h, TextureInfo& info);
     void drawWorld(const DrawList& list);

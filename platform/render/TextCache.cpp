@@ -92,13 +92,15 @@ bool TextCache::render(const Text& label, Entry& entry) {
         SDL_FreeSurface(surface);
         if (!argb) return false;
     }
-    // The text is white: only its coverage (alpha) is kept, one byte a pixel.
-    std::vector<std::uint8_t> coverage(static_cast<size_t>(argb->w) * argb->h);
+    // White with the glyphs' coverage as alpha, in the same format as pictures: one shader
+    // program variant serves both (each variant costs the software driver a compile).
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(argb->w) * argb->h * 4, 255);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                                   static_cast<size_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+        std::uint8_t* out = coverage.data() + static_cast<size_t>(y) * argb->w * 4;
+        for (int x = 0; x < argb->w; ++x) out[x * 4 + 3] = static_cast<std::uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
     entry.width = argb->w;
@@ -108,32 +110,40 @@ bool TextCache::render(const Text& label, Entry& entry) {
     if (!entry.texture) glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, coverage.data());
     return true;
 }
 
-const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int wrapWidth, std::uint64_t frame) {
+const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int boxWidth, int boxHeight, std::uint64_t frame) {
     if (label.GetText().empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    if (!label.Wrap) wrapWidth = 0;
+    const int wrapWidth = label.Wrap ? std::max(1, boxWidth) : 0;
     Entry& entry = entries[&label];
     entry.lastUsed = frame;
-    if (entry.texture && entry.text == label.GetText() && entry.pixelSize == pixelSize &&
-        entry.wrapWidth == wrapWidth && entry.bold == label.Bold && entry.alignment == label.Alignment) {
+    if (entry.texture && entry.text == label.GetText() && entry.requestedSize == pixelSize &&
+        entry.wrapWidth == wrapWidth && entry.boxHeight == boxHeight && entry.bold == label.Bold &&
+        entry.alignment == label.Alignment) {
         return &entry;
     }
     entry.text = label.GetText();
-    entry.pixelSize = pixelSize;
+    entry.requestedSize = pixelSize;
     entry.wrapWidth = wrapWidth;
+    entry.boxHeight = boxHeight;
     entry.bold = label.Bold;
     entry.alignment = label.Alignment;
-    if (!render(label, entry)) {
-        entry.width = entry.height = 0;
-        return nullptr;
+    // Smaller sizes until it fits: a smaller size also wraps into fewer, shorter lines.
+    int size = pixelSize;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        entry.pixelSize = size;
+        if (!render(label, entry)) {
+            entry.width = entry.height = 0;
+            return nullptr;
+        }
+        const float fit = std::min(static_cast<float>(std::max(1, boxWidth)) / static_cast<float>(entry.width),
+                                   static_cast<float>(std::max(1, boxHeight)) / static_cast<float>(entry.height));
+        if (fit >= 1 || size <= MIN_FIT_SIZE) break;
+        const float step = std::clamp(wrapWidth > 0 ? std::sqrt(fit) : fit, 0.5f, 0.95f);
+        size = std::max(MIN_FIT_SIZE, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * step))));
     }
     return &entry;
 }

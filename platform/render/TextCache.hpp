@@ -10,8 +10,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vorlix {
 
-/// Text labels rendered by SDL_ttf (DejaVu Sans) into one-channel coverage textures, one per
-/// label, kept while the label shows the same text at the same size. The colour is not part
+/// Text labels rendered by SDL_ttf (DejaVu Sans) into white textures with the glyphs'
+/// coverage as alpha, one per label, kept while the label shows the same text at the same size. The colour is not part
 /// of the texture: a label that only changes colour costs nothing. Needs a current GL context.
 class TextCache {
 public:
@@ -20,8 +20,10 @@ public:
         int width = 0;   ///< pixels
         int height = 0;
         std::string text;
-        int pixelSize = 0;
+        int requestedSize = 0; ///< the label's size in pixels
+        int pixelSize = 0;     ///< the size drawn: smaller when the text had to fit its box
         int wrapWidth = 0;
+        int boxHeight = 0;
         bool bold = false;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         std::uint64_t lastUsed = 0;
@@ -32,15 +34,18 @@ public:
     /// Labels not drawn for this many frames give their texture back.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
     static constexpr int MAX_PIXEL_SIZE = 400;
+    /// Smallest size a label is set in to make it fit; below it the drawing is scaled down.
+    static constexpr int MIN_FIT_SIZE = 8;
 
     TextCache() = default;
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The texture of `label` at `pixelSize`, wrapped to `wrapWidth` pixels (0: only at line
-    /// breaks); null when the text cannot be drawn (no font, empty text).
-    const Entry* Get(const Text& label, int pixelSize, int wrapWidth, std::uint64_t frame);
+    /// The texture of `label` at `pixelSize` inside a box of `boxWidth` x `boxHeight` pixels:
+    /// wrapped to the box's width when the label wraps, and set in a smaller size (down to
+    /// MIN_FIT_SIZE) when it does not fit. Null when the text cannot be drawn (no font, empty text).
+    const Entry* Get(const Text& label, int pixelSize, int boxWidth, int boxHeight, std::uint64_t frame);
     void Forget(const Text* label);
     /// Frees textures of labels that have not been drawn for a while.
     void Evict(std::uint64_t frame);

@@ -54,11 +54,11 @@ protected:
     /// First becomes active: once, at the frame start before its first Update.
     virtual void Start() {}
     /// Every frame, in the order the components were created.
-    virtual void Update() {}
+    virtual void Update() { hooks &= ~UPDATE_HOOK; }
     /// Every frame, after all Update calls (cameras that follow what Update moved).
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { hooks &= ~LATE_UPDATE_HOOK; }
     /// Every fixed physics step (0.02 s), before the physics world steps.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { hooks &= ~FIXED_UPDATE_HOOK; }
     /// After a physics step, once for each new contact pair this object is in.
     virtual void OnCollisionEnter(const Collision&) {}
     /// Destroyed: at the end of the frame of its object's Destroy, or when its scene unloads.
@@ -74,7 +74,12 @@ private:
     bool started = false;
     bool enabledCalled = false;
     bool destroyCalled = false;
+    bool unregistered = false;
     size_t registryIndex = 0;
+    // The base versions of the per-frame hooks clear their bit, so the engine stops calling
+    // hooks a component does not override: a tall tower of idle blocks costs nothing per frame.
+    static constexpr unsigned UPDATE_HOOK = 1, LATE_UPDATE_HOOK = 2, FIXED_UPDATE_HOOK = 4;
+    unsigned hooks = UPDATE_HOOK | LATE_UPDATE_HOOK | FIXED_UPDATE_HOOK;
 };
 
 } // namespace vorlix

@@ -84,8 +84,8 @@ void Engine::Tick(float deltaTime) {
     // frame's routines, before anything of them is drawn, and they start in the next frame.
     applySceneOps();
     runFixedSteps(deltaTime);
-    runUpdates(false);
-    runUpdates(true);
+    runUpdates(updaters, Component::UPDATE_HOOK);
+    runUpdates(lateUpdaters, Component::LATE_UPDATE_HOOK);
     runRoutines();
     destroyMarked();
     if (componentsDirty) {
@@ -98,6 +98,7 @@ void Engine::Tick(float deltaTime) {
         components.resize(out);
         componentsDirty = false;
     }
+    if (hookListsDirty) compactHookLists();
     for (auto& s : subsystems) s->FrameEnd(*this);
 }
 
@@ -118,11 +119,7 @@ void Engine::runFixedSteps(float deltaTime) {
             fixedAccumulator = 0;
             break;
         }
-        const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        runUpdates(fixedUpdaters, Component::FIXED_UPDATE_HOOK);
         for (auto& s : subsystems) s->FixedStep(*this, FrameTime::FIXED_DELTA_TIME);
         fixedAccumulator -= FrameTime::FIXED_DELTA_TIME;
         ++steps;
@@ -146,17 +143,28 @@ void Engine::runStarts() {
     }
 }
 
-void Engine::runUpdates(bool late) {
-    const size_t count = components.size();
+void Engine::runUpdates(std::vector<Component*>& list, unsigned hook) {
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = list[i];
         if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
-        if (late) {
-            c->LateUpdate();
-        } else {
-            c->Update();
+        switch (hook) {
+        case Component::UPDATE_HOOK: c->Update(); break;
+        case Component::LATE_UPDATE_HOOK: c->LateUpdate(); break;
+        default: c->FixedUpdate(); break;
+        }
+        if (!(c->hooks & hook)) {
+            list[i] = nullptr;
+            hookListsDirty = true;
         }
     }
+}
+
+void Engine::compactHookLists() {
+    for (auto* list : {&updaters, &lateUpdaters, &fixedUpdaters}) {
+        std::erase_if(*list, [](Component* c) { return c == nullptr || c->unregistered; });
+    }
+    hookListsDirty = false;
 }
 
 // ---------------------------------------------------------------- components and activation
@@ -164,6 +172,9 @@ void Engine::runUpdates(bool late) {
 void Engine::ComponentAttached(Component& component) {
     component.registryIndex = components.size();
     components.push_back(&component);
+    updaters.push_back(&component);
+    lateUpdaters.push_back(&component);
+    fixedUpdaters.push_back(&component);
     pendingStarts.push_back(&component);
     if (buildDepth > 0) {
         pendingAwakes.push_back(&component);
@@ -457,18 +468,27 @@ void Engine::destroyMarked() {
         for (auto& ref : batch) {
             if (GameObject* o = ref.Get()) callOnDestroy(*o);
         }
+        // Unregister the whole batch, then sweep every list once (a level unload goes at once).
         for (auto& ref : batch) {
             GameObject* o = ref.Get();
-            if (!o) continue; // deleted with an ancestor of the same batch
+            if (!o || !o->destroyRequested) continue;
             forEachComponent(*o, [this](Component& c) {
+                if (c.unregistered) return;
+                c.unregistered = true;
                 StopAllRoutines(c);
                 if (c.registryIndex < components.size() && components[c.registryIndex] == &c) {
                     components[c.registryIndex] = nullptr;
                     componentsDirty = true;
                 }
-                std::replace(pendingStarts.begin(), pendingStarts.end(), &c, static_cast<Component*>(nullptr));
-                std::replace(pendingAwakes.begin(), pendingAwakes.end(), &c, static_cast<Component*>(nullptr));
             });
+        }
+        auto gone = [](Component* c) { return c != nullptr && c->unregistered; };
+        std::replace_if(pendingStarts.begin(), pendingStarts.end(), gone, nullptr);
+        std::replace_if(pendingAwakes.begin(), pendingAwakes.end(), gone, nullptr);
+        compactHookLists();
+        for (auto& ref : batch) {
+            GameObject* o = ref.Get();
+            if (!o) continue; // deleted with an ancestor of the same batch
             forEachObject(*o, [this](GameObject& g) {
                 for (auto& s : subsystems) s->ObjectDestroyed(g);
             });

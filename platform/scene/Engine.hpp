@@ -152,7 +152,8 @@ private:
 
     void runFixedSteps(float deltaTime);
     void runStarts();
-    void runUpdates(bool late);
+    void runUpdates(std::vector<Component*>& list, unsigned hook);
+    void compactHookLists();
     void runRoutines();
     void applySceneOps();
     void applySceneOp(PendingSceneOp& op);
@@ -174,6 +175,11 @@ private:
     std::vector<std::unique_ptr<Scene>> unloadingScenes;
     std::vector<PendingSceneOp> pendingSceneOps;
     std::vector<Component*> components;      // creation order; null entries are compacted
+    // Components whose Update, LateUpdate or FixedUpdate may do something, in creation order.
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
+    std::vector<Component*> fixedUpdaters;
+    bool hookListsDirty = false;
     std::vector<Component*> pendingStarts;   // created, not started yet
     std::vector<Component*> pendingAwakes;   // created during a build
     std::vector<GameObject*> destroyQueue;

@@ -38,7 +38,8 @@ private:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-/// A text label in DejaVu Sans, drawn inside its rectangle (wrapped to its width).
+/// A text label in DejaVu Sans, drawn inside its rectangle: wrapped to its width (when Wrap),
+/// and set in a smaller size when it does not fit, so that it never spills out.
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return text; }

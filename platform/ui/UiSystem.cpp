@@ -152,7 +152,11 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
         state.clipped = true;
     }
     const bool pressed = parts.button && parts.button->pressedLook && parts.button->IsInteractable() && state.interactable;
-    if (pressed) toCanvas = glm::scale(toCanvas, Vector3(PRESSED_SCALE, PRESSED_SCALE, 1));
+    if (pressed) {
+        // About the centre of the button, whatever its pivot.
+        const Vector3 c(rect.center(), 0);
+        toCanvas = glm::translate(glm::scale(glm::translate(toCanvas, c), Vector3(PRESSED_SCALE, PRESSED_SCALE, 1)), -c);
+    }
 
     if (parts.graphic || parts.button || parts.tapArea || parts.scroll) {
         UiElement e;

@@ -73,7 +73,7 @@ public:
     static Vector2 ScreenToCanvas(Vector2 pixel);
     static Vector2 CanvasToScreen(Vector2 canvasPoint);
 
-    /// Scale of a pressed button (its whole subtree), about its pivot.
+    /// Scale of a pressed button (its whole subtree), about its centre.
     static constexpr float PRESSED_SCALE = 0.95f;
     /// Colour factor of a pressed button's own graphic.
     static constexpr float PRESSED_SHADE = 0.82f;

@@ -127,6 +127,20 @@ TEST_F(BlockManagerTest, AnOverlapOfExactlyZeroStillLands) {
     EXPECT_NE(MovingBlock(), nullptr);
 }
 
+TEST_F(BlockManagerTest, ATopCutToNothingLeavesFiniteScalesBehind) {
+    StartLevel();
+    StopAtOffset(200); // lands with no width on x
+    StopAtOffset(0);
+    Block* block = StopAt(TopCentre() + Vector3(0, 20, 0)); // squarely above, but too high for a match
+    EXPECT_EQ(manager->Count(), 3);
+    EXPECT_EQ(block->ModelScale().x, 0.0f) << "nothing of nothing, not 0/0";
+    GameObject* remainder = Remainder("block2");
+    ASSERT_NE(remainder, nullptr);
+    EXPECT_TRUE(std::isfinite(ModelScaleOf(*remainder).x));
+    EXPECT_TRUE(std::isfinite(remainder->transform().LocalPosition().x));
+    EXPECT_TRUE(std::isfinite(MovingBlock()->ModelScale().x));
+}
+
 TEST_F(BlockManagerTest, ABlockThatMissesTheTopFallsAndEndsTheLevel) {
     StartLevel();
     Block* block = StopAtOffset(200.01f);

@@ -1,5 +1,6 @@
 #include "TowerFixture.hpp"
 
+#include "gameplay/blocks/BlockShade.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 #include <gmock/gmock.h>
@@ -152,4 +153,20 @@ TEST_F(BlockTest, AnimateScaleAndMoveTakeLerpDuration) {
     StepSeconds(PhysicsObjectWithModel::LERP_DURATION);
     EXPECT_EQ(block.ModelScale(), Vector3(1, 1, 1));
     EXPECT_EQ(block.transform().Position(), Vector3(40, 480, -40));
+}
+
+TEST_F(BlockTest, ACutPieceKeepsTheShadeOfItsBlockWhileTheTowerShowsAGradient) {
+    Block& block = NewBlock("block3", {0, 500, 0});
+    Block& piece = NewBlock("block3", {300, 500, 0});
+    Block& higher = NewBlock("block9", {600, 500, 0});
+    Step();
+    const auto colour = [](const Block& b) { return b.Model->GetComponent<MeshRenderer>()->material.color; };
+    EXPECT_EQ(colour(block), colour(piece));
+    EXPECT_NE(colour(block), colour(higher));
+    const auto* shade = block.GetComponent<BlockShade>();
+    ASSERT_NE(shade, nullptr);
+    for (const Color c : {colour(block), colour(higher)}) {
+        EXPECT_NEAR(c.r, shade->BaseColor.r, shade->Amplitude) << "a gentle shift, not a new colour";
+        EXPECT_NEAR(c.g, shade->BaseColor.g, shade->Amplitude);
+    }
 }

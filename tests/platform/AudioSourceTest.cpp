@@ -1,0 +1,205 @@
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SoundInfo.hpp"
+#include "platform/resources/Resources.hpp"
+#include "platform/system/Debug.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::FloatNear;
+
+void put32(std::string& s, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void put16(std::string& s, std::uint16_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>(v >> 8));
+}
+
+// A mono 16-bit PCM WAV of `seconds` of a quiet square wave.
+std::string wav(float seconds, std::uint32_t rate = 22050) {
+    const auto samples = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+    std::string s = "RIFF";
+    put32(s, 36 + samples * 2);
+    s += "WAVEfmt ";
+    put32(s, 16);
+    put16(s, 1);
+    put16(s, 1);
+    put32(s, rate);
+    put32(s, rate * 2);
+    put16(s, 2);
+    put16(s, 16);
+    s += "LIST"; // a chunk readers must step over
+    put32(s, 4);
+    s += "INFO";
+    s += "data";
+    put32(s, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) put16(s, (i / 50) % 2 ? 2000 : static_cast<std::uint16_t>(-2000));
+    return s;
+}
+
+// The two Ogg pages a length is read from: the Vorbis identification header and a last page.
+std::string oggHeaders(std::uint32_t rate, std::uint64_t samples) {
+    std::string s = "OggS";
+    s.append(22, '\0');
+    s.push_back('\x01');
+    s += "vorbis";
+    put32(s, 0);
+    s.push_back('\x02');
+    put32(s, rate);
+    s.append(64, '\0');
+    s += "OggS";
+    s.push_back('\0');
+    s.push_back('\x04');
+    put32(s, static_cast<std::uint32_t>(samples));
+    put32(s, static_cast<std::uint32_t>(samples >> 32));
+    s.append(20, '\0');
+    return s;
+}
+
+class AudioSourceTest : public test::EngineFixture {
+protected:
+    AudioSourceTest() {
+        previousRoot = Resources::Root();
+        root = fs::temp_directory_path() / ("vorlix-audio-" + std::to_string(::getpid()));
+        fs::create_directories(root / "audio");
+        Write("audio/chime.wav", wav(0.5f));
+        Write("audio/theme.ogg", oggHeaders(44100, 44100 * 3));
+        Write("audio/notes.wav", "this is not a sound");
+        Resources::SetRoot(root);
+        AudioSystem::UseRecorder();
+        AudioSystem::ClearEvents();
+        source = &CreateObject("Main").AddComponent<AudioSource>();
+    }
+    ~AudioSourceTest() override {
+        engine.reset();
+        AudioSystem::UseRecorder();
+        AudioSystem::ClearEvents();
+        Resources::SetRoot(previousRoot);
+        fs::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(root / path, std::ios::binary) << bytes;
+    }
+
+    fs::path root;
+    fs::path previousRoot;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, ClipsAreFoundByPathWithTheirLengthAndMissingOnesAreNone) {
+    const AudioClipPtr chime = AudioClip::Load("audio/chime");
+    ASSERT_NE(chime, nullptr);
+    EXPECT_THAT(chime->Length(), FloatNear(0.5f, 1e-4f));
+    EXPECT_EQ(AudioClip::Load("audio/chime"), chime); // cached while held
+    const AudioClipPtr theme = AudioClip::Load("audio/theme");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_THAT(theme->Length(), FloatNear(3.0f, 1e-4f));
+    EXPECT_EQ(AudioClip::Load("audio/none"), nullptr);
+    EXPECT_EQ(AudioClip::Load("../outside"), nullptr);
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load("audio/notes"), nullptr);
+    EXPECT_TRUE(log.Contains("'audio/notes' is not a WAV or OGG sound"));
+}
+
+TEST_F(AudioSourceTest, APlayIsRecordedAndLastsTheClipsLengthInGameTime) {
+    source->Clip = AudioClip::Load("audio/chime");
+    source->Volume = 0.7f;
+    source->Play();
+    ASSERT_EQ(AudioSystem::Events().size(), 1u);
+    const auto& play = AudioSystem::Events()[0];
+    EXPECT_EQ(play.kind, AudioSystem::Event::Kind::Play);
+    EXPECT_EQ(play.clip, "audio/chime");
+    EXPECT_EQ(play.source, "Main");
+    EXPECT_EQ(play.volume, 0.7f);
+    EXPECT_TRUE(source->IsPlaying());
+    StepSeconds(0.48);
+    EXPECT_TRUE(source->IsPlaying());
+    StepSeconds(0.04);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ANewSoundCutsOffTheOneThatPlays) {
+    source->Clip = AudioClip::Load("audio/theme");
+    source->Loop = true;
+    source->Play();
+    StepSeconds(10);
+    EXPECT_TRUE(source->IsPlaying()); // a loop plays on
+    source->Clip = AudioClip::Load("audio/chime");
+    source->Loop = false;
+    source->Play();
+    const auto& events = AudioSystem::Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].kind, AudioSystem::Event::Kind::Stop);
+    EXPECT_EQ(events[1].clip, "audio/theme");
+    EXPECT_EQ(events[2].clip, "audio/chime");
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    // Without a clip, a play does nothing and a stop of nothing is not recorded.
+    source->Clip = nullptr;
+    source->Play();
+    source->Stop();
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAfterOneLine) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = driver ? driver : "";
+    {
+        // A driver that does not exist stands for a machine without sound.
+        ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        LogCapture log;
+        AudioSystem::UseDevice();
+        EXPECT_FALSE(AudioSystem::OpenDevice());
+        EXPECT_FALSE(AudioSystem::OpenDevice()); // tried once
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("the game runs silent"));
+        source->Clip = AudioClip::Load("audio/chime");
+        source->Play();
+        EXPECT_TRUE(source->IsPlaying());
+        AudioSystem::UseRecorder();
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSystem::UseDevice();
+    ASSERT_TRUE(AudioSystem::OpenDevice());
+    source->Clip = AudioClip::Load("audio/chime");
+    ASSERT_NE(source->Clip->MixChunk(), nullptr);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->IsPlaying());
+    AudioSystem::CloseDevice();
+    if (driver) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+TEST(SoundInfo, ReadsTheLengthFromTheHeadersOfWavAndOggOnly) {
+    const fs::path dir = fs::temp_directory_path() / ("vorlix-soundinfo-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "a.wav", std::ios::binary) << wav(1.25f, 8000);
+    std::ofstream(dir / "b.ogg", std::ios::binary) << oggHeaders(48000, 24000);
+    std::ofstream(dir / "c.wav", std::ios::binary) << std::string("RIFF\0\0\0\0WAVEdata", 16);
+    EXPECT_THAT(SoundInfo::Length(dir / "a.wav").value_or(-1), FloatNear(1.25f, 1e-4f));
+    EXPECT_THAT(SoundInfo::Length(dir / "b.ogg").value_or(-1), FloatNear(0.5f, 1e-6f));
+    EXPECT_FALSE(SoundInfo::Length(dir / "c.wav")); // data before any format
+    EXPECT_FALSE(SoundInfo::Length(dir / "missing.wav"));
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace vorlix
