@@ -185,7 +185,8 @@ int RunGame(const AppOptions& options) {
                 // A headless run has nothing left to do; a window stays open for the player.
                 if (automation->Failed() || automation->QuitRequested() || options.headless) break;
             }
-            if (!backend->PacedByDisplay() && (!options.fixedDt || !options.headless)) {
+            // Paced here even with vsync: some drivers accept it and never wait (the offscreen one).
+            if (!options.fixedDt || !options.headless) {
                 // A late frame moves the schedule on rather than rushing the next ones.
                 deadline = std::max(deadline + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<float>(TARGET_FRAME)),

@@ -82,8 +82,8 @@ PicturePtr stoneTiles() {
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
             const int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
-            const float grout = edge < 2 ? 0.72f : edge < 4 ? 0.88f : 1.0f;
-            const float grain = 0.96f + 0.04f * std::sin(x * 0.7f + y * 1.3f);
+            const float grout = edge < 1 ? 0.86f : edge < 3 ? 0.94f : 1.0f;
+            const float grain = 0.97f + 0.03f * std::sin(static_cast<float>(x) * 0.7f + static_cast<float>(y) * 1.3f);
             const auto v = static_cast<std::uint8_t>(255 * grout * grain);
             px[(y * N + x) * 4 + 0] = v;
             px[(y * N + x) * 4 + 1] = v;
@@ -96,6 +96,7 @@ PicturePtr stoneTiles() {
 
 struct DemoState {
     GameObject* tower = nullptr;
+    MeshRenderer* plinth = nullptr;
     GameObject* slider = nullptr;
     Text* count = nullptr;
     Text* caption = nullptr;
@@ -139,6 +140,9 @@ Color blockColor(const DemoState& s, size_t index) {
 void recolour(DemoState& s) {
     for (size_t i = 0; i < s.blocks.size(); ++i) s.blocks[i]->GetComponent<MeshRenderer>()->material.color = blockColor(s, i);
     if (s.slider) s.slider->GetComponent<MeshRenderer>()->material.color = blockColor(s, s.blocks.size());
+    // The plinth is the blocks' material, a shade darker.
+    const Color low = PALETTES[s.palette].low;
+    if (s.plinth) s.plinth->material.color = {low.r * 0.82f, low.g * 0.82f, low.b * 0.82f, 1};
     if (s.colorButton) s.colorButton->GetComponent<Image>()->SetColor(PALETTES[s.palette].control);
     if (s.caption) s.caption->SetText(PALETTES[s.palette].name);
 }
@@ -209,8 +213,8 @@ void buildWorld(Scene& scene, const std::shared_ptr<DemoState>& state) {
     plinth.transform().SetLocalPosition({0, -150, 0});
     MeshRenderer& stone = plinth.AddComponent<MeshRenderer>();
     stone.Size = {BLOCK_SIZE, 300, BLOCK_SIZE};
-    stone.material.color = hex(0xB9AFA6);
     stone.material.texture = stoneTiles();
+    state->plinth = &stone;
     stone.material.textureScale = {2, 3};
     for (size_t i = 0; i < 5; ++i) state->blocks.push_back(&makeBlock(*state, i, "Block" + std::to_string(i)));
     spawnSlider(state);

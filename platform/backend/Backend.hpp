@@ -19,8 +19,6 @@ public:
     virtual bool QuitRequested() const = 0;
     /// Shows the frame drawn since the last call.
     virtual void Present() = 0;
-    /// True when presenting waits for the display, so the game need not pace itself.
-    virtual bool PacedByDisplay() const = 0;
     virtual RenderDevice& Device() = 0;
 };
 

@@ -15,7 +15,6 @@ public:
     void PollEvents(std::vector<InputEvent>&) override {}
     bool QuitRequested() const override { return false; }
     void Present() override {}
-    bool PacedByDisplay() const override { return false; }
     RenderDevice& Device() override { return recorder; }
     FrameRecorder& Recorder() { return recorder; }
 

@@ -23,7 +23,8 @@ struct WindowConfig {
 
 /// An SDL2 window with an OpenGL ES 3.0 context: resizable, high-DPI aware (the screen size
 /// is the drawable's pixels), F11 toggles full screen. Mouse and touch become pointer events
-/// in drawable pixels. The game paces its own frames when the driver refuses vsync (Xvfb does).
+/// in drawable pixels. Vsync is asked for; the game paces its own frames anyway, since some
+/// drivers refuse it (Xvfb) and some accept it without waiting (the offscreen one).
 class SdlBackend : public Backend {
 public:
     SdlBackend() = default;
@@ -38,7 +39,8 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     bool QuitRequested() const override { return quit; }
     void Present() override;
-    bool PacedByDisplay() const override { return vsync; }
+    /// The driver took vsync (Xvfb refuses it; the game paces its frames either way).
+    bool Vsync() const { return vsync; }
     RenderDevice& Device() override { return *renderer; }
     GlRenderer& Renderer() { return *renderer; }
 

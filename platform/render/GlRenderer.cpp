@@ -316,37 +316,31 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
         textures.erase(it);
         picture.textureId = 0;
     }
-    int w = 0;
-    int h = 0;
-    bool reduced = false;
     // A picture still decoding in the background shows from a later frame on.
-    if (!picture.TakeUploadPixels(w, h, upload, reduced, false, needWidth, needHeight)) return 0;
-    TextureInfo info{&picture, w, h, w, h, world, reduced};
-    if (!world) cropTransparentMargins(w, h, info);
+    if (!picture.TakeUpload(upload, false, world, needWidth, needHeight)) return 0;
+    TextureInfo info{&picture, upload.width, upload.height, upload.fullWidth, upload.fullHeight, world, upload.reduced,
+                     upload.cropped, Vector4(upload.crop[0], upload.crop[1], upload.crop[2], upload.crop[3])};
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba.data());
     if (world) uploadMipLevels(info.width, info.height);
     picture.textureId = id;
     textures[id] = info;
-    if (reduced) {
+    if (upload.reduced) {
         reducedForWidth = std::max(reducedForWidth, lastWidth);
         reducedForHeight = std::max(reducedForHeight, lastHeight);
     }
-    // Big uploads should not keep their memory for the rest of the run.
-    if (upload.capacity() > KEEP_UPLOAD_BYTES) {
-        upload.clear();
-        upload.shrink_to_fit();
-    }
+    // The pixels are on the GPU now; a backdrop's worth of memory is not kept for the next upload.
+    upload = Picture::Upload{};
     return id;
 }
 
 void GlRenderer::uploadMipLevels(int w, int h) {
     // Made here rather than with glGenerateMipmap: the software driver compiles a blit program
     // for that, which alone costs about 100 ms on the first frame.
-    std::vector<std::uint8_t> level = upload;
+    std::vector<std::uint8_t> level = upload.rgba;
     for (int n = 1; w > 1 || h > 1; ++n) {
         const int nw = std::max(1, w / 2);
         const int nh = std::max(1, h / 2);
@@ -367,42 +361,6 @@ void GlRenderer::uploadMipLevels(int w, int h) {
         w = nw;
         h = nh;
     }
-}
-
-void GlRenderer::cropTransparentMargins(int w, int h, TextureInfo& info) {
-    // The box around every pixel that is not fully transparent.
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = upload.data() + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) {
-        x0 = y0 = 0;
-        x1 = y1 = 0; // nothing shows: keep one pixel
-    }
-    // One transparent pixel of margin keeps the filtered edge soft.
-    x0 = std::max(0, x0 - 1);
-    y0 = std::max(0, y0 - 1);
-    x1 = std::min(w - 1, x1 + 1);
-    y1 = std::min(h - 1, y1 + 1);
-    const int cw = x1 - x0 + 1;
-    const int ch = y1 - y0 + 1;
-    if (static_cast<float>(cw) * ch > CROP_WORTHWHILE * static_cast<float>(w) * h) return;
-    for (int y = 0; y < ch; ++y) {
-        std::memmove(upload.data() + static_cast<size_t>(y) * cw * 4, upload.data() + (static_cast<size_t>(y + y0) * w + x0) * 4,
-                     static_cast<size_t>(cw) * 4);
-    }
-    info.width = cw;
-    info.height = ch;
-    info.cropped = true;
-    info.crop = {static_cast<float>(x0) / w, static_cast<float>(y0) / h, static_cast<float>(x1 + 1) / w,
-                 static_cast<float>(y1 + 1) / h};
 }
 
 void GlRenderer::dropReducedTextures(int width, int height) {
@@ -646,6 +604,7 @@ void GlRenderer::Draw(const DrawList& list) {
     drawUi(list.ui, list);
     glBindVertexArray(0);
     texts.Evict(frame);
+    if (frame % RELEASE_CHECK_FRAMES == 0) Picture::ReleaseUntakenDecodes(UNTAKEN_DECODE_SECONDS);
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

@@ -29,11 +29,10 @@ public:
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
-    /// Transparent margins are cut off a picture when what is left is at most this part of it:
-    /// full-screen layers that show a sun or a strip of hills cost only what they show.
-    static constexpr float CROP_WORTHWHILE = 0.75f;
-    /// Upload buffers bigger than this are freed after use.
-    static constexpr size_t KEEP_UPLOAD_BYTES = 1 << 20;
+    /// Decoded pictures nobody drew for this long give their pixels back (checked every
+    /// RELEASE_CHECK_FRAMES frames).
+    static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
+    static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
     /// Width of the highlight along box edges, in world units.
     static constexpr float EDGE_WIDTH = 2.5f;
 
@@ -70,8 +69,6 @@ private:
                   float radius, unsigned texture, const Rect* shape = nullptr);
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
-    /// Keeps only the part of `upload` that is not transparent when that saves enough.
-    void cropTransparentMargins(int w, int h, TextureInfo& info);
     void drawWorld(const DrawList& list);
     static void releaseTexture(unsigned id);
     /// A bigger screen than the one reduced pictures were made for: upload them again.
@@ -88,7 +85,7 @@ private:
     std::uint64_t frame = 0;
     int lastWidth = 0, lastHeight = 0;
     int reducedForWidth = 0, reducedForHeight = 0;
-    std::vector<std::uint8_t> upload;
+    Picture::Upload upload;
     bool ready = false;
 };
 

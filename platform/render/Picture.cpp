@@ -8,8 +8,10 @@
 
 #include "platform/render/Camera.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -123,6 +125,46 @@ std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int s
     return out;
 }
 
+// Keeps only the box around what is not fully transparent (and one pixel of margin, so that
+// filtering keeps the edge soft), when that box is at most CROP_WORTHWHILE of the picture.
+constexpr float CROP_WORTHWHILE = 0.75f;
+void cropTransparent(Picture::Upload& u) {
+    const int w = u.width;
+    const int h = u.height;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = u.rgba.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) x0 = y0 = x1 = y1 = 0; // nothing shows: one pixel is enough
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    const int cw = x1 - x0 + 1;
+    const int ch = y1 - y0 + 1;
+    if (static_cast<float>(cw) * static_cast<float>(ch) > CROP_WORTHWHILE * static_cast<float>(w) * static_cast<float>(h)) return;
+    for (int y = 0; y < ch; ++y) {
+        std::memmove(u.rgba.data() + static_cast<size_t>(y) * cw * 4, u.rgba.data() + (static_cast<size_t>(y + y0) * w + x0) * 4,
+                     static_cast<size_t>(cw) * 4);
+    }
+    u.rgba.resize(static_cast<size_t>(cw) * ch * 4);
+    u.rgba.shrink_to_fit();
+    u.width = cw;
+    u.height = ch;
+    u.cropped = true;
+    u.crop[0] = static_cast<float>(x0) / static_cast<float>(w);
+    u.crop[1] = static_cast<float>(y0) / static_cast<float>(h);
+    u.crop[2] = static_cast<float>(x1 + 1) / static_cast<float>(w);
+    u.crop[3] = static_cast<float>(y1 + 1) / static_cast<float>(h);
+}
+
 // Full size, as Pixels() promises.
 std::vector<std::uint8_t> decode(const std::filesystem::path& file, int& width, int& height, std::string& error) {
     bool reduced = false;
@@ -140,24 +182,22 @@ struct Picture::DecodeJob {
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<bool> done{false};
-    int width = 0;
-    int height = 0;
-    bool reduced = false;
-    std::vector<std::uint8_t> rgba;
+    std::chrono::steady_clock::time_point finishedAt;
+    Upload upload;
     std::string error;
 
     void Run() {
-        int w = 0;
-        int h = 0;
+        Upload result;
         std::string why;
-        bool smaller = false;
-        std::vector<std::uint8_t> px = decodeReduced(file, screenWidth, screenHeight, w, h, smaller, why);
+        result.rgba = decodeReduced(file, screenWidth, screenHeight, result.width, result.height, result.reduced, why);
+        result.fullWidth = result.width;
+        result.fullHeight = result.height;
+        // Cut here, so that what waits for the renderer is only what shows.
+        if (!result.rgba.empty()) cropTransparent(result);
         std::lock_guard lock(mutex);
-        width = w;
-        height = h;
-        reduced = smaller;
-        rgba = std::move(px);
+        upload = std::move(result);
         error = std::move(why);
+        finishedAt = std::chrono::steady_clock::now();
         done = true;
         finished.notify_all();
     }
@@ -259,13 +299,7 @@ std::shared_ptr<Picture> Picture::Load(std::string_view resourcePath) {
     auto picture = std::make_shared<Picture>(key, w, h, std::move(rgba));
     picture->file = *file;
     pictures[key] = picture;
-    if (backgroundDecoding && picture->pixels.empty()) {
-        picture->job = std::make_shared<DecodeJob>();
-        picture->job->file = picture->file;
-        picture->job->screenWidth = Screen::Width();
-        picture->job->screenHeight = Screen::Height();
-        decodeQueue().Push(picture->job);
-    }
+    if (backgroundDecoding && picture->pixels.empty()) picture->startDecode();
     return picture;
 }
 
@@ -293,11 +327,6 @@ const std::vector<std::uint8_t>& Picture::Pixels() const {
     return pixels;
 }
 
-void Picture::ReleasePixels() const {
-    if (file.empty()) return;
-    pixels.clear();
-    pixels.shrink_to_fit();
-}
 
 void Picture::SetBackgroundDecoding(bool enabled) {
     if (enabled) IMG_Init(IMG_INIT_PNG); // loads the decoder once, on this thread
@@ -308,58 +337,90 @@ void Picture::WaitForDecodes() { decodeQueue().WaitAll(); }
 
 bool Picture::IsDecoding() const { return job && !job->done; }
 
-bool Picture::TakeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait, int minWidth,
-                               int minHeight) const {
-    if (!takeUploadPixels(w, h, rgba, reduced, wait)) return false;
-    if (minWidth <= 0 || minHeight <= 0) return true;
+void Picture::startDecode() const {
+    job = std::make_shared<DecodeJob>();
+    job->file = file;
+    job->screenWidth = Screen::Width();
+    job->screenHeight = Screen::Height();
+    decodeQueue().Push(job);
+}
+
+void Picture::ReleaseUntakenDecodes(double seconds) {
+    const auto now = std::chrono::steady_clock::now();
+    for (Picture* p : livePictures()) {
+        if (!p->job || !p->job->done) continue;
+        if (std::chrono::duration<double>(now - p->job->finishedAt).count() > seconds) p->job.reset();
+    }
+}
+
+bool Picture::TakeUpload(Upload& out, bool wait, bool forWorld, int minWidth, int minHeight) const {
+    if (!takeUpload(out, wait, forWorld)) return false;
+    if (forWorld || minWidth <= 0 || minHeight <= 0) return true;
+    // Further halvings while the part shown stays at least as big as it is drawn.
     int halvings = 0;
-    while ((w >> (halvings + 1)) >= minWidth && (h >> (halvings + 1)) >= minHeight) ++halvings;
+    while ((out.fullWidth >> (halvings + 1)) >= minWidth && (out.fullHeight >> (halvings + 1)) >= minHeight &&
+           (out.width >> (halvings + 1)) >= 1 && (out.height >> (halvings + 1)) >= 1) {
+        ++halvings;
+    }
     if (halvings == 0) return true;
     const int k = 1 << halvings;
-    std::vector<std::uint8_t> small(static_cast<size_t>(w / k) * (h / k) * 4);
-    for (int y = 0; y < h / k; ++y) {
-        shrink(rgba.data() + static_cast<size_t>(y) * k * w * 4, w, k, halvings, small.data() + static_cast<size_t>(y) * (w / k) * 4);
+    const int w = out.width / k;
+    const int h = out.height / k;
+    std::vector<std::uint8_t> small(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        shrink(out.rgba.data() + static_cast<size_t>(y) * k * out.width * 4, out.width, k, halvings,
+               small.data() + static_cast<size_t>(y) * w * 4);
     }
-    rgba.swap(small);
-    w /= k;
-    h /= k;
-    reduced = true;
+    out.rgba.swap(small);
+    out.width = w;
+    out.height = h;
+    out.fullWidth /= k;
+    out.fullHeight /= k;
+    out.reduced = true;
     return true;
 }
 
-bool Picture::takeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait) const {
+bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
     if (broken) return false;
     if (job) {
         if (!job->done && !wait) return false;
         job->Wait();
         std::shared_ptr<DecodeJob> finished = std::move(job);
-        if (finished->rgba.empty()) {
+        if (finished->upload.rgba.empty()) {
             broken = true;
             Debug::LogWarning("Picture: cannot decode '" + path + "' (" + finished->error + ")");
             return false;
         }
-        w = finished->width;
-        h = finished->height;
-        reduced = finished->reduced;
-        rgba = std::move(finished->rgba);
-        return true;
+        // A box tiles the whole picture: a cut one is decoded again below.
+        if (!forWorld || !finished->upload.cropped) {
+            out = std::move(finished->upload);
+            return true;
+        }
     }
+    out = Upload{};
     if (file.empty() || !pixels.empty()) {
         // Pixels in memory are uploaded as they are.
         if (pixels.empty()) return false;
-        w = width;
-        h = height;
-        reduced = false;
-        rgba = pixels;
-        return true;
+        out.width = width;
+        out.height = height;
+        out.rgba = pixels;
+    } else {
+        if (backgroundDecoding) {
+            // Not decoded (or decoded and let go): shown once a background decode has it.
+            startDecode();
+            return false;
+        }
+        std::string error;
+        out.rgba = decodeReduced(file, Screen::Width(), Screen::Height(), out.width, out.height, out.reduced, error);
+        if (out.rgba.empty()) {
+            broken = true;
+            Debug::LogWarning("Picture: cannot decode '" + path + "' (" + error + ")");
+            return false;
+        }
     }
-    std::string error;
-    rgba = decodeReduced(file, Screen::Width(), Screen::Height(), w, h, reduced, error);
-    if (rgba.empty()) {
-        broken = true;
-        Debug::LogWarning("Picture: cannot decode '" + path + "' (" + error + ")");
-        return false;
-    }
+    out.fullWidth = out.width;
+    out.fullHeight = out.height;
+    if (!forWorld) cropTransparent(out);
     return true;
 }
 

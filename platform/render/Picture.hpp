@@ -29,9 +29,6 @@ public:
     int Height() const { return height; }
     /// The pixels, decoded from the file on first use; empty when the file cannot be decoded.
     const std::vector<std::uint8_t>& Pixels() const;
-    /// Frees decoded pixels that can be decoded again from the file (pictures made from
-    /// memory keep theirs).
-    void ReleasePixels() const;
     /// True once decoding the file has failed; the renderer then draws nothing for it.
     bool IsBroken() const { return broken; }
 
@@ -41,18 +38,33 @@ public:
     /// Windowed runs: pictures start decoding on a background thread when they are loaded,
     /// so that the frame that first shows one does not wait for it (it shows once decoded).
     static void SetBackgroundDecoding(bool enabled);
-    /// Pixels for the renderer to upload, reduced by halves while both sides are at least
-    /// twice the screen's (nothing draws a picture larger than the screen) or a side is over
-    /// MAX_UPLOAD_SIDE, and further while they stay at least `minWidth` x `minHeight` (the
-    /// size it is drawn at; 0 for no such limit). False while a background decode runs and
-    /// `wait` is false, or when the picture cannot be decoded. `reduced` tells whether they
-    /// are smaller than the picture.
-    bool TakeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait, int minWidth = 0,
-                          int minHeight = 0) const;
+    /// Pixels ready for the renderer to upload.
+    struct Upload {
+        int width = 0;       ///< of `rgba`
+        int height = 0;
+        int fullWidth = 0;   ///< the whole picture at the upload's scale, before any crop
+        int fullHeight = 0;
+        bool reduced = false;  ///< smaller than the picture
+        bool cropped = false;  ///< only the part inside `crop`
+        float crop[4] = {0, 0, 1, 1}; ///< left, top, right, bottom: fractions of the picture, rows top first
+        std::vector<std::uint8_t> rgba;
+    };
+    /// The pixels to upload, reduced by halves while both sides are at least twice the
+    /// screen's (nothing draws a picture larger than the screen) or a side is over
+    /// MAX_UPLOAD_SIDE. For the UI (not `forWorld`) also cut to what is not transparent when
+    /// that saves at least a quarter (full-screen layers that show a sun or a strip of hills),
+    /// and reduced further while they stay at least `minWidth` x `minHeight` (the size drawn).
+    /// False while a background decode runs and `wait` is false, or when the picture cannot
+    /// be decoded.
+    bool TakeUpload(Upload& out, bool wait, bool forWorld, int minWidth = 0, int minHeight = 0) const;
     /// True while a background decode of this picture has not finished.
     bool IsDecoding() const;
     /// Waits until every background decode has finished (screenshots, tests).
     static void WaitForDecodes();
+    /// Frees background decodes that finished more than `seconds` ago and were never taken
+    /// (pictures loaded but not shown, like cards scrolled out of view); such a picture is
+    /// decoded again, in the background, when it is first drawn.
+    static void ReleaseUntakenDecodes(double seconds);
     static constexpr int MAX_UPLOAD_SIDE = 2048;
 
     /// Called with the texture handle of a picture that goes away, so the renderer can free it.
@@ -70,7 +82,8 @@ public:
     Picture& operator=(const Picture&) = delete;
 
 private:
-    bool takeUploadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba, bool& reduced, bool wait) const;
+    bool takeUpload(Upload& out, bool wait, bool forWorld) const;
+    void startDecode() const;
 
     std::string path;
     int width;

@@ -203,11 +203,14 @@ void RenderSystem::collectWorld(GameObject& object, const Matrix4& parentToWorld
 }
 
 bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::string& error) {
-    // A picture is a record of what the scenes show: every picture in it, decoded or not yet.
-    Picture::WaitForDecodes();
+    // A screenshot records what the scenes show: every picture in it, decoded or not yet. The
+    // first draw starts decoding whatever was never drawn before; the second has it all.
     DrawList shot;
-    Build(engine, shot);
-    device->Draw(shot);
+    for (int pass = 0; pass < 2; ++pass) {
+        Picture::WaitForDecodes();
+        Build(engine, shot);
+        device->Draw(shot);
+    }
     int w = 0;
     int h = 0;
     std::vector<std::uint8_t> rgba;
