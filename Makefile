@@ -26,9 +26,11 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Memory errors and undefined behaviour everywhere; leaks where no SDL device or GL driver is touched.
 asan: deps
 	cmake --preset asan >/dev/null && cmake --build build-asan -j $(JOBS)
-	cd build-asan && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -L leakcheck
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan
