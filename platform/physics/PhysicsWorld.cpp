@@ -35,6 +35,15 @@ constexpr btScalar CCD_THRESHOLD_FACTOR = 0.5f;
 constexpr btScalar CCD_RADIUS_FACTOR = 0.8f;
 // Parent poses kept from step to step; the game parents its blocks to one tower object.
 constexpr std::size_t MAX_CACHED_PARENTS = 32;
+// The per-step sync walks every body's object and components, scattered over the heap; asking
+// for them this many bodies ahead lets the memory system fetch several at once.
+constexpr std::size_t PREFETCH_AHEAD = 6;
+constexpr std::size_t CACHE_LINE = 64;
+
+void prefetchRange(const void* start, std::size_t bytes) {
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += CACHE_LINE) __builtin_prefetch(p + offset);
+}
 
 enum class BodyKind : std::uint8_t { Static, Kinematic, Follower, Dynamic };
 
@@ -91,6 +100,42 @@ struct ParentPose {
     std::uint64_t changedStep = 0;
 };
 
+// Bullet's world, walking only the bodies that can move where Bullet walks them all. Sleeping
+// kinematic bodies are also taken off its list of non-static bodies (see Impl::park), so a tall
+// tower of landed blocks stays out of the per-step loops while keeping its broadphase entries
+// and contacts.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Static and sleeping bodies are skipped by Bullet's own loop; they are not in this list or asleep.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(timeStep);
+            }
+        }
+    }
+
+    // Only awake bodies have bounds to refresh (static ones are placed by hand); they are updated
+    // in the world's object order, as Bullet does, so the broadphase sees the same sequence.
+    void updateAabbs() override {
+        active.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) active.push_back(body);
+        }
+        std::sort(active.begin(), active.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* body : active) updateSingleAabb(body);
+    }
+
+private:
+    std::vector<btCollisionObject*> active;
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -107,6 +152,8 @@ struct PhysicsWorld::Impl {
         bool configured = false;
         bool inWorld = false;
         bool awakeFollower = false;
+        bool parked = false; // asleep and off Bullet's list of non-static bodies
+        bool listed = false; // on that list
         // The scene pose the world last took from or wrote to the object.
         bool poseKnown = false;
         Vector3 localPosition{0, 0, 0};
@@ -133,7 +180,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Vector3 gravity{0, DEFAULT_GRAVITY_Y, 0};
 
     std::vector<std::unique_ptr<Body>> bodies;
@@ -141,6 +188,8 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<GameObject>> pending;
     std::vector<Body*> dynamicBodies;   // drive their transforms
     std::vector<Body*> awakeFollowers;  // kinematic bodies moved lately
+    std::vector<Body*> unparked;        // to go back on Bullet's list before the next step
+    bool parkingChanged = false;
     bool dynamicListDirty = false;
     std::vector<ParentPose> parentPoses;
     std::size_t lastParent = 0;
@@ -203,6 +252,9 @@ struct PhysicsWorld::Impl {
     void remove(Body& b) {
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
+        b.listed = false;
+        b.parked = false;
+        std::erase(unparked, &b);
         if (b.rigidbody) b.rigidbody->body = nullptr;
         std::erase(dynamicBodies, &b);
         std::erase(awakeFollowers, &b);
@@ -219,6 +271,8 @@ struct PhysicsWorld::Impl {
         if (!b.inWorld) return;
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
+        b.listed = false;
+        b.parked = false;
         b.poseKnown = false;
         dynamicListDirty = true;
     }
@@ -235,6 +289,7 @@ struct PhysicsWorld::Impl {
         }
         world.addRigidBody(b.body.get(), group, mask);
         b.inWorld = true;
+        b.listed = b.config.kind != BodyKind::Static;
         dynamicListDirty = true;
         if (b.config.kind == BodyKind::Kinematic) wakeFollower(b);
     }
@@ -418,6 +473,7 @@ struct PhysicsWorld::Impl {
             // Bullet derives a kinematic body's velocity from its last two poses; a first
             // placement is a teleport, not a motion.
             if (teleport) body.setInterpolationWorldTransform(t);
+            unpark(b);
             body.activate(true);
             wakeFollower(b);
             break;
@@ -438,6 +494,12 @@ struct PhysicsWorld::Impl {
         b.parent = pp.parent;
         b.poseKnown = true;
         if (b.rigidbody) b.rigidbody->transformDirty = false;
+    }
+
+    static void prefetchInputs(const Body& b) {
+        prefetchRange(b.object, sizeof(GameObject));
+        prefetchRange(b.collider, sizeof(BoxCollider));
+        if (b.rigidbody) prefetchRange(b.rigidbody, sizeof(Rigidbody));
     }
 
     // Runs for every body every step, so a tall tower of landed blocks costs this much each:
@@ -538,9 +600,52 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             b->awakeFollower = false;
-            if (b->inWorld) b->body->forceActivationState(ISLAND_SLEEPING);
+            if (b->inWorld) {
+                b->body->forceActivationState(ISLAND_SLEEPING);
+                park(*b);
+            }
         }
         awakeFollowers.resize(out);
+    }
+
+    // A sleeping kinematic body does nothing in Bullet's loops over non-static bodies (it has no
+    // velocity, forces or motion state, and stays asleep until the scene moves it), so it leaves
+    // that list until then. The list is rebuilt at most once a step, keeping the order of the
+    // bodies that stay on it.
+    void park(Body& b) {
+        if (b.parked) return;
+        b.parked = true;
+        parkingChanged = true;
+    }
+
+    void unpark(Body& b) {
+        if (!b.parked) return;
+        b.parked = false;
+        unparked.push_back(&b);
+        parkingChanged = true;
+    }
+
+    void refreshParking() {
+        if (!parkingChanged) return;
+        parkingChanged = false;
+        btAlignedObjectArray<btRigidBody*>& list = world.getNonStaticRigidBodies();
+        int out = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            btRigidBody* body = list[i];
+            auto* b = static_cast<Body*>(body->getUserPointer());
+            if (b->parked) {
+                b->listed = false;
+                continue;
+            }
+            list[out++] = body;
+        }
+        list.resize(out);
+        for (Body* b : unparked) {
+            if (b->parked || b->listed || !b->inWorld) continue;
+            list.push_back(b->body.get());
+            b->listed = true;
+        }
+        unparked.clear();
     }
 
     void collectContacts() {
@@ -582,8 +687,14 @@ struct PhysicsWorld::Impl {
     void fixedStep(Engine& engine, float deltaTime) {
         ++step;
         processPending();
-        for (std::size_t i = 0; i < bodies.size(); ++i) sync(*bodies[i]);
+        const std::size_t count = bodies.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 2 * PREFETCH_AHEAD < count) prefetchRange(bodies[i + 2 * PREFETCH_AHEAD].get(), sizeof(Body));
+            if (i + PREFETCH_AHEAD < count) prefetchInputs(*bodies[i + PREFETCH_AHEAD]);
+            sync(*bodies[i]);
+        }
         refreshDynamicList();
+        refreshParking();
         world.stepSimulation(deltaTime, 0, deltaTime);
         writeBack();
         sleepIdleFollowers();

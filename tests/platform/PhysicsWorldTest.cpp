@@ -154,6 +154,22 @@ TEST_F(PhysicsWorldTest, FullyFrozenAndKinematicBodiesFollowTheSceneAndPushDynam
     EXPECT_THAT(log, testing::Contains("paddle:Collision:ball"));
 }
 
+TEST_F(PhysicsWorldTest, AKinematicBodyLongAtRestStillCatchesAndLiftsWhatLandsOnIt) {
+    GameObject& lift = Box("lift", {0, 0, 0});
+    Body(lift).IsKinematic = true;
+    StepSeconds(1.0); // asleep long before anything arrives
+    GameObject& box = Box("box", {0, 200, 0});
+    StepSeconds(2.0);
+    EXPECT_NEAR(Y(box), 21.0f, 1.5f) << "the box rests on the sleeping lift";
+    StepSeconds(1.0); // the box settles and the lift sleeps again
+    for (int i = 0; i < 30; ++i) {
+        lift.transform().SetPosition(lift.transform().Position() + Vector3(0, 5, 0));
+        Step();
+    }
+    EXPECT_FLOAT_EQ(Y(lift), 150.0f) << "the body follows the scene again once moved";
+    EXPECT_GT(Y(box), 150.0f) << "and pushes what rests on it";
+}
+
 TEST_F(PhysicsWorldTest, KinematicAndStaticBodiesPassThroughEachOtherSilently) {
     GameObject& floor = Floor();
     GameObject& lift = Box("lift", {0, 100, 0});
