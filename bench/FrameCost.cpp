@@ -3,6 +3,7 @@
 // frame is drawn (llvmpipe here).
 // Each reports the operator-new calls per frame, which must stay 0.
 
+#include "bench/support/AllocationCounter.hpp"
 #include "content/Content.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
@@ -12,51 +13,8 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-namespace {
-std::atomic<std::size_t> allocations{0};
-
-void countAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
-
-void* allocate(std::size_t size) {
-    countAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every form is replaced, so that each allocation is freed by its own kind.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    countAllocation();
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,14 +30,14 @@ void runDemo(benchmark::State& state, RenderDevice* device, bool finish) {
     }
     engine.LoadMainScene("demo");
     engine.Step(60, 1.0f / 60); // pictures decoded and uploaded, labels rendered
-    const std::size_t before = allocations.load();
+    const bench::AllocationCounter allocations;
     for (auto _ : state) {
         engine.Tick(1.0f / 60);
         // The software driver draws on its own threads: wait for the picture itself.
         if (finish) glFinish();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 
 void DemoFrameHeadless(benchmark::State& state) {

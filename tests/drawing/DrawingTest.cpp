@@ -1,5 +1,5 @@
 #include "content/Content.hpp"
-#include "drawing/AllocationCounter.hpp"
+#include "bench/support/AllocationCounter.hpp"
 #include "drawing/DrawingFixture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -257,7 +257,7 @@ TEST_F(DrawingTest, TheDemoSceneDrawsItsPartsAndASteadyFrameAllocatesNothing) {
     EXPECT_GT(block.r, block.b); // warm stone, not the blue sky
 
     {
-        AllocationCounter counter;
+        bench::AllocationCounter counter;
         Step(30);
         EXPECT_EQ(counter.Count(), 0u);
     }

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-namespace vorlix::test {
+namespace vorlix::bench {
 
-/// Counts calls of the global operator new while it lives (this test program replaces it).
+/// Counts calls of the global operator new while it lives. Linking this replaces the
+/// program's global operator new and delete (with malloc and free underneath).
 class AllocationCounter {
 public:
     AllocationCounter();
@@ -14,4 +15,4 @@ public:
     std::size_t Count() const;
 };
 
-} // namespace vorlix::test
+} // namespace vorlix::bench

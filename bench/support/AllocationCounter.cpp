@@ -1,4 +1,4 @@
-#include "drawing/AllocationCounter.hpp"
+#include "bench/support/AllocationCounter.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -48,7 +48,7 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
-namespace vorlix::test {
+namespace vorlix::bench {
 
 AllocationCounter::AllocationCounter() {
     allocations = 0;
@@ -59,4 +59,4 @@ AllocationCounter::~AllocationCounter() { counting = false; }
 
 std::size_t AllocationCounter::Count() const { return allocations.load(); }
 
-} // namespace vorlix::test
+} // namespace vorlix::bench
