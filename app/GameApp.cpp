@@ -1,6 +1,7 @@
 #include "app/GameApp.hpp"
 
 #include "content/Content.hpp"
+#include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
 #include "platform/ads/AdsSdk.hpp"
@@ -26,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <variant>
 #include <vector>
 
 namespace vorlix {
@@ -63,14 +63,6 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     return window;
 }
 
-// The record's members under the names they have in the stored file.
-nlohmann::json userDataJson(const UserData& user) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const UserData::Member& member : UserData::Members()) {
-        std::visit([&](auto field) { out[std::string(member.Name)] = user.*field; }, member.Field);
-    }
-    return out;
-}
 } // namespace
 
 int RunGame(const AppOptions& options) {
@@ -96,7 +88,7 @@ int RunGame(const AppOptions& options) {
     });
     Automation::SetUserDataDumper([] {
         const Main* main = Main::Instance();
-        return main && main->HasData() && main->Data().UserPtr() ? userDataJson(main->Data().User())
+        return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
                                                                   : nlohmann::json();
     });
     // The desktop's adverts are our visible test adverts; the iOS build shows none at all.
@@ -128,12 +120,12 @@ int RunGame(const AppOptions& options) {
         Screen::SetSize(options.windowWidth, options.windowHeight);
         if (!options.headless) Picture::SetBackgroundDecoding(true);
         Engine engine;
+        // Cut pieces and missed blocks fall and land under gravity.
+        PhysicsWorld::Install(engine);
         engine.LoadMainScene(sceneName);
         backend = openBackend(options, wantsPicture);
         if (!backend) return 1;
         Presentation::Install(engine, backend->Device());
-        // Cut pieces and missed blocks fall and land under gravity.
-        PhysicsWorld::Install(engine);
         Automation* automation = script ? &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script))) : nullptr;
         if (options.autoplay) {
             // Last of the subsystems, so it acts after the input of each frame.

@@ -2,23 +2,13 @@
 
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <algorithm>
 
 namespace vorlix {
 
 namespace {
-Rect pixelBoxToCanvas(const Matrix4& toPixels, const Rect& r, float pixelsPerUnit) {
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
-    Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector2& c : corners) {
-        const Vector2 p = Vector2(toPixels * Vector4(c, 0, 1)) / pixelsPerUnit;
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 // Assigning into kept strings reuses their storage: a steady frame allocates nothing.
 void assign(std::string& to, const std::string* from) {
     if (from) {
@@ -47,7 +37,8 @@ void FrameRecorder::Draw(const DrawList& list) {
         assign(d.object, u.object ? &u.object->Name() : nullptr);
         assign(d.text, u.text ? &u.text->GetText() : nullptr);
         assign(d.picture, u.picture ? &u.picture->Path() : nullptr);
-        d.rect = pixelBoxToCanvas(u.toPixels, u.rect, ppu);
+        const Rect px = TransformedBounds(u.toPixels, u.rect);
+        d.rect = {px.x / ppu, px.y / ppu, px.width / ppu, px.height / ppu};
         d.bounds = {};
         d.color = u.color;
         d.clipped = u.clipped;

@@ -4,6 +4,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,19 +15,6 @@
 #include <cmath>
 
 namespace vorlix {
-
-namespace {
-Rect pixelBounds(const Matrix4& m, const Rect& r) {
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
-    Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector2& c : corners) {
-        const Vector2 p(m * Vector4(c, 0, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-} // namespace
 
 RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 
@@ -47,7 +35,7 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
     u.color = e.color;
     u.object = e.object;
     // What lies wholly outside the screen or its clip costs nothing, not even its upload.
-    const Rect box = pixelBounds(u.toPixels, u.rect);
+    const Rect box = TransformedBounds(u.toPixels, u.rect);
     if (box.xMax() < 0 || box.yMax() < 0 || box.x > static_cast<float>(Screen::Width()) ||
         box.y > static_cast<float>(Screen::Height())) {
         return;

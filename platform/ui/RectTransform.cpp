@@ -6,6 +6,17 @@
 
 namespace vorlix {
 
+Rect TransformedBounds(const Matrix4& m, const Rect& r) {
+    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (const Vector2& c : corners) {
+        const Vector2 p(m * Vector4(c, 0, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
     AnchorMin = anchor;
     AnchorMax = anchor;
@@ -38,17 +49,6 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     for (int i = 0; i < 4; ++i) corners[i] = Vector3(m * local[i]);
 }
 
-Rect RectTransform::WorldRect() const {
-    Vector3 c[4];
-    GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect RectTransform::WorldRect() const { return TransformedBounds(transform().LocalToWorldMatrix(), GetRect()); }
 
 } // namespace vorlix

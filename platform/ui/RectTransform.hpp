@@ -14,6 +14,9 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+/// The axis-aligned box around rectangle `r` of the x-y plane once mapped through `m`.
+Rect TransformedBounds(const Matrix4& m, const Rect& r);
+
 /// Placement of a UI element inside its parent's rectangle, in reference-canvas units
 /// (1080 x 1920, y up). Anchors are fractions of the parent rectangle; the element's
 /// rectangle spans its anchors plus SizeDelta and sits at AnchoredPosition from them,

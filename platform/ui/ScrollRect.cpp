@@ -24,16 +24,8 @@ Rect ScrollRect::ViewportRect() const {
 Rect ScrollRect::ContentInViewport() const {
     RectTransform* v = viewportOrSelf();
     if (!Content || !v) return {};
-    Vector3 corners[4];
-    Content->GetWorldCorners(corners);
-    const Matrix4 toViewport = v->transform().WorldToLocalMatrix();
-    Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector3& c : corners) {
-        const Vector2 p(toViewport * Vector4(c, 1.0f));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return TransformedBounds(v->transform().WorldToLocalMatrix() * Content->transform().LocalToWorldMatrix(),
+                             Content->GetRect());
 }
 
 Vector2 ScrollRect::NormalizedPosition() const {

@@ -14,18 +14,6 @@
 namespace vorlix {
 
 namespace {
-// Axis-aligned box around a local rectangle mapped to canvas units.
-Rect boundsOf(const Matrix4& m, const Rect& r) {
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
-    Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector2& c : corners) {
-        const Vector2 p(m * Vector4(c, 0, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -147,7 +135,7 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
     Matrix4 toCanvas = toCanvasIn;
     const Rect rect = parts.rect ? parts.rect->GetRect() : inherited;
     if (parts.rect && std::find(viewports.begin(), viewports.end(), parts.rect) != viewports.end()) {
-        const Rect box = boundsOf(toCanvas, rect);
+        const Rect box = TransformedBounds(toCanvas, rect);
         state.clip = state.clipped ? intersect(state.clip, box) : box;
         state.clipped = true;
     }
@@ -191,7 +179,7 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
         if (parts.scroll->Viewport) {
             viewports.push_back(parts.scroll->Viewport);
         } else {
-            const Rect box = boundsOf(toCanvas, rect);
+            const Rect box = TransformedBounds(toCanvas, rect);
             state.clip = state.clipped ? intersect(state.clip, box) : box;
             state.clipped = true;
         }

@@ -2,6 +2,7 @@
 
 #include "core/data/DataIOController.hpp"
 #include "core/data/UserData.hpp"
+#include "core/data/UserDataJson.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -45,14 +46,6 @@ std::variant<UserData, std::string> readRecord(const std::string& file, bool& mi
     return std::get<UserData>(decoded);
 }
 
-nlohmann::ordered_json toJson(const UserData& data) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& member : UserData::Members()) {
-        std::visit([&](auto field) { object[std::string(member.Name)] = data.*field; }, member.Field);
-    }
-    return object;
-}
-
 const UserData::Member* findMember(std::string_view name) {
     for (const auto& member : UserData::Members()) {
         if (member.Name == name) return &member;
@@ -91,7 +84,7 @@ int show(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "vorlix-save: " << *reason << "\n";
         return SaveTool::EXIT_ERROR;
     }
-    out << toJson(std::get<UserData>(record)).dump(2) << "\n";
+    out << UserDataToJson<nlohmann::ordered_json>(std::get<UserData>(record)).dump(2) << "\n";
     return SaveTool::EXIT_OK;
 }
 
