@@ -140,42 +140,47 @@ void InputSystem::endPress() {
     press = Press{};
 }
 
-bool InputSystem::TapTapArea(Engine& engine) {
-    UiSystem* system = ui(engine);
-    if (!system) return false;
-    const auto& canvases = system->Canvases();
-    const auto& elements = system->Elements();
+namespace {
+// The top-most shown raycast target for which `act` returns true (it has acted on it).
+template <class Act>
+bool actOnTopmost(UiSystem& system, Act act) {
+    const auto& canvases = system.Canvases();
+    const auto& elements = system.Elements();
     for (size_t ci = canvases.size(); ci-- > 0;) {
         for (size_t ei = canvases[ci].first + canvases[ci].count; ei-- > canvases[ci].first;) {
             const UiElement& e = elements[ei];
-            if (!e.raycast) continue;
-            auto* area = e.object->GetComponent<TapArea>();
-            if (!area || !area->Enabled()) continue;
-            if (area->OnTap) area->OnTap();
-            system->Refresh(engine);
-            return true;
+            if (e.raycast && act(e)) return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool InputSystem::TapTapArea(Engine& engine) {
+    UiSystem* system = ui(engine);
+    if (!system) return false;
+    const bool tapped = actOnTopmost(*system, [](const UiElement& e) {
+        auto* area = e.object->GetComponent<TapArea>();
+        if (!area || !area->Enabled()) return false;
+        if (area->OnTap) area->OnTap();
+        return true;
+    });
+    if (tapped) system->Refresh(engine);
+    return tapped;
 }
 
 bool InputSystem::PressCloseButton(Engine& engine) {
     UiSystem* system = ui(engine);
     if (!system) return false;
-    const auto& canvases = system->Canvases();
-    const auto& elements = system->Elements();
-    for (size_t ci = canvases.size(); ci-- > 0;) {
-        for (size_t ei = canvases[ci].first + canvases[ci].count; ei-- > canvases[ci].first;) {
-            const UiElement& e = elements[ei];
-            if (!e.raycast || e.object->Name() != CLOSE_BUTTON_NAME) continue;
-            auto* button = e.object->GetComponent<Button>();
-            if (!button || !button->IsPressable()) continue;
-            button->Click();
-            system->Refresh(engine);
-            return true;
-        }
-    }
-    return false;
+    const bool pressed = actOnTopmost(*system, [](const UiElement& e) {
+        if (e.object->Name() != CLOSE_BUTTON_NAME) return false;
+        auto* button = e.object->GetComponent<Button>();
+        if (!button || !button->IsPressable()) return false;
+        button->Click();
+        return true;
+    });
+    if (pressed) system->Refresh(engine);
+    return pressed;
 }
 
 bool InputSystem::PressButton(Engine& engine, Button& button, std::string& reason) {
