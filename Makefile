@@ -1,12 +1,16 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
+# make web               build the browser version into build-web/site/
+# make web-play          build it and serve it on 127.0.0.1
 BUILD_DIR ?= build
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan clean
+.PHONY: play test deps configure build bench asan clean web web-play web-test
 
 deps:
 	@scripts/install-deps
@@ -22,6 +26,28 @@ play: build
 
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
+	@if [ "$(CI)" = true ] || [ "$(CI)" = 1 ] || scripts/web-toolchain-present; then \
+	  $(MAKE) --no-print-directory web-test; \
+	else \
+	  echo "make test: no browser toolchain (scripts/install-web-deps installs it): browser tests skipped"; \
+	fi
+
+# emcc's JavaScript steps need Debian's acorn, which a Node.js from elsewhere does not look for.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web:
+	@prefix=$$(scripts/install-web-deps --print-prefix) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR=$(WERROR) \
+	    -DVORLIX_WEB_PREFIX="$$prefix" >/dev/null && \
+	  $(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-play: web
+	node scripts/serve-web.mjs $(WEB_DIR)/site --port $(WEB_PORT)
+
+# The browser tests: Debian's chromium driven by playwright-core, against the built site.
+web-test: web build
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix node --test --test-concurrency=1
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -33,4 +59,4 @@ asan: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -L leakcheck
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan
+	rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)

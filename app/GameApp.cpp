@@ -17,6 +17,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/PersistentStorage.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
@@ -28,6 +29,9 @@
 #include <optional>
 #include <thread>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace vorlix {
 
@@ -42,6 +46,23 @@ constexpr int MMAP_THRESHOLD_BYTES = 256 * 1024;
 #endif
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
+#ifdef __EMSCRIPTEN__
+// No threads in the browser build (they would need cross-origin isolation): pictures decode
+// when first drawn.
+constexpr bool BACKGROUND_DECODING = false;
+#else
+constexpr bool BACKGROUND_DECODING = true;
+#endif
+
+long millisecondsSinceStart() {
+#ifdef __EMSCRIPTEN__
+    // Since the page's navigation began: what a visitor waits, download included.
+    return static_cast<long>(emscripten_get_now());
+#else
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - PROCESS_START).count());
+#endif
+}
 
 // The window, or nothing: headless runs that want a picture render offscreen.
 std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture) {
@@ -65,12 +86,20 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
 
 } // namespace
 
-int RunGame(const AppOptions& options) {
+GameRun::GameRun(const AppOptions& runOptions) : options(runOptions) {}
+
+GameRun::~GameRun() {
+    engine.reset();
+    AudioSystem::CloseDevice();
+}
+
+std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode) {
 #ifdef __GLIBC__
     // Big buffers (decoded pictures) go straight back to the system when freed; glibc would
     // otherwise raise this threshold after the first one and keep later ones in its heap.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
+    exitCode = 0;
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {
@@ -102,101 +131,147 @@ int RunGame(const AppOptions& options) {
         script = AutomationScript::Load(*options.script, error);
         if (!script) {
             Debug::Log("GameApp: script " + error);
-            return USAGE_EXIT_CODE;
+            exitCode = USAGE_EXIT_CODE;
+            return nullptr;
         }
     }
-    const std::string sceneName = options.scene.value_or(content::MAIN_SCENE);
-    if (!Engine::HasScene(sceneName)) {
-        Debug::Log("GameApp: there is no scene named '" + sceneName + "'");
-        return USAGE_EXIT_CODE;
+    std::unique_ptr<GameRun> run(new GameRun(options));
+    run->sceneName = options.scene.value_or(content::MAIN_SCENE);
+    if (!Engine::HasScene(run->sceneName)) {
+        Debug::Log("GameApp: there is no scene named '" + run->sceneName + "'");
+        exitCode = USAGE_EXIT_CODE;
+        return nullptr;
     }
     const bool wantsPicture = options.screenshot.has_value() || (script && script->TakesScreenshots());
-    // Declared before the engine: its GL context must outlive the scenes' textures.
-    std::unique_ptr<Backend> backend;
-    int exitCode = 0;
-    {
-        // The scene is built before the window opens, so that its pictures decode in the
-        // background meanwhile; the window's real size arrives with the first frame.
-        Screen::SetSize(options.windowWidth, options.windowHeight);
-        if (!options.headless) Picture::SetBackgroundDecoding(true);
-        Engine engine;
-        // Cut pieces and missed blocks fall and land under gravity.
-        PhysicsWorld::Install(engine);
-        engine.LoadMainScene(sceneName);
-        backend = openBackend(options, wantsPicture);
-        if (!backend) return 1;
-        Presentation::Install(engine, backend->Device());
-        Automation* automation = script ? &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script))) : nullptr;
-        if (options.autoplay) {
-            // Last of the subsystems, so it acts after the input of each frame.
-            AutoPlayer::Settings bot;
-            if (options.autoplayAccuracy) bot.Accuracy = *options.autoplayAccuracy;
-            bot.Until = options.autoplayUntil;
-            engine.AddSubsystem(std::make_unique<AutoPlayer>(bot));
-        }
-        auto* input = engine.GetSubsystem<InputSystem>();
-        std::vector<InputEvent> events;
-
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        auto deadline = last;
-        for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            events.clear();
-            backend->PollEvents(events);
-            if (backend->QuitRequested()) break;
-            for (const InputEvent& e : events) input->Push(e);
-            float dt;
-            if (options.fixedDt) {
-                dt = *options.fixedDt;
-            } else {
-                auto now = Clock::now();
-                dt = std::min(std::chrono::duration<float>(now - last).count(), MAX_REAL_FRAME);
-                last = now;
-            }
-            engine.Tick(dt);
-            backend->Present();
-            if (frame == 0) {
-                if (!backend->IsHeadless()) {
-                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - PROCESS_START);
-                    Debug::Log("GameApp: first frame presented " + std::to_string(ms.count()) + " ms after start");
-                }
-                // What can wait for the first frame: opening the sound device.
-                if (AudioSystem::CurrentMode() == AudioSystem::Mode::Device) AudioSystem::OpenDevice();
-                // Start-up ran in the first frame; a configuration it could not read ends the run
-                // (Main has logged which file and which key).
-                if (sceneName == content::MAIN_SCENE) {
-                    const Main* main = Main::Instance();
-                    if (!main || main->HasFatalError()) {
-                        if (!main) Debug::Log("GameApp: the main scene has no game controller");
-                        exitCode = 1;
-                        break;
-                    }
-                }
-            }
-            if (automation && automation->Finished()) {
-                // A headless run has nothing left to do; a window stays open for the player.
-                if (automation->Failed() || automation->QuitRequested() || options.headless) break;
-            }
-            // Paced here even with vsync: some drivers accept it and never wait (the offscreen one).
-            if (!options.fixedDt || !options.headless) {
-                // A late frame moves the schedule on rather than rushing the next ones.
-                deadline = std::max(deadline + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<float>(TARGET_FRAME)),
-                                    Clock::now());
-                std::this_thread::sleep_until(deadline);
-            }
-        }
-        if (options.screenshot && exitCode == 0) {
-            std::string error;
-            if (!engine.GetSubsystem<RenderSystem>()->SaveScreenshot(engine, *options.screenshot, error)) {
-                Debug::Log("GameApp: no screenshot: " + error);
-                exitCode = 1;
-            }
-        }
-        if (automation && automation->Failed()) exitCode = automation->ExitCode();
+    // The scene is built before the window opens, so that its pictures decode in the
+    // background meanwhile; the window's real size arrives with the first frame.
+    Screen::SetSize(options.windowWidth, options.windowHeight);
+    if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
+    run->engine = std::make_unique<Engine>();
+    Engine& engine = *run->engine;
+    // Cut pieces and missed blocks fall and land under gravity.
+    PhysicsWorld::Install(engine);
+    engine.LoadMainScene(run->sceneName);
+    run->backend = openBackend(options, wantsPicture);
+    if (!run->backend) {
+        exitCode = 1;
+        return nullptr;
     }
-    AudioSystem::CloseDevice();
+    Presentation::Install(engine, run->backend->Device());
+    if (script) run->automation = &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+    if (options.autoplay) {
+        // Last of the subsystems, so it acts after the input of each frame.
+        AutoPlayer::Settings bot;
+        if (options.autoplayAccuracy) bot.Accuracy = *options.autoplayAccuracy;
+        bot.Until = options.autoplayUntil;
+        engine.AddSubsystem(std::make_unique<AutoPlayer>(bot));
+    }
+    run->input = engine.GetSubsystem<InputSystem>();
+    GameRun* self = run.get();
+    run->backend->SetLifecycleHandler([self](Lifecycle change) { self->onLifecycle(change); });
+    run->last = Clock::now();
+    run->deadline = run->last;
+    return run;
+}
+
+void GameRun::onLifecycle(Lifecycle change) {
+    // Called at once, not at the next frame: a phone or a hidden browser tab may run no more
+    // frames before it stops the app. Progress is already written after every change; this
+    // makes sure it has reached lasting storage.
+    switch (change) {
+    case Lifecycle::Background:
+        if (paused) return;
+        paused = true;
+        AudioSystem::SetPaused(true);
+        PersistentStorage::Flush();
+        Debug::Log("GameApp: in the background: paused, muted and saved");
+        break;
+    case Lifecycle::Foreground:
+        if (!paused) return;
+        paused = false;
+        AudioSystem::SetPaused(false);
+        // The time away is not game time.
+        last = Clock::now();
+        deadline = last;
+        Debug::Log("GameApp: back in the foreground");
+        break;
+    case Lifecycle::Terminating:
+        PersistentStorage::Flush();
+        break;
+    }
+}
+
+bool GameRun::Step() {
+    if (options.frames && frame >= *options.frames) return false;
+    events.clear();
+    backend->PollEvents(events);
+    if (backend->QuitRequested()) return false;
+    // Nothing moves while the app is away; the input of that time is dropped with it.
+    if (paused) return true;
+    for (const InputEvent& e : events) input->Push(e);
+    float dt;
+    if (options.fixedDt) {
+        dt = *options.fixedDt;
+    } else {
+        auto now = Clock::now();
+        dt = std::min(std::chrono::duration<float>(now - last).count(), MAX_REAL_FRAME);
+        last = now;
+    }
+    engine->Tick(dt);
+    backend->Present();
+    if (frame == 0) {
+        if (!backend->IsHeadless()) {
+            Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");
+        }
+        // What can wait for the first frame: opening the sound device.
+        if (AudioSystem::CurrentMode() == AudioSystem::Mode::Device) AudioSystem::OpenDevice();
+        // Start-up ran in the first frame; a configuration it could not read ends the run
+        // (Main has logged which file and which key).
+        if (sceneName == content::MAIN_SCENE) {
+            const Main* main = Main::Instance();
+            if (!main || main->HasFatalError()) {
+                if (!main) Debug::Log("GameApp: the main scene has no game controller");
+                exitCode = 1;
+                return false;
+            }
+        }
+    }
+    ++frame;
+    if (automation && automation->Finished()) {
+        // A headless run has nothing left to do; a window stays open for the player.
+        if (automation->Failed() || automation->QuitRequested() || options.headless) return false;
+    }
+    return true;
+}
+
+void GameRun::Pace() {
+    // Paced here even with vsync: some drivers accept it and never wait (the offscreen one).
+    if (!options.fixedDt || !options.headless) {
+        // A late frame moves the schedule on rather than rushing the next ones.
+        deadline = std::max(deadline + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(TARGET_FRAME)),
+                            Clock::now());
+        std::this_thread::sleep_until(deadline);
+    }
+}
+
+int GameRun::Finish() {
+    if (options.screenshot && exitCode == 0) {
+        std::string error;
+        if (!engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot, error)) {
+            Debug::Log("GameApp: no screenshot: " + error);
+            exitCode = 1;
+        }
+    }
+    if (automation && automation->Failed()) exitCode = automation->ExitCode();
     return exitCode;
+}
+
+int RunGame(const AppOptions& options) {
+    int exitCode = 0;
+    std::unique_ptr<GameRun> run = GameRun::Start(options, exitCode);
+    if (!run) return exitCode;
+    while (run->Step()) run->Pace();
+    return run->Finish();
 }
 
 } // namespace vorlix

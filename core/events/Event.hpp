@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/events/Delegate.hpp"
+#include "platform/compat/AtomicSharedPtr.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -84,7 +84,7 @@ private:
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> handlers;
+    AtomicSharedPtr<const List> handlers;
 };
 
 } // namespace vorlix

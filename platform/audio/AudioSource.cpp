@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundInfo.hpp"
+#include "platform/resources/ResourceFile.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
@@ -61,7 +62,7 @@ AudioClip::~AudioClip() {
 
 void* AudioClip::MixChunk() const {
     if (mixChunk || decodeFailed || file.empty() || !AudioSystem::DeviceOpen()) return mixChunk;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(ResourceFile::Open(file).Release(), 1);
     if (!chunk) {
         decodeFailed = true;
         Debug::LogWarning("AudioClip: cannot decode '" + path + "' (" + Mix_GetError() + ")");

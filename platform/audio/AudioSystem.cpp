@@ -7,6 +7,9 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +21,31 @@ namespace {
 AudioSystem::Mode mode = AudioSystem::Mode::Record;
 bool opened = false;
 bool tried = false;
+bool paused = false;
+
+#ifdef __EMSCRIPTEN__
+// Paused channels still leave the page's audio context running on silence; suspending it
+// frees the sound hardware too. The browser refuses to resume it before the visitor's first
+// touch; the page resumes it then.
+EM_JS(void, webAudioPaused, (int pause), {
+    var context = Module["SDL2"] && Module["SDL2"].audioContext;
+    if (!context) return;
+    var change = pause ? context.suspend() : context.resume();
+    if (change && change.catch) change.catch(function() {});
+});
+#endif
+
+void applyPause() {
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+#ifdef __EMSCRIPTEN__
+    webAudioPaused(paused);
+#endif
+}
+
 std::vector<AudioSystem::Event>& events() {
     static std::vector<AudioSystem::Event> all;
     return all;
@@ -72,11 +100,19 @@ bool AudioSystem::OpenDevice() {
     }
     Mix_AllocateChannels(MIXED_CHANNELS);
     opened = true;
+    if (paused) applyPause();
     AudioClip::DecodeLoaded();
     return true;
 }
 
 bool AudioSystem::DeviceOpen() { return opened; }
+
+void AudioSystem::SetPaused(bool pause) {
+    paused = pause;
+    if (opened) applyPause();
+}
+
+bool AudioSystem::Paused() { return paused; }
 
 void AudioSystem::CloseDevice() {
     if (opened) {

@@ -29,6 +29,10 @@ public:
     /// Opens SDL_mixer once (Device mode only); false when there is no sound device.
     static bool OpenDevice();
     static bool DeviceOpen();
+    /// Silences the device while the app is away (the game's sounds keep their places and go
+    /// on when unpaused); remembered when the device opens later.
+    static void SetPaused(bool paused);
+    static bool Paused();
     /// Stops everything and closes the device (the end of the run).
     static void CloseDevice();
 

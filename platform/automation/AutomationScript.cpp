@@ -1,5 +1,6 @@
 #include "platform/automation/AutomationScript.hpp"
 
+#include "platform/compat/FromChars.hpp"
 #include "platform/input/InputEvent.hpp"
 
 #include <charconv>
@@ -56,7 +57,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         };
         if (word == "wait") {
             double seconds = -1;
-            const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
+            const auto [ptr, ec] = FromChars(arg.data(), arg.data() + arg.size(), seconds);
             if (arg.empty() || !extra.empty() || ec != std::errc() || ptr != arg.data() + arg.size() || !std::isfinite(seconds) ||
                 seconds < 0) {
                 return fail("wait takes one number of seconds, 0 or more");

@@ -3,9 +3,14 @@
 #include "platform/input/InputEvent.hpp"
 #include "platform/render/RenderDevice.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace vorlix {
+
+/// The app leaving the screen, coming back, or being closed (a phone's app switcher, a hidden
+/// browser tab, a page being left).
+enum class Lifecycle { Background, Foreground, Terminating };
 
 /// Where frames go and input comes from: a real window with a GL context, or nothing at all.
 class Backend {
@@ -20,6 +25,11 @@ public:
     /// Shows the frame drawn since the last call.
     virtual void Present() = 0;
     virtual RenderDevice& Device() = 0;
+    /// Called the moment the app changes state, even when no more frames will run (a phone
+    /// may stop the app, a hidden tab runs no frames); a backend that has no such changes
+    /// never calls it.
+    using LifecycleHandler = std::function<void(Lifecycle)>;
+    virtual void SetLifecycleHandler(LifecycleHandler handler) { (void)handler; }
 };
 
 } // namespace vorlix

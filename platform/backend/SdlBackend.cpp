@@ -9,6 +9,7 @@
 namespace vorlix {
 
 SdlBackend::~SdlBackend() {
+    if (watching) SDL_DelEventWatch(&SdlBackend::watchEvent, this);
     renderer.reset(); // needs the context
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
@@ -58,7 +59,35 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     AudioSystem::UseDevice();
+    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
+    watching = true;
     return true;
+}
+
+int SdlBackend::watchEvent(void* self, SDL_Event* event) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (!backend->lifecycle) return 1;
+    switch (event->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        backend->lifecycle(Lifecycle::Background);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        backend->lifecycle(Lifecycle::Foreground);
+        break;
+    case SDL_APP_TERMINATING:
+        backend->lifecycle(Lifecycle::Terminating);
+        break;
+#ifdef __EMSCRIPTEN__
+    // The browser's tab being hidden or shown is what a phone's app switcher is to an app.
+    case SDL_WINDOWEVENT:
+        if (event->window.event == SDL_WINDOWEVENT_HIDDEN) backend->lifecycle(Lifecycle::Background);
+        if (event->window.event == SDL_WINDOWEVENT_SHOWN) backend->lifecycle(Lifecycle::Foreground);
+        break;
+#endif
+    default:
+        break;
+    }
+    return 1;
 }
 
 std::string SdlBackend::Describe() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace vorlix {
 
@@ -44,17 +45,23 @@ public:
     RenderDevice& Device() override { return *renderer; }
     GlRenderer& Renderer() { return *renderer; }
 
+    void SetLifecycleHandler(LifecycleHandler handler) override { lifecycle = std::move(handler); }
+
     void ToggleFullscreen();
     /// The GL_VERSION and GL_RENDERER strings of the context.
     std::string Describe() const;
 
 private:
+    /// Sees every event as SDL queues it: lifecycle changes must be answered before the app stops.
+    static int watchEvent(void* self, SDL_Event* event);
     void updateScreenSize();
     Vector2 toDrawable(float x, float y) const;
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
+    LifecycleHandler lifecycle;
+    bool watching = false;
     bool quit = false;
     bool vsync = false;
     bool fullscreen = false;

@@ -86,7 +86,6 @@ struct Config {
     Vector3 centre{0, 0, 0}; // collider centre offset in world units, in the object's frame
     float friction = 0;
     float restitution = 0;
-    friend bool operator==(const Config&, const Config&) = default;
 };
 
 // A parent's world pose, computed once per step for all its children, with the step in which

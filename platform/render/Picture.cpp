@@ -1,5 +1,6 @@
 #include "platform/render/Picture.hpp"
 
+#include "platform/resources/ResourceFile.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -15,7 +16,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -41,9 +41,8 @@ std::uint32_t bigEndian32(const unsigned char* p) {
 
 // The size from a PNG's IHDR chunk, without decoding anything.
 bool readPngSize(const std::filesystem::path& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+    if (!ResourceFile::Open(file).ReadExact(head.data(), head.size())) return false;
     static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::memcmp(head.data(), SIGNATURE, 8) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0) return false;
     const std::uint32_t w = bigEndian32(head.data() + 16);
@@ -90,7 +89,7 @@ void shrink(const std::uint8_t* src, int srcWidth, int rows, int halvings, std::
 std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int screenWidth, int screenHeight, int& width,
                                         int& height, bool& reduced, std::string& error) {
     std::vector<std::uint8_t> out;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
     if (!loaded) {
         error = IMG_GetError();
         return out;

@@ -1,8 +1,8 @@
 #include "platform/resources/Resources.hpp"
 
+#include "platform/resources/ResourceFile.hpp"
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace vorlix {
 
@@ -44,12 +44,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path,
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Find(path, {".json", ".txt", ""});
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    return ResourceFile::ReadText(*file);
 }
 
 } // namespace vorlix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/compat/Coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <utility>

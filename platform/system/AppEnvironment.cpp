@@ -1,6 +1,10 @@
 #include "platform/system/AppEnvironment.hpp"
 
 #include "platform/system/Debug.hpp"
+#include "platform/system/PersistentStorage.hpp"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +33,17 @@ std::string homeFolder() {
 }
 
 std::string defaultDataPath() {
+#if defined(__EMSCRIPTEN__)
+    // The browser's persistent storage, mounted by the page before the game starts.
+    if (std::string mounted = PersistentStorage::BrowserMountPoint(); !mounted.empty()) return mounted;
+#elif !defined(__linux__) || defined(__ANDROID__)
+    // Phones and other desktops: the folder SDL says the system keeps for this app.
+    if (char* preferred = SDL_GetPrefPath("", "vorlix")) {
+        std::string path(preferred);
+        SDL_free(preferred);
+        return path;
+    }
+#endif
     // XDG says a relative $XDG_DATA_HOME is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return (std::filesystem::path(xdg) / "vorlix").string();

@@ -8,8 +8,10 @@ namespace vorlix {
 class AppEnvironment {
 public:
     /// The folder for the user-data file and the settings: the one set with
-    /// SetPersistentDataPath (the --data-dir option), else $XDG_DATA_HOME/vorlix, else
-    /// ~/.local/share/vorlix. Created when asked for; no trailing slash.
+    /// SetPersistentDataPath (the --data-dir option), else the platform's: in the browser its
+    /// persistent storage (PersistentStorage), on Linux $XDG_DATA_HOME/vorlix or
+    /// ~/.local/share/vorlix, elsewhere the folder SDL_GetPrefPath gives. Created when asked
+    /// for; no trailing slash.
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
 

@@ -1,5 +1,7 @@
 #include "platform/system/AtomicFile.hpp"
 
+#include "platform/system/PersistentStorage.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +74,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& path, 
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    PersistentStorage::Written(path);
     return std::nullopt;
 }
 

@@ -5,13 +5,17 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
 #include <string>
+#include <utility>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-#include <utility>
 
 extern char** environ;
+#endif
 
 namespace vorlix {
 
@@ -77,6 +81,18 @@ bool UrlOpener::Open(std::string_view url) {
 
 UrlOpener::Launcher UrlOpener::SetLauncher(Launcher next) { return std::exchange(launcher(), std::move(next)); }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// A new tab that cannot reach back into the game's page. With "noopener" the browser tells
+// nothing back, not even whether a pop-up blocker stopped it.
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+} // namespace
+
+bool UrlOpener::LaunchWithSystem(const std::string& url) {
+    openInNewTab(url.c_str());
+    return true;
+}
+#else
 bool UrlOpener::LaunchWithSystem(const std::string& url) {
     std::string program = "xdg-open";
     std::string argument = url;
@@ -95,5 +111,6 @@ bool UrlOpener::LaunchWithSystem(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 } // namespace vorlix

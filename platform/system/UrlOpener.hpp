@@ -21,9 +21,10 @@ public:
     static bool IsAllowed(std::string_view url);
 
     /// Replaces how accepted links are launched (tests, headless runs); an empty launcher
-    /// restores the system one (xdg-open). Returns the previous launcher.
+    /// restores the system one. Returns the previous launcher.
     static Launcher SetLauncher(Launcher launcher);
-    /// The system launcher: spawns xdg-open with the address as its only argument and reaps it.
+    /// The system launcher: spawns xdg-open with the address as its only argument and reaps it;
+    /// in the browser, opens the address in a new tab.
     static bool LaunchWithSystem(const std::string& url);
 };
 

@@ -1,0 +1,180 @@
+#ifdef __EMSCRIPTEN__
+
+#include "app/WebMain.hpp"
+
+#include "app/AppOptions.hpp"
+#include "app/GameApp.hpp"
+#include "app/WebOptions.hpp"
+#include "core/data/UserDataJson.hpp"
+#include "core/main/Main.hpp"
+#include "platform/automation/Automation.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/system/AtomicFile.hpp"
+#include "platform/system/Debug.hpp"
+#include "platform/system/PersistentStorage.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+namespace {
+
+EM_JS(char*, pageQuery, (), {
+    var query = location.search || "";
+    var size = lengthBytesUTF8(query) + 1;
+    var out = _malloc(size);
+    stringToUTF8(query, out, size);
+    return out;
+});
+
+EM_JS(void, tellPageExit, (int code), {
+    if (Module["vorlixExited"]) Module["vorlixExited"](code);
+});
+
+// Inline scripts are written here, outside the persistent data folder.
+constexpr const char* INLINE_SCRIPT_FILE = "/tmp/vorlix-inline-script.txt";
+// Frames whose costs the status averages.
+constexpr int COST_WINDOW = 120;
+
+// The run the browser steps, and the figures the page can ask for.
+struct BrowserRun {
+    std::unique_ptr<GameRun> run;
+    double lastStepAt = 0;
+    double costs[COST_WINDOW] = {};
+    double intervals[COST_WINDOW] = {};
+    long measured = 0;
+};
+
+BrowserRun& current() {
+    static BrowserRun state;
+    return state;
+}
+
+void end(int code) {
+    emscripten_cancel_main_loop();
+    current().run.reset();
+    Debug::Log("GameApp: the run ended with exit code " + std::to_string(code));
+    tellPageExit(code);
+}
+
+void step() {
+    BrowserRun& state = current();
+    if (!state.run) return;
+    const double started = emscripten_get_now();
+    const bool going = state.run->Step();
+    const double finished = emscripten_get_now();
+    const int slot = static_cast<int>(state.measured % COST_WINDOW);
+    state.costs[slot] = finished - started;
+    state.intervals[slot] = state.lastStepAt > 0 ? started - state.lastStepAt : 0;
+    state.lastStepAt = started;
+    ++state.measured;
+    if (!going) end(state.run->Finish());
+}
+
+double average(const double* values, long count) {
+    const long n = std::min<long>(count, COST_WINDOW);
+    double sum = 0;
+    for (long i = 0; i < n; ++i) sum += values[i];
+    return n > 0 ? sum / static_cast<double>(n) : 0;
+}
+
+// The JSON the page's hooks return; kept alive until the next call.
+const char* answer(const nlohmann::json& value) {
+    static std::string text;
+    text = value.dump();
+    return text.c_str();
+}
+
+} // namespace
+
+int StartInBrowser(const char* programName) {
+    char* query = pageQuery();
+    WebArguments web = ParseWebQuery(query);
+    std::free(query);
+    for (const std::string& name : web.ignored) Debug::Log("GameApp: the page parameter '" + name + "' is no option here");
+    if (web.inlineScript) {
+        if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
+            Debug::Log("GameApp: cannot keep the page's script: " + *error);
+            tellPageExit(1);
+            return 1;
+        }
+        web.options.push_back(std::string("--script=") + INLINE_SCRIPT_FILE);
+    }
+    std::vector<char*> argv;
+    std::string program(programName ? programName : "vorlix");
+    argv.push_back(program.data());
+    for (std::string& option : web.options) argv.push_back(option.data());
+    AppOptions options;
+    if (auto exitCode = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options)) {
+        tellPageExit(*exitCode);
+        return *exitCode;
+    }
+    int exitCode = 0;
+    current().run = GameRun::Start(options, exitCode);
+    if (!current().run) {
+        tellPageExit(exitCode);
+        return exitCode;
+    }
+    // The browser calls the step once per displayed frame; main returns and the run lives on.
+    emscripten_set_main_loop(step, 0, 0);
+    return 0;
+}
+
+} // namespace vorlix
+
+using namespace vorlix;
+
+// Read-only hooks for the page and its tests.
+extern "C" {
+
+/// The run as JSON: frames, game time, the screen shown, the user data, the average cost of a
+/// frame step and the time between steps (milliseconds, over the last 120 frames).
+EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
+    BrowserRun& state = current();
+    nlohmann::json out;
+    out["running"] = state.run != nullptr;
+    if (state.run) {
+        out["frame"] = state.run->FrameCount();
+        out["time"] = state.run->GetEngine().Time().time;
+        out["paused"] = state.run->Paused();
+    }
+    const Main* main = Main::Instance();
+    out["scene"] = main ? std::string(ToString(main->CurrentScene())) : std::string();
+    out["userData"] = main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
+                                                                         : nlohmann::json();
+    out["storage"] = PersistentStorage::Available();
+    out["stepMs"] = average(state.costs, state.measured);
+    out["intervalMs"] = average(state.intervals, state.measured);
+    out["screen"] = {Screen::Width(), Screen::Height()};
+    return answer(out);
+}
+
+/// Where a shown button's centre is, as fractions of the canvas from its top left corner
+/// ({"x":0.5,"y":0.4}), or null: tests touch it there like a player would.
+EMSCRIPTEN_KEEPALIVE const char* vorlix_button_point(const char* name) {
+    BrowserRun& state = current();
+    if (!state.run || !name) return answer(nullptr);
+    Engine& engine = state.run->GetEngine();
+    GameObject* object = Automation::FindObject(engine, name);
+    UiSystem* ui = engine.GetSubsystem<UiSystem>();
+    if (!object || !ui || !object->GetComponent<Button>() || !object->ActiveInHierarchy()) return answer(nullptr);
+    for (const UiElement& e : ui->Elements()) {
+        if (e.object != object) continue;
+        const Vector2 centre(e.toCanvas * Vector4(e.rect.center(), 0, 1));
+        const Vector2 screen = UiSystem::CanvasToScreen(centre);
+        return answer({{"x", screen.x / static_cast<float>(Screen::Width())}, {"y", screen.y / static_cast<float>(Screen::Height())}});
+    }
+    return answer(nullptr);
+}
+
+} // extern "C"
+
+#endif

@@ -1,0 +1,18 @@
+# Writes SITE/service-worker.js from TEMPLATE: @VERSION@ becomes a digest of FILES (the site's
+# files, relative to SITE) and @FILES@ their list, so the worker caches exactly this build.
+set(digests "")
+set(list "")
+foreach(file ${FILES})
+  if(NOT EXISTS ${SITE}/${file})
+    message(FATAL_ERROR "the site has no ${file}")
+  endif()
+  file(SHA256 ${SITE}/${file} digest)
+  string(APPEND digests "${file} ${digest}\n")
+  string(APPEND list "  \"./${file}\",\n")
+endforeach()
+file(SHA256 ${TEMPLATE} digest)
+string(APPEND digests "service-worker ${digest}\n")
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 VERSION)
+set(FILES "${list}")
+configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

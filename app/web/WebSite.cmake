@@ -1,0 +1,41 @@
+# The browser build's site: build-web/site/ holds the page, the script, the wasm module, the
+# packaged resources, the web app manifest, the icon and the service worker.
+set(VORLIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(web ${CMAKE_SOURCE_DIR}/app/web)
+
+set_target_properties(vorlix PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${VORLIX_SITE_DIR}
+  SUFFIX ".js")
+target_link_options(vorlix PRIVATE
+  # WebGL2 is OpenGL ES 3.0, the renderer's own dialect.
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # SDL's audio calls these from JavaScript (a file: their names begin with '$').
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
+  -lidbfs.js
+  "SHELL:--pre-js ${web}/pre.js"
+  # Resources keep their paths under /resources; the launcher icon is not read by the game.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
+  "SHELL:--preload-file ${web}/scripts@/scripts")
+# Fonts the text cache still reads from the system's folder are packaged at that same path.
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  set(system_font /usr/share/fonts/truetype/dejavu/${font})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/resources/fonts AND EXISTS ${system_font})
+    target_link_options(vorlix PRIVATE "SHELL:--preload-file ${system_font}@${system_font}")
+  endif()
+endforeach()
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
+
+# The page, the manifest and the icon are copied; the service worker is stamped with a digest
+# of everything it caches, so that a new build replaces the old one on the next start.
+set(VORLIX_SITE_FILES index.html manifest.webmanifest icon-512.png)
+add_custom_command(TARGET vorlix POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/manifest.webmanifest ${VORLIX_SITE_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png ${VORLIX_SITE_DIR}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} -DTEMPLATE=${web}/service-worker.js
+          "-DFILES=${VORLIX_SITE_FILES};vorlix.js;vorlix.wasm;vorlix.data" -P ${web}/StampServiceWorker.cmake
+  COMMENT "Writing the site in ${VORLIX_SITE_DIR}"
+  VERBATIM)

@@ -1,0 +1,67 @@
+#include "platform/system/PersistentStorage.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
+namespace vorlix {
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+// The page (app/web/pre.js) owns the mount and the syncs: it mounted IndexedDB before the game
+// started, runs one sync at a time and reports a refusal once.
+EM_JS(char*, browserMountPoint, (), {
+    var path = (Module["vorlixStorage"] && Module["vorlixStorage"].mountPoint) || "";
+    var size = lengthBytesUTF8(path) + 1;
+    var out = _malloc(size);
+    stringToUTF8(path, out, size);
+    return out;
+});
+EM_JS(void, browserSync, (), {
+    if (Module["vorlixStorage"]) Module["vorlixStorage"].sync();
+});
+EM_JS(int, browserStorageAvailable, (), {
+    return Module["vorlixStorage"] && Module["vorlixStorage"].state == "ready" ? 1 : 0;
+});
+
+bool inside(const std::filesystem::path& file, const std::string& folder) {
+    if (folder.empty()) return false;
+    const std::string path = file.lexically_normal().string();
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+} // namespace
+
+void PersistentStorage::Written(const std::filesystem::path& file) {
+    if (inside(file, BrowserMountPoint())) browserSync();
+}
+
+void PersistentStorage::Flush() { browserSync(); }
+
+std::string PersistentStorage::BrowserMountPoint() {
+    static const std::string mountPoint = [] {
+        char* path = browserMountPoint();
+        std::string out(path);
+        std::free(path);
+        return out;
+    }();
+    return mountPoint;
+}
+
+bool PersistentStorage::Available() { return browserStorageAvailable() != 0; }
+
+#else
+
+void PersistentStorage::Written(const std::filesystem::path&) {}
+
+void PersistentStorage::Flush() {}
+
+std::string PersistentStorage::BrowserMountPoint() { return {}; }
+
+bool PersistentStorage::Available() { return true; }
+
+#endif
+
+} // namespace vorlix

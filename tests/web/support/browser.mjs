@@ -1,0 +1,129 @@
+// Drives the built site in Debian's chromium through playwright-core (which downloads nothing):
+// a local server on 127.0.0.1, a headless browser with software WebGL, and helpers that ask the
+// game what it shows (the page's vorlix_status and vorlix_button_point hooks).
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const SOURCE_DIR = resolve(here, "../../..");
+export const SITE_DIR = process.env.VORLIX_SITE || join(SOURCE_DIR, "build-web/site");
+export const DESKTOP_GAME = process.env.VORLIX_DESKTOP || join(SOURCE_DIR, "build/vorlix");
+
+const { serve } = await import(join(SOURCE_DIR, "scripts/serve-web.mjs"));
+export { serve };
+
+/** The chromium on PATH (VORLIX_CHROMIUM overrides). */
+export function findChromium() {
+  if (process.env.VORLIX_CHROMIUM) return process.env.VORLIX_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error("no chromium on PATH: scripts/install-web-deps installs Debian's");
+}
+
+// This machine's network is closed: no background traffic, no updates, no QUIC.
+const ARGS = [
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--no-first-run", "--disable-quic", "--disable-features=Translate,MediaRouter",
+  "--autoplay-policy=no-user-gesture-required",
+];
+if (process.getuid?.() === 0) ARGS.push("--no-sandbox");
+
+export const PHONE = { width: 390, height: 844 };
+export const DESKTOP = { width: 1280, height: 720 };
+
+/**
+ * A browser with its own profile folder (storage and the service worker survive reloads and
+ * restarts within it). `open(query, options)` opens the game's page and returns a Game.
+ */
+export async function launch({ profile, viewport = PHONE, scale = 1, touch = true } = {}) {
+  const folder = profile || mkdtempSync(join(tmpdir(), "vorlix-profile-"));
+  const context = await chromium.launchPersistentContext(folder, {
+    executablePath: findChromium(),
+    headless: true,
+    args: ARGS,
+    viewport,
+    deviceScaleFactor: scale,
+    hasTouch: touch,
+    isMobile: touch,
+  });
+  return {
+    context,
+    folder,
+    async close({ keepProfile = false } = {}) {
+      await context.close();
+      if (!keepProfile && !profile) rmSync(folder, { recursive: true, force: true });
+    },
+  };
+}
+
+/** The game in one page: its console lines and what it reports of itself. */
+export class Game {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    page.on("console", (message) => this.lines.push(message.text()));
+    page.on("pageerror", (error) => this.lines.push("page error: " + error.message));
+  }
+
+  static async open(context, url, { waitForFrames = 1 } = {}) {
+    const page = context.pages()[0] && context.pages()[0].url() === "about:blank" ? context.pages()[0] : await context.newPage();
+    const game = new Game(page);
+    await page.goto(url);
+    if (waitForFrames > 0) await game.waitFor((s) => s.running && s.frame >= waitForFrames, "the first frames");
+    return game;
+  }
+
+  async status() {
+    return this.page.evaluate(() => {
+      if (typeof Module === "undefined" || !Module.calledRun || !Module._vorlix_status) return { running: false };
+      return JSON.parse(UTF8ToString(Module._vorlix_status()));
+    });
+  }
+
+  /** Polls the status until `test(status)` holds; fails after `seconds` with the log's tail. */
+  async waitFor(test, what, seconds = 30) {
+    const until = Date.now() + seconds * 1000;
+    let last = null;
+    while (Date.now() < until) {
+      last = await this.status().catch(() => null);
+      if (last && test(last)) return last;
+      await this.page.waitForTimeout(100);
+    }
+    throw new Error(`waited ${seconds} s for ${what}; last status ${JSON.stringify(last)?.slice(0, 400)}\n` +
+      this.lines.slice(-15).join("\n"));
+  }
+
+  async waitForScene(name, seconds = 30) {
+    return this.waitFor((s) => s.scene === name, `the ${name} screen`, seconds);
+  }
+
+  /** Touches a shown button where a player would (its centre), with a real touch event. */
+  async tapButton(name) {
+    const point = await this.page.evaluate((n) => {
+      const text = UTF8ToString(Module.ccall("vorlix_button_point", "number", ["string"], [n]));
+      return JSON.parse(text);
+    }, name);
+    if (!point) throw new Error(`no button '${name}' is shown`);
+    await this.tapAt(point.x, point.y);
+  }
+
+  /** A touch at fractions of the canvas. */
+  async tapAt(fx, fy) {
+    const box = await this.page.locator("#canvas").boundingBox();
+    await this.page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
+  }
+
+  async screenshot(path) {
+    await this.page.screenshot({ path });
+  }
+}
