@@ -7,6 +7,8 @@
 #include "app/WebOptions.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
+#include "gameplay/tower/BlockManager.hpp"
+#include "level/autoplay/AutoPlayer.hpp"
 #include "platform/automation/Automation.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/AtomicFile.hpp"
@@ -18,6 +20,7 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -154,6 +157,19 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
     out["stepMs"] = average(state.costs, state.measured);
     out["intervalMs"] = average(state.intervals, state.measured);
     out["screen"] = {Screen::Width(), Screen::Height()};
+    // The level as a player sees it: how far the sliding block is from the top of the tower,
+    // how many blocks landed, and whether the results are up.
+    GameObject* level = state.run ? state.run->GetEngine().Find("LevelScene") : nullptr;
+    if (const auto* blocks = level ? level->GetComponent<BlockManager>() : nullptr) {
+        const AutoPlayer::TowerReading reading = AutoPlayer::ReadTower(*blocks);
+        const Vector3 d = reading.Position - reading.Target;
+        GameObject* next = level->FindInDescendants("NextButton");
+        out["level"] = {{"count", blocks->Count()},
+                        {"moving", reading.Moving != nullptr},
+                        {"offset", reading.Moving ? std::sqrt(d.x * d.x + d.z * d.z) : 0.0f},
+                        {"reach", reading.Reach},
+                        {"results", next && next->ActiveInHierarchy()}};
+    }
     return answer(out);
 }
 

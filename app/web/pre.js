@@ -60,6 +60,13 @@ Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
   var storage = Module["vorlixStorage"];
   FS.mkdir(storage.mountPoint);
+  // Without IndexedDB (storage blocked) IDBFS would abort the whole program: plain memory then.
+  var idb = typeof window === "object" &&
+    (window.indexedDB || window.mozIndexedDB || window.webkitIndexedDB || window.msIndexedDB);
+  if (!idb) {
+    storage.refuse("no IndexedDB");
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, storage.mountPoint);
   } catch (error) {

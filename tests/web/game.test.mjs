@@ -1,0 +1,246 @@
+// Vorlix in a real browser: Debian's chromium, headless with software WebGL, against the built
+// site served on 127.0.0.1. Touches are real touch events at the places a player would touch.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launch, Game, serve, SITE_DIR, SOURCE_DIR, DESKTOP_GAME, PHONE } from "./support/browser.mjs";
+
+let site;
+const work = mkdtempSync(join(tmpdir(), "vorlix-web-tests-"));
+
+before(async () => {
+  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
+  site = await serve(SITE_DIR);
+});
+after(() => {
+  site.server.closeAllConnections?.();
+  site.server.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+/** Stacks a few blocks by touching when the sliding block is over the tower, then misses on purpose. */
+async function playLevelUntilMiss(game, blocksBeforeMiss) {
+  await game.tapAt(0.5, 0.55); // the first touch starts the first block
+  const until = Date.now() + 90_000;
+  let status = await game.status();
+  while (Date.now() < until) {
+    status = await game.status();
+    const level = status.level;
+    if (level?.results) return status;
+    if (level?.moving) {
+      const aiming = level.count < blocksBeforeMiss;
+      if (aiming ? level.offset < level.reach * 0.2 : level.offset > level.reach + 15) {
+        await game.tapAt(0.5, 0.55);
+        // The same block is not touched twice.
+        await game.waitFor((s) => !s.level?.moving || s.level.count !== level.count || s.level.results, "the block to land", 10);
+        continue;
+      }
+    }
+    await game.page.waitForTimeout(5);
+  }
+  throw new Error("the level did not end: " + JSON.stringify(status));
+}
+
+test("a phone plays from the splash to the results by touch, and keeps the progress over a reload and a restart", async () => {
+  const profile = join(work, "phone");
+  let browser = await launch({ profile, viewport: PHONE, scale: 2 });
+  try {
+    let game = await Game.open(browser.context, site.url);
+    const first = await game.status();
+    // The canvas fills the portrait screen at the device's pixel ratio.
+    assert.deepEqual(first.screen, [PHONE.width * 2, PHONE.height * 2]);
+    assert.equal(first.storage, true, "the browser's storage is in use");
+    await game.waitForScene("Splash", 10).catch(() => {}); // may already be over
+    await game.waitForScene("Title");
+    await game.page.waitForTimeout(1500); // the title's intro
+    await game.tapButton("StartButton");
+    await game.waitForScene("Level");
+
+    const ended = await playLevelUntilMiss(game, 3);
+    assert.ok(ended.level.count >= 3, `blocks landed: ${ended.level.count}`);
+    await game.waitFor((s) => s.userData?.HighScore === ended.level.count, "the high score saved");
+    const saved = (await game.status()).userData;
+
+    // A reload starts the game again from what the browser kept.
+    await game.page.reload();
+    await game.waitFor((s) => s.running && s.frame > 0, "the game after the reload");
+    assert.deepEqual((await game.status()).userData, saved);
+
+    // So does a browser restart with the same profile.
+    await browser.close({ keepProfile: true });
+    browser = await launch({ profile, viewport: PHONE, scale: 2 });
+    game = await Game.open(browser.context, site.url);
+    assert.deepEqual((await game.status()).userData, saved);
+    assert.ok(game.lines.some((l) => l.includes("GameApp: first frame presented")), game.lines.join("\n"));
+  } finally {
+    await browser.close();
+  }
+});
+
+test("after the first visit the game starts with the network cut", async () => {
+  const offlineSite = await serve(SITE_DIR);
+  const browser = await launch({ profile: join(work, "offline") });
+  try {
+    let game = await Game.open(browser.context, offlineSite.url);
+    await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    offlineSite.server.closeAllConnections?.();
+    await new Promise((done) => offlineSite.server.close(done));
+    await browser.context.setOffline(true);
+    await game.page.reload();
+    await game.waitForScene("Title");
+    assert.ok(!game.lines.some((l) => l.startsWith("page error")), game.lines.join("\n"));
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a hidden tab pauses, mutes and saves; shown again it goes on", async () => {
+  const browser = await launch({ profile: join(work, "hidden") });
+  try {
+    const game = await Game.open(browser.context, site.url);
+    await game.waitForScene("Title");
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    const away = await game.waitFor((s) => s.paused, "the pause");
+    await game.page.waitForTimeout(500);
+    assert.equal((await game.status()).time, away.time, "game time stands still while hidden");
+    assert.equal(await game.page.evaluate(() => Module.SDL2?.audioContext?.state), "suspended");
+    assert.ok(game.lines.some((l) => l.includes("in the background: paused, muted and saved")));
+    await setHidden(false);
+    await game.waitFor((s) => !s.paused && s.time > away.time + 0.2, "the game going on");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("where the browser refuses storage the game plays and says so once", async () => {
+  const browser = await launch({ profile: join(work, "refused") });
+  try {
+    await browser.context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined });
+    });
+    const game = await Game.open(browser.context, site.url);
+    await game.waitForScene("Title");
+    const status = await game.status();
+    assert.equal(status.storage, false);
+    const notice = await game.page.locator("#notice").textContent();
+    assert.match(notice, /keeps no progress/);
+    assert.equal(game.lines.filter((l) => l.startsWith("Storage: the browser keeps no data")).length, 1);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a link opens in a new tab, http(s) only", async () => {
+  const browser = await launch({ profile: join(work, "links") });
+  try {
+    const game = await Game.open(browser.context, site.url);
+    await game.waitForScene("Title");
+    await game.page.waitForTimeout(1500);
+    await game.tapButton("InfoButton");
+    await game.waitForScene("Info");
+    await game.page.waitForTimeout(800);
+    const requested = [];
+    browser.context.on("request", (request) => requested.push(request.url()));
+    const opened = browser.context.waitForEvent("page", { timeout: 10_000 });
+    await game.tapButton("WebsiteButton");
+    const tab = await opened;
+    const website = JSON.parse(readFileSync(join(SOURCE_DIR, "resources/data/game.json"), "utf8")).links.website;
+    await tab.waitForLoadState().catch(() => {}); // the network is closed: the tab shows an error page
+    assert.ok(requested.includes(website), `asked for ${website}; requests: ${requested.join(", ")}`);
+    // The game's page goes on, untouched by the new tab.
+    assert.equal((await game.status()).scene, "Info");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("URL parameters drive the game as command-line options do", async () => {
+  const browser = await launch({ profile: join(work, "options") });
+  try {
+    // An inline script: the same commands as --script, then quit with its exit code.
+    const script = encodeURIComponent("wait 3.5;expect-scene Title;click ShopButton;wait 1;expect-scene Shop;quit");
+    const game = await Game.open(browser.context, `${site.url}?fixed-dt=0.02&script=${script}`);
+    await game.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 30_000 });
+    assert.equal(await game.page.evaluate(() => document.body.dataset.exitCode), "0", game.lines.join("\n"));
+    // A bad value is refused by the same checks as on the command line.
+    const bad = await Game.open(browser.context, `${site.url}?ads=sometimes`, { waitForFrames: 0 });
+    await bad.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 30_000 });
+    assert.notEqual(await bad.page.evaluate(() => document.body.dataset.exitCode), "0");
+  } finally {
+    await browser.close();
+  }
+});
+
+/** Mean colours of `cell`-pixel squares of two PNGs of one size, compared in the browser. */
+async function compareLayouts(page, pngA, pngB, cell = 13) {
+  return page.evaluate(async ({ a, b, cell }) => {
+    const load = async (data) => createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+    const [ia, ib] = await Promise.all([load(a), load(b)]);
+    if (ia.width !== ib.width || ia.height !== ib.height) return { sizes: [ia.width, ia.height, ib.width, ib.height] };
+    const cells = (image) => {
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext("2d");
+      g.drawImage(image, 0, 0);
+      const { data } = g.getImageData(0, 0, image.width, image.height);
+      const out = [];
+      for (let cy = 0; cy + cell <= image.height; cy += cell) {
+        for (let cx = 0; cx + cell <= image.width; cx += cell) {
+          const sum = [0, 0, 0];
+          for (let y = cy; y < cy + cell; y++) {
+            for (let x = cx; x < cx + cell; x++) for (let c = 0; c < 3; c++) sum[c] += data[(y * image.width + x) * 4 + c];
+          }
+          out.push(sum.map((v) => v / (cell * cell)));
+        }
+      }
+      return out;
+    };
+    const ca = cells(ia);
+    const cb = cells(ib);
+    let close = 0;
+    let worst = 0;
+    for (let i = 0; i < ca.length; i++) {
+      const d = Math.max(...ca[i].map((v, c) => Math.abs(v - cb[i][c])));
+      worst = Math.max(worst, d);
+      if (d <= 24) close += 1;
+    }
+    return { cells: ca.length, close: close / ca.length, worst };
+  }, { a: pngA.toString("base64"), b: pngB.toString("base64"), cell });
+}
+
+test("the title is laid out as in the desktop build", { skip: !existsSync(DESKTOP_GAME) && "no desktop build" }, async () => {
+  const seconds = 6;
+  const desktopPng = join(work, "desktop-title.png");
+  const desktopScript = join(work, "desktop-title.txt");
+  writeFileSync(desktopScript, `wait ${seconds}\nexpect-scene Title\nscreenshot ${desktopPng}\nquit\n`);
+  execFileSync(DESKTOP_GAME, ["--headless", "--window", `${PHONE.width}x${PHONE.height}`, "--platform", "ios",
+    "--fixed-dt", "0.02", "--data-dir", join(work, "desktop-data"), "--script", desktopScript], {
+    env: { ...process.env, SDL_AUDIODRIVER: "dummy" },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  const browser = await launch({ profile: join(work, "layout"), viewport: PHONE, scale: 1 });
+  try {
+    // The page's frames stop being drawn once a run ends: the picture is taken while it goes on.
+    const game = await Game.open(browser.context, `${site.url}?fixed-dt=0.02`);
+    await game.waitFor((s) => s.time >= seconds, `${seconds} s of game time`);
+    assert.equal((await game.status()).scene, "Title");
+    const webPng = await game.page.locator("#canvas").screenshot({ path: join(work, "web-title.png") });
+    if (process.env.VORLIX_WEB_KEEP) { writeFileSync(join(process.env.VORLIX_WEB_KEEP, "web-title.png"), webPng); writeFileSync(join(process.env.VORLIX_WEB_KEEP, "desktop-title.png"), readFileSync(desktopPng)); }
+    const result = await compareLayouts(game.page, readFileSync(desktopPng), webPng);
+    assert.ok(!result.sizes, `sizes differ: ${result.sizes}`);
+    // Text and edges are drawn by different rasterisers; the layout must still match cell by cell.
+    assert.ok(result.close >= 0.97, `only ${(result.close * 100).toFixed(1)} % of the cells match (worst ${result.worst})`);
+  } finally {
+    await browser.close();
+  }
+});
