@@ -1,0 +1,84 @@
+#include "app/AppOptions.hpp"
+#include "app/WebOptions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+// The query through the same parser as the command line.
+std::optional<int> parse(const WebArguments& web, AppOptions& options) {
+    std::vector<std::string> args{"vorlix"};
+    args.insert(args.end(), web.options.begin(), web.options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
+}
+
+TEST(WebOptions, QueryParametersBecomeTheSameOptions) {
+    const WebArguments web = ParseWebQuery("?autoplay-until=5&fixed-dt=0.02&frames=100&ads=no-fill");
+    EXPECT_EQ(web.options, (std::vector<std::string>{"--autoplay-until=5", "--fixed-dt=0.02", "--frames=100",
+                                                     "--ads=no-fill", "--platform=android"}));
+    AppOptions options;
+    EXPECT_FALSE(parse(web, options));
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_EQ(options.autoplayUntil, 5);
+    EXPECT_FLOAT_EQ(*options.fixedDt, 0.02f);
+    EXPECT_EQ(options.frames, 100);
+    EXPECT_EQ(options.ads, "no-fill");
+    EXPECT_EQ(options.platform, "android");
+}
+
+TEST(WebOptions, WithoutAdvertParametersThePageBehavesAsTheBuildWithoutAdverts) {
+    struct Case {
+        const char* query;
+        const char* platform;
+    };
+    for (const Case& c : {Case{"", "ios"}, Case{"?autoplay", "ios"}, Case{"?ads=fill", "android"},
+                          Case{"?platform=android", "android"}, Case{"?platform=ios&ads=fill", "ios"}}) {
+        AppOptions options;
+        EXPECT_FALSE(parse(ParseWebQuery(c.query), options)) << c.query;
+        EXPECT_EQ(options.platform, c.platform) << c.query;
+    }
+}
+
+TEST(WebOptions, TheAutoplayFlagTakesAnOptionalAccuracy) {
+    AppOptions alone;
+    EXPECT_FALSE(parse(ParseWebQuery("autoplay"), alone));
+    EXPECT_TRUE(alone.autoplay);
+    EXPECT_FALSE(alone.autoplayAccuracy);
+    AppOptions withAccuracy;
+    EXPECT_FALSE(parse(ParseWebQuery("autoplay=2.5"), withAccuracy));
+    EXPECT_FLOAT_EQ(*withAccuracy.autoplayAccuracy, 2.5f);
+}
+
+TEST(WebOptions, ScriptsArePackagedByNameOrGivenInline) {
+    EXPECT_EQ(ParseWebQuery("script=tour").options.front(), "--script=/scripts/tour.txt");
+    const WebArguments inline_ = ParseWebQuery("script=wait%203;expect-scene+Title;quit");
+    ASSERT_TRUE(inline_.inlineScript);
+    EXPECT_EQ(*inline_.inlineScript, "wait 3\nexpect-scene Title\nquit");
+    // Not a script's name: handed on as it stands, so the parser reports the missing file,
+    // never a path outside the scripts folder.
+    EXPECT_EQ(ParseWebQuery("script=..%2Fresources%2Fdata").options.front(), "--script=../resources/data");
+}
+
+TEST(WebOptions, ValuesCannotBecomeOtherOptionsAndUnknownParametersAreSetAside) {
+    const WebArguments web = ParseWebQuery("ads=--headless&data-dir=/etc&headless&x=%zz");
+    EXPECT_EQ(web.options.front(), "--ads=--headless");
+    EXPECT_EQ(web.ignored, (std::vector<std::string>{"data-dir", "headless", "x"}));
+    AppOptions options;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto exitCode = parse(web, options);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(exitCode);
+    EXPECT_NE(*exitCode, 0);
+    EXPECT_FALSE(options.headless);
+}
+
+} // namespace
+} // namespace vorlix
