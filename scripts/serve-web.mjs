@@ -22,10 +22,14 @@ const TYPES = {
 // PNG files are compressed already.
 const COMPRESSED = new Set([".png"]);
 
-/** Starts serving `root`; resolves to { server, url }. */
+/**
+ * Starts serving `root`; resolves to { server, url, served }, where `served` lists every answer
+ * as { path, status, bytes } (bytes: the body as sent, compressed or not).
+ */
 export async function serve(root, port = 0) {
   const base = resolve(root);
   const gzipped = new Map(); // path -> { mtime, body }
+  const served = [];
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -37,11 +41,20 @@ export async function serve(root, port = 0) {
         info = await stat(file);
       }
       const type = extname(file);
+      // A revalidation (the service worker's install after the page's own download) costs no body.
+      const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
       const headers = {
         "Content-Type": TYPES[type] || "application/octet-stream",
         "Cache-Control": "no-cache",
+        "ETag": etag,
         "Vary": "Accept-Encoding",
       };
+      if (request.headers["if-none-match"] === etag) {
+        response.writeHead(304, headers);
+        response.end();
+        served.push({ path, status: 304, bytes: 0 });
+        return;
+      }
       let body = await readFile(file);
       if (!COMPRESSED.has(type) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
         let entry = gzipped.get(file);
@@ -55,6 +68,7 @@ export async function serve(root, port = 0) {
       headers["Content-Length"] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
+      served.push({ path, status: 200, bytes: request.method === "HEAD" ? 0 : body.length });
     } catch (error) {
       response.writeHead(error.code === "ENOENT" || error.code === "ENOTDIR" ? 404 : 500, { "Content-Type": "text/plain" });
       response.end(error.code === "ENOENT" || error.code === "ENOTDIR" ? "not found\n" : "server error\n");
@@ -64,7 +78,7 @@ export async function serve(root, port = 0) {
     server.once("error", fail);
     server.listen(port, "127.0.0.1", done);
   });
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  return { server, url: `http://127.0.0.1:${server.address().port}/`, served };
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

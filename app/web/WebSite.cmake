@@ -9,6 +9,8 @@ set_target_properties(vorlix PROPERTIES
 target_link_options(vorlix PRIVATE
   # WebGL2 is OpenGL ES 3.0, the renderer's own dialect.
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # The page makes the context while the game downloads (index.html).
+  -sGL_PREINITIALIZED_CONTEXT=1
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
@@ -16,6 +18,7 @@ target_link_options(vorlix PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
   -lidbfs.js
   "SHELL:--pre-js ${web}/pre.js"
+  "SHELL:--post-js ${web}/post.js"
   # Resources keep their paths under /resources; the launcher icon is not read by the game.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
@@ -27,7 +30,7 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     target_link_options(vorlix PRIVATE "SHELL:--preload-file ${system_font}@${system_font}")
   endif()
 endforeach()
-set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/post.js ${web}/library-functions.json)
 
 # The page, the manifest and the icon are copied; the service worker is stamped with a digest
 # of everything it caches, so that a new build replaces the old one on the next start.

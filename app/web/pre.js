@@ -4,6 +4,10 @@
 var Module = typeof Module !== "undefined" ? Module : {};
 
 Module["canvas"] = document.getElementById("canvas");
+// The game decodes its own pictures and sounds (SDL_image, SDL_mixer) when it needs them; the
+// packaged files are not to be decoded by the browser at start-up.
+Module["noImageDecoding"] = true;
+Module["noAudioDecoding"] = true;
 // The game's log lines are plain lines: both streams go to the console as they are.
 Module["print"] = function (text) { console.log(text); };
 Module["printErr"] = function (text) { console.log(text); };
@@ -56,35 +60,16 @@ Module["vorlixStorage"] = {
   },
 };
 
-Module["preRun"] = Module["preRun"] || [];
-Module["preRun"].push(function () {
-  var storage = Module["vorlixStorage"];
-  FS.mkdir(storage.mountPoint);
-  // Without IndexedDB (storage blocked) IDBFS would abort the whole program: plain memory then.
-  var idb = typeof window === "object" &&
-    (window.indexedDB || window.mozIndexedDB || window.webkitIndexedDB || window.msIndexedDB);
-  if (!idb) {
-    storage.refuse("no IndexedDB");
-    return;
-  }
-  try {
-    FS.mount(IDBFS, {}, storage.mountPoint);
-  } catch (error) {
-    storage.refuse(error);
-    return;
-  }
-  // The game starts once what was saved before is in the folder.
-  addRunDependency("vorlix-storage");
-  FS.syncfs(true, function (error) {
-    if (error) {
-      storage.refuse(error && error.message ? error.message : error);
-    } else {
-      storage.state = "ready";
-    }
-    removeRunDependency("vorlix-storage");
+// --- Offline -------------------------------------------------------------------------------
+// The service worker keeps this build for offline play and installs the next one for the next
+// start. It is registered once the game runs, so that its copy of the big files is a
+// revalidation of what the page has just downloaded, not a second download.
+Module["postRun"] = Module["postRun"] || [];
+Module["postRun"].push(function () {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("service-worker.js").catch(function (error) {
+    console.log("Page: no offline copy (" + error + ")");
   });
-  // Ask the browser not to evict the progress under storage pressure; it may say no.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 });
 
 // --- Sound -----------------------------------------------------------------------------------

@@ -11,8 +11,9 @@ const FILES = [
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the HTTP cache, so an update never stores the previous build's files.
-    await cache.addAll(FILES.map((url) => new Request(url, { cache: "reload" })));
+    // Always checked with the server (a revalidation when the page has just downloaded the
+    // file), so an update never stores the previous build's files.
+    await cache.addAll(FILES.map((url) => new Request(url, { cache: "no-cache" })));
     await self.skipWaiting();
   })());
 });
