@@ -3,8 +3,14 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Camera.hpp"
 
+#include "platform/render/GlContext.hpp"
+#include "platform/system/Debug.hpp"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace vorlix {
 
@@ -50,6 +56,20 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+#ifdef __EMSCRIPTEN__
+    // A browser may drop the WebGL context (memory pressure, a GPU reset). Answering the loss
+    // keeps it restorable; the restored one is a new context, whose objects the renderer makes
+    // again before its next frame.
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, [](int, const void*, void*) -> EM_BOOL {
+        Debug::Log("SdlBackend: the WebGL context was lost");
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, [](int, const void*, void*) -> EM_BOOL {
+        Debug::Log("SdlBackend: the WebGL context is back");
+        GlContext::Replaced();
+        return EM_TRUE;
+    });
+#endif
     vsync = SDL_GL_SetSwapInterval(1) == 0;
     updateScreenSize();
     renderer = std::make_unique<GlRenderer>();

@@ -1,5 +1,7 @@
 #include "platform/render/GlRenderer.hpp"
 
+#include "platform/render/GlContext.hpp"
+
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -188,6 +190,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
+    madeIn = GlContext::Generation();
     ui.id = link(UI_VERTEX, UI_FRAGMENT, error);
     if (!ui.id) return false;
     mesh.id = link(MESH_VERTEX, MESH_FRAGMENT, error);
@@ -585,7 +588,26 @@ void GlRenderer::drawWorld(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::rebuildForNewContext() {
+    // The old context took every object with it: the names are forgotten, not deleted.
+    textures.clear();
+    Picture::ForgetTextures();
+    texts.ForgetTextures();
+    ui = {};
+    mesh = {};
+    cubeVao = cubeVbo = cubeIbo = quadVao = quadVbo = whiteTexture = uiSampler = worldSampler = 0;
+    reducedForWidth = reducedForHeight = 0;
+    ready = false;
+    std::string error;
+    if (Init(error)) {
+        Debug::Log("GlRenderer: drawing again in a new GL context");
+    } else {
+        Debug::Log("GlRenderer: cannot draw in the new GL context: " + error);
+    }
+}
+
 void GlRenderer::Draw(const DrawList& list) {
+    if (madeIn != 0 && madeIn != GlContext::Generation()) rebuildForNewContext();
     if (!ready) return;
     ++frame;
     if (reducedForWidth > 0) dropReducedTextures(list.width, list.height);

@@ -70,6 +70,8 @@ private:
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list);
+    /// The context was replaced (GlContext): everything is made again in the new one.
+    void rebuildForNewContext();
     static void releaseTexture(unsigned id);
     /// A bigger screen than the one reduced pictures were made for: upload them again.
     void dropReducedTextures(int width, int height);
@@ -87,6 +89,7 @@ private:
     int reducedForWidth = 0, reducedForHeight = 0;
     Picture::Upload upload;
     bool ready = false;
+    std::uint64_t madeIn = 0; ///< the GlContext generation the objects above belong to
 };
 
 } // namespace vorlix

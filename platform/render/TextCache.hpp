@@ -47,6 +47,8 @@ public:
     /// MIN_FIT_SIZE) when it does not fit. Null when the text cannot be drawn (no font, empty text).
     const Entry* Get(const Text& label, int pixelSize, int boxWidth, int boxHeight, std::uint64_t frame);
     void Forget(const Text* label);
+    /// The GL context was replaced: every texture is gone, and each label is rendered again.
+    void ForgetTextures() { entries.clear(); }
     /// Frees textures of labels that have not been drawn for a while.
     void Evict(std::uint64_t frame);
     size_t Size() const { return entries.size(); }

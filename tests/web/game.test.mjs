@@ -244,3 +244,27 @@ test("the title is laid out as in the desktop build", { skip: !existsSync(DESKTO
     await browser.close();
   }
 });
+
+test("a lost WebGL context comes back with everything drawn again", async () => {
+  const browser = await launch({ profile: join(work, "context") });
+  try {
+    const game = await Game.open(browser.context, `${site.url}?fixed-dt=0.02`);
+    await game.waitForScene("Title");
+    await game.page.waitForTimeout(2500);
+    const before = await game.page.locator("#canvas").screenshot();
+    await game.page.evaluate(() => {
+      const lose = Module.preinitializedWebGLContext.getExtension("WEBGL_lose_context");
+      window.vorlixLoseContext = lose;
+      lose.loseContext();
+    });
+    await game.page.waitForTimeout(300);
+    await game.page.evaluate(() => window.vorlixLoseContext.restoreContext());
+    await game.page.waitForTimeout(1000);
+    assert.ok(game.lines.some((l) => l.includes("drawing again in a new GL context")), game.lines.join("\n"));
+    const after = await game.page.locator("#canvas").screenshot();
+    const result = await compareLayouts(game.page, before, after);
+    assert.ok(result.close >= 0.97, `after the restore only ${(result.close * 100).toFixed(1)} % of the picture matches`);
+  } finally {
+    await browser.close();
+  }
+});
