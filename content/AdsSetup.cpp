@@ -92,6 +92,8 @@ void buildRewardedGems(Scene& scene) {
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<RewardedGems>();
+    // The way back to the shop while the advert loads (the back key presses it too).
+    Widgets::CreateCloseButton(*canvas, &theme, [&screen] { screen.CloseClicked(); });
     screen.LoadingIcon = &createLoadingCard(*canvas, "LoadingIcon",
                                             "Watch it to the end for " +
                                                 std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
