@@ -40,9 +40,11 @@ Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT /
 /// closes the card before it leaves the screen.
 StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI& theme) {
     GameObject& panel = Widgets::CreateStretched(canvas, "StatsPanel");
-    Widgets::AddImage(panel, "", VEIL, true);
-    panel.AddComponent<Button>().AddOnClick([&screen] { screen.StatsCloseClicked(); });
     auto& stats = panel.AddComponent<StatsCard>();
+    // Beside the card, not under it: a tap on the card itself closes nothing.
+    GameObject& backdrop = Widgets::CreateStretched(panel, "StatsBackdrop");
+    Widgets::AddImage(backdrop, "", VEIL, true);
+    backdrop.AddComponent<Button>().AddOnClick([&screen] { screen.StatsCloseClicked(); });
 
     Image& card = Widgets::CreateCard(panel, "StatsCard", {0.5f, 0.5f}, fromCentre(0, STATS_CARD_Y), STATS_CARD, &theme);
     GameObject& object = card.gameObject();

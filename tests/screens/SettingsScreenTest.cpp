@@ -98,7 +98,7 @@ TEST_F(SettingsTest, StatisticsShowTheStoredFiguresOnACardThatClosesAgain) {
     EXPECT_FALSE(Shown("StatsPanel"));
     EXPECT_EQ(CurrentScreen(), SceneType::Settings);
     Click("StatsButton");
-    Click("StatsPanel");
+    Click("StatsBackdrop");
     EXPECT_FALSE(Shown("StatsPanel"));
 
     // Shown again, it reads the record afresh.
