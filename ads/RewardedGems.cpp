@@ -4,9 +4,6 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/scene/Engine.hpp"
-
-#include <vector>
 
 namespace vorlix {
 
@@ -83,9 +80,7 @@ void RewardedGems::gotoShop() {
     if (isLeaving) return;
     isLeaving = true;
     // Given up: an advert answering before the sub-scene goes must not open over the shop.
-    std::vector<AdMobAdController*> placements;
-    gameObject().GetComponentsInChildren(placements, true);
-    for (AdMobAdController* placement : placements) GetEngine().Destroy(&placement->gameObject());
+    AdMobAdController::DiscardPlacements(gameObject());
     GotoScene(SceneType::Shop, false);
 }
 

@@ -10,11 +10,9 @@
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <string>
-#include <vector>
 
 namespace vorlix {
 
@@ -232,12 +230,7 @@ void LevelScene::onAdLoadTimeout() {
 }
 
 void LevelScene::discardContinueAdvert() {
-    GameObject* ad = ContinueAd.Get();
-    if (!ad) return;
-    // Destroying the placement object tells the ads service to drop the advert.
-    std::vector<AdMobAdController*> placements;
-    ad->GetComponentsInChildren(placements, true);
-    for (AdMobAdController* placement : placements) GetEngine().Destroy(&placement->gameObject());
+    if (GameObject* ad = ContinueAd.Get()) AdMobAdController::DiscardPlacements(*ad);
 }
 
 void LevelScene::OnAdOpened() {
