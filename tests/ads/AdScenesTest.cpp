@@ -199,24 +199,33 @@ TEST_F(AdScenesTest, AGemsAdvertThatFailsBeforeItOpensReturnsToTheShopAtOnceAndT
     }
 }
 
-TEST_F(AdScenesTest, TheCloseControlReturnsToTheShopAndGivesTheAdvertUp) {
-    const int gems = Gems();
-    ShowScreen(SceneType::RewardedGems);
-    Scene* scene = engine->GetLoadedScene("RewardedGems");
-    ASSERT_NE(scene, nullptr);
-    GameObject* close = scene->FindObject("CloseButton", true);
-    ASSERT_NE(close, nullptr) << "a way back while the advert loads";
-    ASSERT_TRUE(close->ActiveInHierarchy());
-    ASSERT_TRUE(ads->IsLoadRequested(GEMS));
-    close->GetComponent<Button>()->Click();
-    Step();
-    // The load was dropped: an answer now reaches nobody and nothing opens over the shop.
-    EXPECT_FALSE(ads->LoadNow(GEMS));
-    settle();
-    EXPECT_TRUE(IsShown(SceneType::Shop));
-    EXPECT_FALSE(ads->IsShowRequested(GEMS));
-    EXPECT_EQ(Gems(), gems);
-    EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable());
+TEST_F(AdScenesTest, TheCloseControlLeavesEitherAdvertScreenAndGivesTheAdvertUp) {
+    struct Case {
+        SceneType screen;
+        const char* placement;
+        SceneType next;
+    };
+    for (const Case& c : {Case{SceneType::RewardedGems, GEMS, SceneType::Shop},
+                          Case{SceneType::Interstitial, INTERSTITIAL, SceneType::Title}}) {
+        SCOPED_TRACE(ToString(c.screen));
+        const int gems = Gems();
+        ShowScreen(c.screen);
+        Scene* scene = engine->GetLoadedScene(std::string(ToString(c.screen)));
+        ASSERT_NE(scene, nullptr);
+        GameObject* close = scene->FindObject("CloseButton", true);
+        ASSERT_NE(close, nullptr) << "a way on while the advert loads";
+        ASSERT_TRUE(close->ActiveInHierarchy());
+        ASSERT_TRUE(ads->IsLoadRequested(c.placement));
+        close->GetComponent<Button>()->Click();
+        Step();
+        // The load was dropped: an answer now reaches nobody and nothing opens over the next screen.
+        EXPECT_FALSE(ads->LoadNow(c.placement));
+        settle();
+        EXPECT_TRUE(IsShown(c.next));
+        EXPECT_FALSE(ads->IsShowRequested(c.placement));
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable());
+    }
 }
 
 TEST_F(AdScenesTest, TheOfferCountsAsTakenWhenTheAdvertOpensAndFromThenOnItsCloseDecides) {

@@ -273,9 +273,9 @@ quit
 }
 
 // Whatever the advert service does, the player is never left more than a second without a way
-// out, through the shop's banner and through the continue offer: while the advert loads the
-// close control (the next control over the level) and the back key leave, and a failure returns
-// at once. The test adverts take a second to load or to fail.
+// out, through the shop's banner, the continue offer and the interstitial: while the advert loads
+// the close control (the next control over the level) and the back key leave, and a failure
+// returns at once. The test adverts take a second to load or to fail.
 TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
     struct Outcome {
         const char* name;
@@ -297,6 +297,8 @@ TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
                         {"back key", "key Escape\n", "key Escape\n"}};
     const std::string toShopBanner = "wait 4\nclick ShopButton\nwait 0.5\nexpect-scene Shop\nclick AdButton\n";
     const std::string toOffer = std::string(FIRST_LEVEL_MISSED) + "click ContinueLevelWithAdButton\n";
+    // The offer declined: the first level of the run is followed by an interstitial.
+    const std::string toInterstitial = std::string(FIRST_LEVEL_MISSED) + "tap\n";
 
     for (const Outcome& outcome : outcomes) {
         const std::vector<std::string> ads{"--ads", outcome.name};
@@ -311,6 +313,10 @@ TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
                                "wait 0.3\nexpect-scene Title\nquit\n",
                            ads);
                 EXPECT_EQ(run.exitCode, 0) << "continue offer: " << run.log;
+                run = Play(toInterstitial + "wait " + wait + "\nexpect-scene Interstitial\n" + way.onGems +
+                               "wait 0.3\nexpect-scene Title\nquit\n",
+                           ads);
+                EXPECT_EQ(run.exitCode, 0) << "interstitial: " << run.log;
             }
         }
         if (!outcome.leftAlone) continue;
@@ -319,6 +325,8 @@ TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
         EXPECT_EQ(run.exitCode, 0) << "shop banner: " << run.log;
         run = Play(toOffer + outcome.leftAlone + "expect-scene Title\nquit\n", ads);
         EXPECT_EQ(run.exitCode, 0) << "continue offer: " << run.log;
+        run = Play(toInterstitial + outcome.leftAlone + "expect-scene Title\nquit\n", ads);
+        EXPECT_EQ(run.exitCode, 0) << "interstitial: " << run.log;
     }
 }
 
