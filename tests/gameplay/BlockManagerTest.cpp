@@ -329,22 +329,22 @@ TEST_F(BlockManagerTest, EveryBlocksColliderHasTheSizeOfItsModelAsDrawn) {
 
     // The restart after a continue grows the top back to full size: the collider grows with it.
     StopAtOffset(60);
-    Block* top = MovingBlock();
+    Block* regrown = MovingBlock();
     StopAtOffset(-70);
-    ExpectColliderMatchesModel(*top, "the narrowed top");
-    const float narrowed = physics->ColliderSize(top->gameObject())->x;
+    ExpectColliderMatchesModel(*regrown, "the narrowed top");
+    const float narrowed = physics->ColliderSize(regrown->gameObject())->x;
     StopAtOffset(TRACK_REACH); // a miss
     ASSERT_EQ(fellCount, 1);
     manager->Restart();
     Step(4);
     // The physics step of a frame comes before the frame's growth: the box is one frame behind.
-    const float growing = physics->ColliderSize(top->gameObject())->x;
+    const float growing = physics->ColliderSize(regrown->gameObject())->x;
     const float perFrame = (Block::STARTING_SIZE - narrowed) * 0.02f / PhysicsObjectWithModel::LERP_DURATION;
     EXPECT_GT(growing, narrowed + perFrame) << "the collider grows with the model";
-    EXPECT_NEAR(growing, top->Model->GetComponent<MeshRenderer>()->GetBounds().size.x, 1.5f * perFrame);
+    EXPECT_NEAR(growing, regrown->Model->GetComponent<MeshRenderer>()->GetBounds().size.x, 1.5f * perFrame);
     StepSeconds(PhysicsObjectWithModel::LERP_DURATION + 0.05);
-    ASSERT_EQ(top->ModelScale(), Vector3(1, 1, 1));
-    ExpectColliderMatchesModel(*top, "the top at full size again");
+    ASSERT_EQ(regrown->ModelScale(), Vector3(1, 1, 1));
+    ExpectColliderMatchesModel(*regrown, "the top at full size again");
 }
 
 TEST_F(BlockManagerTest, PowerUpsWithoutAMovingBlockDoNothing) {
