@@ -235,7 +235,11 @@ test("the title is laid out as in the desktop build", { skip: !existsSync(DESKTO
     await game.waitFor((s) => s.time >= seconds, `${seconds} s of game time`);
     assert.equal((await game.status()).scene, "Title");
     const webPng = await game.page.locator("#canvas").screenshot({ path: join(work, "web-title.png") });
-    if (process.env.VORLIX_WEB_KEEP) { writeFileSync(join(process.env.VORLIX_WEB_KEEP, "web-title.png"), webPng); writeFileSync(join(process.env.VORLIX_WEB_KEEP, "desktop-title.png"), readFileSync(desktopPng)); }
+    // VORLIX_WEB_KEEP=DIR keeps both pictures for a person to compare.
+    if (process.env.VORLIX_WEB_KEEP) {
+      writeFileSync(join(process.env.VORLIX_WEB_KEEP, "web-title.png"), webPng);
+      writeFileSync(join(process.env.VORLIX_WEB_KEEP, "desktop-title.png"), readFileSync(desktopPng));
+    }
     const result = await compareLayouts(game.page, readFileSync(desktopPng), webPng);
     assert.ok(!result.sizes, `sizes differ: ${result.sizes}`);
     // Text and edges are drawn by different rasterisers; the layout must still match cell by cell.
