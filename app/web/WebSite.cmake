@@ -9,8 +9,6 @@ set_target_properties(vorlix PROPERTIES
 target_link_options(vorlix PRIVATE
   # WebGL2 is OpenGL ES 3.0, the renderer's own dialect.
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  # The page makes the context while the game downloads (index.html).
-  -sGL_PREINITIALIZED_CONTEXT=1
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString

@@ -257,7 +257,7 @@ test("a lost WebGL context comes back with everything drawn again", async () => 
     await game.page.waitForTimeout(2500);
     const before = await game.page.locator("#canvas").screenshot();
     await game.page.evaluate(() => {
-      const lose = Module.preinitializedWebGLContext.getExtension("WEBGL_lose_context");
+      const lose = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
       window.vorlixLoseContext = lose;
       lose.loseContext();
     });
