@@ -4,6 +4,13 @@ set(VORLIX_WEB_PREFIX "" CACHE PATH "Prefix of the WebAssembly libraries (script
 if(NOT VORLIX_WEB_PREFIX OR NOT EXISTS "${VORLIX_WEB_PREFIX}/.complete")
   message(FATAL_ERROR "VORLIX_WEB_PREFIX must name a prefix built by scripts/install-web-deps; 'make web' does both")
 endif()
+# A new prefix (new source versions): what was found in the old one is looked up again.
+if(DEFINED VORLIX_WEB_PREFIX_FOUND AND NOT VORLIX_WEB_PREFIX_FOUND STREQUAL VORLIX_WEB_PREFIX)
+  foreach(var FREETYPE_INCLUDE_DIR_freetype2 FREETYPE_INCLUDE_DIR_ft2build FREETYPE_LIBRARY_RELEASE FREETYPE_LIBRARY_DEBUG)
+    unset(${var} CACHE)
+  endforeach()
+endif()
+set(VORLIX_WEB_PREFIX_FOUND "${VORLIX_WEB_PREFIX}" CACHE INTERNAL "")
 list(APPEND CMAKE_PREFIX_PATH "${VORLIX_WEB_PREFIX}")
 list(APPEND CMAKE_FIND_ROOT_PATH "${VORLIX_WEB_PREFIX}")
 
