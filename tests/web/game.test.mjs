@@ -272,3 +272,22 @@ test("a lost WebGL context comes back with everything drawn again", async () => 
     await browser.close();
   }
 });
+
+test("a damaged save in the browser's storage gives a fresh record, not a stopped game", async () => {
+  const browser = await launch({ profile: join(work, "damaged") });
+  try {
+    const game = await Game.open(browser.context, site.url);
+    await game.waitFor((s) => s.userData, "the user data");
+    // Garbage where the save is, written through to IndexedDB as the game's own saves are.
+    await game.page.evaluate(async () => {
+      FS.writeFile(Module.vorlixStorage.mountPoint + "/user-data", new Uint8Array([0, 1, 2, 3, 0xff, 0xfe, 7, 7, 7]));
+      await new Promise((done) => FS.syncfs(false, done));
+    });
+    await game.page.reload();
+    await game.waitForScene("Title");
+    assert.ok(game.lines.some((l) => l.startsWith("DataIOController: derialization execption encountered")), game.lines.join("\n"));
+    assert.equal((await game.status()).userData.HighScore, 0);
+  } finally {
+    await browser.close();
+  }
+});
