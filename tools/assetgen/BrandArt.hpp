@@ -13,6 +13,9 @@ public:
     static bool WriteAll(const std::filesystem::path& resources);
     static bool WriteAdvert(const std::filesystem::path& resources);
 
+    /// The splash draws the logo 600 pixels across; it is drawn at 800 and written at that size.
+    static constexpr int LOGO_FILE_SIZE = 600;
+
     static Canvas Logo();
     static Canvas AppIcon();
     static Canvas AdvertPoster();
