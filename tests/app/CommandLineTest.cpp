@@ -4,9 +4,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,7 @@ TEST(CommandLine, HelpListsTheExitCodesAndTheEnvironment) {
     }
 }
 
-// Every refused option or script: one printable line that names what is wrong, exit code 2.
+// Every refused option or script: one printable line that names what is wrong, and the usage exit code.
 TEST(CommandLine, AnOptionOrScriptThatCannotBeUsedIsRefusedInOneLineWithExitCodeTwo) {
     test::TempFolder dir("vorlix-cli");
     const fs::path data = dir.Path() / "data";
@@ -74,44 +74,47 @@ TEST(CommandLine, AnOptionOrScriptThatCannotBeUsedIsRefusedInOneLineWithExitCode
     }
 
     struct Case {
-        std::vector<std::string> args;
+        std::string option;
+        std::optional<std::string> value; ///< none: the option stands alone
         std::string message;
+        int exitCode;
     };
     const Case cases[] = {
-        {{"--frames", "-5"}, "vorlix: --frames must be a whole number, 0 or more, not '-5' (see vorlix --help)"},
-        {{"--frames", "1e3"}, "--frames must be a whole number, 0 or more, not '1e3'"},
-        {{"--frames"}, "vorlix: --frames: 1 required N missing"},
-        {{"--fixed-dt", "0"}, "--fixed-dt must be a number of seconds above 0, not '0'"},
-        {{"--fixed-dt", "nan"}, "--fixed-dt must be a number of seconds above 0, not 'nan'"},
-        {{"--fixed-dt", "-0.5"}, "--fixed-dt must be a number of seconds above 0, not '-0.5'"},
-        {{"--fixed-dt", "1e-50"}, "--fixed-dt must be a number of seconds above 0, not '1e-50'"},
-        {{"--autoplay", "nan"}, "--autoplay must be a number of world units above 0, not 'nan'"},
-        {{"--autoplay", "inf"}, "--autoplay must be a number of world units above 0, not 'inf'"},
-        {{"--autoplay-until", "-1"}, "--autoplay-until must be a whole number, 0 or more, not '-1'"},
-        {{"--window", "12x5000"}, "--window must have each side 64 to 8192"},
-        {{"--window", "big"}, "--window must be WIDTHxHEIGHT, such as 540x960"},
-        {{"--platform", "pc"}, "--platform: pc not in {android,ios}"},
-        {{"--data-dir", ""}, "--data-dir must name a folder, not be empty"},
-        {{"--data-dir", plainFile}, "--data-dir must name a folder; '" + plainFile + "' is not one"},
-        {{"--script", folder}, "--script must name a regular file; '" + folder + "' is not one"},
-        {{"--script", fifo}, "--script must name a regular file; '" + fifo + "' is not one"},
-        {{"--script", missing}, "--script must name a file; there is no '" + missing + "'"},
-        {{"--script", longWait},
-         "vorlix: --script " + longWait + ": line 1 (wait 1e308): wait takes one number of seconds, 0 to 3600"},
-        {{"--script", bytes}, "vorlix: --script " + bytes + ": line 1 (\\xb4[\\x02\\xa9P"},
-        {{"--scene", "nowhere"}, "there is no scene named 'nowhere'"},
-        {{"--bogus"}, "vorlix: The following argument was not expected: --bogus"},
-        {{"extra"}, "The following argument was not expected: extra"},
+        {"--frames", "-5", "vorlix: --frames must be a whole number, 0 or more, not '-5' (see vorlix --help)", 2},
+        {"--frames", "1e3", "--frames must be a whole number, 0 or more, not '1e3'", 2},
+        {"--frames", std::nullopt, "vorlix: --frames: 1 required N missing", 2},
+        {"--fixed-dt", "0", "--fixed-dt must be a number of seconds above 0, not '0'", 2},
+        {"--fixed-dt", "nan", "--fixed-dt must be a number of seconds above 0, not 'nan'", 2},
+        {"--fixed-dt", "-0.5", "--fixed-dt must be a number of seconds above 0, not '-0.5'", 2},
+        {"--fixed-dt", "1e-50", "--fixed-dt must be a number of seconds above 0, not '1e-50'", 2},
+        {"--autoplay", "nan", "--autoplay must be a number of world units above 0, not 'nan'", 2},
+        {"--autoplay", "inf", "--autoplay must be a number of world units above 0, not 'inf'", 2},
+        {"--autoplay-until", "-1", "--autoplay-until must be a whole number, 0 or more, not '-1'", 2},
+        {"--window", "12x5000", "--window must have each side 64 to 8192", 2},
+        {"--window", "big", "--window must be WIDTHxHEIGHT, such as 540x960", 2},
+        {"--platform", "pc", "--platform: pc not in {android,ios}", 2},
+        {"--data-dir", "", "--data-dir must name a folder, not be empty", 2},
+        {"--data-dir", plainFile, "--data-dir must name a folder; '" + plainFile + "' is not one", 2},
+        {"--script", folder, "--script must name a regular file; '" + folder + "' is not one", 2},
+        {"--script", fifo, "--script must name a regular file; '" + fifo + "' is not one", 2},
+        {"--script", missing, "--script must name a file; there is no '" + missing + "'", 2},
+        {"--script", longWait,
+         "vorlix: --script " + longWait + ": line 1 (wait 1e308): wait takes one number of seconds, 0 to 3600", 2},
+        {"--script", bytes, "vorlix: --script " + bytes + ": line 1 (\\xb4[\\x02\\xa9P", 2},
+        {"--scene", "nowhere", "there is no scene named 'nowhere'", 2},
+        {"--bogus", std::nullopt, "vorlix: The following argument was not expected: --bogus", 2},
+        {"extra", std::nullopt, "The following argument was not expected: extra", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{GAME, "--headless"};
-        if (std::find(c.args.begin(), c.args.end(), "--data-dir") == c.args.end()) {
-            argv.insert(argv.end(), {"--data-dir", data.string()});
-        }
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        if (c.option != "--data-dir") argv.insert(argv.end(), {"--data-dir", data.string()});
+        // A value let through by mistake ends the run at once rather than playing on.
+        if (c.option != "--frames") argv.insert(argv.end(), {"--frames", "1"});
+        argv.push_back(c.option);
+        if (c.value) argv.push_back(*c.value);
         const test::ProcessRun run = test::RunProcess(argv, dir.Path() / "out.txt");
-        const std::string row = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
-        EXPECT_EQ(run.exitCode, 2) << row << "\n" << run.log;
+        const std::string row = c.option + " " + c.value.value_or("");
+        EXPECT_EQ(run.exitCode, c.exitCode) << row << "\n" << run.log;
         EXPECT_THAT(run.log, HasSubstr(c.message)) << row;
         EXPECT_EQ(linesOf(run.log).size(), 1u) << row << "\n" << run.log;
         EXPECT_TRUE(printable(run.log)) << row;
