@@ -99,7 +99,7 @@ CLI::Validator regularFile() {
 } // namespace
 
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
-    CLI::App app{"Vorlix: stack the blocks as high as you can."};
+    CLI::App app{"Vorlix: stack the blocks as high as you can.", "vorlix"};
     app.set_version_flag("--version", std::string("vorlix ") + VORLIX_VERSION, "Print the version and exit");
     app.footer(FOOTER);
     app.add_flag("--headless", options.headless, "Run without a window, sound or GPU");

@@ -1,5 +1,9 @@
 # Installing and the Debian package: `cmake --install` lays out a prefix (bin/, share/vorlix/,
 # the desktop entry, icons and AppStream metadata) and `make package` makes a .deb of it.
+# The package is the desktop build's: a cross build (the browser's) has no use for it.
+if(CMAKE_CROSSCOMPILING OR EMSCRIPTEN)
+  return()
+endif()
 include(GNUInstallDirs)
 
 set(VORLIX_APP_ID org.vorlix.vorlix)
@@ -60,7 +64,29 @@ add_custom_command(OUTPUT ${_icons}
 add_custom_command(OUTPUT ${VORLIX_GENERATED_DIR}/changelog.gz
   COMMAND gzip -9 -n -c ${VORLIX_GENERATED_DIR}/changelog > ${VORLIX_GENERATED_DIR}/changelog.gz
   DEPENDS ${VORLIX_GENERATED_DIR}/changelog)
-add_custom_target(vorlix_desktop_files ALL DEPENDS ${_icons} ${VORLIX_GENERATED_DIR}/changelog.gz)
+set(_docs ${_icons} ${VORLIX_GENERATED_DIR}/changelog.gz)
+# Manual pages made from the programs' own --help, so they never disagree with it.
+find_program(VORLIX_HELP2MAN help2man)
+if(VORLIX_HELP2MAN)
+  set(_man ${VORLIX_GENERATED_DIR}/man)
+  add_custom_command(OUTPUT ${_man}/vorlix.6.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_man}
+    COMMAND ${VORLIX_HELP2MAN} --no-info --section=6 --name=${PROJECT_DESCRIPTION} --output=${_man}/vorlix.6
+            $<TARGET_FILE:vorlix>
+    COMMAND gzip -9 -n -f ${_man}/vorlix.6
+    DEPENDS vorlix VERBATIM)
+  add_custom_command(OUTPUT ${_man}/vorlix-save.6.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_man}
+    COMMAND ${VORLIX_HELP2MAN} --no-info --section=6 "--name=read and change a Vorlix save file"
+            --version-string=${PROJECT_VERSION} --output=${_man}/vorlix-save.6 $<TARGET_FILE:vorlix-save>
+    COMMAND gzip -9 -n -f ${_man}/vorlix-save.6
+    DEPENDS vorlix-save VERBATIM)
+  list(APPEND _docs ${_man}/vorlix.6.gz ${_man}/vorlix-save.6.gz)
+  install(FILES ${_man}/vorlix.6.gz ${_man}/vorlix-save.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+else()
+  message(STATUS "help2man not found: no manual pages (scripts/install-deps installs it)")
+endif()
+add_custom_target(vorlix_desktop_files ALL DEPENDS ${_docs})
 
 install(TARGETS vorlix vorlix-save RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlix)
