@@ -112,8 +112,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         ->check(folder());
     app.add_option("--platform", options.platform, "Behave as the android or the ios build")
         ->check(CLI::IsMember({"android", "ios"}));
-    app.add_option("--ads", options.ads, "What the test adverts do: fill, no-fill, fail-show, leave or no-reward")
-        ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward"}));
+    app.add_option("--ads", options.ads, "What the test adverts do: fill, no-fill, fail-show, leave, no-reward or silent")
+        ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward", "silent"}));
     // The accuracy may be left out: "--autoplay" alone plays with the bot's default.
     CLI::Option* autoplay =
         app.add_option("--autoplay", "A bot plays, tapping within ACCURACY world units of the target")
