@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Splash, the three first titles (basic and power-up instructions, rate call), map, shop,
-// settings, information, a level with a new high score, the continue offer and the advert.
+// settings with the statistics card, information, a level with a new high score, the
+// continue offer and the advert.
 const char* const EVERY_SCREEN = R"(wait 1
 dump {D}/splash.json
 wait 2.4
@@ -50,6 +51,11 @@ click SettingsButton
 wait 0.3
 expect-scene Settings
 dump {D}/settings.json
+click StatsButton
+wait 0.1
+dump {D}/statistics.json
+key Escape
+wait 0.1
 click InfoButton
 wait 0.3
 expect-scene Info
@@ -156,7 +162,8 @@ TEST_F(ShippedFonts, HoldEveryTextOfEveryScreen) {
         collectTexts(nlohmann::json::parse(in, nullptr, false), texts);
     }
     // The walk reached the screens whose texts go beyond plain letters and digits.
-    for (const char* shown : {"Blocks stacked", "Keep building?", "Stack up to the Night", "A rating helps other players find the game."}) {
+    for (const char* shown : {"Blocks stacked", "Locations unlocked", "Keep building?", "Stack up to the Night",
+                              "A rating helps other players find the game."}) {
         EXPECT_TRUE(texts.count(shown)) << "no screen showed \"" << shown << "\"";
     }
     bool sawNonAscii = false;
