@@ -1,5 +1,6 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
+# make package           build the Debian package (build/vorlix_VERSION_ARCH.deb)
 # make web               build the browser version into build-web/site/
 # make web-play          build it and serve it on 127.0.0.1
 BUILD_DIR ?= build
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan clean web web-play web-test
+.PHONY: play test deps configure build bench asan package clean web web-play web-test
 
 deps:
 	@scripts/install-deps
@@ -48,6 +49,9 @@ web-play: web
 web-test: web build
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix node --test --test-concurrency=1
+
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

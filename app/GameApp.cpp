@@ -130,7 +130,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         std::string error;
         script = AutomationScript::Load(*options.script, error);
         if (!script) {
-            Debug::Log("GameApp: script " + error);
+            Debug::Log("vorlix: --script " + error);
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
