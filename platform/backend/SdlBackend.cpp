@@ -36,10 +36,13 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     // Without a display SDL would fall back to its offscreen driver, and a player would see
     // nothing; a driver named in SDL_VIDEODRIVER is taken as asked for.
     const bool driverChosen = isSet("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // (A desktop's display; a browser page or a phone always has its screen.)
     if (!config.offscreen && !driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
         error = NO_DISPLAY;
         return false;
     }
+#endif
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // EGL starts faster than GLX under X and is what an ES context wants anyway.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");

@@ -84,7 +84,7 @@ test("after the first visit the game starts with the network cut", async () => {
   const offlineSite = await serve(SITE_DIR);
   const browser = await launch({ profile: join(work, "offline") });
   try {
-    let game = await Game.open(browser.context, offlineSite.url);
+    const game = await Game.open(browser.context, offlineSite.url);
     await game.page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
@@ -97,6 +97,8 @@ test("after the first visit the game starts with the network cut", async () => {
     assert.ok(!game.lines.some((l) => l.startsWith("page error")), game.lines.join("\n"));
   } finally {
     await browser.close();
+    offlineSite.server.closeAllConnections?.();
+    offlineSite.server.close();
   }
 });
 

@@ -85,8 +85,9 @@ export class Game {
 
   async status() {
     return this.page.evaluate(() => {
-      if (typeof Module === "undefined" || !Module.calledRun || !Module._vorlix_status) return { running: false };
-      return JSON.parse(UTF8ToString(Module._vorlix_status()));
+      const exitCode = document.body.dataset.exitCode;
+      if (typeof Module === "undefined" || !Module.calledRun || !Module._vorlix_status) return { running: false, exitCode };
+      return { ...JSON.parse(UTF8ToString(Module._vorlix_status())), exitCode };
     });
   }
 
@@ -97,9 +98,11 @@ export class Game {
     while (Date.now() < until) {
       last = await this.status().catch(() => null);
       if (last && test(last)) return last;
+      if (last && last.exitCode !== undefined) break; // the run is over: no use waiting
+
       await this.page.waitForTimeout(100);
     }
-    throw new Error(`waited ${seconds} s for ${what}; last status ${JSON.stringify(last)?.slice(0, 400)}\n` +
+    throw new Error(`no ${what} (waited up to ${seconds} s); last status ${JSON.stringify(last)?.slice(0, 400)}\n` +
       this.lines.slice(-15).join("\n"));
   }
 
