@@ -16,11 +16,13 @@
 #include "platform/render/Picture.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -71,7 +73,15 @@ int RunGame(const AppOptions& options) {
     // otherwise raise this threshold after the first one and keep later ones in its heap.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
+    // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    const DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
+    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
+        Debug::Log(dataLock.Message());
+        return 1;
+    }
+    if (dataLock.GetState() == DataFolderLock::State::Unavailable) Debug::Log("GameApp: " + dataLock.Message());
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.

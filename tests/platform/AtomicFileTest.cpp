@@ -80,5 +80,41 @@ TEST_F(AtomicFileTest, FailuresToCreateOrRenameSayWhatFailedAndLeaveNothingBehin
     EXPECT_EQ(filesInFolder(), 1u);
 }
 
+TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
+    fs::create_directories(folder / "real");
+    ASSERT_EQ(AtomicFile::Write(folder / "real" / "data", "old"), std::nullopt);
+    fs::create_symlink("real/data", folder / "relative");
+    fs::create_symlink(folder / "relative", folder / "chain");
+    fs::create_symlink("real/not-yet", folder / "dangling");
+
+    EXPECT_EQ(AtomicFile::Write(folder / "relative", "via a relative link"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "data"), "via a relative link");
+    EXPECT_EQ(AtomicFile::Write(folder / "chain", "via two links"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "data"), "via two links");
+    EXPECT_EQ(AtomicFile::Write(folder / "dangling", "made"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "not-yet"), "made");
+    for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2) << "no temporary left";
+
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    const auto loop = AtomicFile::Write(folder / "loop-a", "x");
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_NE(loop->find("symbolic links loop"), std::string::npos) << *loop;
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
+}
+
+TEST_F(AtomicFileTest, OnlyTheTemporariesOfInterruptedWritesAreRemoved) {
+    for (const char* name : {".user-data.tmp-a1B2c3", ".settings.json.tmp-XyZ789"}) std::ofstream(folder / name) << "half";
+    for (const char* name : {"user-data", "notes.tmp-abcdef", ".short.tmp-abc", ".user-data.tmp-a1B2c3d", "..tmp-abcdef"}) {
+        std::ofstream(folder / name) << "keep";
+    }
+    fs::create_directory(folder / ".folder.tmp-abcdef");
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(folder), 2);
+    EXPECT_EQ(filesInFolder(), 6u);
+    EXPECT_FALSE(fs::exists(folder / ".user-data.tmp-a1B2c3"));
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(folder / "absent"), 0);
+}
+
 } // namespace
 } // namespace vorlix
