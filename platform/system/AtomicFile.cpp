@@ -47,7 +47,11 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
     // Hidden, unique, and in the same folder so that the rename stays on one file system.
-    std::string tempName = (folder / ("." + path.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += TEMPORARY_MARK;
+    hidden += "XXXXXX";
+    std::string tempName = (folder / hidden).string();
     std::vector<char> tempPath(tempName.begin(), tempName.end());
     tempPath.push_back('\0');
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
