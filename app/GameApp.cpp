@@ -76,12 +76,9 @@ int RunGame(const AppOptions& options) {
     // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    // One game per data folder; a refused one has told the player why.
     const DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
-    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
-        Debug::Log(dataLock.Message());
-        return 1;
-    }
-    if (dataLock.GetState() == DataFolderLock::State::Unavailable) Debug::Log("GameApp: " + dataLock.Message());
+    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) return 1;
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/system/Debug.hpp"
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,9 +13,5 @@ inline void Check(bool holds, const char* what) {
     }
 }
 
-/// The code under test logs what it refuses; at thousands of inputs a second that is noise.
-inline void Quiet() {
-    Debug::SetSink([](std::string_view) {});
-}
-
 } // namespace vorlix::fuzz
+

@@ -11,11 +11,6 @@
 
 using namespace vorlix;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Quiet();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const NrbfReadResult read = NrbfReader::Read(bytes, UserData::CLASS_NAME);

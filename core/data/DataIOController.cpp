@@ -84,14 +84,7 @@ std::optional<bool> toBoolean(const NrbfValue& value) {
 bool keepUnreadable(const std::string& url) {
     auto found = unreadableFiles().find(url);
     if (found == unreadableFiles().end()) return true;
-    auto kept = UnreadableFile::KeepAside(url);
-    if (auto* error = std::get_if<std::string>(&kept)) {
-        Debug::Log("DataIOController: could not save the user data, the unreadable file stays as it is: " + *error);
-        return false;
-    }
-    if (const auto& copy = std::get<std::filesystem::path>(kept); !copy.empty()) {
-        Debug::Log("DataIOController: the user data that could not be read is kept as " + copy.string());
-    }
+    if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController")) return false;
     unreadableFiles().erase(found);
     return true;
 }

@@ -12,24 +12,37 @@
 
 namespace vorlix {
 
+namespace {
+
+DataFolderLock logged(DataFolderLock lock) {
+    Debug::Log(lock.Message());
+    return lock;
+}
+
+} // namespace
+
 DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / LOCK_FILE_NAME;
     // Close-on-exec: a browser the URL opener starts must not inherit the lock and hold the
     // folder after the game has gone.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
-        return {State::Unavailable, -1, "cannot lock the data folder: cannot open " + file.string() + ": " + std::strerror(errno)};
+        return logged({State::Unavailable, -1,
+                       "DataFolderLock: cannot open " + file.string() + ", so nothing keeps a second game out: " +
+                           std::strerror(errno)});
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
-            return {State::HeldByAnother, -1,
-                    "Another Vorlix is using the data folder " + folder.string() +
-                        "; close it first, or start this one with its own --data-dir."};
+            return logged({State::HeldByAnother, -1,
+                           "Another Vorlix is using the data folder " + folder.string() +
+                               "; close it first, or start this one with its own --data-dir."});
         }
-        return {State::Unavailable, -1, "cannot lock the data folder " + folder.string() + ": " + std::strerror(error)};
+        return logged({State::Unavailable, -1,
+                       "DataFolderLock: cannot lock " + file.string() + ", so nothing keeps a second game out: " +
+                           std::strerror(error)});
     }
     if (const int removed = AtomicFile::RemoveTemporaries(folder); removed > 0) {
         Debug::Log("DataFolderLock: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +

@@ -19,8 +19,9 @@ public:
         Unavailable,   ///< no lock could be made (a read-only folder, say): nothing guards it
     };
 
-    /// Takes the lock of `folder` without waiting. Once held, it removes the temporary files
-    /// that an earlier game left there when it died mid-save (no one else can be writing them).
+    /// Takes the lock of `folder` without waiting, and logs Message() when it is not held. Once
+    /// held, it removes the temporary files that an earlier game left there when it died
+    /// mid-save (no one else can be writing them).
     static DataFolderLock Acquire(const std::filesystem::path& folder);
 
     DataFolderLock(DataFolderLock&& other) noexcept;

@@ -132,14 +132,7 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     if (keepOnSave) {
-        auto kept = UnreadableFile::KeepAside(path);
-        if (auto* error = std::get_if<std::string>(&kept)) {
-            Debug::Log("SettingsStore: could not save, the unreadable file stays as it is: " + *error);
-            return false;
-        }
-        if (const auto& copy = std::get<std::filesystem::path>(kept); !copy.empty()) {
-            Debug::Log("SettingsStore: the settings that could not be read are kept as " + copy.string());
-        }
+        if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore")) return false;
         keepOnSave = false;
     }
     if (auto error = AtomicFile::Write(path, Format(contents))) {

@@ -2,6 +2,7 @@
 
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/Debug.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,6 +82,18 @@ std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const
     }
     return "cannot set " + subject.string() + " aside: " + std::to_string(MAX_SAME_SECOND) +
            " copies were made within this second";
+}
+
+bool UnreadableFile::KeepBeforeWriting(const std::filesystem::path& path, std::string_view owner) {
+    auto kept = KeepAside(path);
+    if (auto* error = std::get_if<std::string>(&kept)) {
+        Debug::Log(std::string(owner) + ": " + path.string() + " could not be read and is not written over: " + *error);
+        return false;
+    }
+    if (const auto& copy = std::get<std::filesystem::path>(kept); !copy.empty()) {
+        Debug::Log(std::string(owner) + ": " + path.string() + " could not be read; it is kept as " + copy.string());
+    }
+    return true;
 }
 
 } // namespace vorlix

@@ -22,6 +22,10 @@ public:
     /// The copy's path; an empty path when nothing is at `path`; or why it could not be kept
     /// (then nothing must write over it).
     static std::variant<std::filesystem::path, std::string> KeepAside(const std::filesystem::path& path);
+
+    /// KeepAside with one log line, "OWNER: PATH could not be read; it is kept as COPY", or
+    /// the reason it could not be kept. True when the caller may write over `path`.
+    static bool KeepBeforeWriting(const std::filesystem::path& path, std::string_view owner);
 };
 
 } // namespace vorlix

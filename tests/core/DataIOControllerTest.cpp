@@ -3,11 +3,11 @@
 #include "platform/serialization/NrbfWriter.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/FakeClock.hpp"
+#include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <iterator>
 #include <limits>
-#include <sys/resource.h>
 
 namespace vorlix {
 namespace {
@@ -286,7 +285,7 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
             EXPECT_EQ(copies[0].filename(), "user-data.unreadable-20200101-120000");
             EXPECT_EQ(readBytes(copies[0].string()), c.bytes) << "the copy holds the file as it was";
             ASSERT_EQ(capture.Lines().size(), 1u);
-            EXPECT_EQ(capture.Lines()[0], "DataIOController: the user data that could not be read is kept as " + copies[0].string());
+            EXPECT_EQ(capture.Lines()[0], "DataIOController: " + url + " could not be read; it is kept as " + copies[0].string());
         }
     }
 }
@@ -359,27 +358,6 @@ TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(load().data->TotalCount, 99);
 }
 
-// A full disk part-way through the write: RLIMIT_FSIZE makes write() fail with EFBIG once the
-// file would pass the limit, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int);
-};
-
 TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     UserData old;
     old.HighScore = 17;
@@ -392,7 +370,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     bool saved = true;
     int callbacks = 0;
     {
-        FileSizeLimit limit(100); // the record is 440 bytes
+        test::FileSizeLimit limit(100); // the record is 440 bytes
         saved = DataIOController::Save(url, next, [&](const UserData&) { ++callbacks; });
     }
     EXPECT_FALSE(saved);

@@ -326,24 +326,22 @@ static int onOpen(const char* path, int flags, mode_t mode, const char* realName
     return fd;
 }
 
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
+/* The mode argument that open takes only when it creates a file. */
+#define MODE_OF(flags, mode)                    \
+    mode_t mode = 0;                            \
+    if ((flags) & (O_CREAT | O_TMPFILE)) {      \
+        va_list args;                           \
+        va_start(args, flags);                  \
+        mode = va_arg(args, mode_t);            \
+        va_end(args);                           \
     }
+
+int open(const char* path, int flags, ...) {
+    MODE_OF(flags, mode)
     return onOpen(path, flags, mode, "open");
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = va_arg(args, mode_t);
-        va_end(args);
-    }
+    MODE_OF(flags, mode)
     return onOpen(path, flags, mode, "open64");
 }

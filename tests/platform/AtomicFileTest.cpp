@@ -1,13 +1,13 @@
 #include "platform/system/AtomicFile.hpp"
 
+#include "support/FileSizeLimit.hpp"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 namespace vorlix {
 namespace {
@@ -49,16 +49,11 @@ TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceHalfWayLeavesTheOldFileAndNoTempo
     const fs::path file = folder / "data";
     ASSERT_EQ(AtomicFile::Write(file, "old content"), std::nullopt);
 
-    // RLIMIT_FSIZE stands in for a full disk (root is not stopped by permissions).
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto error = AtomicFile::Write(file, std::string(10000, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<std::string> error;
+    {
+        test::FileSizeLimit limit(4096);
+        error = AtomicFile::Write(file, std::string(10000, 'n'));
+    }
 
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;

@@ -1,14 +1,13 @@
 #include "platform/system/AtomicPng.hpp"
+#include "support/FileSizeLimit.hpp"
+#include "support/GameProcess.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 #include <vector>
 
 namespace vorlix {
@@ -17,9 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
-    std::string pattern = (fs::temp_directory_path() / "vorlix-png-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test::TempFolder temp("vorlix-png");
+    const fs::path& folder = temp.Path();
     const fs::path file = folder / "shot.png";
     const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                               10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
@@ -41,22 +39,16 @@ TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
 
     std::ifstream in(file, std::ios::binary);
     const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // A size limit stands in for a full disk.
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = 64;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     const std::vector<std::uint8_t> big(256 * 256 * 4, 7);
-    const auto error = AtomicPng::Write(file, 256, 256, big);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<std::string> error;
+    {
+        test::FileSizeLimit limit(64);
+        error = AtomicPng::Write(file, 256, 256, big);
+    }
     ASSERT_TRUE(error.has_value());
     std::ifstream again(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -20,13 +20,8 @@ namespace fs = std::filesystem;
 
 class DataFolderLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vorlix-lock-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    test::TempFolder temp{"vorlix-lock"};
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(DataFolderLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {

@@ -1,8 +1,8 @@
 #include "platform/system/RegularFile.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,9 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RegularFile, OnlyARegularFileWithinTheLimitIsRead) {
-    std::string pattern = (fs::temp_directory_path() / "vorlix-regular-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test::TempFolder temp("vorlix-regular");
+    const fs::path& folder = temp.Path();
     constexpr std::size_t LIMIT = 100;
     struct Case {
         const char* what;
@@ -51,7 +50,6 @@ TEST(RegularFile, OnlyARegularFileWithinTheLimitIsRead) {
             EXPECT_TRUE(result.Bytes.empty());
         }
     }
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndKeptAsideBeforeT
         EXPECT_EQ(SettingsStore(file).GetString("fresh"), "1");
         const fs::path copy = folder / "settings.json.unreadable-20200101-120000";
         EXPECT_EQ(readText(copy), content);
-        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"SettingsStore: the settings that could not be read are kept as " + copy.string()});
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"SettingsStore: " + file.string() + " could not be read; it is kept as " + copy.string()});
         store.SetString("fresh", "2");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2) << "kept once";
     }

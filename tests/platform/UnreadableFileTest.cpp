@@ -1,9 +1,9 @@
 #include "platform/system/FakeClock.hpp"
 #include "platform/system/UnreadableFile.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 class UnreadableFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vorlix-unreadable-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     fs::path keep(const fs::path& path) {
         auto kept = UnreadableFile::KeepAside(path);
         if (auto* error = std::get_if<std::string>(&kept)) ADD_FAILURE() << *error;
@@ -39,7 +32,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder;
+    test::TempFolder temp{"vorlix-unreadable"};
+    const fs::path& folder = temp.Path();
     FakeClock clock{DateTime::FromCalendar(2026, 12, 24, 10, 15, 0, DateTimeKind::Local)};
 };
 

@@ -142,7 +142,7 @@ TEST_F(SavesScenarioTest, ASavePathThatIsNoFileStartsANewRecordAndTheFirstSaveSe
         const ProcessRun run = Play({"--autoplay-until", "1", "--frames", "600"});
         EXPECT_EQ(run.exitCode, 0) << run.log;
         EXPECT_TRUE(run.Logged("DataIOController: derialization execption encountered: ")) << run.log;
-        EXPECT_TRUE(run.Logged("DataIOController: the user data that could not be read is kept as " +
+        EXPECT_TRUE(run.Logged("DataIOController: " + UserDataFile().string() + " could not be read; it is kept as " +
                                UserDataFile().string() + ".unreadable-"))
             << run.log;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(UserDataFile())));
