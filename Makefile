@@ -1,5 +1,6 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
+# make package           build the Debian package (build/vorlix_VERSION_ARCH.deb)
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ N ?= 1000
 FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan fuzz crash-test clean
+.PHONY: play test deps configure build bench asan fuzz crash-test package clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +26,9 @@ play: build
 
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
+
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

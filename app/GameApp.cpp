@@ -108,7 +108,7 @@ int RunGame(const AppOptions& options) {
         std::string error;
         script = AutomationScript::Load(*options.script, error);
         if (!script) {
-            Debug::Log("GameApp: script " + error);
+            Debug::Log("vorlix: --script " + error);
             return USAGE_EXIT_CODE;
         }
     }

@@ -203,13 +203,13 @@ void Main::OnAdjustGemCount(int count) {
 }
 
 void Main::OnUpdateSlowSpeedCount(int count) {
-    Data().User().SlowSpeedCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::SLOW_SPEED, count);
     saveData();
     if (Data().User().SlowSpeedCount <= 0) isShopPromptNeeded = true;
 }
 
 void Main::OnUpdateIncreaseSizeCount(int count) {
-    Data().User().IncreaseSizeCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::INCREASE_SIZE, count);
     saveData();
     if (Data().User().IncreaseSizeCount <= 0) {
         Debug::Log("Main, setting isShopPromptNeeded to true");
@@ -218,7 +218,7 @@ void Main::OnUpdateIncreaseSizeCount(int count) {
 }
 
 void Main::OnUpdatePrecisionCount(int count) {
-    Data().User().PrecisionCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::PRECISION, count);
     saveData();
     if (Data().User().PrecisionCount <= 0) isShopPromptNeeded = true;
 }

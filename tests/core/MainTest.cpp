@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,6 +341,22 @@ TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     bus.TriggerUpdateSlowSpeedCount(5);
     EXPECT_TRUE(main()->IsShopPromptNeeded()) << "buying more does not clear the prompt";
     EXPECT_EQ(stored().SlowSpeedCount, 4);
+}
+
+TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
+    startAndShowTitle();
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    user().SlowSpeedCount = MAX;
+    user().IncreaseSizeCount = MAX;
+    user().PrecisionCount = MAX;
+    EventCenter& bus = EventCenter::Instance();
+    bus.TriggerUpdateSlowSpeedCount(3);
+    bus.TriggerUpdateIncreaseSizeCount(3);
+    bus.TriggerUpdatePrecisionCount(3);
+    const UserData saved = stored();
+    EXPECT_EQ(saved.SlowSpeedCount, MAX);
+    EXPECT_EQ(saved.IncreaseSizeCount, MAX);
+    EXPECT_EQ(saved.PrecisionCount, MAX);
 }
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
