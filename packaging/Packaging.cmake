@@ -111,12 +111,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the programs link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no program links but the game loads: SDL opens EGL at run time (the window's context and
-# offscreen drawing), which needs a driver (Mesa's covers every GPU and none); the labels'
-# typeface, until it travels with the resources.
+# offscreen drawing), which needs a driver (Mesa's covers every GPU and none). The labels'
+# typeface travels with the resources.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libegl1)
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/resources/fonts)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core")
-endif()
 # The information screen's links open in the browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")
 # CPack puts the summary first and wraps the paragraphs as Debian wants.

@@ -157,7 +157,7 @@ Canvas BrandArt::AdvertPoster() {
 }
 
 bool BrandArt::WriteAll(const std::filesystem::path& resources) {
-    bool ok = save(Logo(), resources / "ui" / "splash" / "logo.png", false);
+    bool ok = save(Logo().Resized(LOGO_FILE_SIZE, LOGO_FILE_SIZE), resources / "ui" / "splash" / "logo.png", false);
     ok &= save(AppIcon(), resources / "ui" / "app-icon.png", true);
     return ok;
 }

@@ -16,6 +16,9 @@ public:
     static bool WriteDesktopIcons(const std::filesystem::path& folder);
     static constexpr int DESKTOP_ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
+    /// The splash draws the logo 600 pixels across; it is drawn at 800 and written at that size.
+    static constexpr int LOGO_FILE_SIZE = 600;
+
     static Canvas Logo();
     static Canvas AppIcon();
     static Canvas AdvertPoster();
