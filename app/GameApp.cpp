@@ -16,12 +16,14 @@
 #include "platform/render/Picture.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -100,7 +102,15 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
     exitCode = 0;
+    // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    // One game per data folder; a refused one has told the player why.
+    DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
+    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
+        exitCode = 1;
+        return nullptr;
+    }
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.
@@ -136,6 +146,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         }
     }
     std::unique_ptr<GameRun> run(new GameRun(options));
+    run->dataLock.emplace(std::move(dataLock));
     run->sceneName = options.scene.value_or(content::MAIN_SCENE);
     if (!Engine::HasScene(run->sceneName)) {
         Debug::Log("GameApp: there is no scene named '" + run->sceneName + "'");

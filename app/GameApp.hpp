@@ -3,9 +3,11 @@
 #include "app/AppOptions.hpp"
 #include "platform/backend/Backend.hpp"
 #include "platform/input/InputEvent.hpp"
+#include "platform/system/DataFolderLock.hpp"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ private:
 
     AppOptions options;
     std::string sceneName;
+    // Held for the whole run, and let go only after the engine's last save.
+    std::optional<DataFolderLock> dataLock;
     // Declared before the engine: its GL context must outlive the scenes' textures.
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Engine> engine;

@@ -219,8 +219,10 @@ ProgramRun runProgram(const std::string& script, std::vector<std::string> extra 
     const fs::path scriptFile = dir / "script.txt";
     const fs::path outFile = dir / "out.txt";
     std::ofstream(scriptFile) << script;
+    // Its own data folder: the player's is not for tests, and one game at a time may hold it.
     std::vector<std::string> args = {VORLIX_BUILD_DIR "/vorlix", "--headless", "--fixed-dt", "0.02",
-                                     "--scene",                  "demo",       "--script",   scriptFile.string()};
+                                     "--data-dir", (dir / "data").string(), "--scene", "demo", "--script",
+                                     scriptFile.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
