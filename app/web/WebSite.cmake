@@ -21,13 +21,6 @@ target_link_options(vorlix PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
   "SHELL:--preload-file ${web}/scripts@/scripts")
-# Fonts the text cache still reads from the system's folder are packaged at that same path.
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  set(system_font /usr/share/fonts/truetype/dejavu/${font})
-  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/resources/fonts AND EXISTS ${system_font})
-    target_link_options(vorlix PRIVATE "SHELL:--preload-file ${system_font}@${system_font}")
-  endif()
-endforeach()
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/post.js ${web}/library-functions.json)
 
 # The page, the manifest and the icon are copied; the service worker is stamped with a digest

@@ -5,11 +5,16 @@
 //               the service worker's copy included
 //   firstFrame  milliseconds from navigation to the first frame, first and repeat visits (median of 5)
 //   fps         frames a second while the bot plays, at 390x844 (device pixel ratios 1 and 3)
-// Run after 'make web': node bench/web/measure.mjs [SITE_DIR]
+//   tower       with --tower N: the cost of one frame step while the bot plays on a tower of N
+//               blocks (the bot builds it first, about a second a block)
+// Run after 'make web': node bench/web/measure.mjs [--tower N] [SITE_DIR]
 import { join } from "node:path";
 import { launch, Game, serve, SITE_DIR, PHONE } from "../../tests/web/support/browser.mjs";
 
-const site = await serve(process.argv[2] || SITE_DIR);
+const args = process.argv.slice(2);
+const towerAt = args.indexOf("--tower");
+const towerBlocks = towerAt >= 0 ? Number(args.splice(towerAt, 2)[1]) : 0;
+const site = await serve(args[0] || SITE_DIR);
 const result = {};
 
 function firstFrameMs(game) {
@@ -77,6 +82,17 @@ for (const scale of [1, 3]) {
     intervalMs: +end.intervalMs.toFixed(2),
     blocks: end.level?.count,
   };
+  await browser.close();
+}
+
+if (towerBlocks > 0) {
+  const browser = await launch({ viewport: PHONE, scale: 1 });
+  const game = await Game.open(browser.context, `${site.url}?autoplay`);
+  await game.waitFor((s) => s.level?.count >= towerBlocks, `a tower of ${towerBlocks}`, towerBlocks * 3 + 60);
+  // The status averages the last 120 steps: two fresh windows, the later one reported.
+  await game.page.waitForTimeout(2500);
+  const end = await game.status();
+  result.tower = { blocks: end.level.count, stepMs: +end.stepMs.toFixed(3), intervalMs: +end.intervalMs.toFixed(2) };
   await browser.close();
 }
 
