@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launch, Game, serve, SITE_DIR, SOURCE_DIR, DESKTOP_GAME, PHONE } from "./support/browser.mjs";
@@ -99,6 +99,44 @@ test("after the first visit the game starts with the network cut", async () => {
     await browser.close();
     offlineSite.server.closeAllConnections?.();
     offlineSite.server.close();
+  }
+});
+
+test("a new build replaces the offline copy on the next start", async () => {
+  // A copy of the site that can be changed as a new build would change it.
+  const copy = join(work, "site-copy");
+  cpSync(SITE_DIR, copy, { recursive: true });
+  const copySite = await serve(copy);
+  const browser = await launch({ profile: join(work, "update") });
+  try {
+    const game = await Game.open(browser.context, copySite.url);
+    await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    // The "new build": another page and another version of the worker.
+    const page = readFileSync(join(copy, "index.html"), "utf8");
+    writeFileSync(join(copy, "index.html"), page.replace("<head>", '<head>\n<meta name="build" content="new">'));
+    const worker = readFileSync(join(copy, "service-worker.js"), "utf8");
+    writeFileSync(join(copy, "service-worker.js"), worker.replace(/const VERSION = "([^"]*)"/, 'const VERSION = "$1-new"'));
+    // The start that finds the new worker still runs the old copy...
+    await game.page.reload();
+    await game.waitFor((s) => s.running && s.frame > 0, "the game");
+    const build = () => game.page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first");
+    assert.equal(await build(), "first");
+    // ...while the new worker installs itself and clears the old copy away...
+    const copies = () => game.page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith("vorlix-")));
+    const until = Date.now() + 30_000;
+    while (!(await copies()).every((name) => name.endsWith("-new")) && Date.now() < until) await game.page.waitForTimeout(200);
+    assert.deepEqual((await copies()).map((name) => name.endsWith("-new")), [true]);
+    // ...and the next start runs the new build.
+    await game.page.reload();
+    await game.waitFor((s) => s.running && s.frame > 0, "the game");
+    assert.equal(await build(), "new");
+  } finally {
+    await browser.close();
+    copySite.server.closeAllConnections?.();
+    copySite.server.close();
   }
 });
 
