@@ -73,7 +73,10 @@ bool Engine::HasTemplate(const std::string& path) { return templateRegistry().co
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::Tick(float deltaTime) {
+void Engine::Tick(float unscaledDeltaTime) {
+    time.unscaledDeltaTime = unscaledDeltaTime;
+    time.unscaledTime += unscaledDeltaTime;
+    const float deltaTime = unscaledDeltaTime * timeScale;
     time.deltaTime = deltaTime;
     time.time += deltaTime;
     ++time.frameCount;
@@ -103,8 +106,9 @@ void Engine::Tick(float deltaTime) {
 }
 
 void Engine::RunFor(double seconds, float deltaTime) {
-    const double end = time.time + seconds - WAIT_TOLERANCE;
-    while (time.time < end) Tick(deltaTime);
+    // Clock seconds: a paused game still runs its frames.
+    const double end = time.unscaledTime + seconds - WAIT_TOLERANCE;
+    while (time.unscaledTime < end) Tick(deltaTime);
 }
 
 void Engine::Step(int frames, float deltaTime) {

@@ -13,8 +13,12 @@ namespace vorlix {
 
 /// Frame timing, read by components through Engine::Time().
 struct FrameTime {
-    float deltaTime = 0;      ///< seconds of the current frame
+    float deltaTime = 0;      ///< game seconds of the current frame (0 while the game is paused)
     double time = 0;          ///< game seconds since the engine started, including this frame
+    /// Seconds of the frame and since the start as the clock gives them, paused or not: for
+    /// what must go on while the game stands still (scripts, sounds).
+    float unscaledDeltaTime = 0;
+    double unscaledTime = 0;
     std::uint64_t frameCount = 0;
     /// Length of one physics step.
     static constexpr float FIXED_DELTA_TIME = 0.02f;
@@ -61,7 +65,11 @@ public:
 
     /// Runs one frame of `deltaTime` seconds (see Component for the order of the steps).
     void Tick(float deltaTime);
-    /// Runs frames of `deltaTime` until `seconds` of game time have passed.
+    /// How fast game time runs against the clock: 0 pauses the game (no sliding, no physics,
+    /// no countdowns) while input, the UI and drawing go on; 1 is normal speed.
+    void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+    float TimeScale() const { return timeScale; }
+    /// Runs frames of `deltaTime` until `seconds` have passed on the clock (paused or not).
     void RunFor(double seconds, float deltaTime);
     void Step(int frames, float deltaTime);
 
@@ -168,6 +176,7 @@ private:
     GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
 
     FrameTime time;
+    float timeScale = 1;
     double fixedAccumulator = 0;
     SceneLoadMode loadMode = SceneLoadMode::NextFrame;
     Scene* mainScene = nullptr;
