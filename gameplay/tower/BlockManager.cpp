@@ -10,6 +10,7 @@
 #include "platform/system/Debug.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vorlix {
@@ -23,12 +24,38 @@ BlockManager::SoundSink& soundSink() {
 
 void BlockManager::SetSoundSink(SoundSink sink) { soundSink() = std::move(sink); }
 
-void BlockManager::PlaySound(SoundType type) {
+void BlockManager::PlaySound(SoundType type, float pitch) {
     if (const SoundSink& sink = soundSink()) {
         sink(type);
         return;
     }
-    if (Main* main = Main::Instance()) main->PlaySound(type);
+    if (Main* main = Main::Instance()) main->PlaySound(type, pitch);
+}
+
+float BlockManager::MatchPitch(int streak) {
+    // Semitones of the major scale: a run of matches climbs do, re, mi... to the octave.
+    static constexpr int SCALE[CHIME_STEPS] = {0, 2, 4, 5, 7, 9, 11, 12};
+    const int step = std::clamp(streak, 1, CHIME_STEPS) - 1;
+    return std::exp2(static_cast<float>(SCALE[step]) / 12.0f);
+}
+
+Bounds BlockManager::TowerBounds() const {
+    bool any = false;
+    Vector3 low{0, 0, 0};
+    Vector3 high{0, 0, 0};
+    for (const auto& ref : blocks) {
+        const GameObject* object = ref.Get();
+        if (!object) continue;
+        std::vector<MeshRenderer*> meshes;
+        object->GetComponentsInChildren(meshes);
+        for (const MeshRenderer* mesh : meshes) {
+            const Bounds b = mesh->GetBounds();
+            low = any ? glm::min(low, b.Min()) : b.Min();
+            high = any ? glm::max(high, b.Max()) : b.Max();
+            any = true;
+        }
+    }
+    return any ? Bounds{(low + high) * 0.5f, high - low} : Bounds{};
 }
 
 // ---------------------------------------------------------------- set-up
@@ -38,6 +65,7 @@ void BlockManager::Init(const std::string& blockType) {
     resetStartingValues();
     blockCount = 0;
     speedModifierCount = 0;
+    matchStreak = 0;
     isLeft = true;
     blocks.clear();
     lerpUtils = GetComponent<LerpUtils>();
@@ -118,16 +146,24 @@ void BlockManager::StopBlock() {
     if (!block) return;
     block->Stop();
     const Vector3 position = block->transform().Position();
-    if (getIsBlockedLanded(position)) {
+    StopOutcome outcome;
+    outcome.size = block->Size();
+    const bool landed = getIsBlockedLanded(position, outcome);
+    outcome.streak = matchStreak;
+    if (landed) {
+        outcome.landed = &block->gameObject();
+        outcome.size = glm::abs(block->ModelScale()) * Vector3(Block::STARTING_SIZE, block->Size().y, Block::STARTING_SIZE);
+        if (OnStopJudged) OnStopJudged(outcome);
         blocks.emplace_back(&block->gameObject());
         processPostDrop(false);
         moveBlocksDown(true);
     } else {
+        if (OnStopJudged) OnStopJudged(outcome);
         processPostFall();
     }
 }
 
-bool BlockManager::getIsBlockedLanded(const Vector3& position) {
+bool BlockManager::getIsBlockedLanded(const Vector3& position, StopOutcome& outcome) {
     Block& block = *activeBlock.Get();
     const Vector3 size = block.Size();
     const Vector3 modelScale = block.ModelScale();
@@ -138,11 +174,14 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
         block.Move(c);
         ++matchedCount;
         ++totalMatchedCount;
-        PlaySound(SoundType::BLOCK_MATCHED);
+        ++matchStreak;
+        outcome.kind = StopOutcome::Kind::Match;
+        PlaySound(SoundType::BLOCK_MATCHED, MatchPitch(matchStreak));
         return true;
     }
 
     matchedCount = 0;
+    matchStreak = 0;
     const int axis = isLeft ? 0 : 2;
     const float cA = c[axis];
     const float pA = p[axis];
@@ -154,6 +193,7 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
     edge2 = std::max(cA, pA) - halfWidth;
     newSize = edge1 - edge2;
     if (newSize < 0) {
+        outcome.kind = StopOutcome::Kind::Miss;
         PlaySound(SoundType::BLOCK_FALL);
         return false;
     }
@@ -186,6 +226,10 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
     }
     block.SetScale(currentBlockScale);
     addRemainingBlock(location);
+    outcome.kind = StopOutcome::Kind::Cut;
+    outcome.piece = location;
+    outcome.pieceSize = size;
+    outcome.pieceSize[axis] = sizeA - newSize;
     PlaySound(SoundType::BLOCK_OFFSET);
     return true;
 }
