@@ -2,6 +2,8 @@
 
 #include "content/ui/Widgets.hpp"
 #include "core/main/Main.hpp"
+#include "platform/animation/AnimationClips.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -23,6 +25,13 @@ constexpr float ICON_X = -330;
 constexpr std::array<float, 2> PACK_X{10, 330};
 constexpr Vector2 PACK_SIZE{300, 250};
 constexpr float BANNER_Y = 250;
+// A purchase answers at once: the pack and the gem count swell once, and the stock's gain
+// floats up from its badge.
+constexpr float PACK_BOUNCE = 0.08f;
+constexpr float GEMS_BOUNCE = 0.12f;
+constexpr float BOUNCE_SECONDS = 0.3f;
+constexpr float GAIN_RISE = 90;
+constexpr float GAIN_SECONDS = 1.2f;
 
 struct Pack {
     int quantity;
@@ -69,8 +78,9 @@ ShopItem& buildPack(GameObject& canvas, const PowerUp& powerUp, const Pack& pack
     item.Quantity = pack.quantity;
     item.Price = pack.price;
     item.Texts = {&quantity, &price};
-    // The face is not among them: a button that is not interactable halves its own face already.
     item.Images = {&gem};
+    item.Face = object.GetComponent<Image>();
+    object.AddComponent<Animator>().AddState(ShopItem::BOUGHT_STATE, AnimationClips::Bounce(PACK_BOUNCE, BOUNCE_SECONDS));
     button.AddOnClick([&item] { item.Clicked(); });
     return item;
 }
@@ -92,6 +102,8 @@ void buildShop(Scene& scene) {
     screen.GemCountText = &Widgets::CreateText(gemCard.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0},
                                                {400, 200}, Widgets::NUMBER_SIZE * 0.8f, true);
     theme.ControlTexts.push_back(screen.GemCountText);
+    screen.GemCountText->gameObject().AddComponent<Animator>().AddState(
+        ShopScene::BOUGHT_STATE, AnimationClips::Bounce(GEMS_BOUNCE, BOUNCE_SECONDS));
 
     // One row per power-up: its icon and name, then its packs side by side.
     for (size_t row = 0; row < POWER_UPS.size(); ++row) {
@@ -103,6 +115,16 @@ void buildShop(Scene& scene) {
         badge.CornerRadius = Widgets::ROUND_BUTTON / 2;
         theme.Controls.push_back(&Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0},
                                                       {96, 96}));
+        // What the player owns, on the power-up's own badge as in the level.
+        screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), std::string(powerUp.id) + "Count");
+        Text& gain = Widgets::CreateText(badge.gameObject(), std::string(powerUp.id) + "Gain", "", {1, 1},
+                                         {-Widgets::BADGE_SIDE * 0.15f, Widgets::BADGE_SIDE * 0.5f}, {160, 70},
+                                         Widgets::LABEL_SIZE, true);
+        gain.SetColor(Widgets::ACCENT);
+        gain.gameObject().AddComponent<CanvasGroup>().Alpha = 0;
+        gain.gameObject().AddComponent<Animator>().AddState(ShopScene::BOUGHT_STATE,
+                                                            AnimationClips::RiseAndFade(GAIN_RISE, GAIN_SECONDS));
+        screen.GainTexts[row] = &gain;
         theme.HeaderTexts.push_back(&Widgets::CreateText(canvas, std::string(powerUp.id) + "Name", powerUp.name,
                                                          {0.5f, 0.5f}, fromCentre(ICON_X, y - 92), {320, 60},
                                                          Widgets::SMALL_SIZE, true));

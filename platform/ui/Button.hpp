@@ -24,6 +24,9 @@ public:
     bool IsPressable() const;
 
     bool pressedLook = false; ///< set by input while a press is held
+    /// Its face stays opaque while it is not interactable: the control shows its disabled look
+    /// itself (muted colours), where see-through would let what lies behind show through.
+    bool DrawsOwnDisabledLook = false;
 
 private:
     bool interactable = true;

@@ -159,7 +159,7 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
             e.color = parts.graphic->GetColor();
             if (parts.button) {
                 if (!parts.button->IsInteractable() || !state.interactable) {
-                    e.color.a *= DISABLED_ALPHA;
+                    if (!parts.button->DrawsOwnDisabledLook) e.color.a *= DISABLED_ALPHA;
                 } else if (pressed) {
                     e.color.r *= PRESSED_SHADE;
                     e.color.g *= PRESSED_SHADE;
