@@ -17,6 +17,7 @@
 #include "platform/system/UrlOpener.hpp"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,6 +213,25 @@ TEST_F(MainTest, MalformedConfigurationStopsStartUpWithOneMessageNamingFileAndKe
     engine->Step(5, DT);
     EXPECT_EQ(main()->CurrentScene(), SceneType::None);
     EXPECT_TRUE(loadedSubScenes().empty());
+}
+
+TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfigurationFault) {
+    std::ifstream real(Resources::Root() / "data" / "game.json");
+    nlohmann::json document = nlohmann::json::parse(real);
+    document["locations"][1]["blockType"] = "marble-that-was-never-made";
+    const fs::path resources = makeTempFolder("resources");
+    fs::create_directories(resources / "data");
+    std::ofstream(resources / "data" / "game.json") << document.dump(2);
+    const fs::path previousRoot = Resources::Root();
+    Resources::SetRoot(resources);
+    startEngine();
+    Resources::SetRoot(previousRoot);
+    fs::remove_all(resources);
+
+    ASSERT_TRUE(main()->HasFatalError());
+    EXPECT_EQ(main()->FatalError(), "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
+                                         ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
+    EXPECT_EQ(main()->CurrentScene(), SceneType::None);
 }
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
