@@ -94,9 +94,14 @@ void buildMap(Scene& scene) {
     theme.ControlTexts.push_back(ui.TotalCount);
 
     // The strip: a viewport as wide as the screen over a content row of one card per location.
+    // As wide as the screen whatever its shape: a landscape screen shows more of the strip.
     GameObject& scroller =
-        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y),
-                               {Canvas::REFERENCE_WIDTH, STRIP_HEIGHT});
+        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y), {0, STRIP_HEIGHT});
+    {
+        auto& rect = *scroller.GetComponent<RectTransform>();
+        rect.AnchorMin.x = 0;
+        rect.AnchorMax.x = 1;
+    }
     ScrollRect& scrollRect = scroller.AddComponent<ScrollRect>();
     scrollRect.Horizontal = true;
     scrollRect.Vertical = false;
