@@ -23,8 +23,14 @@ play: build
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
 
+# The Google Benchmark programs, then the game measuring its own frames in a window.
+BENCH_TOWERS ?= 10 100 1000 10000
+XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $(XVFB) $$b; done
+	@echo "== $(BUILD_DIR)/vorlix --bench"
+	@for n in $(BENCH_TOWERS); do $(XVFB) $(BUILD_DIR)/vorlix --bench tower:$$n 2>/dev/null; done
+	@$(XVFB) $(BUILD_DIR)/vorlix --bench level 2>/dev/null
 
 # Memory errors and undefined behaviour everywhere; leaks where no SDL device or GL driver is touched.
 asan: deps

@@ -1,5 +1,7 @@
 #include "app/AppOptions.hpp"
 
+#include "app/Bench.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -41,6 +43,13 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless runs render offscreen)");
     app.add_option("--script", options.script, "Run an automation script (wait, tap, click, key, expect-scene, ...)");
     app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)");
+    app.add_option("--bench", options.bench,
+                   "Measure unpaced frames (tower:N, a tower of N blocks with 20 falling pieces; or level, the bot "
+                   "playing) and print them as one JSON line")
+        ->check([](const std::string& value) {
+            std::string error;
+            return ParseBenchSpec(value, error) ? std::string() : error;
+        });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

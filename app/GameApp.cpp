@@ -1,5 +1,7 @@
 #include "app/GameApp.hpp"
 
+#include "app/Bench.hpp"
+
 #include "content/Content.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
@@ -71,6 +73,7 @@ int RunGame(const AppOptions& options) {
     // otherwise raise this threshold after the first one and keep later ones in its heap.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
+    if (options.bench) return RunBench(options);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {

@@ -122,6 +122,30 @@ void BlockManager::StopBlock() {
     }
 }
 
+void BlockManager::LandAtOnce(int count) {
+    const size_t firstNew = blocks.size();
+    for (int i = 0; i < count; ++i) {
+        Block* block = activeBlock.Get();
+        if (!block) break;
+        block->Stop();
+        block->Move(targetCenter);
+        blocks.emplace_back(&block->gameObject());
+        processPostDrop(false);
+    }
+    // Every landing lowers the whole tower one step, the block just landed included: a block
+    // goes down once for each landing from its own on.
+    const size_t landed = blocks.size() - firstNew;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
+        if (!object) continue;
+        const size_t steps = i < firstNew ? landed : landed - (i - firstNew);
+        Transform& xf = object->transform();
+        Vector3 position = xf.Position();
+        position.y -= Tower::Y_ADJUSTMENT * static_cast<float>(steps);
+        xf.SetPosition(position);
+    }
+}
+
 bool BlockManager::getIsBlockedLanded(const Vector3& position) {
     Block& block = *activeBlock.Get();
     const Vector3 size = block.Size();

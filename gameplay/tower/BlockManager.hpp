@@ -47,6 +47,12 @@ public:
     void StopBlock();
     /// Blocks landed in this level.
     int Count() const { return blockCount; }
+    /// Lands `count` blocks at once, each a perfect match on the top, with the tower lowered
+    /// straight to where it would end (no animation, no sounds, no ramp of the matches); the
+    /// next block then slides as after a landing. For measuring tall towers.
+    void LandAtOnce(int count);
+    /// The block template the tower is built of ("stone").
+    const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
     void PlaySound(SoundType type);

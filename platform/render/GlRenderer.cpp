@@ -389,6 +389,8 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     glUniform1f(ui.radius, radius);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.triangles += 2;
 }
 
 void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
@@ -566,6 +568,8 @@ void GlRenderer::drawWorld(const DrawList& list) {
             const int count = m.faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(unsigned short)));
+            ++stats.drawCalls;
+            stats.triangles += count / 3;
         }
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
@@ -588,6 +592,7 @@ void GlRenderer::drawWorld(const DrawList& list) {
 void GlRenderer::Draw(const DrawList& list) {
     if (!ready) return;
     ++frame;
+    stats = DrawStats{};
     if (reducedForWidth > 0) dropReducedTextures(list.width, list.height);
     lastWidth = list.width;
     lastHeight = list.height;

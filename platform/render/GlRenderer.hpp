@@ -26,6 +26,7 @@ public:
     void Draw(const DrawList& list) override;
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     void ObjectDestroyed(const GameObject& object) override;
+    DrawStats LastDrawStats() const override { return stats; }
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
@@ -86,6 +87,7 @@ private:
     int lastWidth = 0, lastHeight = 0;
     int reducedForWidth = 0, reducedForHeight = 0;
     Picture::Upload upload;
+    DrawStats stats;
     bool ready = false;
 };
 
