@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/GlPrograms.hpp"
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/TextCache.hpp"
 
@@ -13,6 +14,10 @@ namespace vorlix {
 /// directional light with ambient and a soft highlight along their edges; UI rectangles get
 /// their rounded corners from a distance function in the shader; pictures are uploaded on
 /// first use and their pixels dropped from memory afterwards.
+///
+/// Each kind of thing has its own shader variant (GlPrograms); what covers its pixels wholly is
+/// drawn without blending, opaque boxes nearest first; the backdrop's layers are composed once
+/// into one texture, drawn as one opaque copy until they or the window's size change.
 class GlRenderer : public RenderDevice {
 public:
     GlRenderer();
@@ -41,12 +46,6 @@ public:
     const TextCache& Texts() const { return texts; }
 
 private:
-    struct Program {
-        unsigned id = 0;
-        int xform = -1, rect = -1, shape = -1, uv = -1, color = -1, mode = -1, radius = -1, tex = -1;  // UI
-        int mvp = -1, model = -1, normalMat = -1, uvTransform = -1, useTex = -1, towardLight = -1, lightColor = -1,
-            ambient = -1, emission = -1, boxSize = -1, edge = -1;                              // meshes
-    };
     struct TextureInfo {
         const Picture* picture = nullptr;
         int width = 0;      ///< the texture's size
@@ -57,6 +56,28 @@ private:
         bool reduced = false; ///< smaller than the picture, for the screen size of its upload
         bool cropped = false; ///< only the part inside `crop` (picture fractions, rows top first)
         Vector4 crop{0, 0, 1, 1};
+        bool opaque = false;  ///< every texel's alpha is 1
+    };
+    /// What the composed backdrop was made from.
+    struct ComposedItem {
+        Matrix4 toPixels;
+        Rect rect;
+        Vector4 uv;
+        Color color;
+        std::uint64_t picture; ///< its serial, 0 for none
+        float cornerRadius;
+        bool clipped;
+        Rect clip;
+    };
+    struct ComposedBackdrop {
+        unsigned texture = 0;
+        unsigned framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        Color clearColor;
+        std::vector<ComposedItem> items;
+        bool complete = false;
+        bool unsupported = false;
     };
 
     /// The picture's texture, uploaded now if need be; `needWidth` x `needHeight` is the size it
@@ -66,8 +87,15 @@ private:
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
     /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
-    void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
+    void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
                   float radius, unsigned texture, const Rect* shape = nullptr);
+    void setBlending(bool on);
+    bool isOpaque(unsigned texture) const;
+    void drawBackdrop(const DrawList& list);
+    bool sameBackdrop(const DrawList& list) const;
+    /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
+    void composeBackdrop(const DrawList& list);
+    void releaseBackdrop();
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list);
@@ -75,12 +103,14 @@ private:
     /// A bigger screen than the one reduced pictures were made for: upload them again.
     void dropReducedTextures(int width, int height);
 
-    Program ui;
-    Program mesh;
+    GlPrograms programs;
+    ComposedBackdrop composed;
+    int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
+    bool blending = true;
     unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
-    unsigned uiSampler = 0, worldSampler = 0;
+    unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;
     std::unordered_map<unsigned, TextureInfo> textures;
     TextCache texts;
     std::uint64_t frame = 0;

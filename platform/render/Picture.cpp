@@ -266,8 +266,12 @@ DecodeQueue& decodeQueue() {
 }
 } // namespace
 
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+} // namespace
+
 Picture::Picture(std::string picturePath, int w, int h, std::vector<std::uint8_t> rgba)
-    : path(std::move(picturePath)), width(w), height(h), pixels(std::move(rgba)) {
+    : path(std::move(picturePath)), serial(nextSerial++), width(w), height(h), pixels(std::move(rgba)) {
     livePictures().insert(this);
 }
 

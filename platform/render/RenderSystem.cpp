@@ -124,9 +124,12 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
         out.light.color = Vector3(defaults.Intensity);
         out.light.ambient = {defaults.Ambient.r, defaults.Ambient.g, defaults.Ambient.b};
     }
-    // Opaque boxes first; see-through ones after them, the farthest first.
+    // Opaque boxes first, the nearest first, so that what they hide is never shaded; see-through
+    // ones after them, the farthest first.
     auto firstTransparent = std::partition(out.meshes.begin(), out.meshes.end(),
                                            [](const DrawList::Mesh& m) { return m.material->color.a >= 1; });
+    std::sort(out.meshes.begin(), firstTransparent,
+              [](const DrawList::Mesh& a, const DrawList::Mesh& b) { return a.depth < b.depth; });
     std::sort(firstTransparent, out.meshes.end(),
               [](const DrawList::Mesh& a, const DrawList::Mesh& b) { return a.depth > b.depth; });
     out.firstTransparentMesh = static_cast<size_t>(firstTransparent - out.meshes.begin());
