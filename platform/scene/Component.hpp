@@ -35,6 +35,10 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
 
+    /// The engine's own kinds that its per-frame walks look for, told apart without a cast.
+    enum class EngineKind : unsigned char { Other, RectTransform, Graphic, CanvasGroup, Button, TapArea, ScrollRect };
+    EngineKind Kind() const { return engineKind; }
+
     /// Adopts a routine this component owns; its first step has already run. The routine is
     /// resumed by the frame loop and ends, without finishing, when this component is destroyed.
     RoutineId StartRoutine(Routine routine);
@@ -43,6 +47,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(EngineKind kind) : engineKind(kind) {}
 
     /// Created: once, when the object is first active in the hierarchy (for objects built by
     /// a scene setup or a template, after the whole build). Fields set by the setup are in place.
@@ -75,6 +80,7 @@ private:
     bool enabledCalled = false;
     bool destroyCalled = false;
     bool unregistered = false;
+    EngineKind engineKind = EngineKind::Other;
     size_t registryIndex = 0;
     // The base versions of the per-frame hooks clear their bit, so the engine stops calling
     // hooks a component does not override: a tall tower of idle blocks costs nothing per frame.

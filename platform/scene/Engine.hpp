@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
 
@@ -121,6 +122,17 @@ public:
         return nullptr;
     }
 
+    // --- lists kept as things change, instead of walks of the scenes ---
+    /// Active and enabled components of kind T, for the kinds that list themselves (canvases,
+    /// meshes, sprites, lights).
+    template <class T>
+    ActiveList<T>& Active() {
+        return activeLists.Of<T>();
+    }
+    /// Changes whenever an object gets a new parent (orders derived from the tree go stale).
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
+    void HierarchyChanged() { ++hierarchyVersion; }
+
     // --- used by GameObject and Component ---
     void ComponentAttached(Component& component);
     void ObjectActivationChanged(GameObject& object);
@@ -185,6 +197,8 @@ private:
     std::vector<GameObject*> destroyQueue;
     std::vector<RoutineRecord> routines;
     std::vector<std::unique_ptr<Subsystem>> subsystems;
+    ActiveLists activeLists;
+    std::uint64_t hierarchyVersion = 0;
     std::uint64_t nextRoutineId = 1;
     int buildDepth = 0;
     bool componentsDirty = false;

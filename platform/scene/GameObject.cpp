@@ -76,6 +76,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         scene->roots.push_back(std::move(self));
     }
+    xform.Changed();
+    GetEngine().HierarchyChanged();
     if (worldPositionStays) {
         xform.SetPosition(worldPos);
         xform.SetRotation(worldRot);

@@ -175,6 +175,47 @@ TEST_F(EngineLifecycle, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(a.Find("b"), &b);
 }
 
+// The kept world matrix must never be stale: every way a transform moves in the world changes
+// its version, and setting what it already is does not.
+TEST_F(EngineLifecycle, TheWorldVersionChangesWithEveryMoveOfTheTransformOrItsAncestorsOnly) {
+    GameObject& a = CreateObject("a");
+    GameObject& b = a.CreateChild("b");
+    GameObject& c = b.CreateChild("c");
+    GameObject& other = CreateObject("other");
+    c.transform().SetLocalPosition({1, 0, 0});
+    Transform& t = c.transform();
+    std::uint64_t seen = t.WorldVersion();
+    const auto moved = [&] {
+        const std::uint64_t now = t.WorldVersion();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    a.transform().SetLocalPosition({0, 10, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().y, 10, 1e-5);
+    a.transform().SetLocalPosition({0, 10, 0});
+    b.transform().SetLocalScale({1, 1, 1});
+    EXPECT_FALSE(moved()) << "the same values again";
+    b.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().z, -1, 1e-5);
+    b.transform().SetLocalScale({3, 3, 3});
+    a.transform().SetLocalPosition({0, 20, 0}); // two changes before anyone looks
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().y, 20, 1e-5);
+    EXPECT_NEAR(t.Position().z, -3, 1e-5);
+    other.transform().SetLocalPosition({5, 5, 5});
+    EXPECT_FALSE(moved()) << "an unrelated object";
+    other.transform().SetLocalPosition({0, -100, 0});
+    b.SetParent(&other, false);
+    EXPECT_TRUE(moved()) << "a new parent";
+    EXPECT_NEAR(t.Position().y, -100, 1e-4);
+    c.transform().SetPosition({7, 7, 7});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.LocalToWorldMatrix()[3][0], 7, 1e-4);
+}
+
 TEST_F(EngineLifecycle, LongFramesRunAtMostEightPhysicsSteps) {
     CreateObject("a").AddComponent<RecordingComponent>(log);
     Step(1, 0.01f);
