@@ -71,7 +71,10 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_mvp;
 uniform mat3 u_normalMat;
-out vec3 v_normal;
+uniform vec3 u_towardLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+flat out vec3 v_light;
 out vec3 v_local;
 #ifdef TEXTURED
 layout(location = 2) in vec2 a_uv;
@@ -79,7 +82,9 @@ uniform vec4 u_uvTransform;
 out vec2 v_uv;
 #endif
 void main() {
-    v_normal = u_normalMat * a_normal;
+    // A face is flat: its light is the same all over it.
+    vec3 n = normalize(u_normalMat * a_normal);
+    v_light = u_ambient + u_lightColor * max(dot(n, u_towardLight), 0.0);
 #ifdef TEXTURED
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
 #endif
@@ -88,16 +93,14 @@ void main() {
 }
 )";
 
-// Lambert light plus ambient; a thin highlight along the box's edges makes stacked blocks
-// read as separate pieces even where two faces have nearly the same shade.
+// Lambert light plus ambient (per face, from the vertex shader); a thin highlight along the
+// box's edges makes stacked blocks read as separate pieces even where two faces have nearly
+// the same shade.
 const char* const MESH_FRAGMENT = R"(
 precision mediump float;
-in vec3 v_normal;
+flat in vec3 v_light;
 in vec3 v_local;
 uniform vec4 u_color;
-uniform vec3 u_towardLight;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
 uniform float u_emission;
 uniform vec3 u_boxSize;
 uniform float u_edge;
@@ -107,9 +110,7 @@ uniform sampler2D u_tex;
 #endif
 out vec4 o_color;
 void main() {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, u_towardLight), 0.0);
-    vec3 light = u_ambient + u_lightColor * diffuse;
+    vec3 light = v_light;
     vec3 d = (0.5 - abs(v_local)) * u_boxSize;
     float toEdge = d.x + d.y + d.z - max(d.x, max(d.y, d.z)) - min(d.x, min(d.y, d.z));
     float edge = 1.0 - smoothstep(0.0, u_edge, toEdge);

@@ -398,7 +398,61 @@ void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& 
     if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::drawWorld(const DrawList& list) {
+void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
+    if (begin >= end) return;
+    const Matrix4 viewProjection = list.camera.projection * list.camera.view;
+    glBindVertexArray(cubeVao);
+    glBindSampler(0, worldSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (size_t i = begin; i < end; ++i) {
+        const DrawList::Mesh& m = list.meshes[i];
+        const bool seeThrough = i >= list.firstTransparentMesh;
+        const Material& material = *m.material;
+        unsigned texture = 0;
+        if (material.texture) {
+            texture = textureFor(*material.texture, true);
+            if (!texture && material.texture->IsBroken()) continue;
+        }
+        const bool textured = texture != 0;
+        const GlPrograms::Program* p = programs.Use(textured ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat);
+        if (!p) continue;
+        const GlPrograms::Program& u = *p;
+        if (lightSetFor[textured] != frame) {
+            lightSetFor[textured] = frame;
+            glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
+                        list.light.towardLight.z);
+            glUniform3f(u[Uniform::LightColor], list.light.color.x, list.light.color.y, list.light.color.z);
+            glUniform3f(u[Uniform::Ambient], list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
+            glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
+        }
+        setBlending(seeThrough || (textured && !isOpaque(texture)));
+        const Matrix4 mvp = viewProjection * m.model;
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m.model)));
+        glFrontFace(glm::determinant(glm::mat3(m.model)) < 0 ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(u[Uniform::Mvp], 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix3fv(u[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMat));
+        setColor(u[Uniform::Color], material.color);
+        glUniform1f(u[Uniform::Emission], material.emission);
+        glUniform3f(u[Uniform::BoxSize], m.boxSize.x, m.boxSize.y, m.boxSize.z);
+        if (textured) {
+            glUniform4f(u[Uniform::UvTransform], material.textureScale.x, material.textureScale.y,
+                        material.textureOffset.x, material.textureOffset.y);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        const int first = m.faceGroup < 0 ? 0 : m.faceGroup * INDICES_PER_GROUP;
+        const int count = m.faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(unsigned short)));
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
         glBindVertexArray(quadVao);
@@ -406,66 +460,16 @@ void GlRenderer::drawWorld(const DrawList& list) {
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
                  view.background, false, 0, 0);
     }
-    const Matrix4 viewProjection = view.projection * view.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (!list.meshes.empty()) {
-        glBindVertexArray(cubeVao);
-        glBindSampler(0, worldSampler);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        std::uint64_t lightSetFor[2] = {0, 0}; // the frame each mesh variant last got the light
-        for (size_t i = 0; i < list.meshes.size(); ++i) {
-            const DrawList::Mesh& m = list.meshes[i];
-            const bool seeThrough = i >= list.firstTransparentMesh;
-            if (i == list.firstTransparentMesh) glDepthMask(GL_FALSE);
-            const Material& material = *m.material;
-            unsigned texture = 0;
-            if (material.texture) {
-                texture = textureFor(*material.texture, true);
-                if (!texture && material.texture->IsBroken()) continue;
-            }
-            const bool textured = texture != 0;
-            const GlPrograms::Program* p = programs.Use(textured ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat);
-            if (!p) continue;
-            const GlPrograms::Program& u = *p;
-            if (lightSetFor[textured] != frame) {
-                lightSetFor[textured] = frame;
-                glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
-                            list.light.towardLight.z);
-                glUniform3f(u[Uniform::LightColor], list.light.color.x, list.light.color.y, list.light.color.z);
-                glUniform3f(u[Uniform::Ambient], list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
-                glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
-            }
-            setBlending(seeThrough || (textured && !isOpaque(texture)));
-            const Matrix4 mvp = viewProjection * m.model;
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m.model)));
-            glFrontFace(glm::determinant(glm::mat3(m.model)) < 0 ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(u[Uniform::Mvp], 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix3fv(u[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMat));
-            setColor(u[Uniform::Color], material.color);
-            glUniform1f(u[Uniform::Emission], material.emission);
-            glUniform3f(u[Uniform::BoxSize], m.boxSize.x, m.boxSize.y, m.boxSize.z);
-            if (textured) {
-                glUniform4f(u[Uniform::UvTransform], material.textureScale.x, material.textureScale.y,
-                            material.textureOffset.x, material.textureOffset.y);
-                glBindTexture(GL_TEXTURE_2D, texture);
-            }
-            const int first = m.faceGroup < 0 ? 0 : m.faceGroup * INDICES_PER_GROUP;
-            const int count = m.faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(unsigned short)));
-            ++stats.drawCalls;
-            stats.triangles += count / 3;
-        }
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-    }
+    drawMeshes(list, 0, list.firstTransparentMesh);
+    glDepthMask(GL_FALSE);
+    if (backdropBehind) drawComposedBackdrop(list, true);
+    drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
-        glDepthMask(GL_FALSE);
+        const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
         for (const DrawList::Sprite& sprite : list.sprites) {
@@ -540,26 +544,28 @@ void GlRenderer::releaseBackdrop() {
     composed.items.clear();
 }
 
-void GlRenderer::drawBackdrop(const DrawList& list) {
-    if (list.backdrop.empty()) return;
+bool GlRenderer::prepareBackdrop(const DrawList& list) {
     // Labels change without their draw item saying so: a backdrop with text is drawn as it is.
-    const bool composable = !composed.unsupported &&
+    const bool composable = !list.backdrop.empty() && !composed.unsupported &&
                             std::none_of(list.backdrop.begin(), list.backdrop.end(),
                                          [](const DrawList::Ui& u) { return u.kind == DrawList::Ui::Kind::Text; });
-    if (!composable) {
-        drawUi(list.backdrop, list);
-        return;
-    }
+    if (!composable) return false;
     if (!composed.complete || !sameBackdrop(list)) composeBackdrop(list);
-    if (!composed.texture) {
-        drawUi(list.backdrop, list);
-        return;
+    return composed.texture != 0;
+}
+
+void GlRenderer::drawComposedBackdrop(const DrawList& list, bool atFarPlane) {
+    Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
+    if (atFarPlane) {
+        // Depth 1 everywhere: it shows only where no opaque box was drawn, and what they hide
+        // is never shaded.
+        screen[0][2] = screen[1][2] = screen[2][2] = 0;
+        screen[3][2] = 1;
     }
-    // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
-    const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
+    // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
     drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
              Color::White(), true, 0, composed.texture);
 }
@@ -581,8 +587,17 @@ void GlRenderer::Draw(const DrawList& list) {
     programs.ForgetBinding();
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawBackdrop(list);
-    if (list.camera.active) drawWorld(list);
+    // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
+    // opaque boxes, where they left the screen empty.
+    const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    if (!backdropBehind) {
+        if (prepareBackdrop(list)) {
+            drawComposedBackdrop(list, false);
+        } else {
+            drawUi(list.backdrop, list);
+        }
+    }
+    if (list.camera.active) drawWorld(list, backdropBehind);
     drawUi(list.ui, list);
     glBindVertexArray(0);
     texts.Evict(frame);

@@ -91,14 +91,17 @@ private:
                   float radius, unsigned texture, const Rect* shape = nullptr);
     void setBlending(bool on);
     bool isOpaque(unsigned texture) const;
-    void drawBackdrop(const DrawList& list);
+    /// True when the backdrop is composed and its texture up to date (composed now if need be).
+    bool prepareBackdrop(const DrawList& list);
+    void drawComposedBackdrop(const DrawList& list, bool atFarPlane);
+    void drawMeshes(const DrawList& list, size_t begin, size_t end);
     bool sameBackdrop(const DrawList& list) const;
     /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
     void composeBackdrop(const DrawList& list);
     void releaseBackdrop();
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
-    void drawWorld(const DrawList& list);
+    void drawWorld(const DrawList& list, bool backdropBehind);
     static void releaseTexture(unsigned id);
     /// A bigger screen than the one reduced pictures were made for: upload them again.
     void dropReducedTextures(int width, int height);
@@ -107,6 +110,7 @@ private:
     ComposedBackdrop composed;
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
+    std::uint64_t lightSetFor[2] = {0, 0}; ///< the frame each mesh variant (flat, textured) last got the light
     unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
