@@ -15,6 +15,7 @@ void Transform::Changed() {
     if (worldDirty) return;
     worldDirty = true;
     ++worldVersion;
+    if (watcher) watcher->Changed();
     for (size_t i = 0; i < owner->ChildCount(); ++i) owner->GetChild(i)->transform().Changed();
 }
 

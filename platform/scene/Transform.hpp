@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Math.hpp"
+#include "platform/scene/Watched.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -75,6 +76,10 @@ public:
     /// This transform and its whole subtree moved in the world (called by the setters, and by
     /// GameObject when the parent changes).
     void Changed();
+    /// Told when this transform moves in the world after WorldVersion() or LocalToWorldMatrix()
+    /// was last read (one watcher at a time: the physics world's body of the object).
+    void SetWatcher(ChangeWatcher* w) { watcher = w; }
+    ChangeWatcher* Watcher() const { return watcher; }
 
 private:
     void refreshWorld() const;
@@ -89,6 +94,7 @@ private:
     // stops at the first one already marked.
     mutable bool worldDirty = true;
     std::uint64_t worldVersion = 0;
+    ChangeWatcher* watcher = nullptr;
 };
 
 } // namespace vorlix
