@@ -4,12 +4,14 @@
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/blocks/Block.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vorlix {
@@ -45,6 +47,8 @@ void BlockManager::Init(const std::string& blockType) {
     tower = towerObj ? towerObj->GetComponent<Tower>() : nullptr;
     if (!tower) Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
     timer = GetComponent<Timer>();
+    floor = GetEngine().Find(PhysicsObjectWithModel::FLOOR_NAME);
+    firstInReach = 0;
     blockTemplateName = blockType;
     addFoundation();
     moveBlocksDown(false);
@@ -143,6 +147,7 @@ void BlockManager::LandAtOnce(int count) {
         Vector3 position = xf.Position();
         position.y -= Tower::Y_ADJUSTMENT * static_cast<float>(steps);
         xf.SetPosition(position);
+        if (i == firstInReach && outOfReach(*object, position.y)) retire(*object);
     }
 }
 
@@ -235,8 +240,8 @@ void BlockManager::processPostFall() {
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {
-    for (auto& ref : blocks) {
-        GameObject* object = ref.Get();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
         if (!object) continue;
         Transform& xf = object->transform();
         Vector3 destination = xf.Position();
@@ -246,7 +251,27 @@ void BlockManager::moveBlocksDown(bool isAnimated) {
         } else {
             xf.SetPosition(destination);
         }
+        if (i == firstInReach && outOfReach(*object, destination.y)) retire(*object);
     }
+}
+
+bool BlockManager::outOfReach(GameObject& block, float y) const {
+    GameObject* floorObject = floor.Get();
+    const auto* floorCollider = floorObject ? floorObject->GetComponent<BoxCollider>() : nullptr;
+    const auto* collider = block.GetComponent<BoxCollider>();
+    if (!floorCollider || !collider) return false;
+    const Transform& f = floorObject->transform();
+    const float floorTop =
+        f.Position().y + (floorCollider->Center.Get().y + 0.5f * std::abs(floorCollider->Size.Get().y)) * f.LossyScale().y;
+    const float blockTop =
+        y + (collider->Center.Get().y + 0.5f * std::abs(collider->Size.Get().y)) * block.transform().LossyScale().y;
+    return blockTop < floorTop;
+}
+
+void BlockManager::retire(GameObject& block) {
+    if (auto* body = block.GetComponent<Rigidbody>()) body->SetEnabled(false);
+    if (auto* collider = block.GetComponent<BoxCollider>()) collider->SetEnabled(false);
+    ++firstInReach;
 }
 
 // ---------------------------------------------------------------- power-ups and restart

@@ -89,6 +89,11 @@ private:
     void processPostDrop(bool isRestarting);
     void processPostFall();
     void moveBlocksDown(bool isAnimated);
+    /// Whether a landed block whose object ends at height `y` is below the floor's top, where
+    /// no piece can reach it: falling pieces vanish on touching the floor.
+    bool outOfReach(GameObject& block, float y) const;
+    /// The lowest landed blocks that are out of reach leave the physics world.
+    void retire(GameObject& block);
     void removeAllBlocks();
     void resetLastBlockSizeAndPosition();
     void processResetBlockSize(bool isRestarting);
@@ -99,6 +104,8 @@ private:
     Timer* timer = nullptr;
     std::string blockTemplateName;
     std::vector<Ref<GameObject>> blocks;
+    Ref<GameObject> floor;     ///< found by its name at Init; none: every block stays in reach
+    size_t firstInReach = 0;   ///< blocks below this index left the physics world
     Ref<Block> activeBlock;
     int blockCount = 0;
     int speedModifierCount = 0;

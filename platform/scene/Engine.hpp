@@ -135,6 +135,10 @@ public:
 
     // --- used by GameObject and Component ---
     void ComponentAttached(Component& component);
+    /// The component became active and enabled: it starts at the next frame start if it has not.
+    void ComponentReady(Component& component);
+    /// A paused component's Update is called again from the next Update pass on.
+    void ResumeUpdates(Component& component);
     void ObjectActivationChanged(GameObject& object);
     RoutineId AdoptRoutine(Component& owner, Routine::Handle handle);
     void StopRoutine(const Component& owner, RoutineId id);
@@ -166,6 +170,8 @@ private:
     void runStarts();
     void runUpdates(std::vector<Component*>& list, unsigned hook);
     void compactHookLists();
+    void relist(Component& component);
+    void mergeRelisted();
     void runRoutines();
     void applySceneOps();
     void applySceneOp(PendingSceneOp& op);
@@ -192,7 +198,8 @@ private:
     std::vector<Component*> lateUpdaters;
     std::vector<Component*> fixedUpdaters;
     bool hookListsDirty = false;
-    std::vector<Component*> pendingStarts;   // created, not started yet
+    std::vector<Component*> pendingStarts;   // active and enabled, not started yet
+    std::vector<Component*> relisted;        // to go back on the hook lists before the next pass
     std::vector<Component*> pendingAwakes;   // created during a build
     std::vector<GameObject*> destroyQueue;
     std::vector<RoutineRecord> routines;
@@ -202,6 +209,7 @@ private:
     std::uint64_t nextRoutineId = 1;
     int buildDepth = 0;
     bool componentsDirty = false;
+    size_t removedComponents = 0; // holes in `components` since its last sweep
     bool inRoutineStep = false;
 };
 

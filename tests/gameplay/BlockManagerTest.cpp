@@ -417,3 +417,26 @@ TEST_F(BlockManagerTest, LandingAtOnceBuildsTheTowerThatMatchesOneByOneWouldAfte
     EXPECT_FLOAT_EQ(atOnce.back().y, played.back().y);
     EXPECT_EQ(sounds.size(), soundsBefore) << "it plays no sounds";
 }
+
+TEST_F(BlockManagerTest, LandedBlocksBelowTheFloorLeaveThePhysicsWorldAndTheRestStay) {
+    StartLevel();
+    manager->LandAtOnce(30);
+    Step();
+    int outOfWorld = 0;
+    for (size_t i = 0; i < towerObject->ChildCount(); ++i) {
+        GameObject* block = towerObject->GetChild(i);
+        if (block->IsDestroyRequested() || block == &MovingBlock()->gameObject()) continue;
+        const auto* collider = block->GetComponent<BoxCollider>();
+        const float top = block->transform().Position().y + collider->Center.Get().y + collider->Size.Get().y * 0.5f;
+        // The floor's top is at FLOOR_Y + 10.
+        EXPECT_EQ(physics->HasBody(*block), top >= FLOOR_Y + 10) << block->Name() << " top " << top;
+        outOfWorld += !physics->HasBody(*block);
+    }
+    EXPECT_EQ(outOfWorld, 17) << "the foundation and block0 to block15";
+    ASSERT_TRUE(physics->HasBody(*LiveChild("block16")));
+    StopAtOffset(0);
+    StepSeconds(0.5);
+    EXPECT_EQ(manager->Count(), 31) << "play goes on";
+    EXPECT_FALSE(physics->HasBody(*LiveChild("block16"))) << "one more step down the tower";
+    EXPECT_TRUE(physics->HasBody(*LiveChild("block17")));
+}

@@ -216,6 +216,53 @@ TEST_F(EngineLifecycle, TheWorldVersionChangesWithEveryMoveOfTheTransformOrItsAn
     EXPECT_NEAR(t.LocalToWorldMatrix()[3][0], 7, 1e-4);
 }
 
+namespace {
+/// Counts its Update calls; can pause them.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::vector<std::string>& out, std::string tickerName) : log(&out), name(std::move(tickerName)) {}
+    void Pause(bool paused) { SetUpdating(!paused); }
+
+protected:
+    void Update() override { log->push_back(name); }
+
+private:
+    std::vector<std::string>* log;
+    std::string name;
+};
+} // namespace
+
+// Components that leave the per-frame lists (paused, disabled, inactive, never started) must come
+// back when ready, in creation order, and start once.
+TEST_F(EngineLifecycle, PausedDisabledAndInactiveComponentsComeBackInCreationOrder) {
+    std::vector<std::string> ticks;
+    Ticker& a = CreateObject("a").AddComponent<Ticker>(ticks, "a");
+    GameObject& bObject = CreateObject("b");
+    Ticker& b = bObject.AddComponent<Ticker>(ticks, "b");
+    Ticker& c = CreateObject("c").AddComponent<Ticker>(ticks, "c");
+    c.SetEnabled(false); // never started while disabled
+    const auto frame = [&] {
+        ticks.clear();
+        Step();
+        return ticks;
+    };
+    using Ticks = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Ticks{"a", "b"}));
+    a.Pause(true);
+    bObject.SetActive(false);
+    EXPECT_EQ(frame(), (Ticks{}));
+    EXPECT_EQ(frame(), (Ticks{}));
+    c.SetEnabled(true);
+    bObject.SetActive(true);
+    a.Pause(false);
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c"})) << "c starts at this frame's start, then updates in its place";
+    a.Pause(true);
+    a.Pause(false); // within one frame: it never left
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c"}));
+}
+
 TEST_F(EngineLifecycle, LongFramesRunAtMostEightPhysicsSteps) {
     CreateObject("a").AddComponent<RecordingComponent>(log);
     Step(1, 0.01f);
