@@ -23,6 +23,7 @@ void Transform::refreshWorld() const {
     const Transform* p = Parent();
     world = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
     worldDirty = false;
+    inverseDirty = true;
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
@@ -51,7 +52,14 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
     return world;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Matrix4& Transform::WorldToLocalMatrix() const {
+    const Matrix4& m = LocalToWorldMatrix();
+    if (inverseDirty) {
+        inverseWorld = glm::inverse(m);
+        inverseDirty = false;
+    }
+    return inverseWorld;
+}
 
 Vector3 Transform::Position() const {
     const Transform* p = Parent();

@@ -50,7 +50,7 @@ public:
 
     Matrix4 LocalMatrix() const;
     const Matrix4& LocalToWorldMatrix() const;
-    Matrix4 WorldToLocalMatrix() const;
+    const Matrix4& WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
@@ -93,6 +93,8 @@ private:
     // Set while `world` is stale; a subtree below a stale transform is stale too, so marking
     // stops at the first one already marked.
     mutable bool worldDirty = true;
+    mutable Matrix4 inverseWorld{1.0f};
+    mutable bool inverseDirty = true;
     std::uint64_t worldVersion = 0;
     ChangeWatcher* watcher = nullptr;
 };
