@@ -22,6 +22,19 @@ constexpr int GROUP_STATIC = 4;
 constexpr int MASK_DYNAMIC = GROUP_DYNAMIC | GROUP_KINEMATIC | GROUP_STATIC;
 constexpr int MASK_OTHER = GROUP_DYNAMIC;
 
+// Bullet's pools of contact manifolds and collision algorithms, made whole at start: its default
+// of 4096 each is 4 MiB, for scenes of thousands of touching bodies. Here a few dozen bodies touch
+// at once (the pieces and the top of the tower); beyond the pools Bullet allocates as it goes.
+constexpr int MANIFOLD_POOL_SIZE = 256;
+constexpr int ALGORITHM_POOL_SIZE = 256;
+
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;
+    return info;
+}
+
 // A collider scaled to nothing (a block cut to an overlap of 0) still needs a valid box.
 constexpr btScalar MIN_HALF_EXTENT = 0.0005f;
 // Bodies with no mass cannot be dynamic in Bullet; a Mass of 0 or less weighs this much.
@@ -175,7 +188,7 @@ struct PhysicsWorld::Impl {
         bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

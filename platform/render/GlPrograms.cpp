@@ -182,6 +182,10 @@ bool GlPrograms::build(ShaderVariant variant, std::string& error) {
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
+    // Detached, the shaders' compiled forms (megabytes in a software driver) are freed now
+    // rather than kept for the life of the program.
+    glDetachShader(id, vs);
+    glDetachShader(id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     int ok = 0;

@@ -245,14 +245,15 @@ bool GlRenderer::isOpaque(unsigned texture) const {
 }
 
 void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
-                          float radius, unsigned texture, const Rect* shape) {
+                          float radius, unsigned texture, const Rect* shape, bool opaqueCopy) {
     const bool rounded = radius > 0;
     const ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
                                            : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
     const GlPrograms::Program* p = programs.Use(variant);
     if (!p) return;
-    // Blending costs a read of every covered pixel: what covers its pixels wholly goes without.
-    setBlending(rounded || color.a < 1 || (textured && !isOpaque(texture)));
+    // Blending costs a read of every covered pixel: the screen-sized copy of the backdrop goes
+    // without. Small UI items keep it, so that the driver builds fewer programs of its own.
+    setBlending(!opaqueCopy || rounded || color.a < 1 || (textured && !isOpaque(texture)));
     const Rect& outline = shape ? *shape : rect;
     const GlPrograms::Program& u = *p;
     glUniformMatrix4fv(u[Uniform::Xform], 1, GL_FALSE, glm::value_ptr(xform));
@@ -271,15 +272,19 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     stats.triangles += 2;
 }
 
+unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
+    // Texels needed across the whole picture, from the size it is drawn at and the part shown.
+    const float across = glm::length(Vector2(item.toPixels[0])) * std::fabs(item.rect.width) /
+                         std::max(1e-3f, std::fabs(item.uv.z - item.uv.x));
+    const float down = glm::length(Vector2(item.toPixels[1])) * std::fabs(item.rect.height) /
+                       std::max(1e-3f, std::fabs(item.uv.w - item.uv.y));
+    return textureFor(*item.picture, false, static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)));
+}
+
 void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
     unsigned texture = 0;
     if (item.picture) {
-        // Texels needed across the whole picture, from the size it is drawn at and the part shown.
-        const float across = glm::length(Vector2(item.toPixels[0])) * std::fabs(item.rect.width) /
-                             std::max(1e-3f, std::fabs(item.uv.z - item.uv.x));
-        const float down = glm::length(Vector2(item.toPixels[1])) * std::fabs(item.rect.height) /
-                           std::max(1e-3f, std::fabs(item.uv.w - item.uv.y));
-        texture = textureFor(*item.picture, false, static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)));
+        texture = uiTexture(item);
         if (!texture) {
             if (!item.picture->IsBroken()) ++missingPictures;
             return;
@@ -500,6 +505,16 @@ bool GlRenderer::sameBackdrop(const DrawList& list) const {
 }
 
 void GlRenderer::composeBackdrop(const DrawList& list) {
+    const bool sameSize = composed.texture && composed.width == list.width && composed.height == list.height;
+    if (sameSize && composed.complete) {
+        // New layers: the old picture stays until every new one can be drawn (they decode in the
+        // background), so a change of location never shows a half-made backdrop.
+        bool ready = true;
+        for (const DrawList::Ui& item : list.backdrop) {
+            if (item.picture && !item.picture->IsBroken() && !uiTexture(item)) ready = false;
+        }
+        if (!ready) return;
+    }
     if (composed.width != list.width || composed.height != list.height || !composed.texture) {
         releaseBackdrop();
         glGenTextures(1, &composed.texture);
@@ -533,6 +548,27 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         composed.items.push_back({a.toPixels, a.rect, a.uv, a.color, a.picture ? a.picture->Serial() : 0, a.cornerRadius,
                                   a.clipped, a.clip});
     }
+    if (composed.complete) releaseComposedLayers(list);
+}
+
+void GlRenderer::releaseComposedLayers(const DrawList& list) {
+    // The layers live on in the composed picture; their textures (megabytes each) are given back,
+    // and decoded again should the backdrop change. One drawn elsewhere this frame is kept.
+    const auto drawnElsewhere = [&list](const Picture* picture) {
+        return std::any_of(list.ui.begin(), list.ui.end(), [picture](const DrawList::Ui& u) { return u.picture == picture; }) ||
+               std::any_of(list.sprites.begin(), list.sprites.end(),
+                           [picture](const DrawList::Sprite& s) { return s.picture == picture; }) ||
+               std::any_of(list.meshes.begin(), list.meshes.end(),
+                           [picture](const DrawList::Mesh& m) { return m.material->texture.get() == picture; });
+    };
+    for (const DrawList::Ui& item : list.backdrop) {
+        const Picture* picture = item.picture;
+        if (!picture || !picture->textureId || drawnElsewhere(picture)) continue;
+        const unsigned id = picture->textureId;
+        picture->textureId = 0;
+        glDeleteTextures(1, &id);
+        textures.erase(id);
+    }
 }
 
 void GlRenderer::releaseBackdrop() {
@@ -554,20 +590,28 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
     return composed.texture != 0;
 }
 
-void GlRenderer::drawComposedBackdrop(const DrawList& list, bool atFarPlane) {
+void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
+    // At depth 1 everywhere: behind the world it shows only where no opaque box was drawn, so
+    // what they hide is never shaded. In the menus it is depth-tested too (the buffer is cleared
+    // to the far plane), one state for the driver to build its program for.
     Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
-    if (atFarPlane) {
-        // Depth 1 everywhere: it shows only where no opaque box was drawn, and what they hide
-        // is never shaded.
-        screen[0][2] = screen[1][2] = screen[2][2] = 0;
-        screen[3][2] = 1;
+    screen[0][2] = screen[1][2] = screen[2][2] = 0;
+    screen[3][2] = 1;
+    if (!behindWorld) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
     }
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
     // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
     drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
-             Color::White(), true, 0, composed.texture);
+             Color::White(), true, 0, composed.texture, nullptr, true);
+    if (!behindWorld) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
 }
 
 void GlRenderer::Draw(const DrawList& list) {

@@ -87,18 +87,22 @@ private:
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
     /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
+    /// `opaqueCopy`: the composed backdrop, drawn without blending.
     void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
-                  float radius, unsigned texture, const Rect* shape = nullptr);
+                  float radius, unsigned texture, const Rect* shape = nullptr, bool opaqueCopy = false);
     void setBlending(bool on);
     bool isOpaque(unsigned texture) const;
     /// True when the backdrop is composed and its texture up to date (composed now if need be).
     bool prepareBackdrop(const DrawList& list);
-    void drawComposedBackdrop(const DrawList& list, bool atFarPlane);
+    void drawComposedBackdrop(const DrawList& list, bool behindWorld);
     void drawMeshes(const DrawList& list, size_t begin, size_t end);
     bool sameBackdrop(const DrawList& list) const;
     /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
     void composeBackdrop(const DrawList& list);
     void releaseBackdrop();
+    void releaseComposedLayers(const DrawList& list);
+    /// A UI picture's texture for the size it is drawn at; 0 while it is decoding.
+    unsigned uiTexture(const DrawList::Ui& item);
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list, bool backdropBehind);
