@@ -487,14 +487,14 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     glDisable(GL_DEPTH_TEST);
 }
 
-bool GlRenderer::sameBackdrop(const DrawList& list) const {
-    if (list.width != composed.width || list.height != composed.height || !(list.clearColor == composed.clearColor) ||
-        list.backdrop.size() != composed.items.size()) {
+bool GlRenderer::sameBackdrop(const DrawList& list, const BackdropKey& key) {
+    if (list.width != key.width || list.height != key.height || !(list.clearColor == key.clearColor) ||
+        list.backdrop.size() != key.items.size()) {
         return false;
     }
     for (size_t i = 0; i < list.backdrop.size(); ++i) {
         const DrawList::Ui& a = list.backdrop[i];
-        const ComposedItem& b = composed.items[i];
+        const ComposedItem& b = key.items[i];
         if (a.toPixels != b.toPixels || !(a.rect == b.rect) || a.uv != b.uv || !(a.color == b.color) ||
             (a.picture ? a.picture->Serial() : 0) != b.picture || a.cornerRadius != b.cornerRadius ||
             a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip))) {
@@ -540,15 +540,24 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
     missingPictures = 0;
     drawUi(list.backdrop, list);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    composed.clearColor = list.clearColor;
-    composed.items.clear();
+    const int width = composed.width, height = composed.height;
+    remember(list, composed);
+    composed.width = width;
+    composed.height = height;
     // A picture still decoding is missing from it: compose again next frame.
     composed.complete = missingPictures == 0;
-    for (const DrawList::Ui& a : list.backdrop) {
-        composed.items.push_back({a.toPixels, a.rect, a.uv, a.color, a.picture ? a.picture->Serial() : 0, a.cornerRadius,
-                                  a.clipped, a.clip});
-    }
     if (composed.complete) releaseComposedLayers(list);
+}
+
+void GlRenderer::remember(const DrawList& list, BackdropKey& key) {
+    key.width = list.width;
+    key.height = list.height;
+    key.clearColor = list.clearColor;
+    key.items.clear();
+    for (const DrawList::Ui& a : list.backdrop) {
+        key.items.push_back({a.toPixels, a.rect, a.uv, a.color, a.picture ? a.picture->Serial() : 0, a.cornerRadius,
+                             a.clipped, a.clip});
+    }
 }
 
 void GlRenderer::releaseComposedLayers(const DrawList& list) {
@@ -586,7 +595,15 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
                             std::none_of(list.backdrop.begin(), list.backdrop.end(),
                                          [](const DrawList::Ui& u) { return u.kind == DrawList::Ui::Kind::Text; });
     if (!composable) return false;
-    if (!composed.complete || !sameBackdrop(list)) composeBackdrop(list);
+    if (composed.complete && sameBackdrop(list, composed)) return composed.texture != 0;
+    // The first backdrop is composed once it has held still for a few frames: the game's first
+    // frames draw it as it is, and start-up builds no programs for the composition.
+    stillFrames = sameBackdrop(list, lastBackdrop) ? stillFrames + 1 : 0;
+    remember(list, lastBackdrop);
+    const bool haveOld = composed.texture && composed.complete && composed.width == list.width &&
+                         composed.height == list.height;
+    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) return false;
+    composeBackdrop(list);
     return composed.texture != 0;
 }
 

@@ -69,16 +69,20 @@ private:
         bool clipped;
         Rect clip;
     };
-    struct ComposedBackdrop {
-        unsigned texture = 0;
-        unsigned framebuffer = 0;
+    struct BackdropKey {
         int width = 0;
         int height = 0;
         Color clearColor;
         std::vector<ComposedItem> items;
+    };
+    struct ComposedBackdrop : BackdropKey {
+        unsigned texture = 0;
+        unsigned framebuffer = 0;
         bool complete = false;
         bool unsupported = false;
     };
+    /// Frames a new backdrop holds still before it is first composed.
+    static constexpr int STILL_FRAMES_BEFORE_COMPOSING = 3;
 
     /// The picture's texture, uploaded now if need be; `needWidth` x `needHeight` is the size it
     /// is drawn at (0 for the world, where it is tiled and seen at every size).
@@ -96,7 +100,8 @@ private:
     bool prepareBackdrop(const DrawList& list);
     void drawComposedBackdrop(const DrawList& list, bool behindWorld);
     void drawMeshes(const DrawList& list, size_t begin, size_t end);
-    bool sameBackdrop(const DrawList& list) const;
+    static bool sameBackdrop(const DrawList& list, const BackdropKey& key);
+    static void remember(const DrawList& list, BackdropKey& key);
     /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
     void composeBackdrop(const DrawList& list);
     void releaseBackdrop();
@@ -112,6 +117,8 @@ private:
 
     GlPrograms programs;
     ComposedBackdrop composed;
+    BackdropKey lastBackdrop; ///< last frame's, to see it hold still
+    int stillFrames = 0;
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
     std::uint64_t lightSetFor[2] = {0, 0}; ///< the frame each mesh variant (flat, textured) last got the light
