@@ -66,30 +66,42 @@ void main() {
 }
 )";
 
+// Boxes are drawn many at a time: each instance brings its model matrix, colour, size and
+// emission (and its picture's tiling) as attributes.
 const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_mvp;
-uniform mat3 u_normalMat;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_boxSizeEmission;
+uniform mat4 u_viewProjection;
 uniform vec3 u_towardLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 flat out vec3 v_light;
+flat out vec4 v_color;
+flat out vec4 v_boxSizeEmission;
 out vec3 v_local;
 #ifdef TEXTURED
 layout(location = 2) in vec2 a_uv;
-uniform vec4 u_uvTransform;
+layout(location = 9) in vec4 i_uvTransform;
 out vec2 v_uv;
 #endif
 void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     // A face is flat: its light is the same all over it.
-    vec3 n = normalize(u_normalMat * a_normal);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * a_normal);
     v_light = u_ambient + u_lightColor * max(dot(n, u_towardLight), 0.0);
+    v_color = i_color;
+    v_boxSizeEmission = i_boxSizeEmission;
 #ifdef TEXTURED
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
 #endif
     v_local = a_pos;
-    gl_Position = u_mvp * vec4(a_pos, 1.0);
+    gl_Position = u_viewProjection * (model * vec4(a_pos, 1.0));
 }
 )";
 
@@ -99,10 +111,9 @@ void main() {
 const char* const MESH_FRAGMENT = R"(
 precision mediump float;
 flat in vec3 v_light;
+flat in vec4 v_color;
+flat in highp vec4 v_boxSizeEmission;
 in vec3 v_local;
-uniform vec4 u_color;
-uniform float u_emission;
-uniform vec3 u_boxSize;
 uniform float u_edge;
 #ifdef TEXTURED
 in vec2 v_uv;
@@ -110,16 +121,34 @@ uniform sampler2D u_tex;
 #endif
 out vec4 o_color;
 void main() {
-    vec3 light = v_light;
-    vec3 d = (0.5 - abs(v_local)) * u_boxSize;
+    vec3 d = (0.5 - abs(v_local)) * v_boxSizeEmission.xyz;
     float toEdge = d.x + d.y + d.z - max(d.x, max(d.y, d.z)) - min(d.x, min(d.y, d.z));
     float edge = 1.0 - smoothstep(0.0, u_edge, toEdge);
-    vec4 base = u_color;
+    vec4 base = v_color;
 #ifdef TEXTURED
     base *= texture(u_tex, v_uv);
 #endif
-    vec3 lit = mix(base.rgb * light, vec3(1.0), 0.12 * edge);
-    o_color = vec4(mix(lit, base.rgb, u_emission), base.a);
+    vec3 lit = mix(base.rgb * v_light, vec3(1.0), 0.12 * edge);
+    o_color = vec4(mix(lit, base.rgb, v_boxSizeEmission.w), base.a);
+}
+)";
+
+// The composed backdrop: each pixel takes its own texel, with no interpolation at all.
+const char* const COPY_VERTEX = R"(
+layout(location = 0) in vec2 a_corner;
+uniform mat4 u_xform;
+uniform vec4 u_rect;
+void main() {
+    gl_Position = u_xform * vec4(u_rect.xy + a_corner * u_rect.zw, 0.0, 1.0);
+}
+)";
+
+const char* const COPY_FRAGMENT = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_tex, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 
@@ -138,13 +167,14 @@ constexpr VariantSource VARIANTS[] = {
     {"ui-rounded-picture", UI_VERTEX, UI_FRAGMENT, "#define TEXTURED\n#define ROUNDED\n"},
     {"mesh-flat", MESH_VERTEX, MESH_FRAGMENT, ""},
     {"mesh-textured", MESH_VERTEX, MESH_FRAGMENT, "#define TEXTURED\n"},
+    {"screen-copy", COPY_VERTEX, COPY_FRAGMENT, ""},
 };
 static_assert(std::size(VARIANTS) == static_cast<size_t>(ShaderVariant::Count), "one source per variant");
 
 // In the order of Uniform.
 constexpr const char* UNIFORM_NAMES[] = {
-    "u_xform", "u_rect",      "u_shape",       "u_uv",         "u_color",   "u_radius",   "u_tex",     "u_mvp",
-    "u_normalMat", "u_uvTransform", "u_towardLight", "u_lightColor", "u_ambient", "u_emission", "u_boxSize", "u_edge",
+    "u_xform", "u_rect", "u_shape", "u_uv", "u_color", "u_radius", "u_tex", "u_viewProjection", "u_towardLight",
+    "u_lightColor", "u_ambient", "u_edge",
 };
 static_assert(std::size(UNIFORM_NAMES) == static_cast<size_t>(Uniform::Count), "one name per uniform");
 

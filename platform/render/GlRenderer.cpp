@@ -51,6 +51,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &cubeVbo);
     glDeleteBuffers(1, &cubeIbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &quadVbo);
     glDeleteTextures(1, &whiteTexture);
     glDeleteSamplers(1, &uiSampler);
@@ -100,6 +101,13 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+    // Per box: its model matrix, colour, size and emission, tiling; pointed at for each run drawn.
+    glGenBuffers(1, &instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
+        glEnableVertexAttribArray(FIRST_INSTANCE_ATTRIBUTE + a);
+        glVertexAttribDivisor(FIRST_INSTANCE_ATTRIBUTE + a, 1);
+    }
 
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &quadVao);
@@ -403,55 +411,86 @@ void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& 
     if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
-    if (begin >= end) return;
-    const Matrix4 viewProjection = list.camera.projection * list.camera.view;
-    glBindVertexArray(cubeVao);
-    glBindSampler(0, worldSampler);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    for (size_t i = begin; i < end; ++i) {
+void GlRenderer::prepareInstances(const DrawList& list) {
+    instances.resize(list.meshes.size() * INSTANCE_FLOATS);
+    meshTextures.resize(list.meshes.size());
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawList::Mesh& m = list.meshes[i];
-        const bool seeThrough = i >= list.firstTransparentMesh;
         const Material& material = *m.material;
         unsigned texture = 0;
         if (material.texture) {
             texture = textureFor(*material.texture, true);
-            if (!texture && material.texture->IsBroken()) continue;
+            if (!texture && material.texture->IsBroken()) texture = SKIPPED_MESH;
+        }
+        meshTextures[i] = texture;
+        float* out = instances.data() + i * INSTANCE_FLOATS;
+        std::memcpy(out, glm::value_ptr(m.model), 16 * sizeof(float));
+        const float rest[12] = {material.color.r, material.color.g, material.color.b, material.color.a,
+                                m.boxSize.x, m.boxSize.y, m.boxSize.z, material.emission,
+                                material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                                material.textureOffset.y};
+        std::memcpy(out + 16, rest, sizeof rest);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
+    if (begin >= end) return;
+    const Matrix4 viewProjection = list.camera.projection * list.camera.view;
+    glBindVertexArray(cubeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBindSampler(0, worldSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    const auto mirrored = [&list](size_t i) { return glm::determinant(glm::mat3(list.meshes[i].model)) < 0; };
+    // Runs of boxes that share program, picture, face group, winding and blending go in one draw.
+    for (size_t first = begin; first < end;) {
+        const unsigned texture = meshTextures[first];
+        if (texture == SKIPPED_MESH) {
+            ++first;
+            continue;
+        }
+        const int faceGroup = list.meshes[first].faceGroup;
+        const bool flip = mirrored(first);
+        size_t last = first + 1;
+        while (last < end && meshTextures[last] == texture && list.meshes[last].faceGroup == faceGroup &&
+               mirrored(last) == flip) {
+            ++last;
         }
         const bool textured = texture != 0;
         const GlPrograms::Program* p = programs.Use(textured ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat);
-        if (!p) continue;
-        const GlPrograms::Program& u = *p;
-        if (lightSetFor[textured] != frame) {
-            lightSetFor[textured] = frame;
-            glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
-                        list.light.towardLight.z);
-            glUniform3f(u[Uniform::LightColor], list.light.color.x, list.light.color.y, list.light.color.z);
-            glUniform3f(u[Uniform::Ambient], list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
-            glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
+        if (p) {
+            const GlPrograms::Program& u = *p;
+            if (lightSetFor[textured] != frame) {
+                lightSetFor[textured] = frame;
+                glUniformMatrix4fv(u[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
+                            list.light.towardLight.z);
+                glUniform3f(u[Uniform::LightColor], list.light.color.x, list.light.color.y, list.light.color.z);
+                glUniform3f(u[Uniform::Ambient], list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
+                glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
+            }
+            setBlending(first >= list.firstTransparentMesh || (textured && !isOpaque(texture)));
+            glFrontFace(flip ? GL_CW : GL_CCW);
+            if (textured) glBindTexture(GL_TEXTURE_2D, texture);
+            const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
+            for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
+                glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
+                                      reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+            }
+            const int firstIndex = faceGroup < 0 ? 0 : faceGroup * INDICES_PER_GROUP;
+            const int count = faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
+            const auto instanceCount = static_cast<GLsizei>(last - first);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(unsigned short)),
+                                    instanceCount);
+            ++stats.drawCalls;
+            stats.triangles += count / 3 * instanceCount;
         }
-        setBlending(seeThrough || (textured && !isOpaque(texture)));
-        const Matrix4 mvp = viewProjection * m.model;
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m.model)));
-        glFrontFace(glm::determinant(glm::mat3(m.model)) < 0 ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(u[Uniform::Mvp], 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix3fv(u[Uniform::NormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMat));
-        setColor(u[Uniform::Color], material.color);
-        glUniform1f(u[Uniform::Emission], material.emission);
-        glUniform3f(u[Uniform::BoxSize], m.boxSize.x, m.boxSize.y, m.boxSize.z);
-        if (textured) {
-            glUniform4f(u[Uniform::UvTransform], material.textureScale.x, material.textureScale.y,
-                        material.textureOffset.x, material.textureOffset.y);
-            glBindTexture(GL_TEXTURE_2D, texture);
-        }
-        const int first = m.faceGroup < 0 ? 0 : m.faceGroup * INDICES_PER_GROUP;
-        const int count = m.faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(unsigned short)));
-        ++stats.drawCalls;
-        stats.triangles += count / 3;
+        first = last;
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -469,6 +508,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    prepareInstances(list);
     drawMeshes(list, 0, list.firstTransparentMesh);
     glDepthMask(GL_FALSE);
     if (backdropBehind) drawComposedBackdrop(list, true);
@@ -509,11 +549,11 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
     if (sameSize && composed.complete) {
         // New layers: the old picture stays until every new one can be drawn (they decode in the
         // background), so a change of location never shows a half-made backdrop.
-        bool ready = true;
+        bool allReady = true;
         for (const DrawList::Ui& item : list.backdrop) {
-            if (item.picture && !item.picture->IsBroken() && !uiTexture(item)) ready = false;
+            if (item.picture && !item.picture->IsBroken() && !uiTexture(item)) allReady = false;
         }
-        if (!ready) return;
+        if (!allReady) return;
     }
     if (composed.width != list.width || composed.height != list.height || !composed.texture) {
         releaseBackdrop();
@@ -622,9 +662,17 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
-    // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
-    drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
-             Color::White(), true, 0, composed.texture, nullptr, true);
+    // The composed layers cover the screen: one opaque copy.
+    if (const GlPrograms::Program* p = programs.Use(ShaderVariant::ScreenCopy)) {
+        setBlending(false);
+        const GlPrograms::Program& u = *p;
+        glUniformMatrix4fv(u[Uniform::Xform], 1, GL_FALSE, glm::value_ptr(screen));
+        glUniform4f(u[Uniform::Rect], 0, 0, static_cast<float>(list.width), static_cast<float>(list.height));
+        glBindTexture(GL_TEXTURE_2D, composed.texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.drawCalls;
+        stats.triangles += 2;
+    }
     if (!behindWorld) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);

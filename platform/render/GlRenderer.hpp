@@ -100,6 +100,8 @@ private:
     bool prepareBackdrop(const DrawList& list);
     void drawComposedBackdrop(const DrawList& list, bool behindWorld);
     void drawMeshes(const DrawList& list, size_t begin, size_t end);
+    /// Resolves the boxes' textures and uploads their per-instance data, once a frame.
+    void prepareInstances(const DrawList& list);
     static bool sameBackdrop(const DrawList& list, const BackdropKey& key);
     static void remember(const DrawList& list, BackdropKey& key);
     /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
@@ -122,7 +124,14 @@ private:
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
     std::uint64_t lightSetFor[2] = {0, 0}; ///< the frame each mesh variant (flat, textured) last got the light
-    unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
+    unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0, instanceVbo = 0;
+    /// Per box drawn: model matrix (16), colour (4), size and emission (4), tiling (4).
+    static constexpr size_t INSTANCE_FLOATS = 28;
+    static constexpr unsigned FIRST_INSTANCE_ATTRIBUTE = 3;
+    static constexpr unsigned INSTANCE_ATTRIBUTES = 7;
+    static constexpr unsigned SKIPPED_MESH = ~0u; ///< in meshTextures: a box whose picture is broken
+    std::vector<float> instances;
+    std::vector<unsigned> meshTextures; ///< each mesh's texture this frame (0: none)
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
     unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;
