@@ -133,25 +133,6 @@ void main() {
 }
 )";
 
-// The composed backdrop: each pixel takes its own texel, with no interpolation at all.
-const char* const COPY_VERTEX = R"(
-layout(location = 0) in vec2 a_corner;
-uniform mat4 u_xform;
-uniform vec4 u_rect;
-void main() {
-    gl_Position = u_xform * vec4(u_rect.xy + a_corner * u_rect.zw, 0.0, 1.0);
-}
-)";
-
-const char* const COPY_FRAGMENT = R"(
-precision mediump float;
-uniform sampler2D u_tex;
-out vec4 o_color;
-void main() {
-    o_color = texelFetch(u_tex, ivec2(gl_FragCoord.xy), 0);
-}
-)";
-
 struct VariantSource {
     const char* name;
     const char* vertex;
@@ -167,7 +148,6 @@ constexpr VariantSource VARIANTS[] = {
     {"ui-rounded-picture", UI_VERTEX, UI_FRAGMENT, "#define TEXTURED\n#define ROUNDED\n"},
     {"mesh-flat", MESH_VERTEX, MESH_FRAGMENT, ""},
     {"mesh-textured", MESH_VERTEX, MESH_FRAGMENT, "#define TEXTURED\n"},
-    {"screen-copy", COPY_VERTEX, COPY_FRAGMENT, ""},
 };
 static_assert(std::size(VARIANTS) == static_cast<size_t>(ShaderVariant::Count), "one source per variant");
 

@@ -17,13 +17,12 @@ enum class ShaderVariant {
     UiRoundedPicture, ///< a picture with rounded corners
     MeshFlat,         ///< a lit box of one colour
     MeshTextured,     ///< a lit box with a tiled picture
-    ScreenCopy,       ///< a screen-sized texture copied pixel for pixel (the composed backdrop)
     Count
 };
 
 /// Uniforms of every variant; a variant without one reports location -1.
 enum class Uniform {
-    Xform, Rect, Shape, Uv, Color, Radius, Texture,                                  // UI and copy
+    Xform, Rect, Shape, Uv, Color, Radius, Texture,                                  // UI
     ViewProjection, TowardLight, LightColor, Ambient, Edge,                           // meshes
     Count
 };

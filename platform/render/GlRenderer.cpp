@@ -662,17 +662,11 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
-    // The composed layers cover the screen: one opaque copy.
-    if (const GlPrograms::Program* p = programs.Use(ShaderVariant::ScreenCopy)) {
-        setBlending(false);
-        const GlPrograms::Program& u = *p;
-        glUniformMatrix4fv(u[Uniform::Xform], 1, GL_FALSE, glm::value_ptr(screen));
-        glUniform4f(u[Uniform::Rect], 0, 0, static_cast<float>(list.width), static_cast<float>(list.height));
-        glBindTexture(GL_TEXTURE_2D, composed.texture);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++stats.drawCalls;
-        stats.triangles += 2;
-    }
+    // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
+    // (A program of its own for the copy saved nothing measurable and costs the driver a
+    // megabyte: the picture variant does it.)
+    drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
+             Color::White(), true, 0, composed.texture, nullptr, true);
     if (!behindWorld) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
