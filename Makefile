@@ -1,12 +1,16 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
+# make package           build the Debian package (build/vorlix_VERSION_ARCH.deb)
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_SECONDS ?= 60
+N ?= 1000
+FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan clean
+.PHONY: play test deps configure build bench asan fuzz crash-test package clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +27,9 @@ play: build
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
 
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
 # The Google Benchmark programs, then the game measuring its own frames in a window.
 BENCH_TOWERS ?= 10 100 1000 10000
 XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
@@ -31,6 +38,22 @@ bench: build
 	@echo "== $(BUILD_DIR)/vorlix --bench"
 	@for n in $(BENCH_TOWERS); do $(XVFB) $(BUILD_DIR)/vorlix --bench tower:$$n 2>/dev/null; done
 	@$(XVFB) $(BUILD_DIR)/vorlix --bench level 2>/dev/null
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); new inputs and any crash go
+# to $(BUILD_DIR)/fuzz/work/TARGET/.
+fuzz: build
+	@for t in $(FUZZ_TARGETS); do \
+	  work=$(BUILD_DIR)/fuzz/work/$$t; mkdir -p $$work/corpus; \
+	  echo "== fuzz_$$t, $(FUZZ_SECONDS) s"; \
+	  $(BUILD_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$$work/ $$work/corpus fuzz/corpus/$$t > $$work/log.txt 2>&1; status=$$?; \
+	  grep -E "^(Done|stat::number_of_executed_units|stat::new_units_added)" $$work/log.txt; \
+	  if [ $$status -ne 0 ]; then tail -40 $$work/log.txt; exit 1; fi; \
+	done
+
+# The crash test with N kills of the game inside its saves (the tests run a short one).
+crash-test: build
+	cd $(BUILD_DIR) && VORLIX_CRASH_KILLS=$(N) ./vorlix_tests_crash
 
 # Memory errors and undefined behaviour everywhere; leaks where no SDL device or GL driver is touched.
 asan: deps

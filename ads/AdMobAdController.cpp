@@ -7,6 +7,8 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
+#include <vector>
+
 namespace vorlix {
 
 void AdMobAdController::Start() {
@@ -72,5 +74,11 @@ void AdMobAdController::OnAdClosed() {
 }
 
 void AdMobAdController::OnAdLeavingApplication() { bus().TriggerAdLeavingApplication(Type); }
+
+void AdMobAdController::DiscardPlacements(GameObject& root) {
+    std::vector<AdMobAdController*> placements;
+    root.GetComponentsInChildren(placements, true);
+    for (AdMobAdController* placement : placements) root.GetEngine().Destroy(&placement->gameObject());
+}
 
 } // namespace vorlix

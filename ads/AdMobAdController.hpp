@@ -32,6 +32,10 @@ public:
     void OnAdClosed();
     void OnAdLeavingApplication();
 
+    /// Gives up the adverts of every placement object at or below `root`: the objects are
+    /// destroyed, so the SDK drops their requests and a late answer opens nothing.
+    static void DiscardPlacements(GameObject& root);
+
 protected:
     void Start() override;
 

@@ -1,5 +1,6 @@
 #include "ads/InterstitialScene.hpp"
 
+#include "ads/AdMobAdController.hpp"
 #include "core/events/EventCenter.hpp"
 
 namespace vorlix {
@@ -22,6 +23,11 @@ void InterstitialScene::removeListeners() {
     eventCenter->OnAdClosed.Unsubscribe(this, &InterstitialScene::OnAdClosed);
     eventCenter->OnInterstitialCompleted.Unsubscribe(this, &InterstitialScene::OnInterstitialCompleted);
     eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &InterstitialScene::OnRewardedAdCompleted);
+}
+
+void InterstitialScene::CloseClicked() {
+    AdMobAdController::DiscardPlacements(gameObject());
+    GotoScene(SceneType::Title, false);
 }
 
 void InterstitialScene::OnAdClosed(AdType) { GotoScene(SceneType::Title, false); }

@@ -4,61 +4,171 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
 namespace vorlix {
 
+namespace {
+
+// A command line that cannot be used.
+constexpr int USAGE_EXIT_CODE = 2;
+
+constexpr const char* FOOTER = R"(Exit codes:
+  0  the run ended: the window was closed, --frames ran out or the script finished
+  1  the game or a script failed: a configuration it cannot read, no display,
+     a script command that could not be done, a screenshot that could not be written
+  2  bad usage: an option or a script that cannot be used
+
+Environment:
+  VORLIX_RESOURCES   folder of the game's data, pictures and sounds
+                     (default: ../share/vorlix beside the program, else ./resources)
+  XDG_DATA_HOME      the data folder is $XDG_DATA_HOME/vorlix unless --data-dir is given
+  HOME               ... else ~/.local/share/vorlix
+  DISPLAY, WAYLAND_DISPLAY
+                     the display the window opens on (none needed with --headless)
+  SDL_VIDEODRIVER, SDL_AUDIODRIVER
+                     SDL's video and audio driver, for example offscreen or dummy)";
+
+// Our checks say what the value must be ("must be ..."); CLI11 puts the option's name and a
+// colon before that, which reads better without the colon.
+std::string describe(const CLI::ParseError& e) {
+    std::string message = e.what();
+    if (const size_t at = message.find(": must "); at != std::string::npos && message.rfind("--", 0) == 0) {
+        message.erase(at, 1);
+    }
+    return message;
+}
+
+// The value as a float, when the whole text is one finite number that a float holds.
+std::optional<float> finiteFloat(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+CLI::Validator aboveZero(const std::string& what) {
+    return {[what](std::string& text) -> std::string {
+                const auto value = finiteFloat(text);
+                return value && *value > 0 ? "" : "must be " + what + " above 0, not '" + text + "'";
+            },
+            ""};
+}
+
+template <class Integer>
+CLI::Validator zeroOrMore() {
+    return {[](std::string& text) -> std::string {
+                Integer value = -1;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (ec == std::errc() && end == text.data() + text.size() && value >= 0) return "";
+                return "must be a whole number, 0 or more, not '" + text + "'";
+            },
+            ""};
+}
+
+CLI::Validator folder() {
+    return {[](std::string& text) -> std::string {
+                if (text.empty()) return "must name a folder, not be empty";
+                std::error_code ec;
+                const auto status = std::filesystem::status(text, ec);
+                if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+                    return "must name a folder; '" + text + "' is not one";
+                }
+                return "";
+            },
+            ""};
+}
+
+CLI::Validator regularFile() {
+    return {[](std::string& text) -> std::string {
+                std::error_code ec;
+                const auto status = std::filesystem::status(text, ec);
+                if (!std::filesystem::exists(status)) return "must name a file; there is no '" + text + "'";
+                if (!std::filesystem::is_regular_file(status)) return "must name a regular file; '" + text + "' is not one";
+                return "";
+            },
+            ""};
+}
+
+} // namespace
+
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
-    CLI::App app{"Vorlix: stack the blocks as high as you can."};
+    CLI::App app{"Vorlix: stack the blocks as high as you can.", "vorlix"};
+    app.set_version_flag("--version", std::string("vorlix ") + VORLIX_VERSION, "Print the version and exit");
+    app.footer(FOOTER);
     app.add_flag("--headless", options.headless, "Run without a window, sound or GPU");
     app.add_option("--fixed-dt", options.fixedDt, "Seconds per frame, for deterministic runs")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", options.dataDir, "Folder of the user-data file and the settings");
+        ->type_name("SECONDS")
+        ->check(aboveZero("a number of seconds"));
+    app.add_option("--frames", options.frames, "Quit after this many frames")->type_name("N")->check(zeroOrMore<long>());
+    app.add_option("--data-dir", options.dataDir, "Folder of the user-data file and the settings")
+        ->type_name("DIR")
+        ->check(folder());
     app.add_option("--platform", options.platform, "Behave as the android or the ios build")
         ->check(CLI::IsMember({"android", "ios"}));
-    app.add_option("--ads", options.ads, "What the test adverts do: fill, no-fill, fail-show, leave or no-reward")
-        ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward"}));
+    app.add_option("--ads", options.ads, "What the test adverts do: fill, no-fill, fail-show, leave, no-reward or silent")
+        ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward", "silent"}));
     // The accuracy may be left out: "--autoplay" alone plays with the bot's default.
     CLI::Option* autoplay =
         app.add_option("--autoplay", "A bot plays, tapping within ACCURACY world units of the target")
             ->type_name("[ACCURACY]")
             ->expected(0, 1)
-            ->check(CLI::PositiveNumber);
+            ->check(aboveZero("a number of world units"));
     app.add_option("--autoplay-until", options.autoplayUntil,
                    "The bot ends each level after N blocks by tapping far off target (implies --autoplay)")
-        ->check(CLI::NonNegativeNumber);
+        ->type_name("N")
+        ->check(zeroOrMore<int>());
     std::string window;
     app.add_option("--window", window, "Window size in points, WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& value) -> std::string {
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
-                return "expected WIDTHxHEIGHT, such as 540x960";
-            }
-            if (w < 64 || h < 64 || w > 8192 || h > 8192) return "each side must be 64 to 8192";
-            return "";
-        });
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless runs render offscreen)");
-    app.add_option("--script", options.script, "Run an automation script (wait, tap, click, key, expect-scene, ...)");
-    app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)");
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int w = 0, h = 0;
+                char x = 0, extra = 0;
+                if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+                    return "must be WIDTHxHEIGHT, such as 540x960";
+                }
+                if (w < 64 || h < 64 || w > 8192 || h > 8192) return "must have each side 64 to 8192";
+                return "";
+            },
+            ""));
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless runs render offscreen)")
+        ->type_name("FILE");
+    app.add_option("--script", options.script, "Run an automation script (wait, tap, click, key, expect-scene, ...)")
+        ->type_name("FILE")
+        ->check(regularFile());
+    app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)")
+        ->type_name("NAME");
     app.add_option("--bench", options.bench,
                    "Measure unpaced frames (tower:N, a tower of N blocks with 20 falling pieces; or level, the bot "
                    "playing) and print them as one JSON line")
-        ->check([](const std::string& value) {
-            std::string error;
-            return ParseBenchSpec(value, error) ? std::string() : error;
-        });
+        ->type_name("tower:N|level")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                std::string error;
+                return ParseBenchSpec(value, error) ? std::string() : error;
+            },
+            ""));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version are answers, not errors.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        std::cerr << "vorlix: " << describe(e) << " (see vorlix --help)" << std::endl;
+        return USAGE_EXIT_CODE;
     }
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &options.windowWidth, &options.windowHeight);
     options.autoplay = autoplay->count() > 0 || options.autoplayUntil.has_value();
     if (autoplay->count() > 0 && !autoplay->results().empty() && !autoplay->results().front().empty()) {
-        options.autoplayAccuracy = std::strtof(autoplay->results().front().c_str(), nullptr);
+        options.autoplayAccuracy = finiteFloat(autoplay->results().front());
     }
     return std::nullopt;
 }

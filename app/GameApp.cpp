@@ -18,11 +18,13 @@
 #include "platform/render/Picture.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -75,8 +77,13 @@ int RunGame(const AppOptions& options) {
     // mapped afresh each time would cost hundreds of page faults a frame.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
+    // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (options.bench) return RunBench(options);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    // One game per data folder; a refused one has told the player why.
+    const DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
+    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) return 1;
     AppEnvironment::SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.
@@ -106,7 +113,7 @@ int RunGame(const AppOptions& options) {
         std::string error;
         script = AutomationScript::Load(*options.script, error);
         if (!script) {
-            Debug::Log("GameApp: script " + error);
+            Debug::Log("vorlix: --script " + error);
             return USAGE_EXIT_CODE;
         }
     }

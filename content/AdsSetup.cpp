@@ -81,7 +81,9 @@ void buildInterstitial(Scene& scene) {
     GameObject& root = Widgets::CreateScreen(scene, "InterstitialScene", canvas);
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
-    root.AddComponent<InterstitialScene>();
+    auto& screen = root.AddComponent<InterstitialScene>();
+    // The way on to the title while the advert loads (the back key presses it too).
+    Widgets::CreateCloseButton(*canvas, &theme, [&screen] { screen.CloseClicked(); });
     createLoadingCard(*canvas, "LoadingCard", "", &theme);
     BuildAdPlacement(root.CreateChild(placementName(AdType::INTERSTITIAL)), AdType::INTERSTITIAL);
 }
@@ -92,6 +94,8 @@ void buildRewardedGems(Scene& scene) {
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<RewardedGems>();
+    // The way back to the shop while the advert loads (the back key presses it too).
+    Widgets::CreateCloseButton(*canvas, &theme, [&screen] { screen.CloseClicked(); });
     screen.LoadingIcon = &createLoadingCard(*canvas, "LoadingIcon",
                                             "Watch it to the end for " +
                                                 std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",

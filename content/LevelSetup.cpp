@@ -64,6 +64,7 @@ constexpr float PANEL_Y = 1290;
 constexpr float HINT_Y = 1180;
 constexpr float RESULTS_Y = 930;
 constexpr float NEXT_Y = 700;
+constexpr Vector2 NEXT_SIZE{460, 168};
 constexpr float POWER_UP_Y = 200;
 constexpr float POWER_UP_SIDE = 200;
 constexpr float POWER_UP_GAP = 70;
@@ -80,6 +81,8 @@ constexpr Color ON_ACCENT = Color::White();
 // The loading veil dims the level and holds taps back while the continue advert loads.
 constexpr Color VEIL{0, 0, 0, 0.55f};
 constexpr float LOADING_TURN_SECONDS = 1.2f;
+// The loading card's centre above the screen's centre.
+constexpr float LOADING_CARD_Y = 80;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
@@ -218,13 +221,14 @@ GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, Level
     return panel;
 }
 
-/// Dims the level while the continue advert loads, with a turning loading icon; the advert's
-/// placement object sits inside it, so activating it starts the load.
+/// Dims the level and holds taps back while the continue advert loads, with a turning loading
+/// icon; the advert's placement object sits inside it, so activating it starts the load.
 void createContinueAd(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
     GameObject& veil = Widgets::CreateStretched(canvas, "ContinueAd");
     Widgets::AddImage(veil, "", VEIL, true);
 
-    Image& card = Widgets::CreateCard(veil, "LoadingIcon", {0.5f, 0.5f}, {0, 0}, {560, 380}, &theme);
+    // Clear of the next control below it, which stays above the veil.
+    Image& card = Widgets::CreateCard(veil, "LoadingIcon", {0.5f, 0.5f}, {0, LOADING_CARD_Y}, {560, 380}, &theme);
     GameObject& loading = card.gameObject();
     Image& icon = Widgets::CreateIcon(loading, "Spinner", "loading", {0.5f, 0.5f}, {0, 40}, {150, 150});
     theme.Controls.push_back(&icon);
@@ -241,6 +245,19 @@ void createContinueAd(GameObject& canvas, LevelScene& screen, SubSceneUI& theme)
     veil.SetActive(false);
     screen.ContinueAd = &veil;
     screen.LoadingIcon = &loading;
+}
+
+/// The control that leaves the level once it has ended. The back key (Escape) presses the
+/// top-most "CloseButton", and the level's own close control is hidden while this one shows, so
+/// an unseen one inside it makes the back key leave too.
+GameObject& createNextButton(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
+    GameObject& next = Widgets::CreateButton(canvas, "NextButton", {0.5f, 0.5f}, fromCentre(0, NEXT_Y), NEXT_SIZE,
+                                             {"next", "NEXT"}, &theme, [&screen] { screen.CloseClicked(); })
+                           .gameObject();
+    // Of no size and off the centre, where a tap or a scripted click of the next control lands.
+    GameObject& backKey = Widgets::CreateElement(next, "CloseButton", {1, 1}, {0, 0}, {0, 0});
+    backKey.AddComponent<Button>().AddOnClick([&screen] { screen.CloseClicked(); });
+    return next;
 }
 
 void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
@@ -317,13 +334,13 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     // Part of the results that stays hidden: the unlocked-location card below says it all.
     ui.UnlockedLocationHolder = &Widgets::CreateElement(canvas, "UnlockedLocationHolder", {0.5f, 0.5f},
                                                         fromCentre(0, PANEL_Y), UNLOCKED_SIZE);
-    ui.NextButton = &Widgets::CreateButton(canvas, "NextButton", {0.5f, 0.5f}, fromCentre(0, NEXT_Y), {460, 168},
-                                           {"next", "NEXT"}, &theme, [&screen] { screen.CloseClicked(); })
-                         .gameObject();
     ui.ContinueLevelWithAdUI = &createContinueOffer(canvas, screen, theme);
     ui.UnlockedLocationUI = &createUnlockedLocation(canvas, screen, ui, theme);
 
     createContinueAd(canvas, screen, theme);
+
+    // Above the loading veil: while the continue advert loads, the player may still leave.
+    ui.NextButton = &createNextButton(canvas, screen, theme);
 
     // Hidden until the level shows them, so the first frame already looks right.
     for (GameObject* hidden : {ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.NextButton,

@@ -2,13 +2,15 @@
 
 #include "content/ui/Widgets.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/SettingsScene.hpp"
+#include "screens/settings/StatsCard.hpp"
 #include "screens/theme/SubSceneUI.hpp"
 
-#include <array>
+#include <vector>
 
 namespace vorlix::content {
 
@@ -18,7 +20,71 @@ constexpr Vector2 WIDE_BUTTON{840, Widgets::WIDE_BUTTON_HEIGHT};
 constexpr float COLUMN_TOP = 1380;
 constexpr float COLUMN_STEP = 220;
 
+// The statistics card, over the whole column of buttons: one row per figure under its heading,
+// its close control in the top-right corner.
+constexpr Vector2 STATS_CARD{840, 900};
+constexpr float STATS_CARD_Y = 1150;
+constexpr float STATS_HEADING_Y = -110;
+constexpr float STATS_FIRST_ROW = -270;
+constexpr float STATS_ROW_STEP = 160;
+constexpr float STATS_INSET = 60;
+constexpr float STATS_CLOSE = 120;
+constexpr float STATS_CLOSE_INSET = 40;
+// Dims the settings behind the card; a tap on it closes the card.
+constexpr Color VEIL{0, 0, 0, 0.55f};
+
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
+
+/// The card of the player's figures over a dimmed screen, hidden until the statistics button
+/// asks for it. Its close control is the top-most "CloseButton" while it shows, so the back key
+/// closes the card before it leaves the screen.
+StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI& theme) {
+    GameObject& panel = Widgets::CreateStretched(canvas, "StatsPanel");
+    auto& stats = panel.AddComponent<StatsCard>();
+    // Beside the card, not under it: a tap on the card itself closes nothing.
+    GameObject& backdrop = Widgets::CreateStretched(panel, "StatsBackdrop");
+    Widgets::AddImage(backdrop, "", VEIL, true);
+    backdrop.AddComponent<Button>().AddOnClick([&screen] { screen.StatsCloseClicked(); });
+
+    Image& card = Widgets::CreateCard(panel, "StatsCard", {0.5f, 0.5f}, fromCentre(0, STATS_CARD_Y), STATS_CARD, &theme);
+    GameObject& object = card.gameObject();
+    theme.ControlTexts.push_back(&Widgets::CreateText(object, "Heading", "Statistics", {0.5f, 1}, {0, STATS_HEADING_Y},
+                                                      {STATS_CARD.x - 2 * (STATS_CLOSE + STATS_INSET), 100},
+                                                      Widgets::HEADING_SIZE, true));
+    const float corner = STATS_CLOSE_INSET + STATS_CLOSE / 2;
+    Widgets::CreateButton(object, "CloseButton", {1, 1}, {-corner, -corner}, {STATS_CLOSE, STATS_CLOSE},
+                          {"close", "", Widgets::LABEL_SIZE, true, true}, &theme,
+                          [&screen] { screen.StatsCloseClicked(); });
+
+    struct Row {
+        const char* name;
+        const char* label;
+        Text* StatsCard::*value;
+    };
+    const Row rows[] = {
+        {"HighScore", "Best score", &StatsCard::HighScoreText},
+        {"TotalCount", "Blocks in total", &StatsCard::TotalCountText},
+        {"GemCount", "Gems", &StatsCard::GemCountText},
+        {"Locations", "Locations unlocked", &StatsCard::LocationsText},
+    };
+    const float rowWidth = STATS_CARD.x - 2 * STATS_INSET;
+    float y = STATS_FIRST_ROW;
+    for (const Row& row : rows) {
+        GameObject& line = Widgets::CreateElement(object, std::string(row.name) + "Row", {0.5f, 1}, {0, y},
+                                                  {rowWidth, STATS_ROW_STEP});
+        theme.ControlTexts.push_back(&Widgets::CreateText(line, "Label", row.label, {0.5f, 0.5f}, {0, 0},
+                                                          {rowWidth, STATS_ROW_STEP}, Widgets::SMALL_SIZE + 4, false,
+                                                          TextAnchor::MiddleLeft));
+        Text& value = Widgets::CreateText(line, std::string(row.name) + "Text", "0", {0.5f, 0.5f}, {0, 0},
+                                          {rowWidth, STATS_ROW_STEP}, Widgets::LABEL_SIZE + 12, true,
+                                          TextAnchor::MiddleRight);
+        theme.ControlTexts.push_back(&value);
+        stats.*row.value = &value;
+        y -= STATS_ROW_STEP;
+    }
+    panel.SetActive(false);
+    return stats;
+}
 
 void buildSettings(Scene& scene) {
     GameObject* canvasPtr = nullptr;
@@ -50,17 +116,20 @@ void buildSettings(Scene& scene) {
         Widgets::ButtonLook look;
         void (SettingsScene::*handler)();
     };
-    const std::array<Entry, 3> entries{{
-        {"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked},
-        {"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked},
-        {"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked},
-    }};
+    std::vector<Entry> entries;
+    // Only where a store can sell it; elsewhere the column closes up.
+    if (AppEnvironment::HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
+    entries.push_back({"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked});
+    entries.push_back({"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked});
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto handler = entries[i].handler;
         Widgets::CreateButton(canvas, entries[i].name, {0.5f, 0.5f},
                               fromCentre(0, COLUMN_TOP - COLUMN_STEP * static_cast<float>(i + 1)), WIDE_BUTTON,
                               entries[i].look, &theme, [&screen, handler] { (screen.*handler)(); });
     }
+
+    // Last: above everything else on the screen.
+    screen.Stats = &createStatsCard(canvas, screen, theme);
 }
 
 } // namespace

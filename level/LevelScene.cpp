@@ -1,5 +1,6 @@
 #include "level/LevelScene.hpp"
 
+#include "ads/AdMobAdController.hpp"
 #include "ads/AdScene.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
@@ -67,6 +68,7 @@ void LevelScene::initLevel() {
     isFirstTurn = true;
     isGameActive = true;
     toggleCameras(true);
+    refreshPowerUps();
 }
 
 void LevelScene::Clicked() {
@@ -76,28 +78,41 @@ void LevelScene::Clicked() {
     } else if (isFirstTurn) {
         blockManager->AddBlock();
         isFirstTurn = false;
-    } else {
+    } else if (blockManager->IsBlockSliding()) {
         // A miss ends the level inside StopBlock (OnBlockFell), before the label is updated.
         blockManager->StopBlock();
         levelUI->UpdateCount(blockManager->Count());
     }
+    // Otherwise the block that missed is still the manager's: stopping it again would end the
+    // level a second time.
+    refreshPowerUps();
+}
+
+bool LevelScene::canUsePowerUp(int stock) const {
+    return stock >= 1 && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving && blockManager &&
+           blockManager->IsBlockSliding();
+}
+
+void LevelScene::refreshPowerUps() {
+    if (!levelUI || !blockManager) return;
+    // Stock aside: LevelUI disables a button without stock by itself.
+    constexpr int ANY_STOCK = 1;
+    const bool ready = canUsePowerUp(ANY_STOCK);
+    levelUI->SetPowerUpsReady(ready && !isSlowSpeedActive, ready, ready);
 }
 
 void LevelScene::SlowSpeedClicked() {
-    if (!userData || userData->SlowSpeedCount < 1) return;
-    if (!isGameActive || isSlowSpeedActive || isFirstTurn || isAwaitingUserInput) return;
+    if (!userData || isSlowSpeedActive || !canUsePowerUp(userData->SlowSpeedCount)) return;
     beginSlowSpeed();
 }
 
 void LevelScene::IncreaseSizeClicked() {
-    if (!userData || userData->IncreaseSizeCount < 1) return;
-    if (!isGameActive || isFirstTurn || isAwaitingUserInput) return;
+    if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
     processIncreaseSize();
 }
 
 void LevelScene::PrecisionClicked() {
-    if (!userData || userData->PrecisionCount < 1) return;
-    if (!isGameActive || isFirstTurn || isAwaitingUserInput) return;
+    if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
     processPrecision();
 }
 
@@ -107,9 +122,10 @@ void LevelScene::beginSlowSpeed() {
     EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
     levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
-    timer->StartCountDown(
+    slowSpeedCountDown = timer->StartCountDown(
         SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
         [this](int remaining) { onSlowSpeedTimerTick(remaining); });
+    refreshPowerUps();
 }
 
 void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
@@ -118,18 +134,21 @@ void LevelScene::onSlowSpeedTimerCompleted() {
     levelUI->SetSlowSpeedActive(false);
     blockManager->RestoreSpeed();
     isSlowSpeedActive = false;
+    refreshPowerUps();
 }
 
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
     EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
     levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    refreshPowerUps();
 }
 
 void LevelScene::processPrecision() {
     blockManager->UsePrecision();
     EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
     levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    refreshPowerUps();
 }
 
 void LevelScene::OnBlockFell() { finishLevel(); }
@@ -191,24 +210,46 @@ void LevelScene::toggleCameras(bool isTower) {
 }
 
 void LevelScene::ContinueLevelWithAdClicked() {
+    // Once per level, and only while the offer waits for the player.
+    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
+    isWaitingForAd = true;
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(true);
-    timer->StartCountDown(AdScene::AD_LOAD_TIMEOUT, [this] {
-        EventCenter::Instance().TriggerAdError();
-        if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
-    });
+    adLoadTimeout = timer->StartCountDown(AdScene::AD_LOAD_TIMEOUT, [this] { onAdLoadTimeout(); });
+    refreshPowerUps();
+}
+
+void LevelScene::onAdLoadTimeout() {
+    isWaitingForAd = false;
+    EventCenter::Instance().TriggerAdError();
+    // Given up: an advert that turns up later must not open over a level that stopped waiting.
+    discardContinueAdvert();
+    if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
+    levelUI->HideContinueWithAdUI();
+}
+
+void LevelScene::discardContinueAdvert() {
+    if (GameObject* ad = ContinueAd.Get()) AdMobAdController::DiscardPlacements(*ad);
 }
 
 void LevelScene::OnAdOpened() {
-    timer->StopCountDown();
+    if (!isWaitingForAd || isLeaving) return;
+    isWaitingForAd = false;
+    isAdOpened = true;
+    timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
 }
 
-void LevelScene::OnUserEarnedReward(const std::string&, double amount) { isRewarded = amount > 0; }
+void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
+    if (isLeaving) return;
+    isRewarded = amount > 0;
+}
 
 void LevelScene::OnAdClosed(AdType) {
+    if (!isAdOpened || isLeaving) return;
+    isAdOpened = false;
     if (isRewarded) {
         continueLevel();
         return;
@@ -224,6 +265,8 @@ void LevelScene::OnAdClosed(AdType) {
 }
 
 void LevelScene::OnRewardedAdCompleted(bool rewarded) {
+    // Open, the advert only reports the player leaving the app through it; its close decides.
+    if (!isWaitingForAd || isLeaving) return;
     if (rewarded) {
         continueLevel();
     } else {
@@ -234,12 +277,17 @@ void LevelScene::OnRewardedAdCompleted(bool rewarded) {
 void LevelScene::OnAdError() { continueLevel(); }
 
 void LevelScene::continueLevel() {
+    if (isLeaving) return;
+    isWaitingForAd = false;
+    isAdOpened = false;
+    timer->StopCountDown(adLoadTimeout);
     levelUI->Restart();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     levelUI->SetSlowSpeedActive(true);
-    timer->StartCountDown(
+    continueCountDown = timer->StartCountDown(
         CONTINUE_COUNTDOWN, [this] { onContinueCountdownCompleted(); },
         [this](int remaining) { onContinueCountdownTick(remaining); });
+    refreshPowerUps();
 }
 
 void LevelScene::onContinueCountdownTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
@@ -247,6 +295,7 @@ void LevelScene::onContinueCountdownTick(int remaining) { levelUI->UpdateTimerCo
 void LevelScene::onContinueCountdownCompleted() {
     levelUI->SetSlowSpeedActive(false);
     blockManager->Restart();
+    refreshPowerUps();
 }
 
 void LevelScene::CloseClicked() {
@@ -284,6 +333,14 @@ void LevelScene::gotoInterstitialOrTitle() {
 
 void LevelScene::leave(SceneType scene) {
     isLeaving = true;
+    // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
+    if (timer) {
+        for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {
+            timer->StopCountDown(countDown);
+        }
+    }
+    if (isWaitingForAd) discardContinueAdvert();
+    refreshPowerUps();
     GotoScene(scene, false);
 }
 

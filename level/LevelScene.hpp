@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scenes/VorlixScene.hpp"
+#include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -11,7 +12,6 @@ namespace vorlix {
 class BlockManager;
 class Camera;
 class LevelUI;
-class Timer;
 class UserData;
 
 /// The level screen: runs one level from the first tap to leaving it. Turns taps into block
@@ -39,12 +39,17 @@ public:
 
     void Init() override;
 
-    /// One tap: starts the first block, stops the moving one, or leaves the level.
+    /// One tap: starts the first block, stops the moving one, or leaves the level. While no
+    /// block slides (waiting for the continue advert, the continue countdown) it does nothing.
     void Clicked();
+    /// Power-ups act on the sliding block only; pressed at any other moment they are refused
+    /// and their buttons show disabled.
     void SlowSpeedClicked();
     void IncreaseSizeClicked();
     void PrecisionClicked();
+    /// Takes the continue offer; refused once it has been taken.
     void ContinueLevelWithAdClicked();
+    /// Leaves the level; while the continue advert loads this also gives it up.
     void CloseClicked();
     void NewLocationBackgroundClicked();
 
@@ -54,6 +59,8 @@ public:
     void OnAdOpened();
     void OnUserEarnedReward(const std::string& type, double amount);
     void OnAdClosed(AdType type);
+    /// A failure before the advert opened leaves the level; once it has opened (the player may
+    /// only have left the app through it), its close decides.
     void OnRewardedAdCompleted(bool isRewarded);
     /// Resumes the level; not subscribed to the bus.
     void OnAdError();
@@ -73,6 +80,10 @@ private:
     void processIncreaseSize();
     void processPrecision();
     void toggleCameras(bool isTower);
+    void refreshPowerUps();
+    bool canUsePowerUp(int stock) const;
+    void onAdLoadTimeout();
+    void discardContinueAdvert();
     void continueLevel();
     void onContinueCountdownTick(int remaining);
     void onContinueCountdownCompleted();
@@ -93,12 +104,19 @@ private:
     bool isContinueLevelWithAdUsed = false;
     bool isSlowSpeedActive = false;
     bool isRewarded = false;
+    // The continue advert: asked for and not yet opened, then on screen until its close is judged.
+    bool isWaitingForAd = false;
+    bool isAdOpened = false;
     int startingGemCount = 0;
     int startingUnlockedLocation = 0;
     int preContinueCount = 0;
     // Set once the level has asked for another screen: the sub-scene is on its way out, and a
     // second tap or advert callback in the meantime must not count the level twice.
     bool isLeaving = false;
+    // One handle per countdown: stopping one never reaches another.
+    Timer::CountDownHandle adLoadTimeout;
+    Timer::CountDownHandle slowSpeedCountDown;
+    Timer::CountDownHandle continueCountDown;
 };
 
 } // namespace vorlix

@@ -21,11 +21,6 @@ void setText(Text* label, std::string value) {
     if (label) label->SetText(std::move(value));
 }
 
-void updateStock(Text* label, Button* button, int value) {
-    setText(label, std::to_string(value));
-    if (button) button->SetInteractable(value != 0);
-}
-
 } // namespace
 
 void LevelUI::Init(const UserData& userData) {
@@ -52,11 +47,28 @@ void LevelUI::UpdateCount(int number) { setText(BlockCount, std::to_string(numbe
 
 void LevelUI::UpdateHighScore(const std::string& value) { setText(HighScore, value); }
 
-void LevelUI::UpdateSlowSpeedCount(int value) { updateStock(SlowSpeedCount, SlowSpeedButton, value); }
+void LevelUI::UpdateSlowSpeedCount(int value) { updateStock(slowSpeed, value); }
 
-void LevelUI::UpdateIncreaseSizeCount(int value) { updateStock(IncreaseSizeCount, IncreaseSizeButton, value); }
+void LevelUI::UpdateIncreaseSizeCount(int value) { updateStock(increaseSize, value); }
 
-void LevelUI::UpdatePrecisionCount(int value) { updateStock(PrecisionCount, PrecisionButton, value); }
+void LevelUI::UpdatePrecisionCount(int value) { updateStock(precision, value); }
+
+void LevelUI::SetPowerUpsReady(bool slowSpeedReady, bool increaseSizeReady, bool precisionReady) {
+    slowSpeed.ready = slowSpeedReady;
+    increaseSize.ready = increaseSizeReady;
+    precision.ready = precisionReady;
+    for (const PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) refreshButton(*powerUp);
+}
+
+void LevelUI::updateStock(PowerUpButton& powerUp, int value) {
+    powerUp.stock = value;
+    setText(this->*powerUp.label, std::to_string(value));
+    refreshButton(powerUp);
+}
+
+void LevelUI::refreshButton(const PowerUpButton& powerUp) {
+    if (Button* button = this->*powerUp.button) button->SetInteractable(powerUp.stock != 0 && powerUp.ready);
+}
 
 void LevelUI::SetSlowSpeedActive(bool isActive) {
     if (TimerCountdown) TimerCountdown->gameObject().SetActive(isActive);

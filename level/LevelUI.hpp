@@ -50,10 +50,13 @@ public:
     void UpdateCount(int number);
     /// Shows `value` as it stands (LevelScene adds the mark of a new high score).
     void UpdateHighScore(const std::string& value);
-    /// Each shows the stock; its button is interactable exactly when the stock is not 0.
+    /// Each shows the stock; its button is interactable when the stock is not 0 and the level
+    /// says the power-up can act now (SetPowerUpsReady).
     void UpdateSlowSpeedCount(int value);
     void UpdateIncreaseSizeCount(int value);
     void UpdatePrecisionCount(int value);
+    /// Which power-ups could act on the level now, stock aside; the others show disabled.
+    void SetPowerUpsReady(bool slowSpeed, bool increaseSize, bool precision);
     /// Shows or hides the countdown label (slow speed and the continue countdown share it).
     void SetSlowSpeedActive(bool isActive);
     void UpdateTimerCountdown(int value);
@@ -66,10 +69,23 @@ public:
     void Restart();
 
 private:
+    struct PowerUpButton {
+        Text* LevelUI::*label;
+        Button* LevelUI::*button;
+        int stock = 0;
+        // Until the level says otherwise, the stock alone decides.
+        bool ready = true;
+    };
+    void updateStock(PowerUpButton& powerUp, int value);
+    void refreshButton(const PowerUpButton& powerUp);
     void showHidePostGameStats(bool isVisible);
     void hidePostLevelUI();
     void showUnlockedLocationUI();
     void initLevel();
+
+    PowerUpButton slowSpeed{&LevelUI::SlowSpeedCount, &LevelUI::SlowSpeedButton};
+    PowerUpButton increaseSize{&LevelUI::IncreaseSizeCount, &LevelUI::IncreaseSizeButton};
+    PowerUpButton precision{&LevelUI::PrecisionCount, &LevelUI::PrecisionButton};
 };
 
 } // namespace vorlix

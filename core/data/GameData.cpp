@@ -19,6 +19,16 @@ std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
     return static_cast<std::int32_t>(sum);
 }
 
+std::int32_t UserData::*stockOf(ShopItemType type) {
+    switch (type) {
+    case ShopItemType::SLOW_SPEED: return &UserData::SlowSpeedCount;
+    case ShopItemType::INCREASE_SIZE: return &UserData::IncreaseSizeCount;
+    case ShopItemType::PRECISION: return &UserData::PrecisionCount;
+    }
+    assert(false && "no such power-up");
+    return &UserData::SlowSpeedCount;
+}
+
 void clampLocation(std::int32_t& index, std::string_view member, std::size_t count) {
     const auto last = static_cast<std::int32_t>(count) - 1;
     if (index >= 0 && index <= last) return;
@@ -78,6 +88,11 @@ void GameData::AddToTotalCount(std::int32_t total, std::int32_t matched) {
 }
 
 void GameData::AdjustGemCount(std::int32_t value) { User().GemCount = saturatingAdd(User().GemCount, value); }
+
+void GameData::AdjustPowerUpCount(ShopItemType type, std::int32_t value) {
+    std::int32_t& stock = User().*stockOf(type);
+    stock = saturatingAdd(stock, value);
+}
 
 void GameData::SetCurrentLocation(std::int32_t current) { User().CurrentLocation = current; }
 

@@ -6,6 +6,7 @@
 #include "core/data/LocationInfo.hpp"
 #include "core/data/ProductData.hpp"
 #include "core/data/UserData.hpp"
+#include "core/types/ShopItemType.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,9 @@ public:
 
     /// GemCount += value (any sign).
     void AdjustGemCount(std::int32_t value);
+    /// The stock of that power-up += value (any sign). Like the gems and the total, the stocks
+    /// stop at the ends of 32 bits.
+    void AdjustPowerUpCount(ShopItemType type, std::int32_t value);
 
     void SetCurrentLocation(std::int32_t current);
 

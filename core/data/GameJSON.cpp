@@ -167,7 +167,7 @@ private:
     std::string_view sourceName;
 };
 
-LocationInfo readLocation(const ObjectReader& in) {
+LocationInfo readLocation(const ObjectReader& in, const BlockTemplateCheck& hasBlockTemplate) {
     LocationInfo location;
     location.name = in.String("name");
     location.background = in.String("background");
@@ -178,6 +178,9 @@ LocationInfo readLocation(const ObjectReader& in) {
     location.headerTextColor = in.Colour("headerTextColor");
     location.titleColor = in.Colour("titleColor");
     location.blockType = in.String("blockType");
+    if (hasBlockTemplate && !hasBlockTemplate(location.blockType)) {
+        ObjectReader::fail(in.child("blockType"), "no block template named \"" + location.blockType + "\"");
+    }
     location.blockCountToUnlock = in.Int("blockCountToUnlock");
     in.WarnAboutUnknownKeys({"name", "background", "foreground", "sun", "controlColor", "controlBGColor",
                              "headerTextColor", "titleColor", "blockType", "blockCountToUnlock"});
@@ -232,9 +235,10 @@ ProductData readProductData(const ObjectReader& in) {
     return products;
 }
 
-GameJSON readGameJSON(const ObjectReader& in) {
+GameJSON readGameJSON(const ObjectReader& in, const BlockTemplateCheck& hasBlockTemplate) {
     GameJSON game;
-    game.locations = in.Objects<LocationInfo>("locations", readLocation);
+    game.locations = in.Objects<LocationInfo>(
+        "locations", [&](const ObjectReader& location) { return readLocation(location, hasBlockTemplate); });
     if (game.locations.empty()) ObjectReader::fail(in.child("locations"), "expected at least one location");
     game.audioFiles = in.Strings("audioFiles");
     if (game.audioFiles.size() != 6) {
@@ -263,7 +267,7 @@ std::string withoutExceptionTag(std::string message) {
 
 } // namespace
 
-GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName) {
+GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName, const BlockTemplateCheck& hasBlockTemplate) {
     const std::string source(sourceName);
     json document;
     try {
@@ -272,14 +276,14 @@ GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName)
         return source + ": malformed JSON: " + withoutExceptionTag(error.what());
     }
     try {
-        return readGameJSON(ObjectReader(document, "", sourceName));
+        return readGameJSON(ObjectReader(document, "", sourceName), hasBlockTemplate);
     } catch (const ConfigFault& fault) {
         return source + ": " + (fault.pointer.empty() ? std::string("(document)") : fault.pointer) + ": " +
                fault.message;
     }
 }
 
-GameJSONResult LoadGameJSON(std::string_view resourcePath) {
+GameJSONResult LoadGameJSON(std::string_view resourcePath, const BlockTemplateCheck& hasBlockTemplate) {
     const auto file = Resources::Find(resourcePath, {".json", ".txt", ""});
     if (!file) {
         return std::string(resourcePath) + ": configuration not found in the resources folder " +
@@ -287,7 +291,7 @@ GameJSONResult LoadGameJSON(std::string_view resourcePath) {
     }
     const auto text = Resources::LoadText(resourcePath);
     if (!text) return file->string() + ": configuration could not be read";
-    return ParseGameJSON(*text, file->string());
+    return ParseGameJSON(*text, file->string(), hasBlockTemplate);
 }
 
 } // namespace vorlix

@@ -6,6 +6,7 @@
 #include "core/data/ProductData.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,16 +31,21 @@ struct GameJSON {
 /// The configuration, or one message naming the file and the key or position that is wrong.
 using GameJSONResult = std::variant<GameJSON, std::string>;
 
+/// Whether the game has a block template of this name (a location's "blockType").
+using BlockTemplateCheck = std::function<bool(const std::string& blockType)>;
+
 /// Reads a configuration document. Every key the game uses is required and must have its type;
 /// "adData" and "productData" may be left out as a whole (no rule reads them) but are checked
 /// when present. Keys no record has are ignored, each with a log line, so a misspelt optional
 /// key is seen. Beyond types: at least one location, exactly six audio files, at least two
 /// rate links (the document serves both platforms), colours "#" with 6 or 8 hex digits,
-/// integers within 32 bits.
-GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName);
+/// integers within 32 bits; with `hasBlockTemplate`, every location's block type must be one the
+/// game has.
+GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName,
+                             const BlockTemplateCheck& hasBlockTemplate = {});
 
 /// Reads the packaged configuration at `resourcePath` ("data/game"); a missing or unreadable
 /// resource is an error too.
-GameJSONResult LoadGameJSON(std::string_view resourcePath);
+GameJSONResult LoadGameJSON(std::string_view resourcePath, const BlockTemplateCheck& hasBlockTemplate = {});
 
 } // namespace vorlix

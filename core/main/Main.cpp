@@ -6,6 +6,7 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/VorlixScene.hpp"
+#include "gameplay/blocks/Block.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
@@ -96,7 +97,11 @@ void Main::init() {
 }
 
 bool Main::initData() {
-    GameJSONResult result = LoadGameJSON(JSON_PATH);
+    // A location whose blocks do not exist would leave its level without a tower.
+    GameJSONResult result = LoadGameJSON(JSON_PATH, [](const std::string& blockType) {
+        const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + blockType;
+        return Engine::HasTemplate(path) && Engine::HasTemplate(path + "-foundation");
+    });
     if (auto* message = std::get_if<std::string>(&result)) {
         fail(std::move(*message));
         return false;
@@ -198,13 +203,13 @@ void Main::OnAdjustGemCount(int count) {
 }
 
 void Main::OnUpdateSlowSpeedCount(int count) {
-    Data().User().SlowSpeedCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::SLOW_SPEED, count);
     saveData();
     if (Data().User().SlowSpeedCount <= 0) isShopPromptNeeded = true;
 }
 
 void Main::OnUpdateIncreaseSizeCount(int count) {
-    Data().User().IncreaseSizeCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::INCREASE_SIZE, count);
     saveData();
     if (Data().User().IncreaseSizeCount <= 0) {
         Debug::Log("Main, setting isShopPromptNeeded to true");
@@ -213,7 +218,7 @@ void Main::OnUpdateIncreaseSizeCount(int count) {
 }
 
 void Main::OnUpdatePrecisionCount(int count) {
-    Data().User().PrecisionCount += count;
+    Data().AdjustPowerUpCount(ShopItemType::PRECISION, count);
     saveData();
     if (Data().User().PrecisionCount <= 0) isShopPromptNeeded = true;
 }

@@ -26,7 +26,8 @@ void Timer::StopTimer() {
     if (timerRoutine) StopRoutine(*timerRoutine);
 }
 
-void Timer::StartCountDown(int seconds, CompletedCallback completedCallback, TickCallback tickCallback) {
+Timer::CountDownHandle Timer::StartCountDown(int seconds, CompletedCallback completedCallback,
+                                             TickCallback tickCallback) {
     assert(completedCallback && "a countdown needs a completion callback");
     const unsigned start = ++countDownStarts;
     const RoutineId id =
@@ -34,10 +35,15 @@ void Timer::StartCountDown(int seconds, CompletedCallback completedCallback, Tic
     // A completion that ran inside this call may have started a newer countdown; that one
     // must stay reachable by StopCountDown.
     if (start == countDownStarts) countDownRoutine = id;
+    return id;
 }
 
 void Timer::StopCountDown() {
     if (countDownRoutine) StopRoutine(*countDownRoutine);
+}
+
+void Timer::StopCountDown(CountDownHandle countDown) {
+    if (countDown) StopRoutine(countDown);
 }
 
 } // namespace vorlix

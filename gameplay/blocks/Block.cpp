@@ -19,6 +19,8 @@ void Block::Stop() {
     if (planeMotion) planeMotion->SetIsActive(false);
 }
 
+bool Block::IsSliding() const { return planeMotion && planeMotion->IsActive(); }
+
 void Block::SetSpeed(float speed) {
     if (planeMotion) planeMotion->Speed = speed;
 }

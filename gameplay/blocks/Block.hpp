@@ -19,6 +19,8 @@ public:
     void Init(const Vector3& start, const Vector3& end, float speed, const Vector3& scale);
     /// The block stops sliding where it is.
     void Stop();
+    /// Whether it slides on its track now (initialised and not stopped).
+    bool IsSliding() const;
     /// New sliding speed, from the next frame; does not restart a stopped block.
     void SetSpeed(float speed);
     /// Contacts count from now on; the body is free and falls under gravity.

@@ -3,17 +3,34 @@
 #include "core/timer/Timer.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace vorlix {
 
 void PhysicsObjectWithModel::SetScale(const Vector3& scale) {
     if (Model) Model->transform().SetLocalScale(scale);
-    if (boxCollider) boxCollider->Size *= scale;
+    fitColliderToModel();
 }
 
 void PhysicsObjectWithModel::AnimateScale(const Vector3& scale) {
-    if (lerpUtils && Model) lerpUtils->SizeToScale(Model->transform(), scale, LERP_DURATION);
+    if (lerpUtils && Model) lerpUtils->SizeToScale(Model->transform(), scale, LERP_DURATION, [this] { fitColliderToModel(); });
+}
+
+void PhysicsObjectWithModel::fitColliderToModel() {
+    if (!boxCollider || !Model) return;
+    const Transform& model = Model->transform();
+    const Vector3 scale = model.LocalScale();
+    Vector3 size = unscaledColliderSize * scale;
+    Vector3 center = unscaledColliderCenter * scale;
+    if (const auto* mesh = Model->GetComponent<MeshRenderer>()) {
+        const Bounds bounds = mesh->GetLocalBounds();
+        size = bounds.size * scale;
+        center = model.LocalPosition() + bounds.center * scale;
+    }
+    // The physics world rebuilds the body's box when it sees the new size at its next step.
+    boxCollider->Size = glm::abs(size);
+    boxCollider->Center = center;
 }
 
 void PhysicsObjectWithModel::SetXPosition(float x) {
@@ -39,6 +56,10 @@ void PhysicsObjectWithModel::cacheComponents() {
     lerpUtils = GetComponent<LerpUtils>();
     rb = GetComponent<Rigidbody>();
     boxCollider = GetComponent<BoxCollider>();
+    if (boxCollider) {
+        unscaledColliderSize = boxCollider->Size;
+        unscaledColliderCenter = boxCollider->Center;
+    }
 }
 
 void PhysicsObjectWithModel::OnCollisionEnter(const Collision& collision) {

@@ -24,10 +24,9 @@ public:
     /// Child object with the visible mesh; set by the template.
     GameObject* Model = nullptr;
 
-    /// The model's local scale becomes `scale`, and the collider's size is multiplied by it:
-    /// repeated calls compound on the collider, not on the model.
+    /// The model's local scale becomes `scale`; the collider takes the model's size as drawn.
     void SetScale(const Vector3& scale);
-    /// The model's local scale moves to `scale` over LERP_DURATION; the collider stays.
+    /// The model's local scale moves to `scale` over LERP_DURATION, the collider with it.
     void AnimateScale(const Vector3& scale);
     /// Local x of the root (relative to its parent), keeping local y and z.
     void SetXPosition(float x);
@@ -41,6 +40,9 @@ public:
 protected:
     /// Fetches the companions on the same object: timer, lerpUtils, rb, boxCollider.
     virtual void cacheComponents();
+    /// Sizes the collider to the model as it is drawn now: whatever falls on the piece meets it
+    /// where it is seen.
+    void fitColliderToModel();
 
     void OnCollisionEnter(const Collision& collision) override;
     void OnDestroy() override;
@@ -50,6 +52,12 @@ protected:
     BoxCollider* boxCollider = nullptr;
     Rigidbody* rb = nullptr;
     bool isCollisionActive = false;
+
+private:
+    // The collider's size and centre for the model at scale (1, 1, 1), as the template made it;
+    // used when the model has no mesh to measure.
+    Vector3 unscaledColliderSize{1, 1, 1};
+    Vector3 unscaledColliderCenter{0, 0, 0};
 };
 
 } // namespace vorlix

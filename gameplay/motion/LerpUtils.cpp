@@ -10,8 +10,8 @@ void LerpUtils::MoveToPosition(Transform& target, Vector3 destination, float dur
     StartRoutine(lerpPosition(&target.gameObject(), destination, duration));
 }
 
-void LerpUtils::SizeToScale(Transform& target, Vector3 scale, float duration) {
-    StartRoutine(lerpScale(&target.gameObject(), scale, duration));
+void LerpUtils::SizeToScale(Transform& target, Vector3 scale, float duration, std::function<void()> onScaled) {
+    StartRoutine(lerpScale(&target.gameObject(), scale, duration, std::move(onScaled)));
 }
 
 Routine LerpUtils::lerpPosition(Ref<GameObject> target, Vector3 destination, float duration) {
@@ -27,17 +27,19 @@ Routine LerpUtils::lerpPosition(Ref<GameObject> target, Vector3 destination, flo
     target->transform().SetPosition(destination);
 }
 
-Routine LerpUtils::lerpScale(Ref<GameObject> target, Vector3 scale, float duration) {
+Routine LerpUtils::lerpScale(Ref<GameObject> target, Vector3 scale, float duration, std::function<void()> onScaled) {
     float time = 0;
     const Vector3 startScale = target->transform().LocalScale();
     while (time < duration) {
         const float t = std::clamp(time / duration, 0.0f, 1.0f);
         target->transform().SetLocalScale(Lerp(startScale, scale, t));
+        if (onScaled) onScaled();
         time += GetEngine().DeltaTime();
         co_await NextFrame{};
         if (!target) co_return;
     }
     target->transform().SetLocalScale(scale);
+    if (onScaled) onScaled();
 }
 
 } // namespace vorlix

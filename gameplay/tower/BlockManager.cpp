@@ -110,6 +110,11 @@ void BlockManager::addBlock() {
     activeBlock = block;
 }
 
+bool BlockManager::IsBlockSliding() const {
+    const Block* block = activeBlock.Get();
+    return block && block->IsSliding();
+}
+
 // ---------------------------------------------------------------- stopping
 
 void BlockManager::StopBlock() {

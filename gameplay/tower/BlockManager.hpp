@@ -55,6 +55,9 @@ public:
     const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
+    /// Whether a block slides above the tower now: what a stop or a power-up acts on. False
+    /// before the first block, after a miss and until the restart after a continue.
+    bool IsBlockSliding() const;
     void PlaySound(SoundType type);
 
     /// The moving block and every new one slide at SLOW_SPEED; the ramp and the matches so far

@@ -82,6 +82,7 @@ void TestAdsProvider::FrameStart(Engine& engine) {
     }
     for (auto& advert : adverts) {
         if (advert.phase != Phase::Loading || time < advert.readyAt) continue;
+        if (outcome == TestAdsOutcome::Silent && !advert.discarded) continue; // the service never answers
         if (advert.discarded) {
             advert.phase = Phase::Done;
         } else if (outcome == TestAdsOutcome::NoFill) {

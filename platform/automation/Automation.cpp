@@ -97,17 +97,17 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::Click: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + c.name + "'";
+            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
             return false;
         }
         auto* button = object->GetComponent<Button>();
         if (!button) {
-            why = "'" + c.name + "' is not a button";
+            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a button";
             return false;
         }
         std::string reason;
         if (!input || !input->PressButton(engine, *button, reason)) {
-            why = "cannot press '" + c.name + "': " + (input ? reason : "there is no input");
+            why = "cannot press '" + AutomationScript::Excerpt(c.name) + "': " + (input ? reason : "there is no input");
             return false;
         }
         return true;
@@ -119,7 +119,7 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         }
         const std::string shown = sceneNameProvider()();
         if (shown != c.name) {
-            why = "the shown scene is '" + shown + "', not '" + c.name + "'";
+            why = "the shown scene is '" + shown + "', not '" + AutomationScript::Excerpt(c.name) + "'";
             return false;
         }
         return true;
@@ -127,20 +127,21 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::ExpectText: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + c.name + "'";
+            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
             return false;
         }
         auto* text = object->GetComponent<Text>();
         if (!text) {
-            why = "'" + c.name + "' is not a text label";
+            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a text label";
             return false;
         }
         if (!object->ActiveInHierarchy()) {
-            why = "'" + c.name + "' is not shown";
+            why = "'" + AutomationScript::Excerpt(c.name) + "' is not shown";
             return false;
         }
         if (text->GetText() != c.text) {
-            why = "'" + c.name + "' shows \"" + text->GetText() + "\", not \"" + c.text + "\"";
+            why = "'" + AutomationScript::Excerpt(c.name) + "' shows \"" + text->GetText() + "\", not \"" +
+                  AutomationScript::Excerpt(c.text) + "\"";
             return false;
         }
         return true;
@@ -150,7 +151,7 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
-            why = "cannot write '" + c.name + "'";
+            why = "cannot write '" + AutomationScript::Excerpt(c.name) + "'";
             return false;
         }
         return true;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,14 +39,14 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         if (line.empty() || line.front() == '#') continue;
 
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNumber) + " (" + std::string(line) + "): " + why;
+            error = "line " + std::to_string(lineNumber) + " (" + Excerpt(line) + "): " + why;
             return std::nullopt;
         };
         std::string_view rest;
         const std::string_view word = firstWord(line, rest);
         Command c;
         c.line = lineNumber;
-        c.source = std::string(line);
+        c.source = Excerpt(line);
         std::string_view extra;
         const std::string_view arg = firstWord(rest, extra);
         auto oneArgument = [&](Op op) -> bool {
@@ -58,8 +59,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             double seconds = -1;
             const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), seconds);
             if (arg.empty() || !extra.empty() || ec != std::errc() || ptr != arg.data() + arg.size() || !std::isfinite(seconds) ||
-                seconds < 0) {
-                return fail("wait takes one number of seconds, 0 or more");
+                seconds < 0 || seconds > MAX_WAIT_SECONDS) {
+                return fail("wait takes one number of seconds, 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)));
             }
             c.op = Op::Wait;
             c.seconds = seconds;
@@ -71,7 +72,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         } else if (word == "key") {
             if (!oneArgument(Op::Key)) return fail("key takes one key name");
             if (InputEvent::KeyFromName(c.name) == Key::Other) {
-                return fail("unknown key '" + c.name + "' (Space, Enter, Escape, Back, F11)");
+                return fail("unknown key '" + Excerpt(c.name) + "' (Space, Enter, Escape, Back, F11)");
             }
         } else if (word == "expect-scene") {
             if (!oneArgument(Op::ExpectScene)) return fail("expect-scene takes one scene name");
@@ -89,7 +90,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             }
             c.text = std::string(expected);
         } else {
-            return fail("unknown command '" + std::string(word) + "'");
+            return fail("unknown command (wait, tap, click, key, expect-scene, expect-text, dump, screenshot, quit)");
         }
         script.commands.push_back(std::move(c));
     }
@@ -97,6 +98,12 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
 }
 
 std::optional<AutomationScript> AutomationScript::Load(const std::string& path, std::string& error) {
+    // A folder or a FIFO would read as nothing or block for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "'" + path + "' is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read '" + path + "'";
@@ -107,6 +114,26 @@ std::optional<AutomationScript> AutomationScript::Load(const std::string& path, 
     auto script = Parse(text.str(), error);
     if (!script) error = path + ": " + error;
     return script;
+}
+
+std::string AutomationScript::Excerpt(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        if (out.size() >= EXCERPT_LENGTH) {
+            out += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += ch;
+        } else {
+            static constexpr char HEX[] = "0123456789abcdef";
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+        }
+    }
+    return out;
 }
 
 bool AutomationScript::TakesScreenshots() const {

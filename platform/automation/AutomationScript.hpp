@@ -18,7 +18,7 @@ public:
     struct Command {
         Op op = Op::Quit;
         int line = 0;        ///< 1-based line in the file
-        std::string source;  ///< the line as written, for messages
+        std::string source;  ///< the line as written, as an Excerpt, for messages
         std::string name;    ///< object, key, scene or file
         std::string text;    ///< expect-text
         double seconds = 0;  ///< wait
@@ -28,6 +28,15 @@ public:
     static std::optional<AutomationScript> Parse(std::string_view text, std::string& error);
     /// Reads and parses a file.
     static std::optional<AutomationScript> Load(const std::string& path, std::string& error);
+
+    /// Longest wait a script may ask for, in game seconds: longer ones are mistakes that
+    /// would hold a run for ever.
+    static constexpr double MAX_WAIT_SECONDS = 3600;
+
+    /// Script text fit for a terminal: printable ASCII as it is, other bytes as \xNN, cut
+    /// after EXCERPT_LENGTH characters with "...".
+    static std::string Excerpt(std::string_view text);
+    static constexpr std::size_t EXCERPT_LENGTH = 60;
 
     const std::vector<Command>& Commands() const { return commands; }
     /// True when some command needs pixels (a headless run then renders offscreen).

@@ -15,7 +15,24 @@ SdlBackend::~SdlBackend() {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+constexpr const char* NO_DISPLAY = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or do not "
+                                   "answer); run with --headless to play without one";
+
+bool isSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+} // namespace
+
 bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
+    // Without a display SDL would fall back to its offscreen driver, and a player would see
+    // nothing; a driver named in SDL_VIDEODRIVER is taken as asked for.
+    const bool driverChosen = isSet("SDL_VIDEODRIVER");
+    if (!config.offscreen && !driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        error = NO_DISPLAY;
+        return false;
+    }
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // EGL starts faster than GLX under X and is what an ES context wants anyway.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -27,6 +44,12 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!config.offscreen && !driverChosen && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = NO_DISPLAY;
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -795,6 +795,12 @@ bool PhysicsWorld::HasBody(const GameObject& object) const {
     return found != impl->byObject.end() && found->second->inWorld;
 }
 
+std::optional<Vector3> PhysicsWorld::ColliderSize(const GameObject& object) const {
+    auto found = impl->byObject.find(&object);
+    if (found == impl->byObject.end() || !found->second->inWorld || !found->second->shape) return std::nullopt;
+    return toUnits(found->second->shape->getHalfExtentsWithMargin()) * 2.0f;
+}
+
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
 
 void PhysicsWorld::FixedStep(Engine& engine, float deltaTime) { impl->fixedStep(engine, deltaTime); }

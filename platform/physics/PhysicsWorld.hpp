@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace vorlix {
 
@@ -46,6 +47,9 @@ public:
     std::size_t BodyCount() const;
     /// Whether the object has a body in the simulation.
     bool HasBody(const GameObject& object) const;
+    /// The whole size of the object's box as the simulation has it, in world units, or nothing
+    /// when the object has no body. A changed BoxCollider shows here after the next step.
+    std::optional<Vector3> ColliderSize(const GameObject& object) const;
     /// Pairs of bodies touching after the last step.
     std::size_t TouchingPairCount() const;
 

@@ -2,12 +2,12 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/system/AtomicPng.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -214,15 +214,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
         error = "this run draws no pixels (headless without a picture)";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    const int result = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (result != 0) {
-        error = std::string("cannot write '") + path + "': " + IMG_GetError();
+    if (auto failure = AtomicPng::Write(path, w, h, rgba)) {
+        error = *failure;
         return false;
     }
     return true;

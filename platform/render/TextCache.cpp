@@ -1,5 +1,6 @@
 #include "platform/render/TextCache.hpp"
 
+#include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <GLES3/gl3.h>
@@ -36,13 +37,18 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
     Face& face = faces[bold ? 1 : 0];
     if (!face.font) {
         if (face.failed) return nullptr;
-        face.font = TTF_OpenFont(bold ? BOLD_FONT : REGULAR_FONT, pixelSize);
+        const char* resource = bold ? BOLD_FONT : REGULAR_FONT;
+        const auto file = Resources::Find(resource, {".ttf"});
+        // Through SDL's streams, which read the packaged resources on every platform.
+        SDL_RWops* stream = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
+        face.font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
         if (!face.font) {
             face.failed = true;
             if (!missingFontLogged) {
                 missingFontLogged = true;
-                Debug::LogWarning(std::string("Text: cannot open DejaVu Sans (") + TTF_GetError() +
-                                  "); install fonts-dejavu-core to see labels");
+                const std::string reason = file ? TTF_GetError() : "not in " + Resources::Root().string();
+                Debug::LogWarning(std::string("Text: cannot open the font ") + resource + ".ttf (" + reason +
+                                  "); labels are not drawn");
             }
             return nullptr;
         }

@@ -10,7 +10,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vorlix {
 
-/// Text labels rendered by SDL_ttf (DejaVu Sans) into white textures with the glyphs'
+/// Text labels rendered by SDL_ttf (DejaVu Sans, shipped in the resources) into white textures with the glyphs'
 /// coverage as alpha, one per label, kept while the label shows the same text at the same size. The colour is not part
 /// of the texture: a label that only changes colour costs nothing. Needs a current GL context.
 class TextCache {
@@ -29,8 +29,10 @@ public:
         std::uint64_t lastUsed = 0;
     };
 
-    static constexpr const char* REGULAR_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Resource paths of the two weights (.ttf), cut to the glyphs the game shows
+    /// (scripts/subset-fonts remakes them).
+    static constexpr const char* REGULAR_FONT = "fonts/DejaVuSans";
+    static constexpr const char* BOLD_FONT = "fonts/DejaVuSans-Bold";
     /// Labels not drawn for this many frames give their texture back.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
     static constexpr int MAX_PIXEL_SIZE = 400;

@@ -1,5 +1,7 @@
 #include "platform/resources/Resources.hpp"
 
+#include "platform/resources/ResourceRoot.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,8 +11,8 @@ namespace vorlix {
 namespace {
 std::filesystem::path& rootPath() {
     static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("VORLIX_RESOURCES"); env && *env) return std::filesystem::path(env);
-        return std::filesystem::path(VORLIX_RESOURCES_DIR);
+        const char* env = std::getenv("VORLIX_RESOURCES");
+        return ResourceRoot::Find(env ? env : "", ResourceRoot::ProgramFolder());
     }();
     return root;
 }

@@ -11,7 +11,7 @@ namespace vorlix {
 /// without its extension ("data/game" is resources/data/game.json).
 class Resources {
 public:
-    /// The resources folder: --resources / VORLIX_RESOURCES, else the source tree's folder.
+    /// The resources folder: VORLIX_RESOURCES, else the one beside the program (ResourceRoot).
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
 

@@ -2,7 +2,8 @@
 
 #include "platform/serialization/NrbfFormat.hpp"
 
-#include <optional>
+#include <bit>
+#include <map>
 #include <set>
 
 namespace vorlix {
@@ -26,12 +27,15 @@ public:
         return bytes[position++];
     }
 
-    std::int32_t Int32(std::string_view what) {
-        need(4, what);
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(bytes[position++]) << (8 * i);
-        return static_cast<std::int32_t>(bits);
+    // An unsigned little-endian integer of `count` bytes.
+    std::uint64_t Unsigned(int count, std::string_view what) {
+        need(static_cast<std::size_t>(count), what);
+        std::uint64_t bits = 0;
+        for (int i = 0; i < count; ++i) bits |= static_cast<std::uint64_t>(bytes[position++]) << (8 * i);
+        return bits;
     }
+
+    std::int32_t Int32(std::string_view what) { return static_cast<std::int32_t>(Unsigned(4, what)); }
 
     std::string String(std::string_view what) {
         const std::size_t start = position;
@@ -79,6 +83,123 @@ private:
     std::size_t position = 0;
 };
 
+// How a member is declared in the class record: a primitive of some type, or a string, or an
+// object (which holds a boxed primitive or a string).
+struct MemberType {
+    std::uint8_t binaryType = NrbfFormat::BINARY_TYPE_PRIMITIVE;
+    std::uint8_t primitiveType = 0;
+};
+
+bool isPrimitiveType(std::uint8_t type) {
+    return type >= NrbfFormat::PRIMITIVE_BOOLEAN && type <= NrbfFormat::PRIMITIVE_UINT64 && type != 4;
+}
+
+// Decimal text as .NET writes it: an optional minus sign, digits, and an optional fraction.
+bool isDecimalText(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            ++digits;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+NrbfValue readPrimitive(Input& in, std::uint8_t type, const std::string& member) {
+    switch (type) {
+    case NrbfFormat::PRIMITIVE_BOOLEAN: return in.Byte("Boolean value") != 0;
+    case NrbfFormat::PRIMITIVE_BYTE: return in.Byte("Byte value");
+    case NrbfFormat::PRIMITIVE_SBYTE: return static_cast<std::int8_t>(in.Byte("SByte value"));
+    case NrbfFormat::PRIMITIVE_INT16: return static_cast<std::int16_t>(in.Unsigned(2, "Int16 value"));
+    case NrbfFormat::PRIMITIVE_UINT16: return static_cast<std::uint16_t>(in.Unsigned(2, "UInt16 value"));
+    case NrbfFormat::PRIMITIVE_INT32: return in.Int32("Int32 value");
+    case NrbfFormat::PRIMITIVE_UINT32: return static_cast<std::uint32_t>(in.Unsigned(4, "UInt32 value"));
+    case NrbfFormat::PRIMITIVE_INT64: return static_cast<std::int64_t>(in.Unsigned(8, "Int64 value"));
+    case NrbfFormat::PRIMITIVE_UINT64: return in.Unsigned(8, "UInt64 value");
+    case NrbfFormat::PRIMITIVE_SINGLE: return std::bit_cast<float>(static_cast<std::uint32_t>(in.Unsigned(4, "Single value")));
+    case NrbfFormat::PRIMITIVE_DOUBLE: return std::bit_cast<double>(in.Unsigned(8, "Double value"));
+    case NrbfFormat::PRIMITIVE_TIMESPAN: return NrbfTimeSpan{static_cast<std::int64_t>(in.Unsigned(8, "TimeSpan value"))};
+    case NrbfFormat::PRIMITIVE_DATETIME: return NrbfDateTime{in.Unsigned(8, "DateTime value")};
+    case NrbfFormat::PRIMITIVE_DECIMAL: {
+        const std::size_t at = in.Position();
+        std::string text = in.String("Decimal value");
+        if (!isDecimalText(text)) Input::Fail(at, "Decimal \"" + member + "\" is not a number");
+        return NrbfDecimal{std::move(text)};
+    }
+    case NrbfFormat::PRIMITIVE_CHAR: {
+        const std::size_t at = in.Position();
+        const std::uint8_t lead = in.Byte("Char value");
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0) Input::Fail(at, "Char \"" + member + "\" is not UTF-8");
+        std::string utf8(1, static_cast<char>(lead));
+        for (int i = 1; i < length; ++i) {
+            const std::uint8_t next = in.Byte("Char value");
+            if ((next & 0xC0) != 0x80) Input::Fail(at, "Char \"" + member + "\" is not UTF-8");
+            utf8.push_back(static_cast<char>(next));
+        }
+        return NrbfChar{std::move(utf8)};
+    }
+    default: break;
+    }
+    Input::Fail(in.Position(), "member \"" + member + "\" has primitive type " + std::to_string(type));
+}
+
+// The value of a String or Object member: a record of its own inside the class record.
+class ObjectValues {
+public:
+    explicit ObjectValues(std::int32_t rootId, std::int32_t libraryId) : reserved{rootId, libraryId} {}
+
+    NrbfValue Read(Input& in, const MemberType& type, const std::string& member) {
+        const std::size_t at = in.Position();
+        const std::uint8_t record = in.Byte("member value record");
+        switch (record) {
+        case NrbfFormat::BINARY_OBJECT_STRING: {
+            const std::size_t idAt = in.Position();
+            const std::int32_t id = in.Int32("string object id");
+            if (id <= 0 || reserved.count(id) || strings.count(id)) {
+                Input::Fail(idAt, "string of \"" + member + "\" has the object id " + std::to_string(id) +
+                                      ", which is not a new positive id");
+            }
+            std::string text = in.String("string value");
+            strings.emplace(id, text);
+            return text;
+        }
+        case NrbfFormat::OBJECT_NULL: return NrbfNull{};
+        case NrbfFormat::MEMBER_REFERENCE: {
+            const std::int32_t id = in.Int32("reference id");
+            auto found = strings.find(id);
+            if (found == strings.end()) {
+                Input::Fail(at, "member \"" + member + "\" refers to object " + std::to_string(id) +
+                                    ", which is no string written before it");
+            }
+            return found->second;
+        }
+        case NrbfFormat::MEMBER_PRIMITIVE_TYPED: {
+            if (type.binaryType != NrbfFormat::BINARY_TYPE_OBJECT) break;
+            const std::size_t typeAt = in.Position();
+            const std::uint8_t primitive = in.Byte("boxed primitive type");
+            if (!isPrimitiveType(primitive)) {
+                Input::Fail(typeAt, "member \"" + member + "\" holds primitive type " + std::to_string(primitive));
+            }
+            return readPrimitive(in, primitive, member);
+        }
+        default: break;
+        }
+        Input::Fail(at, "member \"" + member + "\" holds a record of type " + std::to_string(record) +
+                            ", which a string or boxed primitive never is");
+    }
+
+private:
+    std::set<std::int32_t> reserved;
+    std::map<std::int32_t, std::string> strings;
+};
+
 NrbfClassRecord read(Input& in, std::string_view expectedClass) {
     if (in.Remaining() == 0) Input::Fail(0, "empty stream");
 
@@ -111,8 +232,8 @@ NrbfClassRecord read(Input& in, std::string_view expectedClass) {
 
     const std::size_t countAt = in.Position();
     const std::int32_t count = in.Int32("member count");
-    // Each member takes at least four bytes (name prefix, binary type, primitive type, value).
-    if (count < 0 || static_cast<std::size_t>(count) > in.Remaining() / 4) {
+    // Each member takes at least three bytes (name prefix, binary type, a one-byte value).
+    if (count < 0 || static_cast<std::size_t>(count) > in.Remaining() / 3) {
         Input::Fail(countAt, "member count " + std::to_string(count) + " does not fit the stream");
     }
     std::set<std::string> seen;
@@ -122,22 +243,22 @@ NrbfClassRecord read(Input& in, std::string_view expectedClass) {
         member.Name = in.String("member name");
         if (!seen.insert(member.Name).second) Input::Fail(nameAt, "member \"" + member.Name + "\" appears twice");
     }
-    for (const auto& member : record.Members) {
+    std::vector<MemberType> types(record.Members.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
         const std::size_t at = in.Position();
-        if (in.Byte("binary type") != NrbfFormat::BINARY_TYPE_PRIMITIVE) {
-            Input::Fail(at, "member \"" + member.Name + "\" is not of a primitive type");
+        types[i].binaryType = in.Byte("binary type");
+        if (types[i].binaryType > NrbfFormat::BINARY_TYPE_OBJECT) {
+            Input::Fail(at, "member \"" + record.Members[i].Name + "\" is of binary type " +
+                                std::to_string(types[i].binaryType) + " (a class or an array), which is not read");
         }
     }
-    for (auto& member : record.Members) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i].binaryType != NrbfFormat::BINARY_TYPE_PRIMITIVE) continue;
         const std::size_t at = in.Position();
-        const std::uint8_t type = in.Byte("primitive type");
-        if (type == NrbfFormat::PRIMITIVE_BOOLEAN) {
-            member.Value = false;
-        } else if (type == NrbfFormat::PRIMITIVE_INT32) {
-            member.Value = std::int32_t{0};
-        } else {
-            Input::Fail(at, "member \"" + member.Name + "\" has primitive type " + std::to_string(type) +
-                                ", expected Boolean (1) or Int32 (8)");
+        types[i].primitiveType = in.Byte("primitive type");
+        if (!isPrimitiveType(types[i].primitiveType)) {
+            Input::Fail(at, "member \"" + record.Members[i].Name + "\" has primitive type " +
+                                std::to_string(types[i].primitiveType) + ", which is not a primitive type");
         }
     }
     const std::size_t classLibraryAt = in.Position();
@@ -145,15 +266,12 @@ NrbfClassRecord read(Input& in, std::string_view expectedClass) {
         Input::Fail(classLibraryAt, "class refers to a library other than the one in the stream");
     }
 
-    for (auto& member : record.Members) {
-        const std::size_t at = in.Position();
-        if (std::holds_alternative<bool>(member.Value)) {
-            const std::uint8_t flag = in.Byte("Boolean value");
-            if (flag > 1) Input::Fail(at, "Boolean \"" + member.Name + "\" is " + std::to_string(flag));
-            member.Value = flag == 1;
-        } else {
-            member.Value = in.Int32("Int32 value");
-        }
+    ObjectValues objects(rootId, libraryId);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        NrbfMember& member = record.Members[i];
+        member.Value = types[i].binaryType == NrbfFormat::BINARY_TYPE_PRIMITIVE
+                           ? readPrimitive(in, types[i].primitiveType, member.Name)
+                           : objects.Read(in, types[i], member.Name);
     }
     in.Expect(NrbfFormat::MESSAGE_END, "message end record");
     return record;

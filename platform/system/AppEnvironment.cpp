@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::string dataPath;
     bool isIOS = false;
+    bool hasStore = false;
 };
 
 State& state() {
@@ -54,5 +55,9 @@ void AppEnvironment::SetPersistentDataPath(std::string path) { state().dataPath 
 bool AppEnvironment::IsIOS() { return state().isIOS; }
 
 void AppEnvironment::SetIsIOS(bool isIOS) { state().isIOS = isIOS; }
+
+bool AppEnvironment::HasStore() { return state().hasStore; }
+
+void AppEnvironment::SetHasStore(bool hasStore) { state().hasStore = hasStore; }
 
 } // namespace vorlix

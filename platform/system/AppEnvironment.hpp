@@ -16,6 +16,11 @@ public:
     /// Whether the game behaves as its iOS build (the --platform option); false by default.
     static bool IsIOS();
     static void SetIsIOS(bool isIOS);
+
+    /// Whether an app store can sell things from inside the game (the ad-free upgrade). The
+    /// desktop and web builds have none; a phone build with store billing sets it.
+    static bool HasStore();
+    static void SetHasStore(bool hasStore);
 };
 
 } // namespace vorlix

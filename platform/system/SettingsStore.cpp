@@ -3,15 +3,71 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/RegularFile.hpp"
+#include "platform/system/UnreadableFile.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <system_error>
 
 namespace vorlix {
+
+namespace {
+
+// The deepest nesting of arrays and objects in a JSON text, strings skipped.
+int nestingOf(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
+std::optional<SettingsStore::Contents> SettingsStore::Parse(std::string_view text, std::string& error) {
+    if (nestingOf(text) > MAX_NESTING) {
+        error = "nested more than " + std::to_string(MAX_NESTING) + " levels deep";
+        return std::nullopt;
+    }
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_object()) {
+        error = document.is_discarded() ? "not JSON" : "not a JSON object";
+        return std::nullopt;
+    }
+    Contents contents;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            contents.Strings.emplace(key, value.get<std::string>());
+        } else {
+            contents.Others.emplace(key, value.dump());
+        }
+    }
+    return contents;
+}
+
+std::string SettingsStore::Format(const Contents& contents) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : contents.Strings) document[key] = value;
+    for (const auto& [key, text] : contents.Others) {
+        auto value = nlohmann::json::parse(text, nullptr, false);
+        if (!value.is_discarded()) document[key] = std::move(value);
+    }
+    // Invalid UTF-8 in a key or value is written replaced rather than refused.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
 SettingsStore& SettingsStore::Default() {
     static std::unique_ptr<SettingsStore> store;
@@ -27,64 +83,59 @@ SettingsStore& SettingsStore::Default() {
 SettingsStore::SettingsStore(std::filesystem::path file) : path(std::move(file)) { load(); }
 
 void SettingsStore::load() {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Debug::Log("SettingsStore: cannot read " + path.string() + "; starting empty");
-        return;
-    }
-    const auto document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!document.is_object()) {
-        Debug::Log("SettingsStore: " + path.string() + " is not a JSON object; starting empty");
-        return;
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else {
-            Debug::Log("SettingsStore: ignoring " + key + " in " + path.string() + ": not a string");
+    const RegularFile::Result file = RegularFile::Read(path, MAX_FILE_BYTES);
+    if (file.status == RegularFile::Status::Missing) return;
+    std::string error = file.Error;
+    if (file.status == RegularFile::Status::Read) {
+        const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
+        if (auto parsed = Parse(text, error)) {
+            contents = std::move(*parsed);
+            return;
         }
+        error = path.string() + " is " + error;
     }
+    Debug::Log("SettingsStore: " + error + "; starting empty");
+    keepOnSave = true;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto found = values.find(key);
-    return found == values.end() ? std::string(defaultValue) : found->second;
+    auto found = contents.Strings.find(key);
+    return found == contents.Strings.end() ? std::string(defaultValue) : found->second;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    auto found = values.find(key);
-    if (found == values.end()) {
-        values.emplace(std::string(key), std::string(value));
+    if (auto other = contents.Others.find(key); other != contents.Others.end()) contents.Others.erase(other);
+    auto found = contents.Strings.find(key);
+    if (found == contents.Strings.end()) {
+        contents.Strings.emplace(std::string(key), std::string(value));
     } else {
         found->second = std::string(value);
     }
     Save();
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const { return contents.Strings.find(key) != contents.Strings.end(); }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    auto found = values.find(key);
-    if (found == values.end()) return;
-    values.erase(found);
+    auto found = contents.Strings.find(key);
+    auto other = contents.Others.find(key);
+    if (found == contents.Strings.end() && other == contents.Others.end()) return;
+    if (found != contents.Strings.end()) contents.Strings.erase(found);
+    if (other != contents.Others.end()) contents.Others.erase(other);
     Save();
 }
 
 void SettingsStore::DeleteAll() {
-    values.clear();
+    contents = {};
     Save();
 }
 
-bool SettingsStore::Save() const {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) document[key] = value;
-    // Invalid UTF-8 in a key or value is written replaced rather than refused.
-    const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (auto error = AtomicFile::Write(path, text)) {
+bool SettingsStore::Save() {
+    if (keepOnSave) {
+        if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore")) return false;
+        keepOnSave = false;
+    }
+    if (auto error = AtomicFile::Write(path, Format(contents))) {
         Debug::Log("SettingsStore: could not save: " + *error);
         return false;
     }

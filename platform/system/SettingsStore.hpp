@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,11 +11,29 @@ namespace vorlix {
 
 /// Key-value strings kept in a JSON object file. Every change is written through at once, as
 /// a whole-file atomic replace, so a kill never loses or damages what was set before it.
-/// A missing file is an empty store; an unreadable one is logged and read as empty (the next
-/// change replaces it).
+/// Entries whose values are not strings (another program's, a later version's) are kept as
+/// they are and written back. A missing file is an empty store; an unreadable one (not a JSON
+/// object, not a regular file, above MAX_FILE_BYTES) is logged and read as empty, and kept aside
+/// (UnreadableFile) before the next change replaces it.
 class SettingsStore {
 public:
     static constexpr std::string_view FILE_NAME = "settings.json";
+    /// Far above any real settings file; a larger one is refused unread.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+    /// Deeper nesting than any settings file has; refused, as writing it back would recurse.
+    static constexpr int MAX_NESTING = 64;
+
+    /// What a store's file holds.
+    struct Contents {
+        std::map<std::string, std::string, std::less<>> Strings;
+        /// The other entries, each value as compact JSON text.
+        std::map<std::string, std::string, std::less<>> Others;
+        friend bool operator==(const Contents&, const Contents&) = default;
+    };
+    /// The contents of a file's text, or nullopt with `error` saying why it is not a store.
+    static std::optional<Contents> Parse(std::string_view text, std::string& error);
+    /// The text of a file holding `contents` (keys in order, two-space indents).
+    static std::string Format(const Contents& contents);
 
     /// The game's store: FILE_NAME in AppEnvironment::PersistentDataPath(). It follows a change
     /// of that folder (tests and --data-dir), so take it anew rather than keeping the reference
@@ -25,11 +45,13 @@ public:
 
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
+    /// Whether a string is stored under `key`.
     bool HasKey(std::string_view key) const;
+    /// Removes `key`, whatever its value.
     void DeleteKey(std::string_view key);
     void DeleteAll();
     /// Writes the store to its file; returns false (and logs) when that fails.
-    bool Save() const;
+    bool Save();
 
     const std::filesystem::path& Path() const { return path; }
 
@@ -37,7 +59,9 @@ private:
     void load();
 
     std::filesystem::path path;
-    std::map<std::string, std::string, std::less<>> values;
+    Contents contents;
+    /// The file could not be read: keep it aside before the first write over it.
+    bool keepOnSave = false;
 };
 
 } // namespace vorlix

@@ -3,6 +3,7 @@
 #include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "screens/common/ToggleButton.hpp"
+#include "screens/settings/StatsCard.hpp"
 
 namespace vorlix {
 
@@ -20,6 +21,12 @@ void SettingsScene::ToggleAudioClicked() { EventCenter::Instance().TriggerToggle
 
 void SettingsScene::NoAdsClicked() {}
 
-void SettingsScene::StatsClicked() {}
+void SettingsScene::StatsClicked() {
+    if (Stats && data) Stats->Show(*data);
+}
+
+void SettingsScene::StatsCloseClicked() {
+    if (Stats) Stats->Hide();
+}
 
 } // namespace vorlix

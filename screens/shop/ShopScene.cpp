@@ -52,7 +52,7 @@ void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 void ShopScene::AdClicked() {
     Main* main = Main::Instance();
     if (!main || main->IsIOS()) return;
-    main->SetGemsRewardViewed();
+    // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);
 }
 

@@ -25,6 +25,8 @@ public:
     /// (OnAdjustGemCount), updates the label and packs, then grants the power-ups.
     void OnShopTransaction(ShopItemType type, int quantity, int price);
     void CloseClicked();
+    /// To the rewarded-gems screen (not on iOS), which records the reward as viewed once its
+    /// advert has opened.
     void AdClicked();
 
 protected:

@@ -4,6 +4,7 @@
 #include "ads/InterstitialScene.hpp"
 #include "ads/RewardedGems.hpp"
 #include "core/timer/Timer.hpp"
+#include "platform/ui/Button.hpp"
 
 #include <functional>
 
@@ -174,14 +175,89 @@ TEST_F(AdScenesTest, ARewardThatComesAfterTheCloseWithinASecondStillGrantsTheGem
     EXPECT_TRUE(IsShown(SceneType::Shop));
 }
 
-TEST_F(AdScenesTest, TheRewardedGemsScreenWaitsOutFailuresUntilItsTimeOut) {
+TEST_F(AdScenesTest, AGemsAdvertThatFailsBeforeItOpensReturnsToTheShopAtOnceAndTheOfferStays) {
+    struct Case {
+        const char* name;
+        bool (*step)(ScriptedAdsProvider&, std::string_view);
+        bool loadFirst;
+    };
+    for (const Case& c : {Case{"failed to load", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false},
+                          Case{"failed to show", ScriptedStep<&ScriptedAdsProvider::FailToShow>, true}}) {
+        SCOPED_TRACE(c.name);
+        const int gems = Gems();
+        ShowScreen(SceneType::RewardedGems);
+        if (c.loadFirst) {
+            ASSERT_TRUE(ads->LoadNow(GEMS));
+            Step();
+        }
+        ASSERT_TRUE(c.step(*ads, GEMS));
+        Step();
+        settle();
+        EXPECT_TRUE(IsShown(SceneType::Shop));
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable()) << "an advert that never showed costs nothing";
+    }
+}
+
+TEST_F(AdScenesTest, TheCloseControlLeavesEitherAdvertScreenAndGivesTheAdvertUp) {
+    struct Case {
+        SceneType screen;
+        const char* placement;
+        SceneType next;
+    };
+    for (const Case& c : {Case{SceneType::RewardedGems, GEMS, SceneType::Shop},
+                          Case{SceneType::Interstitial, INTERSTITIAL, SceneType::Title}}) {
+        SCOPED_TRACE(ToString(c.screen));
+        const int gems = Gems();
+        ShowScreen(c.screen);
+        Scene* scene = engine->GetLoadedScene(std::string(ToString(c.screen)));
+        ASSERT_NE(scene, nullptr);
+        GameObject* close = scene->FindObject("CloseButton", true);
+        ASSERT_NE(close, nullptr) << "a way on while the advert loads";
+        ASSERT_TRUE(close->ActiveInHierarchy());
+        ASSERT_TRUE(ads->IsLoadRequested(c.placement));
+        close->GetComponent<Button>()->Click();
+        Step();
+        // The load was dropped: an answer now reaches nobody and nothing opens over the next screen.
+        EXPECT_FALSE(ads->LoadNow(c.placement));
+        settle();
+        EXPECT_TRUE(IsShown(c.next));
+        EXPECT_FALSE(ads->IsShowRequested(c.placement));
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable());
+    }
+}
+
+TEST_F(AdScenesTest, TheOfferCountsAsTakenWhenTheAdvertOpensAndFromThenOnItsCloseDecides) {
     const int gems = Gems();
     ShowScreen(SceneType::RewardedGems);
-    ads->FailToLoad(GEMS);
+    ads->LoadNow(GEMS);
+    Step();
+    EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable()) << "loaded is not yet seen";
+    ads->Open(GEMS);
+    Step();
+    EXPECT_FALSE(Main::Instance()->GetIsGemsRewardAvailable());
+
+    // Leaving the app through the open advert (relayed as a failure) does not end the screen.
+    ads->LeaveApplication(GEMS);
     Step();
     EXPECT_THAT(Events(), Contains("RewardedAdCompleted false"));
+    settle();
+    EXPECT_TRUE(IsShown(SceneType::RewardedGems));
+    ads->Reward(GEMS, 10);
+    ads->Close(GEMS);
+    Step();
+    StepSeconds(1.1);
+    settle();
+    EXPECT_TRUE(IsShown(SceneType::Shop));
+    EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+}
+
+TEST_F(AdScenesTest, AGemsAdvertThatNeverAnswersIsGivenUpAtTheTimeOut) {
+    const int gems = Gems();
+    ShowScreen(SceneType::RewardedGems);
     StepSeconds(AdScene::AD_LOAD_TIMEOUT - 2, 0.5f);
-    EXPECT_TRUE(IsShown(SceneType::RewardedGems)) << "a failure does not end it early";
+    EXPECT_TRUE(IsShown(SceneType::RewardedGems));
     EXPECT_TRUE(loadingIcon()->ActiveSelf());
     StepSeconds(2.5, 0.5f);
     settle();
@@ -196,6 +272,7 @@ TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
     const size_t completed = bus.OnRewardedAdCompleted.Count();
     const size_t loaded = bus.OnAdLoaded.Count();
     const size_t rewarded = bus.OnUserEarnedReward.Count();
+    const size_t opened = bus.OnAdOpened.Count();
     ShowScreen(SceneType::Interstitial);
     EXPECT_EQ(bus.OnAdClosed.Count(), closed + 1);
     ShowScreen(SceneType::RewardedGems);
@@ -206,6 +283,7 @@ TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
     EXPECT_EQ(bus.OnRewardedAdCompleted.Count(), completed);
     EXPECT_EQ(bus.OnAdLoaded.Count(), loaded);
     EXPECT_EQ(bus.OnUserEarnedReward.Count(), rewarded);
+    EXPECT_EQ(bus.OnAdOpened.Count(), opened);
     EXPECT_EQ(bus.OnInterstitialCompleted.Count(), 0u);
 }
 

@@ -118,6 +118,8 @@ protected:
         recorder = std::make_unique<AdEventRecorder>(ads);
 
         content::RegisterAds();
+        // Main checks at start-up that every location's blocks exist.
+        content::RegisterBlocks();
         for (SceneType type : {SceneType::Splash, SceneType::Title, SceneType::Shop}) {
             const std::string name(ToString(type));
             Engine::RegisterScene(name, [name](Scene& scene) {

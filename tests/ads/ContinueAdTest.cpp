@@ -94,5 +94,55 @@ TEST_F(ContinueAdTest, AnAdvertThatFailsLeavesForTheTitleAtOnce) {
     }
 }
 
+TEST_F(ContinueAdTest, AContinueAdvertThePlayerClicksThroughStillContinuesWhenItCloses) {
+    acceptTheOffer();
+    loadAndOpen();
+    ASSERT_TRUE(ads->LeaveApplication(CONTINUE));
+    StepSeconds(0.5);
+    EXPECT_EQ(Screen(), SceneType::Level) << "leaving the app through it does not end the level";
+    ads->Reward(CONTINUE, 10);
+    ads->Close(CONTINUE);
+    StepSeconds(0.05);
+    EXPECT_TRUE(Shown("TimerCountdown"));
+    StepSeconds(3.0);
+    EXPECT_NE(Tower().Moving, nullptr);
+    EXPECT_EQ(Screen(), SceneType::Level);
+}
+
+TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNothingLateComesBack) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "next control");
+        acceptTheOffer();
+        const int counter = Main::Instance()->LevelsSinceInterstitial();
+        if (backKey) {
+            PressBack();
+        } else {
+            std::string why;
+            ASSERT_TRUE(PressAsPlayer("NextButton", why)) << "the next control stays reachable: " << why;
+        }
+        EXPECT_EQ(Screen(), SceneType::Title);
+
+        // Callbacks that were on their way when the player left change nothing.
+        EventCenter& bus = EventCenter::Instance();
+        bus.TriggerAdOpened();
+        bus.TriggerUserEarnedReward("coins", 10);
+        bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+        bus.TriggerRewardedAdCompleted(false);
+        // And the service's answer, arriving now, shows nothing: the advert was given up.
+        ads->LoadNow(CONTINUE);
+        StepSeconds(0.05);
+        EXPECT_FALSE(ads->IsLoadRequested(CONTINUE)) << "the load was dropped";
+        StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 2);
+        StepSeconds(4.0);
+        EXPECT_EQ(Screen(), SceneType::Title);
+        EXPECT_EQ(engine->GetLoadedScene("Level"), nullptr);
+        EXPECT_FALSE(ads->IsShowRequested(CONTINUE));
+        EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter) << "a level with the continue taken";
+        EXPECT_EQ(recorder.totals.size(), 1u);
+        engine.reset();
+        recorder.totals.clear();
+    }
+}
+
 } // namespace
 } // namespace vorlix::test

@@ -153,6 +153,9 @@ TEST_F(TestAdsProviderTest, EachChosenOutcomeTakesItsPath) {
         {TestAdsOutcome::Leave, false, {"loaded@1", "opening", "leaving@2", "closed"}},
         {TestAdsOutcome::NoReward, true, {"loaded@1", "opening", "closed"}},
         {TestAdsOutcome::NoReward, false, {"loaded@1", "opening", "closed"}},
+        // No answer at all, long after an advert would have loaded.
+        {TestAdsOutcome::Silent, true, {}},
+        {TestAdsOutcome::Silent, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.outcome)) + (c.rewarded ? " rewarded" : " interstitial"));
@@ -186,7 +189,7 @@ TEST_F(TestAdsProviderTest, AnAdvertWhosePlacementWentStaysUntilClosedButReports
 
 TEST(TestAdsOutcome, ParsesExactlyTheOptionValues) {
     for (auto outcome : {TestAdsOutcome::Fill, TestAdsOutcome::NoFill, TestAdsOutcome::FailShow,
-                         TestAdsOutcome::Leave, TestAdsOutcome::NoReward}) {
+                         TestAdsOutcome::Leave, TestAdsOutcome::NoReward, TestAdsOutcome::Silent}) {
         EXPECT_EQ(ParseTestAdsOutcome(ToString(outcome)), outcome);
     }
     EXPECT_EQ(ParseTestAdsOutcome("Fill"), std::nullopt);

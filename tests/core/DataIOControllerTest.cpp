@@ -1,17 +1,21 @@
 #include "core/data/DataIOController.hpp"
 
+#include "platform/serialization/NrbfWriter.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/FakeClock.hpp"
+#include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <iterator>
 #include <limits>
-#include <sys/resource.h>
 
 namespace vorlix {
 namespace {
@@ -172,67 +176,187 @@ TEST_F(DataIOControllerTest, NoFileGivesANewRecordAsTheFirstLoadAndLogsNothing) 
     EXPECT_TRUE(capture.Lines().empty());
 }
 
-TEST_F(DataIOControllerTest, DamagedFilesGiveANewRecordAndTheWarning) {
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-    files.emplace_back("zero bytes", std::vector<std::uint8_t>{});
-    files.emplace_back("text", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+// A user-data file as another program (or another version) writes it: the members of a new
+// record with `change` applied to the list, in .NET's layout.
+std::vector<std::uint8_t> foreignFile(const std::function<void(std::vector<NrbfMember>&)>& change) {
+    NrbfClassRecord record{std::string(UserData::CLASS_NAME), std::string(DataIOController::LIBRARY_NAME), {}};
+    for (const auto& member : UserData::Members()) {
+        std::visit([&](auto field) { record.Members.push_back({std::string(member.Name), UserData{}.*field}); }, member.Field);
+    }
+    change(record.Members);
+    return NrbfWriter::Write(record);
+}
+
+NrbfMember& memberNamed(std::vector<NrbfMember>& members, std::string_view name) {
+    return *std::find_if(members.begin(), members.end(), [&](const NrbfMember& m) { return m.Name == name; });
+}
+
+std::vector<fs::path> copiesIn(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("user-data.unreadable-")) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
+// What .NET's formatter reads, we read with the same values; what it cannot read gives a new
+// record, and the file is kept aside before the first save replaces it.
+TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAndTheUnreadableAreKept) {
+    UserData withScores;
+    withScores.HighScore = 77;
+    withScores.TotalCount = 1234;
+    struct Case {
+        std::string what;
+        std::vector<std::uint8_t> bytes;
+        std::optional<UserData> expected; // nullopt: unreadable
+    };
+    std::vector<Case> cases;
+    auto readable = [&](std::string what, std::function<void(std::vector<NrbfMember>&)> change, auto adjust) {
+        UserData expected;
+        adjust(expected);
+        cases.push_back({std::move(what), foreignFile(change), expected});
+    };
+    readable("member missing", [](auto& m) { m.erase(m.begin() + 2); memberNamed(m, "HighScore").Value = std::int32_t{77}; },
+             [](UserData& u) { u.HighScore = 77; });
+    readable("Int32 member as Int16, Int64 and Byte",
+             [](auto& m) {
+                 memberNamed(m, "HighScore").Value = std::int16_t{77};
+                 memberNamed(m, "TotalCount").Value = std::int64_t{1234};
+                 memberNamed(m, "GemCount").Value = std::uint8_t{200};
+             },
+             [](UserData& u) { u.HighScore = 77, u.TotalCount = 1234, u.GemCount = 200; });
+    readable("Boolean member as Byte 2 and Int32 0",
+             [](auto& m) {
+                 memberNamed(m, "IsGameRated").Value = std::uint8_t{2};
+                 memberNamed(m, "IsAudioOn").Value = std::int32_t{0};
+             },
+             [](UserData& u) { u.IsGameRated = true, u.IsAudioOn = false; });
+    readable("renamed member and members of a newer version",
+             [](auto& m) {
+                 memberNamed(m, "HighScore").Name = "Highscore";
+                 m.push_back({"PlayerName", std::string("Ada")});
+                 m.push_back({"LastPlayed", NrbfDateTime{42}});
+             },
+             [](UserData&) {});
+    auto boolean2 = foreignFile([](auto&) {});
+    boolean2[boolean2.size() - 2] = 2; // IsShopPromptSeen's byte
+    cases.push_back({"Boolean byte 2", boolean2, [] { UserData u; u.IsShopPromptSeen = true; return u; }()});
+
+    cases.push_back({"Int64 that does not fit", foreignFile([](auto& m) { memberNamed(m, "TotalCount").Value = std::int64_t{1} << 40; }), std::nullopt});
+    cases.push_back({"string for an Int32", foreignFile([](auto& m) { memberNamed(m, "GemCount").Value = std::string("9"); }), std::nullopt});
+    cases.push_back({"empty", {}, std::nullopt});
+    cases.push_back({"garbage", {'h', 'e', 'l', 'l', 'o', '\n'}, std::nullopt});
     auto otherClass = expectedNewRecordBytes();
     otherClass[0x11 + 6 + 61 + 6 + 7] = 'X'; // "vorlix.XserData"
-    files.emplace_back("another class", otherClass);
+    cases.push_back({"another class", otherClass, std::nullopt});
     const auto whole = expectedNewRecordBytes();
     for (std::size_t cut = 1; cut < whole.size(); ++cut) {
-        files.emplace_back("cut at " + std::to_string(cut), std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut));
+        cases.push_back({"cut at " + std::to_string(cut), std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)), std::nullopt});
     }
 
-    for (const auto& [what, bytes] : files) {
-        writeBytes(url, bytes);
+    FakeClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& copy : copiesIn(folder)) fs::remove(copy);
+        writeBytes(url, c.bytes);
         LogCapture capture;
         const Loaded loaded = load();
-        EXPECT_EQ(loaded.calls, 1) << what;
-        EXPECT_FALSE(loaded.isFirstLoad) << what;
-        ASSERT_TRUE(loaded.data) << what;
-        EXPECT_EQ(*loaded.data, UserData{}) << what;
-        ASSERT_EQ(capture.Lines().size(), 1u) << what;
-        EXPECT_EQ(capture.Lines()[0].rfind("DataIOController: derialization execption encountered: ", 0), 0u)
-            << what << ": " << capture.Lines()[0];
-        EXPECT_EQ(readBytes(url), bytes) << what << ": the damaged file stays until the next save";
+        ASSERT_EQ(loaded.calls, 1);
+        EXPECT_FALSE(loaded.isFirstLoad);
+        ASSERT_TRUE(loaded.data);
+        EXPECT_EQ(*loaded.data, c.expected.value_or(UserData{}));
+        if (c.expected) {
+            EXPECT_TRUE(capture.Lines().empty());
+        } else {
+            ASSERT_EQ(capture.Lines().size(), 1u);
+            EXPECT_EQ(capture.Lines()[0].rfind("DataIOController: derialization execption encountered: ", 0), 0u) << capture.Lines()[0];
+        }
+        EXPECT_EQ(readBytes(url), c.bytes) << "loading changes nothing";
+
+        capture.Clear();
+        ASSERT_TRUE(DataIOController::Save(url, withScores));
+        EXPECT_EQ(load().data->HighScore, 77);
+        const auto copies = copiesIn(folder);
+        if (c.expected) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_TRUE(capture.Lines().empty());
+        } else {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(copies[0].filename(), "user-data.unreadable-20200101-120000");
+            EXPECT_EQ(readBytes(copies[0].string()), c.bytes) << "the copy holds the file as it was";
+            ASSERT_EQ(capture.Lines().size(), 1u);
+            EXPECT_EQ(capture.Lines()[0], "DataIOController: " + url + " could not be read; it is kept as " + copies[0].string());
+        }
     }
 }
 
-TEST_F(DataIOControllerTest, AFileMissingAMemberIsDamaged) {
-    // A record of the right class whose last member is renamed: .NET would refuse it too.
-    auto bytes = expectedNewRecordBytes();
-    const std::string last = "IsShopPromptSeen";
-    auto at = std::search(bytes.begin(), bytes.end(), last.begin(), last.end());
-    ASSERT_NE(at, bytes.end());
-    *(at + 2) = 'u'; // "IsuhopPromptSeen"
-    writeBytes(url, bytes);
-    LogCapture capture;
-    const Loaded loaded = load();
-    EXPECT_EQ(*loaded.data, UserData{});
-    EXPECT_TRUE(capture.Contains("member \"IsShopPromptSeen\" is missing"));
+TEST_F(DataIOControllerTest, OnlyTheNewestThreeUnreadableFilesAreKept) {
+    FakeClock clock;
+    for (int i = 0; i < 5; ++i) {
+        writeBytes(url, {'x', static_cast<std::uint8_t>('0' + i)});
+        load();
+        ASSERT_TRUE(DataIOController::Save(url, UserData{}));
+        clock.Advance(1);
+    }
+    std::vector<std::string> kept;
+    for (const auto& copy : copiesIn(folder)) {
+        const auto bytes = readBytes(copy.string());
+        kept.emplace_back(bytes.begin(), bytes.end());
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"x2", "x3", "x4"}));
 }
 
-// A full disk part-way through the write: RLIMIT_FSIZE makes write() fail with EFBIG once the
-// file would pass the limit, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
+// Only a regular file of sane size is read: anything else gives a new record at once, and is
+// set aside by the first save, which then writes a real file.
+TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetAsideBeforeTheFirstSave) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& at) { fs::create_directories(fs::path(at) / "inside"); }, "is a folder"},
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to /dev/zero", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }, "is a device"},
+        {"a file of 64 KiB and one byte",
+         [](const std::string& at) { writeBytes(at, std::vector<std::uint8_t>(DataIOController::MAX_FILE_BYTES + 1, 0)); },
+         "larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::create_directories(folder);
+        c.make(url);
+        LogCapture capture;
+        const Loaded loaded = load();
+        EXPECT_EQ(*loaded.data, UserData{});
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_NE(capture.Lines()[0].find(c.logged), std::string::npos) << capture.Lines()[0];
 
-private:
-    rlimit previous{};
-    void (*previousHandler)(int);
-};
+        UserData saved;
+        saved.HighScore = 5;
+        ASSERT_TRUE(DataIOController::Save(url, saved));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(url)));
+        EXPECT_EQ(*load().data, saved);
+        EXPECT_EQ(copiesIn(folder).size(), 1u);
+    }
+}
+
+TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+    const fs::path elsewhere = folder / "synced";
+    fs::create_directories(elsewhere);
+    ASSERT_TRUE(DataIOController::Save((elsewhere / "real-save").string(), UserData{}));
+    fs::create_symlink("synced/real-save", url);
+    UserData saved;
+    saved.TotalCount = 99;
+    ASSERT_TRUE(DataIOController::Save(url, saved));
+    EXPECT_TRUE(fs::is_symlink(url));
+    EXPECT_EQ(fs::read_symlink(url), "synced/real-save");
+    EXPECT_EQ(readBytes((elsewhere / "real-save").string()), DataIOController::Encode(saved));
+    EXPECT_EQ(load().data->TotalCount, 99);
+}
 
 TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     UserData old;
@@ -246,7 +370,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     bool saved = true;
     int callbacks = 0;
     {
-        FileSizeLimit limit(100); // the record is 440 bytes
+        test::FileSizeLimit limit(100); // the record is 440 bytes
         saved = DataIOController::Save(url, next, [&](const UserData&) { ++callbacks; });
     }
     EXPECT_FALSE(saved);

@@ -100,6 +100,34 @@ TEST(GameData, GemAdjustmentsAndCountersStopAtThe32BitLimits) {
     EXPECT_EQ(data.User().TotalCount, std::numeric_limits<std::int32_t>::max());
 }
 
+TEST(GameData, PowerUpStocksStopAtThe32BitLimitsLikeTheGems) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        ShopItemType type;
+        std::int32_t UserData::*stock;
+    };
+    for (const Case& c : {Case{ShopItemType::SLOW_SPEED, &UserData::SlowSpeedCount},
+                          Case{ShopItemType::INCREASE_SIZE, &UserData::IncreaseSizeCount},
+                          Case{ShopItemType::PRECISION, &UserData::PrecisionCount}}) {
+        SCOPED_TRACE(ToString(c.type));
+        GameData data = dataWith({0});
+        const UserData before = data.User();
+        data.AdjustPowerUpCount(c.type, -4);
+        EXPECT_EQ(data.User().*c.stock, 3 - 4);
+        data.User().*c.stock = MAX;
+        data.AdjustPowerUpCount(c.type, 3);
+        EXPECT_EQ(data.User().*c.stock, MAX);
+        data.User().*c.stock = MIN + 1;
+        data.AdjustPowerUpCount(c.type, -3);
+        EXPECT_EQ(data.User().*c.stock, MIN);
+        // The other stocks stay as they were.
+        UserData others = data.User();
+        others.*c.stock = before.*c.stock;
+        EXPECT_EQ(others, before);
+    }
+}
+
 TEST(GameData, TheUserRecordIsSharedNotCopied) {
     GameData data(configWithThresholds({0, 100}));
     auto user = std::make_shared<UserData>();

@@ -17,12 +17,14 @@
 #include "platform/system/UrlOpener.hpp"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +215,25 @@ TEST_F(MainTest, MalformedConfigurationStopsStartUpWithOneMessageNamingFileAndKe
     EXPECT_TRUE(loadedSubScenes().empty());
 }
 
+TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfigurationFault) {
+    std::ifstream real(Resources::Root() / "data" / "game.json");
+    nlohmann::json document = nlohmann::json::parse(real);
+    document["locations"][1]["blockType"] = "marble-that-was-never-made";
+    const fs::path resources = makeTempFolder("resources");
+    fs::create_directories(resources / "data");
+    std::ofstream(resources / "data" / "game.json") << document.dump(2);
+    const fs::path previousRoot = Resources::Root();
+    Resources::SetRoot(resources);
+    startEngine();
+    Resources::SetRoot(previousRoot);
+    fs::remove_all(resources);
+
+    ASSERT_TRUE(main()->HasFatalError());
+    EXPECT_EQ(main()->FatalError(), "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
+                                         ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
+    EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+}
+
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     startAndShowTitle();
     EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
@@ -320,6 +341,22 @@ TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     bus.TriggerUpdateSlowSpeedCount(5);
     EXPECT_TRUE(main()->IsShopPromptNeeded()) << "buying more does not clear the prompt";
     EXPECT_EQ(stored().SlowSpeedCount, 4);
+}
+
+TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
+    startAndShowTitle();
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    user().SlowSpeedCount = MAX;
+    user().IncreaseSizeCount = MAX;
+    user().PrecisionCount = MAX;
+    EventCenter& bus = EventCenter::Instance();
+    bus.TriggerUpdateSlowSpeedCount(3);
+    bus.TriggerUpdateIncreaseSizeCount(3);
+    bus.TriggerUpdatePrecisionCount(3);
+    const UserData saved = stored();
+    EXPECT_EQ(saved.SlowSpeedCount, MAX);
+    EXPECT_EQ(saved.IncreaseSizeCount, MAX);
+    EXPECT_EQ(saved.PrecisionCount, MAX);
 }
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {

@@ -57,6 +57,27 @@ TEST_F(TimerTest, TwoCountDownsRunSideBySideAndStopReachesOnlyTheLatest) {
     EXPECT_THAT(log, ElementsAre("first done@2.0"));
 }
 
+TEST_F(TimerTest, AHandleStopsItsOwnCountDownWhateverStartedOrEndedSince) {
+    // The older of two is stopped by its handle; the newer runs on.
+    const Timer::CountDownHandle first = timer.StartCountDown(3, done("first"));
+    timer.StartCountDown(2, done("second"));
+    timer.StopCountDown(first);
+    StepSeconds(4.0, 0.1f);
+    EXPECT_THAT(log, ElementsAre("second done@2.0"));
+
+    // A countdown that completed in between leaves the others' handles good.
+    log.clear();
+    const Timer::CountDownHandle longer = timer.StartCountDown(5, done("longer"));
+    timer.StartCountDown(1, done("short"));
+    StepSeconds(1.5, 0.1f);
+    timer.StopCountDown(longer);
+    // Stopping an ended or an empty countdown is harmless.
+    timer.StopCountDown(longer);
+    timer.StopCountDown(Timer::CountDownHandle{});
+    StepSeconds(5.0, 0.1f);
+    EXPECT_THAT(log, ElementsAre("short done@5.0"));
+}
+
 TEST_F(TimerTest, StoppingWhileWaitingOrAfterCompletionNeverCompletes) {
     timer.StartTimer(3, done("timer"));
     StepSeconds(0.1, 0.1f);

@@ -1,8 +1,11 @@
 #include "TowerFixture.hpp"
 
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -10,7 +13,21 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class BlockManagerTest : public TowerFixture {};
+class BlockManagerTest : public TowerFixture {
+protected:
+    /// The block's box in the physics world against its model as drawn, both in world units,
+    /// after the physics step that picks up a change.
+    void ExpectColliderMatchesModel(const Block& block, const char* when) {
+        SCOPED_TRACE(when);
+        Step();
+        const std::optional<Vector3> collider = physics->ColliderSize(block.gameObject());
+        ASSERT_TRUE(collider.has_value()) << block.gameObject().Name() << " has no body";
+        const Vector3 drawn = block.Model->GetComponent<MeshRenderer>()->GetBounds().size;
+        EXPECT_LT(glm::distance(*collider, drawn), 0.01f)
+            << "collider " << collider->x << " x " << collider->y << " x " << collider->z << ", model " << drawn.x
+            << " x " << drawn.y << " x " << drawn.z;
+    }
+};
 
 MATCHER_P(IsNear, expected, "") { return glm::distance(arg, expected) < 1e-3f; }
 
@@ -287,6 +304,47 @@ TEST_F(BlockManagerTest, PrecisionLandsOnTheCutCentreKeepingSizeAndStreak) {
     EXPECT_THAT(next->ModelScale(), IsNear(Vector3(0.25f, 1, 1)));
     EXPECT_THAT(next->transform().Position(), IsNear(Vector3(75, 0, -TRACK_REACH)));
     EXPECT_FLOAT_EQ(MovingSpeed(), 300.0f + 0.5f * 1 * 3) << "the streak goes on";
+}
+
+TEST_F(BlockManagerTest, EveryBlocksColliderHasTheSizeOfItsModelAsDrawn) {
+    StartLevel();
+    Block* first = StopAtOffset(60); // x cut
+    ExpectColliderMatchesModel(*first, "after one cut");
+    GameObject* piece = Remainder("block0");
+    ASSERT_NE(piece, nullptr);
+    ExpectColliderMatchesModel(*piece->GetComponent<Block>(), "the piece cut off");
+    Block* second = StopAtOffset(50); // z cut of a block that was already narrowed in x
+    ExpectColliderMatchesModel(*second, "after two cuts");
+    Block* third = StopAtOffset(-40);
+    ExpectColliderMatchesModel(*third, "after three cuts");
+
+    Block* precise = MovingBlock();
+    ExpectColliderMatchesModel(*precise, "a new block at the narrowed size");
+    manager->UsePrecision();
+    ExpectColliderMatchesModel(*precise, "after precision");
+
+    Block* enlarged = MovingBlock();
+    manager->IncreaseSize();
+    ExpectColliderMatchesModel(*enlarged, "after increase size");
+
+    // The restart after a continue grows the top back to full size: the collider grows with it.
+    StopAtOffset(60);
+    Block* regrown = MovingBlock();
+    StopAtOffset(-70);
+    ExpectColliderMatchesModel(*regrown, "the narrowed top");
+    const float narrowed = physics->ColliderSize(regrown->gameObject())->x;
+    StopAtOffset(TRACK_REACH); // a miss
+    ASSERT_EQ(fellCount, 1);
+    manager->Restart();
+    Step(4);
+    // The physics step of a frame comes before the frame's growth: the box is one frame behind.
+    const float growing = physics->ColliderSize(regrown->gameObject())->x;
+    const float perFrame = (Block::STARTING_SIZE - narrowed) * 0.02f / PhysicsObjectWithModel::LERP_DURATION;
+    EXPECT_GT(growing, narrowed + perFrame) << "the collider grows with the model";
+    EXPECT_NEAR(growing, regrown->Model->GetComponent<MeshRenderer>()->GetBounds().size.x, 1.5f * perFrame);
+    StepSeconds(PhysicsObjectWithModel::LERP_DURATION + 0.05);
+    ASSERT_EQ(regrown->ModelScale(), Vector3(1, 1, 1));
+    ExpectColliderMatchesModel(*regrown, "the top at full size again");
 }
 
 TEST_F(BlockManagerTest, PowerUpsWithoutAMovingBlockDoNothing) {

@@ -39,15 +39,18 @@ protected:
 
 } // namespace
 
-TEST_F(BlockTest, SetScaleCompoundsOnTheColliderButNotOnTheModel) {
+TEST_F(BlockTest, SetScaleSizesTheColliderToTheModelEveryTime) {
     Block& block = NewBlock("piece", {0, 500, 0});
     block.SetScale({0.5f, 1, 1});
     EXPECT_EQ(block.ModelScale(), Vector3(0.5f, 1, 1));
     EXPECT_FLOAT_EQ(ColliderX(block), 100.0f);
+    // A second call with the same scale leaves both where they are: nothing compounds.
     block.SetScale({0.5f, 1, 1});
     EXPECT_EQ(block.ModelScale(), Vector3(0.5f, 1, 1));
-    EXPECT_FLOAT_EQ(ColliderX(block), 50.0f);
+    EXPECT_FLOAT_EQ(ColliderX(block), 100.0f);
     EXPECT_FLOAT_EQ(block.GetComponent<BoxCollider>()->Size.Get().z, 200.0f);
+    block.SetScale({1, 1, 0.25f});
+    EXPECT_EQ(block.GetComponent<BoxCollider>()->Size, Vector3(200, 21, 50));
 }
 
 TEST_F(BlockTest, InitMeasuresTheModelOnceAtItsStartingScale) {
@@ -149,9 +152,10 @@ TEST_F(BlockTest, AnimateScaleAndMoveTakeLerpDuration) {
     Step(3);
     EXPECT_GT(block.ModelScale().x, 0.25f);
     EXPECT_LT(block.ModelScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(ColliderX(block), 50.0f) << "the collider is not animated";
+    EXPECT_FLOAT_EQ(ColliderX(block), 200.0f * block.ModelScale().x) << "the collider grows with the model";
     StepSeconds(PhysicsObjectWithModel::LERP_DURATION);
     EXPECT_EQ(block.ModelScale(), Vector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(ColliderX(block), 200.0f);
     EXPECT_EQ(block.transform().Position(), Vector3(40, 480, -40));
 }
 

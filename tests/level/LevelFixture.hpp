@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Content.hpp"
+#include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
@@ -12,9 +13,11 @@
 #include "platform/ads/ScriptedAdsProvider.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/backend/Presentation.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
@@ -117,6 +120,12 @@ protected:
 
     SceneType Screen() const { return Main::Instance()->CurrentScene(); }
     UserData& User() const { return Main::Instance()->Data().User(); }
+    /// The user data as the file on disk holds it.
+    UserData Stored() const {
+        UserData result;
+        DataIOController::Load(Main::Instance()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        return result;
+    }
 
     /// The level's root object, once its sub-scene is loaded and shown.
     GameObject* Level() const {
@@ -136,6 +145,24 @@ protected:
 
     /// One tap of the level.
     void Tap() { Scene().Clicked(); }
+
+    /// Presses the level's control `name` as a finger would: only if it is shown, enabled and
+    /// not covered. Lets the press take effect. False (and `why`) when it cannot be pressed.
+    bool PressAsPlayer(const std::string& name, std::string& why) {
+        engine->Tick(DT); // the UI as it is drawn now
+        GameObject* object = Level()->FindInDescendants(name);
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (!button) {
+            why = "no button " + name;
+            return false;
+        }
+        return engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button, why);
+    }
+    /// The back key (Escape) as a player presses it.
+    void PressBack() {
+        engine->Tick(DT);
+        engine->GetSubsystem<InputSystem>()->HandleKey(*engine, Key::Escape);
+    }
 
     /// Waits until the moving block is within `within` units of `offset` from the target on its
     /// track (0 is a match), then taps. The block slides about 3 units per frame.

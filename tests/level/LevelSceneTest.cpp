@@ -1,5 +1,6 @@
 #include "LevelFixture.hpp"
 
+#include "ads/AdScene.hpp"
 #include "core/types/AdType.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
@@ -39,6 +40,14 @@ protected:
         Scene().SlowSpeedClicked();
         Scene().IncreaseSizeClicked();
         Scene().PrecisionClicked();
+    }
+    bool AnyPowerUpEnabled() const {
+        return Ui().SlowSpeedButton->IsInteractable() || Ui().IncreaseSizeButton->IsInteractable() ||
+               Ui().PrecisionButton->IsInteractable();
+    }
+    bool AllPowerUpsEnabled() const {
+        return Ui().SlowSpeedButton->IsInteractable() && Ui().IncreaseSizeButton->IsInteractable() &&
+               Ui().PrecisionButton->IsInteractable();
     }
     Camera* CameraNamed(const char* name) const {
         GameObject* object = Level()->FindInDescendants(name);
@@ -280,16 +289,63 @@ TEST_F(LevelSceneTest, AContinuedLevelIsLeftForTheTitleWithoutCounting) {
 TEST_F(LevelSceneTest, PowerUpsAreRefusedBeforeTheFirstBlockAndDuringTheOffer) {
     StartGame();
     EnterLevel();
+    EXPECT_FALSE(AnyPowerUpEnabled()) << "nothing slides yet";
     PressAllPowerUps();
     EXPECT_EQ(Stock("slow") + Stock("size") + Stock("precision"), 9);
     EXPECT_EQ(Blocks().Count(), 0);
     EXPECT_FALSE(Shown("TimerCountdown"));
 
-    PlayToOffer(1);
+    Tap();
+    EXPECT_TRUE(AllPowerUpsEnabled());
+    Match();
+    Miss();
+    ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
+    EXPECT_FALSE(AnyPowerUpEnabled());
     PressAllPowerUps();
     EXPECT_EQ(Stock("slow") + Stock("size") + Stock("precision"), 9);
     EXPECT_EQ(Blocks().Count(), 1);
     EXPECT_FALSE(Shown("TimerCountdown"));
+}
+
+TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpentAndTapsStopNothing) {
+    StartGame();
+    EnterLevel();
+    PlayToOffer(2);
+    const UserData before = Stored();
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(AnyPowerUpEnabled()) << "waiting for the advert: no block slides";
+    PressAllPowerUps();
+    // The block that missed is still falling: a tap must not stop it and end the level again.
+    Tap();
+    EXPECT_EQ(recorder.totals.size(), 1u);
+    EXPECT_FALSE(Shown("TimerCountdown"));
+
+    EventCenter& bus = EventCenter::Instance();
+    bus.TriggerAdOpened();
+    bus.TriggerUserEarnedReward("coins", 10);
+    bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    ASSERT_TRUE(Shown("TimerCountdown"));
+    EXPECT_FALSE(AnyPowerUpEnabled()) << "the 3-2-1 countdown: no block slides";
+    PressAllPowerUps();
+    Tap();
+    StepSeconds(1.0);
+    PressAllPowerUps();
+    EXPECT_EQ(TextOf(Ui().TimerCountdown), "2") << "the continue countdown, not slow speed's";
+
+    const UserData after = Stored();
+    EXPECT_EQ(after.SlowSpeedCount, before.SlowSpeedCount);
+    EXPECT_EQ(after.IncreaseSizeCount, before.IncreaseSizeCount);
+    EXPECT_EQ(after.PrecisionCount, before.PrecisionCount);
+    EXPECT_EQ(Stock("slow") + Stock("size") + Stock("precision"), 9);
+    EXPECT_EQ(Blocks().Count(), 2);
+    EXPECT_EQ(recorder.totals.size(), 1u);
+
+    StepSeconds(2.05);
+    ASSERT_NE(Tower().Moving, nullptr);
+    EXPECT_TRUE(AllPowerUpsEnabled()) << "a block slides again";
+    Scene().PrecisionClicked();
+    EXPECT_EQ(Stock("precision"), 2);
+    EXPECT_EQ(Stored().PrecisionCount, 2);
 }
 
 TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileItRuns) {
@@ -299,6 +355,8 @@ TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileI
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 2);
     EXPECT_EQ(TextOf(Ui().SlowSpeedCount), "2");
+    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable()) << "shown disabled while it runs";
+    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
     std::vector<std::string> labels;
     for (int second = 0; second < 5; ++second) {
         labels.push_back(Shown("TimerCountdown") ? TextOf(Ui().TimerCountdown) : "hidden");
@@ -311,6 +369,7 @@ TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileI
     EXPECT_THAT(labels, ElementsAre("5", "4", "3", "2", "1", "hidden"));
     EXPECT_EQ(Stock("slow"), 2) << "presses while it runs are refused";
 
+    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 1) << "allowed again once it has run out";
 }
@@ -353,8 +412,8 @@ TEST_F(LevelSceneTest, ThePowerUpButtonIsDisabledOnceItsLastUseIsSpent) {
     StartGame();
     User().PrecisionCount = 1;
     EnterLevel();
-    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
     Tap();
+    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
     Scene().PrecisionClicked();
     EXPECT_EQ(TextOf(Ui().PrecisionCount), "0");
     EXPECT_FALSE(Ui().PrecisionButton->IsInteractable());
@@ -405,7 +464,7 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EXPECT_TRUE(Shown("CloseButton"));
 }
 
-TEST_F(LevelSceneTest, AContinueAdvertThatNeverComesIsGivenUpAfterTheTimeOut) {
+TEST_F(LevelSceneTest, AContinueAdvertThatNeverComesIsGivenUpAfterTheTimeOutForGood) {
     StartGame();
     EnterLevel();
     PlayToOffer(1);
@@ -416,7 +475,46 @@ TEST_F(LevelSceneTest, AContinueAdvertThatNeverComesIsGivenUpAfterTheTimeOut) {
     engine->RunFor(1.5, 0.5f);
     EXPECT_EQ(recorder.adErrors, 1);
     EXPECT_FALSE(Shown("ContinueAd"));
-    EXPECT_EQ(Screen(), SceneType::Level) << "the level waits; a tap is handled as in play";
+    EXPECT_FALSE(Shown("ContinueLevelWithAdUI")) << "the offer is gone with it";
+    EXPECT_EQ(Level()->FindInDescendants("vorlix-continue-level"), nullptr) << "the advert is given up";
+
+    // The offer cannot start a second wait.
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(Shown("ContinueAd"));
+    engine->RunFor(1001.0, 0.5f);
+    EXPECT_EQ(recorder.adErrors, 1);
+
+    // A tap is handled as in play, where no block slides: nothing stops, nothing ends twice.
+    Tap();
+    StepSeconds(0.1);
+    EXPECT_EQ(Screen(), SceneType::Level);
+    EXPECT_EQ(recorder.totals.size(), 1u);
+    EXPECT_EQ(Blocks().Count(), 1);
+    // The next control still leaves.
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("NextButton", why)) << why;
+    EXPECT_EQ(Screen(), SceneType::Title);
+}
+
+TEST_F(LevelSceneTest, SlowSpeedEndingDuringTheWaitDoesNotKeepTheAdvertsTimeOutAlive) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    Scene().SlowSpeedClicked();
+    ASSERT_TRUE(Shown("TimerCountdown"));
+    Miss(); // slow speed goes on running
+    ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
+    Scene().ContinueLevelWithAdClicked();
+    StepSeconds(5.1); // slow speed's countdown ends while the time-out runs
+    EventCenter& bus = EventCenter::Instance();
+    bus.TriggerAdOpened(); // cancels the time-out, and only the time-out
+    bus.TriggerUserEarnedReward("coins", 10);
+    bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    StepSeconds(3.05);
+    ASSERT_NE(Tower().Moving, nullptr);
+    engine->RunFor(AdScene::AD_LOAD_TIMEOUT + 5.0, 0.5f);
+    EXPECT_EQ(recorder.adErrors, 0) << "the cancelled time-out never fires";
+    EXPECT_EQ(Screen(), SceneType::Level);
 }
 
 TEST_F(LevelSceneTest, TheRealContinueAdvertRunsThroughTheAdsService) {

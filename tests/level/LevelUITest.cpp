@@ -87,7 +87,7 @@ TEST_F(LevelUITest, GemsEarnedShowZeroUnlessPositiveAndThenCarryAPlus) {
     EXPECT_FALSE(shown(ui.UnlockedLocationHolder)) << "only ever hidden";
 }
 
-TEST_F(LevelUITest, APowerUpButtonIsDisabledExactlyWhileItsStockIsZero) {
+TEST_F(LevelUITest, APowerUpButtonIsEnabledOnlyWithAStockAndWhileTheLevelSaysItCanAct) {
     ui.UpdateSlowSpeedCount(0);
     EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
     ui.UpdateSlowSpeedCount(2);
@@ -96,6 +96,18 @@ TEST_F(LevelUITest, APowerUpButtonIsDisabledExactlyWhileItsStockIsZero) {
     ui.UpdatePrecisionCount(-1);
     EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
     EXPECT_EQ(ui.PrecisionCount->GetText(), "-1");
+
+    // Not ready: disabled whatever the stock, also when the stock changes meanwhile.
+    ui.UpdateIncreaseSizeCount(3);
+    ui.SetPowerUpsReady(false, true, false);
+    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(ui.IncreaseSizeButton->IsInteractable());
+    EXPECT_FALSE(ui.PrecisionButton->IsInteractable());
+    ui.UpdateSlowSpeedCount(5);
+    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
+    ui.SetPowerUpsReady(true, true, true);
+    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
 }
 
 TEST_F(LevelUITest, TheHighScoreLabelShowsItsArgumentUnchanged) {

@@ -1,13 +1,13 @@
 #include "platform/system/AtomicFile.hpp"
 
+#include "support/FileSizeLimit.hpp"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 namespace vorlix {
 namespace {
@@ -49,16 +49,11 @@ TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceHalfWayLeavesTheOldFileAndNoTempo
     const fs::path file = folder / "data";
     ASSERT_EQ(AtomicFile::Write(file, "old content"), std::nullopt);
 
-    // RLIMIT_FSIZE stands in for a full disk (root is not stopped by permissions).
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto error = AtomicFile::Write(file, std::string(10000, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<std::string> error;
+    {
+        test::FileSizeLimit limit(4096);
+        error = AtomicFile::Write(file, std::string(10000, 'n'));
+    }
 
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;
@@ -78,6 +73,42 @@ TEST_F(AtomicFileTest, FailuresToCreateOrRenameSayWhatFailedAndLeaveNothingBehin
     EXPECT_NE(taken->find("cannot rename"), std::string::npos) << *taken;
     EXPECT_TRUE(fs::is_directory(folder / "taken"));
     EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
+    fs::create_directories(folder / "real");
+    ASSERT_EQ(AtomicFile::Write(folder / "real" / "data", "old"), std::nullopt);
+    fs::create_symlink("real/data", folder / "relative");
+    fs::create_symlink(folder / "relative", folder / "chain");
+    fs::create_symlink("real/not-yet", folder / "dangling");
+
+    EXPECT_EQ(AtomicFile::Write(folder / "relative", "via a relative link"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "data"), "via a relative link");
+    EXPECT_EQ(AtomicFile::Write(folder / "chain", "via two links"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "data"), "via two links");
+    EXPECT_EQ(AtomicFile::Write(folder / "dangling", "made"), std::nullopt);
+    EXPECT_EQ(read(folder / "real" / "not-yet"), "made");
+    for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2) << "no temporary left";
+
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    const auto loop = AtomicFile::Write(folder / "loop-a", "x");
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_NE(loop->find("symbolic links loop"), std::string::npos) << *loop;
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
+}
+
+TEST_F(AtomicFileTest, OnlyTheTemporariesOfInterruptedWritesAreRemoved) {
+    for (const char* name : {".user-data.tmp-a1B2c3", ".settings.json.tmp-XyZ789"}) std::ofstream(folder / name) << "half";
+    for (const char* name : {"user-data", "notes.tmp-abcdef", ".short.tmp-abc", ".user-data.tmp-a1B2c3d", "..tmp-abcdef"}) {
+        std::ofstream(folder / name) << "keep";
+    }
+    fs::create_directory(folder / ".folder.tmp-abcdef");
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(folder), 2);
+    EXPECT_EQ(filesInFolder(), 6u);
+    EXPECT_FALSE(fs::exists(folder / ".user-data.tmp-a1B2c3"));
+    EXPECT_EQ(AtomicFile::RemoveTemporaries(folder / "absent"), 0);
 }
 
 } // namespace

@@ -44,15 +44,21 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
     EXPECT_EQ(c[6].text, "");
     EXPECT_TRUE(script->TakesScreenshots());
 
-    const std::pair<const char*, const char*> mistakes[] = {
-        {"wait\n", "line 1 (wait): wait takes one number of seconds, 0 or more"},
-        {"wait -1\n", "0 or more"},
-        {"wait 2s\n", "0 or more"},
+    const std::pair<std::string, std::string> mistakes[] = {
+        {"wait\n", "line 1 (wait): wait takes one number of seconds, 0 to 3600"},
+        {"wait -1\n", "0 to 3600"},
+        {"wait 2s\n", "0 to 3600"},
+        {"wait 1e308\n", "0 to 3600"},
+        {"wait 3600.5\n", "0 to 3600"},
         {"tap\nclick\n", "line 2 (click): click takes one object name or path"},
         {"click A B\n", "click takes one object name or path"},
         {"key Tab\n", "unknown key 'Tab'"},
         {"quit now\n", "quit takes nothing"},
-        {"jump\n", "unknown command 'jump'"},
+        {"jump\n", "line 1 (jump): unknown command (wait, tap"},
+        // Script text reaches the terminal as printable text only, and not without end.
+        {"jump \x1b[2J\x07\xff\n", "line 1 (jump \\x1b[2J\\x07\\xff): unknown command"},
+        {"key \x1b\n", "unknown key '\\x1b'"},
+        {"x" + std::string(100, 'y') + "\n", "line 1 (x" + std::string(59, 'y') + "...): unknown command"},
         {"expect-text\n", "expect-text takes an object name and the text"},
     };
     for (const auto& [text, message] : mistakes) {
@@ -140,6 +146,7 @@ TEST_F(AutomationTest, AFailingCommandEndsTheRunWithAMessageAndANonZeroExitCode)
         {"click Count\n", "'Count' is not a button"},
         {"expect-text Count 3\n", "'Count' shows \"0\", not \"3\""},
         {"expect-text StartButton 3\n", "'StartButton' is not a text label"},
+        {"click \x1b]0;x\x07\n", "line 1 (click \\x1b]0;x\\x07): there is no object '\\x1b]0;x\\x07'"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
@@ -212,8 +219,10 @@ ProgramRun runProgram(const std::string& script, std::vector<std::string> extra 
     const fs::path scriptFile = dir / "script.txt";
     const fs::path outFile = dir / "out.txt";
     std::ofstream(scriptFile) << script;
+    // Its own data folder: the player's is not for tests, and one game at a time may hold it.
     std::vector<std::string> args = {VORLIX_BUILD_DIR "/vorlix", "--headless", "--fixed-dt", "0.02",
-                                     "--scene",                  "demo",       "--script",   scriptFile.string()};
+                                     "--data-dir", (dir / "data").string(), "--scene", "demo", "--script",
+                                     scriptFile.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());

@@ -108,23 +108,106 @@ TEST(Nrbf, MalformedStreamsAreErrorsThatSayWhatIsWrong) {
     }
 }
 
-TEST(Nrbf, MemberTypesOtherThanBooleanAndInt32AreRefused) {
-    const NrbfClassRecord record{std::string(CLASS), "L", {{"A", std::int32_t{5}}, {"B", true}}};
+TEST(Nrbf, EveryPrimitiveTypeAndStringsRoundTrip) {
+    const NrbfClassRecord record{std::string(CLASS),
+                                 "L",
+                                 {{"Bool", true},
+                                  {"Byte", std::uint8_t{200}},
+                                  {"SByte", std::int8_t{-5}},
+                                  {"Int16", std::int16_t{-300}},
+                                  {"UInt16", std::uint16_t{65000}},
+                                  {"Int32", std::int32_t{-7}},
+                                  {"UInt32", std::uint32_t{4000000000u}},
+                                  {"Int64", std::int64_t{-5000000000}},
+                                  {"UInt64", std::uint64_t{18000000000000000000u}},
+                                  {"Single", 1.5f},
+                                  {"Double", -2.25},
+                                  {"Char", NrbfChar{"\xC3\xA9"}},
+                                  {"Decimal", NrbfDecimal{"-12.50"}},
+                                  {"TimeSpan", NrbfTimeSpan{-10}},
+                                  {"DateTime", NrbfDateTime{0x8000000000000001u}},
+                                  {"Name", std::string("Ada")},
+                                  {"Nothing", NrbfNull{}}}};
+    EXPECT_EQ(readOk(NrbfWriter::Write(record)), record);
+}
+
+// An Int16, a string, a null string and (if asked) the same string again by reference, as
+// .NET lays them out: binary types first, then the primitive types, strings inline as objects.
+std::vector<std::uint8_t> dotNetMixedStream(bool withReference = true) {
+    std::vector<std::uint8_t> b = {0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0};
+    b.insert(b.end(), {0x0C, 0x02, 0, 0, 0, 0x01, 'L'});
+    b.insert(b.end(), {0x05, 0x01, 0, 0, 0, 0x0B});
+    b.insert(b.end(), CLASS.begin(), CLASS.end());
+    b.insert(b.end(), {static_cast<std::uint8_t>(withReference ? 4 : 3), 0, 0, 0});
+    b.insert(b.end(), {0x01, 'S', 0x01, 'N', 0x01, 'Z'});
+    if (withReference) b.insert(b.end(), {0x01, 'R'});
+    b.insert(b.end(), {0x00, 0x01, 0x01}); // binary types: primitive, string, string (, string)
+    if (withReference) b.push_back(0x01);
+    b.insert(b.end(), {0x07});                                // Int16
+    b.insert(b.end(), {0x02, 0, 0, 0});                       // library id
+    b.insert(b.end(), {0xFE, 0xFF});                          // S = -2
+    b.insert(b.end(), {0x06, 0x03, 0, 0, 0, 0x02, 'h', 'i'}); // N = "hi", object 3
+    b.insert(b.end(), {0x0A});                                // Z = null
+    if (withReference) b.insert(b.end(), {0x09, 0x03, 0, 0, 0}); // R = object 3 again
+    b.insert(b.end(), {0x0B});
+    return b;
+}
+
+TEST(Nrbf, StringsNullsAndReferencesAreReadAsDotNetWritesThem) {
+    NrbfClassRecord expected{std::string(CLASS), "L",
+                             {{"S", std::int16_t{-2}}, {"N", std::string("hi")}, {"Z", NrbfNull{}}, {"R", std::string("hi")}}};
+    EXPECT_EQ(readOk(dotNetMixedStream()), expected);
+    expected.Members.pop_back();
+    EXPECT_EQ(NrbfWriter::Write(expected), dotNetMixedStream(false));
+}
+
+TEST(Nrbf, ABooleanByteOtherThanZeroIsTrue) {
+    const NrbfClassRecord record{std::string(CLASS), "L", {{"A", std::int32_t{5}}, {"B", false}}};
     auto bytes = NrbfWriter::Write(record);
+    for (std::uint8_t stored : {0x01, 0x02, 0x80, 0xFF}) {
+        bytes[bytes.size() - 2] = stored;
+        EXPECT_EQ(std::get<bool>(readOk(bytes).Members[1].Value), true) << int(stored);
+    }
+}
+
+TEST(Nrbf, MembersThatAreNotPrimitivesOrStringsAreRefused) {
+    const NrbfClassRecord record{std::string(CLASS), "L", {{"A", std::int32_t{5}}, {"B", true}}};
+    const auto bytes = NrbfWriter::Write(record);
     // Layout from the end: types (2 binary, 2 primitive), library id (4), values (4 + 1), end (1).
     const std::size_t primitiveTypes = bytes.size() - 1 - 5 - 4 - 2;
-    auto asByteType = bytes;
-    asByteType[primitiveTypes] = 2; // Byte
-    EXPECT_NE(readError(asByteType).find("member \"A\" has primitive type 2"), std::string::npos);
-    auto asString = bytes;
-    asString[primitiveTypes - 2] = 1; // binary type String
-    EXPECT_NE(readError(asString).find("member \"A\" is not of a primitive type"), std::string::npos);
-    auto badBoolean = bytes;
-    badBoolean[bytes.size() - 2] = 2;
-    EXPECT_NE(readError(badBoolean).find("Boolean \"B\" is 2"), std::string::npos);
-    auto otherLibrary = bytes;
-    otherLibrary[primitiveTypes + 2] = 3;
-    EXPECT_NE(readError(otherLibrary).find("library other than"), std::string::npos);
+    const std::size_t binaryTypes = primitiveTypes - 2;
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"class member", binaryTypes, 4, "member \"A\" is of binary type 4"},
+        {"primitive array", binaryTypes, 7, "member \"A\" is of binary type 7"},
+        {"unused primitive type 4", primitiveTypes, 4, "member \"A\" has primitive type 4"},
+        {"primitive type Null", primitiveTypes, 17, "has primitive type 17"},
+        {"primitive type String", primitiveTypes, 18, "has primitive type 18"},
+        {"another library", primitiveTypes + 2, 3, "library other than"},
+    };
+    for (const auto& c : cases) {
+        auto damaged = bytes;
+        damaged[c.at] = c.value;
+        EXPECT_NE(readError(damaged).find(c.expected), std::string::npos) << c.what << ": " << readError(damaged);
+    }
+
+    // A string member whose value is a reference to an object not yet written, or a record
+    // that a string never is.
+    auto stream = dotNetMixedStream();
+    auto laterReference = stream;
+    laterReference[laterReference.size() - 5] = 0x07;
+    EXPECT_NE(readError(laterReference).find("refers to object 7"), std::string::npos);
+    auto classValue = stream;
+    classValue[classValue.size() - 7] = 0x01; // Z holds a class-with-id record
+    EXPECT_NE(readError(classValue).find("member \"Z\" holds a record of type 1"), std::string::npos);
+    auto rootIdAgain = stream;
+    rootIdAgain[rootIdAgain.size() - 14] = 0x01; // the string takes the root's id
+    EXPECT_NE(readError(rootIdAgain).find("not a new positive id"), std::string::npos);
 }
 
 TEST(Nrbf, DuplicateMemberNamesAreRefused) {

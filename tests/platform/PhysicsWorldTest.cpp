@@ -89,6 +89,23 @@ TEST_F(PhysicsWorldTest, TheObjectsScaleSizesTheCollider) {
     EXPECT_NEAR(Y(box), 20.0f, 0.5f);
 }
 
+TEST_F(PhysicsWorldTest, ANewColliderSizeTakesEffectAtTheNextStepForWhatLandsOnIt) {
+    // A landed, kinematic slab made narrower: a box dropped beside its new edge falls past it.
+    GameObject& slab = Box("slab", {0, 0, 0}, {200, 20, 200});
+    Body(slab).IsKinematic = true;
+    Step();
+    auto widthOf = [this](const GameObject& o) { return physics.ColliderSize(o).value_or(Vector3(-1)).x; };
+    EXPECT_NEAR(widthOf(slab), 200.0f, 1e-3f);
+    slab.GetComponent<BoxCollider>()->Size = {50, 20, 200};
+    EXPECT_NEAR(widthOf(slab), 200.0f, 1e-3f) << "not before the step";
+    Step();
+    EXPECT_NEAR(widthOf(slab), 50.0f, 1e-3f);
+    GameObject& box = Box("box", {70, 100, 0}, {20, 20, 20});
+    StepSeconds(1.0);
+    EXPECT_LT(Y(box), -50.0f) << "nothing left of the slab under it";
+    EXPECT_FALSE(physics.ColliderSize(CreateObject("no collider")).has_value());
+}
+
 TEST_F(PhysicsWorldTest, AColliderCentreOffsetsTheBody) {
     Floor();
     GameObject& box = Box("box", {0, 100, 0}, {200, 20, 200});

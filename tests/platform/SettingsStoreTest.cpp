@@ -1,12 +1,16 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -65,17 +69,60 @@ TEST_F(SettingsStoreTest, EveryChangeIsOnDiskAtOnceAndAnyTextSurvives) {
     EXPECT_FALSE(reread.HasKey("gone"));
 }
 
-TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndReplacedByTheNextChange) {
-    for (const char* content : {"not json at all", "[1, 2]", "{\"a\": 5, \"b\": \"kept\"}"}) {
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndKeptAsideBeforeTheNextChange) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    for (const std::string content : {"not json at all", "[1, 2]", "{\"cut\": \"short", deep.c_str()}) {
+        SCOPED_TRACE(content);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
         { std::ofstream(file) << content; }
+        FakeClock clock;
         LogCapture capture;
         SettingsStore store(file);
-        EXPECT_FALSE(store.HasKey("a")) << content;
-        EXPECT_EQ(capture.Lines().size(), 1u) << content;
+        EXPECT_FALSE(store.HasKey("cut"));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(readText(file), content) << "reading changes nothing";
+
+        capture.Clear();
         store.SetString("fresh", "1");
-        EXPECT_EQ(SettingsStore(file).GetString("fresh"), "1") << content;
+        EXPECT_EQ(SettingsStore(file).GetString("fresh"), "1");
+        const fs::path copy = folder / "settings.json.unreadable-20200101-120000";
+        EXPECT_EQ(readText(copy), content);
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"SettingsStore: " + file.string() + " could not be read; it is kept as " + copy.string()});
+        store.SetString("fresh", "2");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2) << "kept once";
     }
-    EXPECT_EQ(SettingsStore(file).GetString("b"), "kept");
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsSetAsideAndReplaced) {
+    fs::create_directories(file / "inside");
+    LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(capture.Contains("is a folder"));
+    store.SetString("k", "v");
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(SettingsStore(file).GetString("k"), "v");
+}
+
+TEST_F(SettingsStoreTest, EntriesThatAreNotStringsAreKeptThroughChanges) {
+    { std::ofstream(file) << R"({"a": 5, "b": "kept", "c": {"x": [1, 2.5, null]}, "d": true})"; }
+    LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("a"));
+    store.SetString("fresh", "1");
+    const auto written = nlohmann::json::parse(readText(file));
+    EXPECT_EQ(written, nlohmann::json::parse(R"({"a": 5, "b": "kept", "c": {"x": [1, 2.5, null]}, "d": true, "fresh": "1"})"));
+    store.SetString("a", "now text");
+    store.DeleteKey("d");
+    EXPECT_EQ(nlohmann::json::parse(readText(file)),
+              nlohmann::json::parse(R"({"a": "now text", "b": "kept", "c": {"x": [1, 2.5, null]}, "fresh": "1"})"));
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveIsLoggedAndKeepsTheValuesInMemory) {

@@ -204,7 +204,9 @@ TEST_F(AdsScenarioTest, EveryChosenOutcomeOfTheContinueAdvertLeavesTheLevelWitho
     };
     for (const Case& c : {Case{"no-fill", "", "vorlix-continue-level failed to load"},
                           Case{"fail-show", "", "vorlix-continue-level failed to show"},
-                          Case{"leave", "wait 1.2\n", "vorlix-continue-level left the game through the advert"},
+                          // Back from the other app, the player closes the advert: no reward came.
+                          Case{"leave", "wait 1.2\nclick CloseAdButton\nwait 1.2\n",
+                               "vorlix-continue-level left the game through the advert"},
                           Case{"no-reward", "wait 5\nclick CloseAdButton\nwait 1.2\n", "vorlix-continue-level closed"}}) {
         SCOPED_TRACE(c.outcome);
         const AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN + c.steps + R"(wait 0.3
@@ -233,7 +235,7 @@ quit
     }
 }
 
-TEST_F(AdsScenarioTest, TheRewardedGemsScreenGrantsNothingWithoutARewardAndWaitsOutAFailure) {
+TEST_F(AdsScenarioTest, TheRewardedGemsScreenGrantsNothingWithoutARewardAndReturnsAtOnceOnAFailure) {
     // Closed without a reward: back to the shop a second later, no gems.
     AdsRun run = Play(std::string(SHOP_BANNER_PRESSED) + R"(wait 5
 click CloseAdButton
@@ -248,20 +250,83 @@ quit
     ASSERT_FALSE(afterNoReward.is_discarded());
     EXPECT_EQ(afterNoReward["userData"]["GemCount"], 0);
 
-    // A failure does not end the screen: it waits for its time-out with the loading icon.
+    // A failure ends the screen at once (the advert loads in a second), and the offer stays:
+    // the banner is there again and leads to another try.
     for (const char* outcome : {"no-fill", "fail-show"}) {
         SCOPED_TRACE(outcome);
-        run = Play(std::string(SHOP_BANNER_PRESSED) + R"(wait 3
-expect-scene RewardedGems
+        run = Play(std::string(SHOP_BANNER_PRESSED) + R"(expect-scene Shop
 dump {DUMP}
+click AdButton
+wait 0.3
+expect-scene RewardedGems
 quit
 )",
                    {"--ads", outcome});
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const nlohmann::json state = Dump();
-        const auto* icon = Find(state["scenes"], "LoadingIcon");
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ((*icon)["shown"], std::string(outcome) == "no-fill") << "hidden once the advert has loaded";
+        ASSERT_FALSE(state.is_discarded());
+        EXPECT_EQ(state["userData"]["GemCount"], 0);
+        const auto* banner = Find(state["scenes"], "AdBanner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ((*banner)["shown"], true) << "a failed advert does not use up the offer";
+    }
+}
+
+// Whatever the advert service does, the player is never left more than a second without a way
+// out, through the shop's banner, the continue offer and the interstitial: while the advert loads
+// the close control (the next control over the level) and the back key leave, and a failure
+// returns at once. The test adverts take a second to load or to fail.
+TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
+    struct Outcome {
+        const char* name;
+        std::vector<const char*> waits; // moments to try the way out, while the screen still waits
+        const char* leftAlone;          // what then happens without the player
+    };
+    const Outcome outcomes[] = {
+        {"fail-show", {"0.1", "0.6"}, "wait 1.2\n"},
+        {"no-fill", {"0.1", "0.6"}, "wait 1.2\n"},
+        // Nothing ever comes: the way out stays, long after an advert would have loaded.
+        {"silent", {"0.1", "0.6", "1.1", "2.9", "20"}, nullptr},
+    };
+    struct Way {
+        const char* name;
+        const char* onGems;  // on the rewarded-gems screen
+        const char* onLevel; // over the level, while the continue advert loads
+    };
+    const Way ways[] = {{"control", "click CloseButton\n", "click NextButton\n"},
+                        {"back key", "key Escape\n", "key Escape\n"}};
+    const std::string toShopBanner = "wait 4\nclick ShopButton\nwait 0.5\nexpect-scene Shop\nclick AdButton\n";
+    const std::string toOffer = std::string(FIRST_LEVEL_MISSED) + "click ContinueLevelWithAdButton\n";
+    // The offer declined: the first level of the run is followed by an interstitial.
+    const std::string toInterstitial = std::string(FIRST_LEVEL_MISSED) + "tap\n";
+
+    for (const Outcome& outcome : outcomes) {
+        const std::vector<std::string> ads{"--ads", outcome.name};
+        for (const Way& way : ways) {
+            for (const char* wait : outcome.waits) {
+                SCOPED_TRACE(std::string(outcome.name) + ", " + way.name + " after " + wait + " s");
+                AdsRun run = Play(toShopBanner + "wait " + wait + "\nexpect-scene RewardedGems\n" + way.onGems +
+                                      "wait 0.3\nexpect-scene Shop\nquit\n",
+                                  ads);
+                EXPECT_EQ(run.exitCode, 0) << "shop banner: " << run.log;
+                run = Play(toOffer + "wait " + wait + "\nexpect-scene Level\n" + way.onLevel +
+                               "wait 0.3\nexpect-scene Title\nquit\n",
+                           ads);
+                EXPECT_EQ(run.exitCode, 0) << "continue offer: " << run.log;
+                run = Play(toInterstitial + "wait " + wait + "\nexpect-scene Interstitial\n" + way.onGems +
+                               "wait 0.3\nexpect-scene Title\nquit\n",
+                           ads);
+                EXPECT_EQ(run.exitCode, 0) << "interstitial: " << run.log;
+            }
+        }
+        if (!outcome.leftAlone) continue;
+        SCOPED_TRACE(std::string(outcome.name) + ", left alone");
+        AdsRun run = Play(toShopBanner + outcome.leftAlone + "expect-scene Shop\nquit\n", ads);
+        EXPECT_EQ(run.exitCode, 0) << "shop banner: " << run.log;
+        run = Play(toOffer + outcome.leftAlone + "expect-scene Title\nquit\n", ads);
+        EXPECT_EQ(run.exitCode, 0) << "continue offer: " << run.log;
+        run = Play(toInterstitial + outcome.leftAlone + "expect-scene Title\nquit\n", ads);
+        EXPECT_EQ(run.exitCode, 0) << "interstitial: " << run.log;
     }
 }
 

@@ -85,6 +85,13 @@ wait 0.2
 expect-scene Settings
 click ToggleAudioButton
 wait 0.1
+click StatsButton
+wait 0.1
+expect-text GemCountText 0
+# the back key closes the card first, and the screen under it is there again
+key Escape
+wait 0.1
+expect-scene Settings
 click InfoButton
 wait 0.2
 expect-scene Info

@@ -1,5 +1,8 @@
 #include "screens/settings/SettingsScene.hpp"
+#include "screens/settings/StatsCard.hpp"
 #include "ScreenFixture.hpp"
+
+#include "platform/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +11,17 @@ namespace {
 
 class SettingsTest : public test::ScreenFixture {
 protected:
-    void openSettings(bool audioOn) {
-        UserData record;
+    ~SettingsTest() override { AppEnvironment::SetHasStore(false); }
+
+    void openSettings(bool audioOn, UserData record = {}) {
         record.IsAudioOn = audioOn;
         StoreUserData(record);
         StartGame();
         Click("SettingsButton");
         ASSERT_EQ(CurrentScreen(), SceneType::Settings);
     }
+    /// Where the column places a button (reference canvas, y up).
+    float columnY(const std::string& name) const { return Get<RectTransform>(name)->AnchoredPosition.y; }
 };
 
 TEST_F(SettingsTest, WithAudioOffTheOffPictureShowsAndTheOnPictureIsHidden) {
@@ -48,13 +54,65 @@ TEST_F(SettingsTest, TheSettingShownFollowsTheStoreOnTheNextVisit) {
     EXPECT_TRUE(Shown("AudioOff"));
 }
 
-TEST_F(SettingsTest, NoAdsAndStatsChangeNothing) {
+TEST_F(SettingsTest, RemoveAdsIsOfferedOnlyWhereAStoreCanSellItAndTheColumnClosesUp) {
     openSettings(true);
+    EXPECT_FALSE(Shown("NoAdsButton")) << "no store on this build";
+    const float audioY = columnY("ToggleAudioButton");
+    const float step = audioY - columnY("StatsButton");
+    EXPECT_GT(step, 0.0f);
+    EXPECT_FLOAT_EQ(audioY - columnY("InfoButton"), 2 * step) << "no gap where the button would be";
+
+    AppEnvironment::SetHasStore(true);
+    StartGame();
+    Click("SettingsButton");
+    ASSERT_TRUE(Shown("NoAdsButton"));
+    EXPECT_FLOAT_EQ(audioY - columnY("NoAdsButton"), step);
+    EXPECT_FLOAT_EQ(audioY - columnY("StatsButton"), 2 * step);
     const UserData before = user();
     Click("NoAdsButton");
-    Click("StatsButton");
-    EXPECT_EQ(user(), before);
+    EXPECT_EQ(user(), before) << "the purchase belongs to the store's own build";
     EXPECT_EQ(CurrentScreen(), SceneType::Settings);
+}
+
+TEST_F(SettingsTest, StatisticsShowTheStoredFiguresOnACardThatClosesAgain) {
+    UserData record;
+    record.HighScore = 37;
+    record.TotalCount = 412;
+    record.GemCount = 1250;
+    record.UnlockedLocation = 2;
+    openSettings(true, record);
+    EXPECT_FALSE(Shown("StatsPanel"));
+    Click("StatsButton");
+    ASSERT_TRUE(Shown("StatsPanel"));
+    EXPECT_EQ(TextOf("HighScoreText"), "37");
+    EXPECT_EQ(TextOf("TotalCountText"), "412");
+    EXPECT_EQ(TextOf("GemCountText"), "1250");
+    const size_t locations = main()->Data().Locations().size();
+    EXPECT_EQ(TextOf("LocationsText"), "3 of " + std::to_string(locations));
+    EXPECT_EQ(user(), stored()) << "looking changes nothing";
+
+    // Its own close control, then a tap beside the card.
+    Button* close = Find("StatsCard")->FindInDescendants("CloseButton")->GetComponent<Button>();
+    ASSERT_TRUE(close->IsPressable());
+    close->Click();
+    EXPECT_FALSE(Shown("StatsPanel"));
+    EXPECT_EQ(CurrentScreen(), SceneType::Settings);
+    Click("StatsButton");
+    Click("StatsBackdrop");
+    EXPECT_FALSE(Shown("StatsPanel"));
+
+    // Shown again, it reads the record afresh.
+    user().GemCount = 7;
+    Click("StatsButton");
+    EXPECT_EQ(TextOf("GemCountText"), "7");
+}
+
+TEST(StatsCard, LocationsCountTheFirstAndNeverMoreThanThereAre) {
+    EXPECT_EQ(StatsCard::LocationsLine(0, 7), "1 of 7");
+    EXPECT_EQ(StatsCard::LocationsLine(6, 7), "7 of 7");
+    EXPECT_EQ(StatsCard::LocationsLine(9, 7), "7 of 7");
+    EXPECT_EQ(StatsCard::LocationsLine(-1, 7), "1 of 7");
+    EXPECT_EQ(StatsCard::LocationsLine(0, 0), "0 of 0");
 }
 
 } // namespace

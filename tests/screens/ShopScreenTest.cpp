@@ -147,11 +147,12 @@ TEST_F(ShopTest, OnIosTheBannerStaysHiddenAndItsHandlerDoesNothing) {
     EXPECT_TRUE(main()->GetIsGemsRewardAvailable());
 }
 
-TEST_F(ShopTest, TappingTheBannerRecordsTheRewardAsViewedBeforeLeaving) {
+TEST_F(ShopTest, TappingTheBannerLeavesForTheAdvertWithoutTakingTheOfferYet) {
     openShop(0);
     Press("AdButton");
-    EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
     EXPECT_EQ(CurrentScreen(), SceneType::RewardedGems);
+    // Only an advert that opens counts as the offer taken (the rewarded-gems screen records it).
+    EXPECT_TRUE(main()->GetIsGemsRewardAvailable());
 }
 
 TEST_F(ShopTest, CloseReturnsToTheTitle) {

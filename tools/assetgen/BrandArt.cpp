@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/IsoScene.hpp"
 #include "tools/assetgen/LocationArt.hpp"
+#include "tools/assetgen/Sdf.hpp"
 #include "tools/assetgen/Sketch.hpp"
 
 namespace vorlix {
@@ -117,6 +118,22 @@ Canvas BrandArt::AppIcon() {
     return c;
 }
 
+Canvas BrandArt::DesktopIcon(int size) {
+    Canvas c = AppIcon();
+    // Desktops show app icons as shapes on their own background: the phone's full square
+    // becomes a rounded tile with a thin transparent margin, as the game's buttons are rounded.
+    const float half = static_cast<float>(c.Width()) * 0.5f;
+    constexpr float MARGIN = 16.0f;
+    constexpr float RADIUS = 96.0f;
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            c.At(x, y) = c.At(x, y) * Canvas::Coverage(Sdf::Box(p, {half, half}, {half - MARGIN, half - MARGIN}, RADIUS));
+        }
+    }
+    return size == c.Width() ? c : c.Resized(size, size);
+}
+
 Canvas BrandArt::AdvertPoster() {
     Canvas c = LocationArt::Composite("night");
     // A soft light behind the tower, then the tower of glass blocks.
@@ -140,8 +157,17 @@ Canvas BrandArt::AdvertPoster() {
 }
 
 bool BrandArt::WriteAll(const std::filesystem::path& resources) {
-    bool ok = save(Logo(), resources / "ui" / "splash" / "logo.png", false);
+    bool ok = save(Logo().Resized(LOGO_FILE_SIZE, LOGO_FILE_SIZE), resources / "ui" / "splash" / "logo.png", false);
     ok &= save(AppIcon(), resources / "ui" / "app-icon.png", true);
+    return ok;
+}
+
+bool BrandArt::WriteDesktopIcons(const std::filesystem::path& folder) {
+    bool ok = true;
+    for (const int size : DESKTOP_ICON_SIZES) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        ok &= save(DesktopIcon(size), folder / "hicolor" / name / "apps" / "vorlix.png", false);
+    }
     return ok;
 }
 

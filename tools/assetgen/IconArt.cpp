@@ -275,8 +275,8 @@ bool IconArt::WriteAll(const std::filesystem::path& resources) {
     std::filesystem::create_directories(dir);
     bool ok = true;
     for (const std::string& name : Names()) {
-        Canvas c(SIZE, SIZE);
-        Paint(c, name, {SIZE * 0.5f, SIZE * 0.5f}, static_cast<float>(SIZE), Colour(1.0f, 1.0f, 1.0f, 1.0f));
+        Canvas c(FILE_SIZE, FILE_SIZE);
+        Paint(c, name, {FILE_SIZE * 0.5f, FILE_SIZE * 0.5f}, static_cast<float>(FILE_SIZE), Colour(1.0f, 1.0f, 1.0f, 1.0f));
         const std::filesystem::path file = dir / (name + ".png");
         const bool written = c.Save(file, false);
         std::printf("%s %s\n", written ? "wrote" : "FAILED", file.string().c_str());

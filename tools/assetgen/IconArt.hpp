@@ -13,6 +13,9 @@ namespace vorlix {
 class IconArt {
 public:
     static constexpr int SIZE = 256;
+    /// Pixels across each written icon: the largest any screen draws one on the reference
+    /// canvas (the map's lock); a larger file would only add bytes to download.
+    static constexpr int FILE_SIZE = 170;
     static constexpr float STROKE = 22.0f;
 
     static const std::vector<std::string>& Names();

@@ -194,7 +194,7 @@ bool InstructionArt::WriteAll(const std::filesystem::path& resources) {
     for (const auto& [name, canvas] : {std::pair{"basic-instructions", BasicInstructions()},
                                        std::pair{"power-up-instructions", PowerUpInstructions()}}) {
         const std::filesystem::path file = dir / (std::string(name) + ".png");
-        const bool written = canvas.Save(file, false);
+        const bool written = canvas.Resized(FILE_WIDTH, FILE_HEIGHT).Save(file, false);
         std::printf("%s %s\n", written ? "wrote" : "FAILED", file.string().c_str());
         ok &= written;
     }

@@ -12,6 +12,9 @@ class InstructionArt {
 public:
     static constexpr int WIDTH = 960;
     static constexpr int HEIGHT = 720;
+    /// The title screen draws them in an 840x630 box: drawn at 960x720, written at that size.
+    static constexpr int FILE_WIDTH = 840;
+    static constexpr int FILE_HEIGHT = 630;
 
     static bool WriteAll(const std::filesystem::path& resources);
 

@@ -71,29 +71,31 @@ Colour haze(const Style& s, float x = W * 0.5f) { return skyAt(s.sky, Vec2(x, s.
 Canvas background(const Style& s) {
     Canvas c(W, H);
     c.Paint([&](Vec2 p) { return skyAt(s.sky, p); }, false);
-    if (s.sky.stars > 0) {
-        Random rng(977);
-        for (int i = 0; i < s.sky.stars; ++i) {
-            const Vec2 at(rng.Range(30.0f, W - 30.0f), rng.Range(40.0f, s.sky.horizonY - 260.0f));
-            const float size = rng.Range(0.0f, 1.0f);
-            const float r = 1.1f + size * size * 1.9f;
-            const float alpha = 0.45f + 0.55f * rng.Unit();
-            // Fewer and fainter in the middle column, where the tower stands.
-            const float quiet = (std::fabs(at.x - W * 0.5f) < 220.0f) ? 0.45f : 1.0f;
-            if (at.y > 1000.0f && quiet < 1.0f) continue;
-            const Colour star = Colour::Hex("#FFF6E0").WithAlpha(alpha * quiet);
-            c.Paint(
-                [&](Vec2 p) {
-                    const float d = (p - at).Length();
-                    const float core = Canvas::Coverage(d - r);
-                    const float halo = 0.25f * std::exp(-(d * d) / (r * r * 6.0f));
-                    return star.Premultiplied(std::max(core, halo));
-                },
-                static_cast<int>(at.x) - 12, static_cast<int>(at.y) - 12, static_cast<int>(at.x) + 13,
-                static_cast<int>(at.y) + 13, false);
-        }
-    }
     return c;
+}
+
+/// The night's stars, a few pixels each: painted over the sky, under the moon.
+void paintStars(Canvas& c, const Style& s) {
+    Random rng(977);
+    for (int i = 0; i < s.sky.stars; ++i) {
+        const Vec2 at(rng.Range(30.0f, W - 30.0f), rng.Range(40.0f, s.sky.horizonY - 260.0f));
+        const float size = rng.Range(0.0f, 1.0f);
+        const float r = 1.1f + size * size * 1.9f;
+        const float alpha = 0.45f + 0.55f * rng.Unit();
+        // Fewer and fainter in the middle column, where the tower stands.
+        const float quiet = (std::fabs(at.x - W * 0.5f) < 220.0f) ? 0.45f : 1.0f;
+        if (at.y > 1000.0f && quiet < 1.0f) continue;
+        const Colour star = Colour::Hex("#FFF6E0").WithAlpha(alpha * quiet);
+        c.Paint(
+            [&](Vec2 p) {
+                const float d = (p - at).Length();
+                const float core = Canvas::Coverage(d - r);
+                const float halo = 0.25f * std::exp(-(d * d) / (r * r * 6.0f));
+                return star.Premultiplied(std::max(core, halo));
+            },
+            static_cast<int>(at.x) - 12, static_cast<int>(at.y) - 12, static_cast<int>(at.x) + 13,
+            static_cast<int>(at.y) + 13, false);
+    }
 }
 
 Canvas sunPicture(const Sun& s) {
@@ -993,7 +995,8 @@ Vec2 LocationArt::SunCentre(const std::string& id) { return styles().at(id).sun.
 
 Canvas LocationArt::Composite(const std::string& id) {
     const Style& s = styles().at(id);
-    const Canvas bg = background(s);
+    Canvas bg = background(s);
+    paintStars(bg, s);
     const Canvas fg = foreground(s);
     if (!s.hasSun) return composite(s, bg, nullptr, fg);
     const Canvas sun = sunPicture(s.sun);
@@ -1004,22 +1007,33 @@ bool LocationArt::Write(const std::string& id, const std::filesystem::path& reso
     const Style& s = styles().at(id);
     const std::filesystem::path dir = resources / "locations" / id;
     bool ok = true;
-    const Canvas bg = background(s);
-    ok &= save(bg, dir / "background.png", true, true);
     const Canvas fg = foreground(s);
     ok &= save(fg, dir / "foreground.png", false);
+    // Stars would blur in the smaller sky, so they go in the sun layer under the disc, which
+    // layers to the same picture; that layer then keeps the full size.
+    const bool starsInSunLayer = s.hasSun && s.sky.stars > 0;
+    Canvas sky = background(s);
+    if (starsInSunLayer) {
+        ok &= save(sky.Downscaled(SMOOTH_LAYER_REDUCTION), dir / "background.png", true, true);
+        paintStars(sky, s);
+    } else {
+        paintStars(sky, s);
+        ok &= save(s.sky.stars > 0 ? sky : sky.Downscaled(SMOOTH_LAYER_REDUCTION), dir / "background.png", true, true);
+    }
     Canvas all(1, 1);
     if (s.hasSun) {
         const Canvas sun = sunPicture(s.sun);
         // Saved as a full-screen layer with the disc in place, so the backdrop stacks all
         // three layers the same way and each location keeps its own sun position.
         Canvas layer(W, H);
+        if (starsInSunLayer) paintStars(layer, s);
         layer.DrawOver(sun, static_cast<int>(s.sun.centre.x) - SUN_SIZE / 2,
                        static_cast<int>(s.sun.centre.y) - SUN_SIZE / 2);
-        ok &= save(layer, dir / (s.sun.moon ? "moon.png" : "sun.png"), false);
-        all = composite(s, bg, &sun, fg);
+        ok &= save(starsInSunLayer ? layer : layer.Downscaled(SMOOTH_LAYER_REDUCTION),
+                   dir / (s.sun.moon ? "moon.png" : "sun.png"), false);
+        all = composite(s, sky, &sun, fg);
     } else {
-        all = composite(s, bg, nullptr, fg);
+        all = composite(s, sky, nullptr, fg);
     }
     ok &= save(all.Downscaled(WIDTH / THUMB_WIDTH), dir / "foreground-thumbnail.png", true);
     return ok;

@@ -16,6 +16,10 @@ public:
     static constexpr int SUN_SIZE = 512;
     static constexpr int THUMB_WIDTH = 360;
     static constexpr int THUMB_HEIGHT = 640;
+    /// The sky and the sun layer hold nothing sharper than their soft rims, so they are
+    /// stored this many times smaller than the reference canvas and the GPU's bilinear
+    /// filter stretches them back: a quarter of the bytes to download, the same look.
+    static constexpr int SMOOTH_LAYER_REDUCTION = 2;
 
     /// Location ids in unlocking order.
     static const std::vector<std::string>& Ids();

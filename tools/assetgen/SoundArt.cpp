@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "tools/assetgen/Random.hpp"
-#include "tools/assetgen/WavWriter.hpp"
+#include "tools/assetgen/VorbisWriter.hpp"
 
 namespace vorlix {
 
@@ -316,6 +316,18 @@ std::vector<float> SoundArt::Title() {
     return out;
 }
 
+namespace {
+
+float decibels(float level) { return 20.0f * std::log10(std::max(level, 1e-9f)); }
+
+float peakOf(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+} // namespace
+
 bool SoundArt::WriteAll(const std::filesystem::path& resources) {
     const std::filesystem::path dir = resources / "audio";
     std::filesystem::create_directories(dir);
@@ -323,21 +335,25 @@ bool SoundArt::WriteAll(const std::filesystem::path& resources) {
     const Item items[] = {{"block-matched", BlockMatched}, {"block-offset", BlockOffset}, {"block-fall", BlockFall},
                           {"new-high-score", NewHighScore}, {"new-location", NewLocation}, {"title", Title}};
     bool ok = true;
+    std::uint32_t serial = 1;
     for (const Item& item : items) {
         const std::vector<float> samples = item.make();
-        float peak = 0.0f;
         double energy = 0.0;
-        for (float s : samples) {
-            peak = std::max(peak, std::fabs(s));
-            energy += static_cast<double>(s) * s;
-        }
+        for (float s : samples) energy += static_cast<double>(s) * s;
         const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
-        const std::filesystem::path file = dir / (std::string(item.name) + ".wav");
-        const float peakDb = 20.0f * std::log10(std::max(peak, 1e-9f));
-        const bool written = WavWriter::Write(file, samples, RATE) && peakDb < -3.0f;
-        std::printf("%s %s  %.2f s  peak %.1f dBFS  rms %.1f dBFS\n", written ? "wrote" : "FAILED", file.string().c_str(),
-                    static_cast<double>(samples.size()) / RATE, static_cast<double>(peakDb),
-                    20.0 * std::log10(std::max(rms, 1e-9)));
+        const std::filesystem::path file = dir / (std::string(item.name) + ".ogg");
+        // The game finds a clip's PCM file before its compressed one: an old one must go.
+        std::error_code ignored;
+        std::filesystem::remove(dir / (std::string(item.name) + ".wav"), ignored);
+        bool written = VorbisWriter::Write(file, samples, RATE, serial++);
+        // Judge what players hear: the decoded sound must keep its length and its headroom.
+        const auto decoded = written ? VorbisWriter::Decode(file) : std::nullopt;
+        const float peakDb = decibels(peakOf(samples));
+        const float decodedPeakDb = decoded ? decibels(peakOf(*decoded)) : 0.0f;
+        written = written && decoded && decoded->size() == samples.size() && peakDb < -3.0f && decodedPeakDb < -3.0f;
+        std::printf("%s %s  %.2f s  peak %.1f dBFS (decoded %.1f)  rms %.1f dBFS\n", written ? "wrote" : "FAILED",
+                    file.string().c_str(), static_cast<double>(samples.size()) / RATE, static_cast<double>(peakDb),
+                    static_cast<double>(decodedPeakDb), 20.0 * std::log10(std::max(rms, 1e-9)));
         ok &= written;
     }
     return ok;

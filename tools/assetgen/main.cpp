@@ -4,7 +4,8 @@
 //   vorlix-assetgen RESOURCES_DIR [GROUP...]
 //
 // Groups: locations, icons, instructions, branding, advert, audio (all when none is given),
-// or a single location id.
+// or a single location id. `desktop-icons`, asked for by name only, writes the desktop's menu
+// icons (DIR/hicolor/...) for the package instead of resources.
 
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +32,9 @@ bool wanted(const std::vector<std::string>& groups, const std::string& name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|<location>]...\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|<location>]...\n"
+                     "       %s FOLDER desktop-icons\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const std::filesystem::path resources = argv[1];
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     if (wanted(groups, "branding")) ok &= vorlix::BrandArt::WriteAll(resources);
     if (wanted(groups, "advert")) ok &= vorlix::BrandArt::WriteAdvert(resources);
     if (wanted(groups, "audio")) ok &= vorlix::SoundArt::WriteAll(resources);
+    if (!groups.empty() && wanted(groups, "desktop-icons")) ok &= vorlix::BrandArt::WriteDesktopIcons(resources);
     if (!ok) {
         std::fprintf(stderr, "vorlix-assetgen: some files could not be written\n");
         return 1;

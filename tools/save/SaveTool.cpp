@@ -3,15 +3,12 @@
 #include "core/data/DataIOController.hpp"
 #include "core/data/UserData.hpp"
 #include "core/data/UserDataJson.hpp"
+#include "platform/system/RegularFile.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 #include <variant>
 
 namespace vorlix {
@@ -28,20 +25,11 @@ constexpr const char* USAGE =
 
 // The record in FILE, or why there is none (`missing` tells that there is no file at all).
 std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing) {
-    missing = false;
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        missing = true;
-        return file + ": no such file";
-    }
-    if (error) return file + ": " + error.message();
-    if (!std::filesystem::is_regular_file(status)) return file + ": not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file + ": cannot be opened";
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return file + ": cannot be read";
-    auto decoded = DataIOController::Decode(bytes);
+    const RegularFile::Result read = RegularFile::Read(file, DataIOController::MAX_FILE_BYTES);
+    missing = read.status == RegularFile::Status::Missing;
+    if (missing) return file + ": no such file";
+    if (read.status != RegularFile::Status::Read) return read.Error;
+    auto decoded = DataIOController::Decode(read.Bytes);
     if (auto* reason = std::get_if<std::string>(&decoded)) return file + ": not a user-data file: " + *reason;
     return std::get<UserData>(decoded);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vorlix {
+
+/// Saves a picture as a PNG file in one atomic replace (AtomicFile): a write that fails (a full
+/// disk, a size limit) leaves the old picture as it was and no broken file behind.
+class AtomicPng {
+public:
+    /// `rgba` holds `height` rows of `width` RGBA pixels, top row first. nullopt on success,
+    /// else what failed.
+    [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, int width, int height,
+                                                          std::span<const std::uint8_t> rgba);
+};
+
+} // namespace vorlix

@@ -1,0 +1,35 @@
+#include "screens/settings/StatsCard.hpp"
+
+#include "core/data/GameData.hpp"
+#include "platform/ui/Graphic.hpp"
+
+#include <algorithm>
+
+namespace vorlix {
+
+namespace {
+void setText(Text* label, std::string value) {
+    if (label) label->SetText(std::move(value));
+}
+} // namespace
+
+void StatsCard::Show(const GameData& data) {
+    const UserData& user = data.User();
+    setText(HighScoreText, std::to_string(user.HighScore));
+    setText(TotalCountText, std::to_string(user.TotalCount));
+    setText(GemCountText, std::to_string(user.GemCount));
+    setText(LocationsText, LocationsLine(user.UnlockedLocation, static_cast<int>(data.Locations().size())));
+    gameObject().SetActive(true);
+}
+
+void StatsCard::Hide() { gameObject().SetActive(false); }
+
+bool StatsCard::IsShown() const { return gameObject().ActiveSelf(); }
+
+std::string StatsCard::LocationsLine(int unlockedLocation, int locationCount) {
+    // The index is kept in range when the record is loaded; a count never exceeds the whole.
+    const int unlocked = std::clamp(unlockedLocation + 1, std::min(1, locationCount), locationCount);
+    return std::to_string(unlocked) + " of " + std::to_string(locationCount);
+}
+
+} // namespace vorlix

@@ -1,0 +1,91 @@
+#include "platform/system/DataFolderLock.hpp"
+#include "platform/system/Debug.hpp"
+#include "support/GameProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFolderLockTest : public ::testing::Test {
+protected:
+    test::TempFolder temp{"vorlix-lock"};
+    const fs::path& folder = temp.Path();
+};
+
+TEST_F(DataFolderLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+    std::optional<DataFolderLock> first = DataFolderLock::Acquire(folder);
+    EXPECT_EQ(first->GetState(), DataFolderLock::State::Held);
+    const DataFolderLock second = DataFolderLock::Acquire(folder);
+    EXPECT_EQ(second.GetState(), DataFolderLock::State::HeldByAnother);
+    EXPECT_EQ(second.Message(), "Another Vorlix is using the data folder " + folder.string() +
+                                    "; close it first, or start this one with its own --data-dir.");
+    first.reset();
+    EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::Held);
+}
+
+TEST_F(DataFolderLockTest, TheKernelReleasesTheLockOfAKilledHolder) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const DataFolderLock lock = DataFolderLock::Acquire(folder);
+        const char held = lock.GetState() == DataFolderLock::State::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::HeldByAnother);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::Held);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// A program the game starts (a browser for a link) outlives it; it must not hold the folder.
+TEST_F(DataFolderLockTest, ProgramsStartedWhileHoldingItDoNotInheritTheLock) {
+    std::optional<DataFolderLock> lock = DataFolderLock::Acquire(folder);
+    char sleep[] = "/bin/sleep";
+    char seconds[] = "30";
+    char* argv[] = {sleep, seconds, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
+    lock.reset();
+    EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::Held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(DataFolderLockTest, TheHolderClearsTemporariesThatAnInterruptedSaveLeft) {
+    std::ofstream(folder / ".user-data.tmp-Ab12Cd") << "half a save";
+    std::optional<DataFolderLock> holder;
+    {
+        LogCapture log;
+        holder = DataFolderLock::Acquire(folder);
+        EXPECT_FALSE(fs::exists(folder / ".user-data.tmp-Ab12Cd"));
+        EXPECT_TRUE(log.Contains("removed 1 temporary file left in " + folder.string()));
+    }
+    // Another game's save in progress is not touched.
+    std::ofstream(folder / ".user-data.tmp-Ef34Gh") << "being written";
+    EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::HeldByAnother);
+    EXPECT_TRUE(fs::exists(folder / ".user-data.tmp-Ef34Gh"));
+}
+
+} // namespace
+} // namespace vorlix

@@ -1,0 +1,87 @@
+#include "platform/system/FakeClock.hpp"
+#include "platform/system/UnreadableFile.hpp"
+#include "support/GameProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace vorlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnreadableFileTest : public ::testing::Test {
+protected:
+    fs::path keep(const fs::path& path) {
+        auto kept = UnreadableFile::KeepAside(path);
+        if (auto* error = std::get_if<std::string>(&kept)) ADD_FAILURE() << *error;
+        return std::holds_alternative<fs::path>(kept) ? std::get<fs::path>(kept) : fs::path();
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> all;
+        for (const auto& entry : fs::directory_iterator(folder)) all.insert(entry.path().filename().string());
+        return all;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    test::TempFolder temp{"vorlix-unreadable"};
+    const fs::path& folder = temp.Path();
+    FakeClock clock{DateTime::FromCalendar(2026, 12, 24, 10, 15, 0, DateTimeKind::Local)};
+};
+
+TEST_F(UnreadableFileTest, ARegularFileGetsASecondNameThatSaysWhenAndStaysInPlace) {
+    const fs::path file = folder / "user-data";
+    std::ofstream(file) << "damaged";
+    const fs::path copy = keep(file);
+    EXPECT_EQ(copy, folder / "user-data.unreadable-20261224-101500");
+    EXPECT_EQ(read(file), "damaged");
+    EXPECT_TRUE(fs::equivalent(file, copy)) << "a hard link, not a copy that could fail half-way";
+    // Replacing the file, as a save does, leaves the copy whole.
+    std::ofstream(folder / "new") << "fresh";
+    fs::rename(folder / "new", file);
+    EXPECT_EQ(read(copy), "damaged");
+
+    EXPECT_EQ(keep(file), folder / "user-data.unreadable-20261224-101500-2") << "a second copy within the same second";
+    EXPECT_EQ(keep(folder / "absent"), fs::path()) << "nothing to keep";
+}
+
+TEST_F(UnreadableFileTest, OnlyTheNewestCopiesAreKeptAndAFolderSetAsideIsNeverDeleted) {
+    const fs::path file = folder / "settings.json";
+    fs::create_directories(file / "inside");
+    EXPECT_EQ(keep(file), folder / "settings.json.unreadable-20261224-101500");
+    EXPECT_FALSE(fs::exists(file)) << "a folder is moved aside";
+    for (int i = 1; i <= 5; ++i) {
+        clock.Advance(60);
+        std::ofstream(file) << "copy " << i;
+        keep(file);
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"settings.json", "settings.json.unreadable-20261224-101500",
+                                              "settings.json.unreadable-20261224-102000",
+                                              "settings.json.unreadable-20261224-101900",
+                                              "settings.json.unreadable-20261224-101800"}));
+}
+
+TEST_F(UnreadableFileTest, ThroughALinkTheFileItLeadsToIsKeptBesideItself) {
+    fs::create_directories(folder / "synced");
+    std::ofstream(folder / "synced" / "save") << "damaged";
+    fs::create_symlink("synced/save", folder / "user-data");
+    EXPECT_EQ(keep(folder / "user-data"), folder / "synced" / "save.unreadable-20261224-101500");
+    EXPECT_TRUE(fs::is_symlink(folder / "user-data"));
+
+    // A link to something that is not a regular file is itself moved aside.
+    fs::create_symlink("/dev/zero", folder / "zero");
+    EXPECT_EQ(keep(folder / "zero"), folder / "zero.unreadable-20261224-101500");
+    EXPECT_TRUE(fs::is_symlink(folder / "zero.unreadable-20261224-101500"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "zero")));
+}
+
+} // namespace
+} // namespace vorlix
