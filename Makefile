@@ -30,8 +30,14 @@ test: build
 package: build
 	@cmake --build $(BUILD_DIR) --target package
 
+# The Google Benchmark programs, then the game measuring its own frames in a window.
+BENCH_TOWERS ?= 10 100 1000 10000
+XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $(XVFB) $$b; done
+	@echo "== $(BUILD_DIR)/vorlix --bench"
+	@for n in $(BENCH_TOWERS); do $(XVFB) $(BUILD_DIR)/vorlix --bench tower:$$n 2>/dev/null; done
+	@$(XVFB) $(BUILD_DIR)/vorlix --bench level 2>/dev/null
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); new inputs and any crash go
 # to $(BUILD_DIR)/fuzz/work/TARGET/.

@@ -1,5 +1,7 @@
 #include "app/GameApp.hpp"
 
+#include "app/Bench.hpp"
+
 #include "content/Content.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
@@ -40,7 +42,7 @@ constexpr float TARGET_FRAME = 1.0f / 60.0f;
 // Taken while the program loads, as close to the start of the process as we can get.
 const auto PROCESS_START = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
-constexpr int MMAP_THRESHOLD_BYTES = 256 * 1024;
+constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
@@ -69,12 +71,15 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
 
 int RunGame(const AppOptions& options) {
 #ifdef __GLIBC__
-    // Big buffers (decoded pictures) go straight back to the system when freed; glibc would
-    // otherwise raise this threshold after the first one and keep later ones in its heap.
+    // Big buffers (decoded pictures, 2 MiB and more) go straight back to the system when freed;
+    // glibc would otherwise raise this threshold after the first one and keep later ones in its
+    // heap. Below it stay the driver's per-frame buffers (uniform uploads of about 1 MiB), which
+    // mapped afresh each time would cost hundreds of page faults a frame.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
     // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (options.bench) return RunBench(options);
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
     // One game per data folder; a refused one has told the player why.
     const DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());

@@ -4,6 +4,7 @@
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/blocks/Block.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
 #include "platform/scene/Engine.hpp"
@@ -73,6 +74,8 @@ void BlockManager::Init(const std::string& blockType) {
     tower = towerObj ? towerObj->GetComponent<Tower>() : nullptr;
     if (!tower) Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
     timer = GetComponent<Timer>();
+    floor = GetEngine().Find(PhysicsObjectWithModel::FLOOR_NAME);
+    firstInReach = 0;
     blockTemplateName = blockType;
     addFoundation();
     moveBlocksDown(false);
@@ -160,6 +163,31 @@ void BlockManager::StopBlock() {
     } else {
         if (OnStopJudged) OnStopJudged(outcome);
         processPostFall();
+    }
+}
+
+void BlockManager::LandAtOnce(int count) {
+    const size_t firstNew = blocks.size();
+    for (int i = 0; i < count; ++i) {
+        Block* block = activeBlock.Get();
+        if (!block) break;
+        block->Stop();
+        block->Move(targetCenter);
+        blocks.emplace_back(&block->gameObject());
+        processPostDrop(false);
+    }
+    // Every landing lowers the whole tower one step, the block just landed included: a block
+    // goes down once for each landing from its own on.
+    const size_t landed = blocks.size() - firstNew;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
+        if (!object) continue;
+        const size_t steps = i < firstNew ? landed : landed - (i - firstNew);
+        Transform& xf = object->transform();
+        Vector3 position = xf.Position();
+        position.y -= Tower::Y_ADJUSTMENT * static_cast<float>(steps);
+        xf.SetPosition(position);
+        if (i == firstInReach && outOfReach(*object, position.y)) retire(*object);
     }
 }
 
@@ -260,8 +288,8 @@ void BlockManager::processPostFall() {
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {
-    for (auto& ref : blocks) {
-        GameObject* object = ref.Get();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
         if (!object) continue;
         Transform& xf = object->transform();
         Vector3 destination = xf.Position();
@@ -271,7 +299,27 @@ void BlockManager::moveBlocksDown(bool isAnimated) {
         } else {
             xf.SetPosition(destination);
         }
+        if (i == firstInReach && outOfReach(*object, destination.y)) retire(*object);
     }
+}
+
+bool BlockManager::outOfReach(GameObject& block, float y) const {
+    GameObject* floorObject = floor.Get();
+    const auto* floorCollider = floorObject ? floorObject->GetComponent<BoxCollider>() : nullptr;
+    const auto* collider = block.GetComponent<BoxCollider>();
+    if (!floorCollider || !collider) return false;
+    const Transform& f = floorObject->transform();
+    const float floorTop =
+        f.Position().y + (floorCollider->Center.Get().y + 0.5f * std::abs(floorCollider->Size.Get().y)) * f.LossyScale().y;
+    const float blockTop =
+        y + (collider->Center.Get().y + 0.5f * std::abs(collider->Size.Get().y)) * block.transform().LossyScale().y;
+    return blockTop < floorTop;
+}
+
+void BlockManager::retire(GameObject& block) {
+    if (auto* body = block.GetComponent<Rigidbody>()) body->SetEnabled(false);
+    if (auto* collider = block.GetComponent<BoxCollider>()) collider->SetEnabled(false);
+    ++firstInReach;
 }
 
 // ---------------------------------------------------------------- power-ups and restart

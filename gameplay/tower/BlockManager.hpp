@@ -71,6 +71,12 @@ public:
     void StopBlock();
     /// Blocks landed in this level.
     int Count() const { return blockCount; }
+    /// Lands `count` blocks at once, each a perfect match on the top, with the tower lowered
+    /// straight to where it would end (no animation, no sounds, no ramp of the matches); the
+    /// next block then slides as after a landing. For measuring tall towers.
+    void LandAtOnce(int count);
+    /// The block template the tower is built of ("stone").
+    const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
     /// Matches in a row since the last cut (power-ups neither add to it nor break it).
@@ -115,6 +121,11 @@ private:
     void processPostDrop(bool isRestarting);
     void processPostFall();
     void moveBlocksDown(bool isAnimated);
+    /// Whether a landed block whose object ends at height `y` is below the floor's top, where
+    /// no piece can reach it: falling pieces vanish on touching the floor.
+    bool outOfReach(GameObject& block, float y) const;
+    /// The lowest landed blocks that are out of reach leave the physics world.
+    void retire(GameObject& block);
     void removeAllBlocks();
     void resetLastBlockSizeAndPosition();
     void processResetBlockSize(bool isRestarting);
@@ -125,6 +136,8 @@ private:
     Timer* timer = nullptr;
     std::string blockTemplateName;
     std::vector<Ref<GameObject>> blocks;
+    Ref<GameObject> floor;     ///< found by its name at Init; none: every block stays in reach
+    size_t firstInReach = 0;   ///< blocks below this index left the physics world
     Ref<Block> activeBlock;
     int blockCount = 0;
     int speedModifierCount = 0;

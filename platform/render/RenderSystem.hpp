@@ -14,7 +14,8 @@ class DirectionalLight;
 
 /// Draws the scenes at the end of every frame: the backdrop canvases, then the world from
 /// the main camera (boxes outside its view are skipped), then the UI canvases by sort
-/// order, then the overlays. Reads the canvases from the UiSystem (added before it).
+/// order, then the overlays. Reads the canvases from the UiSystem (added before it), and the
+/// meshes, sprites and lights from the engine's lists of active ones.
 /// A steady frame allocates nothing.
 class RenderSystem : public Subsystem {
 public:
@@ -35,13 +36,13 @@ public:
     const DrawList& LastList() const { return list; }
 
 private:
-    void collectWorld(GameObject& object, const Matrix4& parentToWorld, DrawList& out);
+    void collectMeshes(Engine& engine, DrawList& out);
+    void collectSprites(Engine& engine, DrawList& out);
     void addUi(const UiElement& element, CanvasLayer layer, std::vector<DrawList::Ui>& out) const;
 
     std::unique_ptr<RenderDevice> owned;
     RenderDevice* device;
     DrawList list;
-    DirectionalLight* light = nullptr; // found by this frame's walk
     Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
     float pixelsPerUnit = 1;
 };

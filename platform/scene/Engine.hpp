@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
 
@@ -129,8 +130,23 @@ public:
         return nullptr;
     }
 
+    // --- lists kept as things change, instead of walks of the scenes ---
+    /// Active and enabled components of kind T, for the kinds that list themselves (canvases,
+    /// meshes, sprites, lights).
+    template <class T>
+    ActiveList<T>& Active() {
+        return activeLists.Of<T>();
+    }
+    /// Changes whenever an object gets a new parent (orders derived from the tree go stale).
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
+    void HierarchyChanged() { ++hierarchyVersion; }
+
     // --- used by GameObject and Component ---
     void ComponentAttached(Component& component);
+    /// The component became active and enabled: it starts at the next frame start if it has not.
+    void ComponentReady(Component& component);
+    /// A paused component's Update is called again from the next Update pass on.
+    void ResumeUpdates(Component& component);
     void ObjectActivationChanged(GameObject& object);
     RoutineId AdoptRoutine(Component& owner, Routine::Handle handle);
     void StopRoutine(const Component& owner, RoutineId id);
@@ -162,6 +178,8 @@ private:
     void runStarts();
     void runUpdates(std::vector<Component*>& list, unsigned hook);
     void compactHookLists();
+    void relist(Component& component);
+    void mergeRelisted();
     void runRoutines();
     void applySceneOps();
     void applySceneOp(PendingSceneOp& op);
@@ -189,14 +207,18 @@ private:
     std::vector<Component*> lateUpdaters;
     std::vector<Component*> fixedUpdaters;
     bool hookListsDirty = false;
-    std::vector<Component*> pendingStarts;   // created, not started yet
+    std::vector<Component*> pendingStarts;   // active and enabled, not started yet
+    std::vector<Component*> relisted;        // to go back on the hook lists before the next pass
     std::vector<Component*> pendingAwakes;   // created during a build
     std::vector<GameObject*> destroyQueue;
     std::vector<RoutineRecord> routines;
     std::vector<std::unique_ptr<Subsystem>> subsystems;
+    ActiveLists activeLists;
+    std::uint64_t hierarchyVersion = 0;
     std::uint64_t nextRoutineId = 1;
     int buildDepth = 0;
     bool componentsDirty = false;
+    size_t removedComponents = 0; // holes in `components` since its last sweep
     bool inRoutineStep = false;
 };
 
