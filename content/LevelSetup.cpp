@@ -1,10 +1,12 @@
 #include "content/Setups.hpp"
 
 #include "content/AdsSetup.hpp"
+#include "content/BlocksSetup.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
+#include "gameplay/effects/SliderShadow.hpp"
 #include "gameplay/effects/StopEffects.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/scenery/Floor.hpp"
@@ -143,7 +145,10 @@ void buildWorld(GameObject& root, LevelScene& screen, BlockManager& blocks) {
     floorBody.Constraints = FreezeAll;
     floor.AddComponent<BoxCollider>().Size = FLOOR_SIZE;
 
-    world.CreateChild("Light").AddComponent<DirectionalLight>();
+    auto& light = world.CreateChild("Light").AddComponent<DirectionalLight>();
+    light.Direction = BLOCK_LIGHT_DIRECTION;
+    light.Intensity = BLOCK_LIGHT_INTENSITY;
+    light.Ambient = BLOCK_LIGHT_AMBIENT;
 
     screen.TowerCamera = &createCamera(world, "TowerCamera", {0, TOWER_VIEW_TARGET_Y, 0}, VIEW_PITCH,
                                        TOWER_VIEW_DISTANCE);
@@ -457,6 +462,7 @@ void buildLevel(Scene& scene) {
     auto& blocks = root.AddComponent<BlockManager>();
     auto& framing = root.AddComponent<TowerFraming>();
     auto& effects = root.AddComponent<StopEffects>();
+    auto& shadow = root.AddComponent<SliderShadow>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& ui = root.AddComponent<LevelUI>();
     auto& screen = root.AddComponent<LevelScene>();
@@ -466,6 +472,8 @@ void buildLevel(Scene& scene) {
     buildHud(*canvas, screen, ui, theme, layout);
     // Every stop gets its answer on screen in the frame of the tap.
     effects.World = root.Find("3d");
+    shadow.World = effects.World;
+    shadow.LightDirection = BLOCK_LIGHT_DIRECTION;
     effects.Framing = &framing;
     blocks.OnStopJudged = [&effects](const BlockManager::StopOutcome& outcome) { effects.OnStop(outcome); };
 }

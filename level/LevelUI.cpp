@@ -30,8 +30,9 @@ void play(GameObject* object, const char* state) {
     if (auto* animator = object->GetComponent<Animator>()) animator->Play(state);
 }
 
-// The finished tower stands on the centre line; panels beside this band leave it free.
-constexpr float TOWER_BAND_HALF_WIDTH = 0.2f;
+// The finished tower stands on the centre line, about as wide as this band (canvas units, a
+// full block seen corner on in the view of play); panels beside the band leave it free.
+constexpr float TOWER_BAND_HALF_WIDTH = 250;
 // Clear space kept between the tower and the panels around it, in canvas units.
 constexpr float TOWER_AREA_PADDING = 24;
 
@@ -132,8 +133,8 @@ void LevelUI::setPowerUpsShown(bool isShown) {
 
 Rect LevelUI::TowerArea() const {
     const Vector2 canvas = Canvas::Size();
-    const float bandLeft = canvas.x * (0.5f - TOWER_BAND_HALF_WIDTH);
-    const float bandRight = canvas.x * (0.5f + TOWER_BAND_HALF_WIDTH);
+    const float bandLeft = canvas.x * 0.5f - TOWER_BAND_HALF_WIDTH;
+    const float bandRight = canvas.x * 0.5f + TOWER_BAND_HALF_WIDTH;
     std::vector<Rect> panels;
     for (const GameObject* panel : {BlockCount ? &BlockCount->gameObject() : nullptr,
                                     HighScore && HighScore->gameObject().Parent() ? HighScore->gameObject().Parent()

@@ -142,6 +142,13 @@ bool BlockManager::IsBlockSliding() const {
     return block && block->IsSliding();
 }
 
+Block* BlockManager::SlidingBlock() const {
+    Block* block = activeBlock.Get();
+    return block && block->IsSliding() ? block : nullptr;
+}
+
+GameObject* BlockManager::TopBlock() const { return blocks.empty() ? nullptr : blocks.back().Get(); }
+
 // ---------------------------------------------------------------- stopping
 
 void BlockManager::StopBlock() {

@@ -87,6 +87,10 @@ public:
     /// Whether a block slides above the tower now: what a stop or a power-up acts on. False
     /// before the first block, after a miss and until the restart after a continue.
     bool IsBlockSliding() const;
+    /// The block that slides now (null when none does), and the block the tower ends in (the
+    /// foundation before the first landing; null before Init).
+    Block* SlidingBlock() const;
+    GameObject* TopBlock() const;
     void PlaySound(SoundType type, float pitch = 1.0f);
 
     /// The moving block and every new one slide at SLOW_SPEED; the ramp and the matches so far

@@ -98,10 +98,24 @@ void main() {
     v_color = i_color;
     v_boxSizeEmission = i_boxSizeEmission;
 #ifdef TEXTURED
+#ifdef WORLD_UV
+    // The face's own two directions in world units: top and bottom span x and z, the faces
+    // across x span z and y, those across z span x and y.
+    vec3 a = abs(a_normal);
+    vec3 p = a_pos * i_boxSizeEmission.xyz;
+    vec2 face = a.y * p.xz + a.x * vec2(p.z, -p.y) + a.z * vec2(p.x, -p.y);
+    v_uv = face * i_uvTransform.xy + i_uvTransform.zw;
+#else
     v_uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
 #endif
+#endif
     v_local = a_pos;
-    gl_Position = u_viewProjection * (model * vec4(a_pos, 1.0));
+    // Boxes stacked edge to edge leave pinholes along their shared edges where the two boxes'
+    // vertices round differently: each box reaches a third of a unit past its top and bottom,
+    // into its neighbours, which covers them. The faces are shaded as the box stands.
+    vec3 drawn = a_pos;
+    drawn.y += sign(a_pos.y) * 0.33 / max(i_boxSizeEmission.y, 0.01);
+    gl_Position = u_viewProjection * (model * vec4(drawn, 1.0));
 }
 )";
 
@@ -128,8 +142,37 @@ void main() {
 #ifdef TEXTURED
     base *= texture(u_tex, v_uv);
 #endif
+#ifdef GLASS
+    // Glass and ice: a face that takes less light lets less of what lies behind it through,
+    // so the sides stay darker than the top over a dark sky and a light one alike; the light
+    // it sends on is the same share of its colour (lit * base.a, over the blend's alpha). The
+    // edges catch the light brightest and a soft band of sheen crosses each face.
+    float shade = clamp(dot(v_light, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+    float alpha = mix(base.a, 1.0, clamp(1.8 * (1.0 - shade), 0.0, 1.0));
+    float band = v_local.x + v_local.z - v_local.y;
+    // The sheen is the sky's reflection: strongest on the top, faint on the sides.
+    float sheen = smoothstep(0.12, 0.0, abs(fract(band * 0.75 + 0.3) - 0.5) - 0.14) * shade * shade * shade;
+    vec3 lit = mix(base.rgb * v_light * (base.a / alpha), vec3(1.0), 0.55 * edge + 0.16 * sheen);
+    alpha = mix(alpha, 1.0, 0.6 * edge);
+#else
     vec3 lit = mix(base.rgb * v_light, vec3(1.0), 0.12 * edge);
-    o_color = vec4(mix(lit, base.rgb, v_boxSizeEmission.w), base.a);
+    float alpha = base.a;
+#endif
+    o_color = vec4(mix(lit, base.rgb, v_boxSizeEmission.w), alpha);
+}
+)";
+
+// A shadow: dark, unlit, lying flat, fading out over the last 24 world units to its edges.
+const char* const SHADOW_FRAGMENT = R"(
+precision mediump float;
+flat in vec4 v_color;
+flat in highp vec4 v_boxSizeEmission;
+in vec3 v_local;
+out vec4 o_color;
+void main() {
+    vec2 d = (0.5 - abs(v_local.xz)) * v_boxSizeEmission.xz;
+    float soft = smoothstep(0.0, 24.0, d.x) * smoothstep(0.0, 24.0, d.y);
+    o_color = vec4(v_color.rgb, v_color.a * soft);
 }
 )";
 
@@ -148,6 +191,9 @@ constexpr VariantSource VARIANTS[] = {
     {"ui-rounded-picture", UI_VERTEX, UI_FRAGMENT, "#define TEXTURED\n#define ROUNDED\n"},
     {"mesh-flat", MESH_VERTEX, MESH_FRAGMENT, ""},
     {"mesh-textured", MESH_VERTEX, MESH_FRAGMENT, "#define TEXTURED\n"},
+    {"mesh-surface", MESH_VERTEX, MESH_FRAGMENT, "#define TEXTURED\n#define WORLD_UV\n"},
+    {"mesh-glass", MESH_VERTEX, MESH_FRAGMENT, "#define TEXTURED\n#define WORLD_UV\n#define GLASS\n"},
+    {"mesh-shadow", MESH_VERTEX, SHADOW_FRAGMENT, ""},
 };
 static_assert(std::size(VARIANTS) == static_cast<size_t>(ShaderVariant::Count), "one source per variant");
 

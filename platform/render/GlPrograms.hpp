@@ -17,6 +17,9 @@ enum class ShaderVariant {
     UiRoundedPicture, ///< a picture with rounded corners
     MeshFlat,         ///< a lit box of one colour
     MeshTextured,     ///< a lit box with a tiled picture
+    MeshSurface,      ///< a lit box with a picture laid by the faces' world size (a material's grain)
+    MeshGlass,        ///< see-through, with bright edges and a sheen, its picture laid by world size
+    MeshShadow,       ///< an unlit soft-edged shadow
     Count
 };
 

@@ -247,7 +247,7 @@ void GlRenderer::setBlending(bool on) {
 }
 
 bool GlRenderer::isOpaque(unsigned texture) const {
-    if (texture && texture == composed.texture) return true;
+    if (texture && (texture == composed.texture || texture == whiteTexture)) return true;
     auto it = textures.find(texture);
     return it != textures.end() && it->second.opaque;
 }
@@ -414,6 +414,7 @@ void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& 
 void GlRenderer::prepareInstances(const DrawList& list) {
     instances.resize(list.meshes.size() * INSTANCE_FLOATS);
     meshTextures.resize(list.meshes.size());
+    meshVariants.resize(list.meshes.size());
     for (size_t i = 0; i < list.meshes.size(); ++i) {
         const DrawList::Mesh& m = list.meshes[i];
         const Material& material = *m.material;
@@ -423,6 +424,11 @@ void GlRenderer::prepareInstances(const DrawList& list) {
             if (!texture && material.texture->IsBroken()) texture = SKIPPED_MESH;
         }
         meshTextures[i] = texture;
+        meshVariants[i] = meshVariant(material, texture);
+        // The variants that lay a picture by world size always sample one: white while none.
+        if (texture == 0 && (meshVariants[i] == ShaderVariant::MeshSurface || meshVariants[i] == ShaderVariant::MeshGlass)) {
+            meshTextures[i] = whiteTexture;
+        }
         float* out = instances.data() + i * INSTANCE_FLOATS;
         std::memcpy(out, glm::value_ptr(m.model), 16 * sizeof(float));
         const float rest[12] = {material.color.r, material.color.g, material.color.b, material.color.a,
@@ -434,6 +440,16 @@ void GlRenderer::prepareInstances(const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
                  GL_STREAM_DRAW);
+}
+
+ShaderVariant GlRenderer::meshVariant(const Material& material, unsigned texture) {
+    switch (material.surface) {
+    case Material::Surface::Glass: return ShaderVariant::MeshGlass;
+    case Material::Surface::Shadow: return ShaderVariant::MeshShadow;
+    case Material::Surface::Lit: break;
+    }
+    if (material.worldMapped) return ShaderVariant::MeshSurface;
+    return texture != 0 ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat;
 }
 
 void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
@@ -455,17 +471,18 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
         }
         const int faceGroup = list.meshes[first].faceGroup;
         const bool flip = mirrored(first);
+        const ShaderVariant variant = meshVariants[first];
         size_t last = first + 1;
         while (last < end && meshTextures[last] == texture && list.meshes[last].faceGroup == faceGroup &&
-               mirrored(last) == flip) {
+               mirrored(last) == flip && meshVariants[last] == variant) {
             ++last;
         }
         const bool textured = texture != 0;
-        const GlPrograms::Program* p = programs.Use(textured ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat);
+        const GlPrograms::Program* p = programs.Use(variant);
         if (p) {
             const GlPrograms::Program& u = *p;
-            if (lightSetFor[textured] != frame) {
-                lightSetFor[textured] = frame;
+            if (lightSetFor[static_cast<size_t>(variant)] != frame) {
+                lightSetFor[static_cast<size_t>(variant)] = frame;
                 glUniformMatrix4fv(u[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
                 glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
                             list.light.towardLight.z);

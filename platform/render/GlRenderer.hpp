@@ -113,6 +113,8 @@ private:
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list, bool backdropBehind);
+    /// The shader a box's material asks for, given the texture it has this frame.
+    static ShaderVariant meshVariant(const Material& material, unsigned texture);
     static void releaseTexture(unsigned id);
     /// A bigger screen than the one reduced pictures were made for: upload them again.
     void dropReducedTextures(int width, int height);
@@ -123,7 +125,8 @@ private:
     int stillFrames = 0;
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
-    std::uint64_t lightSetFor[2] = {0, 0}; ///< the frame each mesh variant (flat, textured) last got the light
+    /// The frame each shader variant last got the light (meshes' variants only).
+    std::uint64_t lightSetFor[static_cast<size_t>(ShaderVariant::Count)] = {};
     unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0, instanceVbo = 0;
     /// Per box drawn: model matrix (16), colour (4), size and emission (4), tiling (4).
     static constexpr size_t INSTANCE_FLOATS = 28;
@@ -132,6 +135,7 @@ private:
     static constexpr unsigned SKIPPED_MESH = ~0u; ///< in meshTextures: a box whose picture is broken
     std::vector<float> instances;
     std::vector<unsigned> meshTextures; ///< each mesh's texture this frame (0: none)
+    std::vector<ShaderVariant> meshVariants; ///< each mesh's shader this frame
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
     unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;

@@ -57,6 +57,10 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
         if (picture && picture->Height() > 0 && u.rect.height > 0 && u.rect.width > 0) {
             const float pictureAspect = static_cast<float>(picture->Width()) / picture->Height();
             const float rectAspect = u.rect.width / u.rect.height;
+            if (image->CoverRect && pictureAspect < rectAspect && image->WhenWider != Image::Wider::Crop) {
+                addWider(u, *image, pictureAspect, out);
+                return;
+            }
             if (image->CoverRect) {
                 if (pictureAspect > rectAspect) {
                     const float f = rectAspect / pictureAspect;
@@ -83,6 +87,32 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
         u.text = text;
     }
     out.push_back(u);
+}
+
+void RenderSystem::addWider(const DrawList::Ui& item, const Image& image, float pictureAspect,
+                            std::vector<DrawList::Ui>& out) const {
+    // The picture at the rectangle's full height, in the middle; mirrored copies beside it
+    // meet it edge to edge, so a landscape continues without a seam.
+    const Rect& r = item.rect;
+    const float width = r.height * pictureAspect;
+    const float centre = r.center().x;
+    const int copies = image.WhenWider == Image::Wider::Mirror
+                           ? static_cast<int>(std::ceil((r.width / width - 1) * 0.5f))
+                           : 0;
+    for (int k = -copies; k <= copies; ++k) {
+        DrawList::Ui u = item;
+        const float x = centre + static_cast<float>(k) * width;
+        u.rect = {x - width * 0.5f, r.y, width, r.height};
+        u.uv = {0, 0, 1, 1};
+        if (k % 2 != 0) {
+            // Flipped about its own middle.
+            u.toPixels = item.toPixels * glm::translate(Matrix4(1.0f), Vector3(x, 0, 0)) *
+                         glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)) * glm::translate(Matrix4(1.0f), Vector3(-x, 0, 0));
+        }
+        const Rect box = TransformedBounds(u.toPixels, u.rect);
+        if (box.xMax() < 0 || box.x > static_cast<float>(Screen::Width())) continue;
+        out.push_back(u);
+    }
 }
 
 void RenderSystem::Build(Engine& engine, DrawList& out) {

@@ -10,6 +10,8 @@
 
 namespace vorlix {
 
+class Image;
+
 class DirectionalLight;
 
 /// Draws the scenes at the end of every frame: the backdrop canvases, then the world from
@@ -39,6 +41,9 @@ private:
     void collectMeshes(Engine& engine, DrawList& out);
     void collectSprites(Engine& engine, DrawList& out);
     void addUi(const UiElement& element, CanvasLayer layer, std::vector<DrawList::Ui>& out) const;
+    /// A covering picture on a rectangle wider than it: at full height, with mirrored copies
+    /// beside it or alone in the middle (Image::WhenWider).
+    void addWider(const DrawList::Ui& item, const Image& image, float pictureAspect, std::vector<DrawList::Ui>& out) const;
 
     std::unique_ptr<RenderDevice> owned;
     RenderDevice* device;

@@ -39,6 +39,14 @@ public:
     /// Keep the picture's proportions and cover the whole rectangle, cropping what overflows
     /// (centred): backdrops on screens of any shape.
     bool CoverRect = false;
+    /// What a covering picture does on a rectangle wider than the picture's proportions (a
+    /// portrait backdrop on a landscape screen).
+    enum class Wider : unsigned char {
+        Crop,   ///< grows to the rectangle's width, its top and bottom cropped
+        Mirror, ///< keeps the rectangle's height; mirrored copies continue it left and right
+        Centre, ///< keeps the rectangle's height, in the middle; nothing beside it
+    };
+    Wider WhenWider = Wider::Crop;
 
 private:
     PicturePtr sprite;

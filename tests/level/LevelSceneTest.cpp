@@ -1,8 +1,10 @@
 #include "LevelFixture.hpp"
 
 #include "ads/AdScene.hpp"
+#include "content/BlocksSetup.hpp"
 #include "core/types/AdType.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
+#include "gameplay/effects/SliderShadow.hpp"
 #include "gameplay/effects/StopEffects.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
@@ -198,7 +200,7 @@ TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
         bool isIOS;
         int matches;
     };
-    for (const Case c : {Case{true, 0}, Case{true, 14}, Case{false, 14}}) {
+    for (const Case c : {Case{true, 0}, Case{true, 40}, Case{false, 40}}) {
         SCOPED_TRACE(std::string(c.isIOS ? "over at once" : "continue offer") + ", " + std::to_string(c.matches) +
                      " blocks");
         StartGame(c.isIOS);
@@ -206,10 +208,11 @@ TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
         Camera* tower = CameraNamed("TowerCamera");
         const float playSize = tower->OrthographicSize;
         const Vector3 playPosition = tower->transform().Position();
-        PlayMatches(c.matches);
+        Tap();
+        Blocks().LandAtOnce(c.matches);
         // The top and the bottom of the foundation, before anything has moved.
         const Bounds built = Blocks().TowerBounds();
-        ASSERT_GT(built.size.y, 500.0f) << "the foundation stands";
+        ASSERT_GE(built.size.y, content::FOUNDATION_HEIGHT) << "the foundation stands";
         Miss();
         StepSeconds(TowerFraming::EASE_SECONDS + 0.1);
 
@@ -231,8 +234,13 @@ TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
             top = std::max(top, v.y);
             bottom = std::min(bottom, v.y);
         }
-        // Framed, not lost in the distance: the tower fills most of the free height.
-        EXPECT_GT(top - bottom, 0.6f * area.height);
+        if (c.matches == 0) {
+            EXPECT_FLOAT_EQ(camera->OrthographicSize, playSize) << "a short tower is seen as closely as in play";
+        } else {
+            // Drawn back just so far: the tower fills most of the free height.
+            EXPECT_GT(camera->OrthographicSize, playSize);
+            EXPECT_GT(top - bottom, 0.6f * area.height);
+        }
 
         if (!c.isIOS) {
             ContinueWithReward();
@@ -727,6 +735,39 @@ TEST_F(LevelSceneTest, EveryStopIsAnsweredOnScreenInTheFrameOfTheTap) {
     EXPECT_TRUE(framing.IsShaking());
     StepSeconds(StopEffects::SHAKE_SECONDS + 0.05);
     EXPECT_FALSE(framing.IsShaking());
+}
+
+// While the sliding block is over the top of the tower its shadow lies there, kept to the top
+// face; far out on its track it casts none.
+TEST_F(LevelSceneTest, TheSlidingBlockCastsASoftShadowOnTheTopOnlyWhileItIsOverIt) {
+    StartGame();
+    EnterLevel();
+    const auto& shadow = *Level()->GetComponent<SliderShadow>();
+    Tap();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "far out on its track";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto reading = Tower();
+            return reading.Moving && glm::length(reading.Position - reading.Target) < 60;
+        },
+        10));
+    engine->Tick(DT);
+    ASSERT_TRUE(shadow.IsShown());
+    const Bounds top = Blocks().TowerBounds();
+    const Vector3 centre = shadow.Centre();
+    const Vector3 size = shadow.Size();
+    EXPECT_GE(centre.x - size.x / 2, top.Min().x - 1e-3f);
+    EXPECT_LE(centre.x + size.x / 2, top.Max().x + 1e-3f);
+    EXPECT_GE(centre.z - size.z / 2, top.Min().z - 1e-3f);
+    EXPECT_LE(centre.z + size.z / 2, top.Max().z + 1e-3f);
+    EXPECT_NEAR(centre.y, top.Max().y, 1.0f) << "on the top face";
+    Match();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "the next block starts far out";
+    Miss();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "nothing slides once the level has ended";
 }
 
 TEST_F(LevelSceneTest, TwoLeavingTapsInOneFrameCountTheLevelOnce) {
