@@ -1,6 +1,7 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
 # make package           build the Debian package (build/vorlix_VERSION_ARCH.deb)
+# make golden            rewrite the golden pictures of every screen (look at each before committing)
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
@@ -10,7 +11,7 @@ N ?= 1000
 FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan fuzz crash-test package clean
+.PHONY: play test deps configure build bench asan fuzz crash-test package golden clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +30,12 @@ test: build
 
 package: build
 	@cmake --build $(BUILD_DIR) --target package
+
+# After a deliberate change of the looks: the golden test writes its pictures into
+# tests/golden/images instead of comparing. Review every changed picture before committing.
+golden: build
+	cd $(BUILD_DIR) && VORLIX_UPDATE_GOLDEN=1 ./vorlix_tests_golden
+	@git status --short tests/golden/images
 
 # The Google Benchmark programs, then the game measuring its own frames in a window.
 BENCH_TOWERS ?= 10 100 1000 10000

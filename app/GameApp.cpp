@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/DataFolderLock.hpp"
@@ -138,6 +139,8 @@ int RunGame(const AppOptions& options) {
         backend = openBackend(options, wantsPicture);
         if (!backend) return 1;
         Presentation::Install(engine, backend->Device());
+        // Offscreen there is nothing to show between the pictures a headless run takes.
+        if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
         Automation* automation = script ? &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script))) : nullptr;
         if (options.autoplay) {
             // Last of the subsystems, so it acts after the input of each frame.

@@ -328,7 +328,7 @@ GameObject& createPauseCard(GameObject& canvas, LevelScene& screen, SubSceneUI& 
 /// The large 3-2-1 before play goes on after a continue.
 Text& createContinueCountdown(GameObject& canvas, SubSceneUI& theme) {
     // In the sky above the top of the tower, where play is about to go on.
-    Text& number = Widgets::CreateText(canvas, "ContinueCountdown", "", {0.5f, 0.5f}, {0, 330}, {600, 420},
+    Text& number = Widgets::CreateText(canvas, "ContinueCountdown", "", {0.5f, 0.5f}, {0, 380}, {600, 420},
                                        COUNTDOWN_SIZE, true);
     theme.HeaderTexts.push_back(&number);
     number.gameObject().AddComponent<Animator>().AddState(

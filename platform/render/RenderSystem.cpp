@@ -21,6 +21,7 @@ RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
 
 void RenderSystem::FrameEnd(Engine& engine) {
+    if (!DrawsEveryFrame) return;
     Build(engine, list);
     device->Draw(list);
 }

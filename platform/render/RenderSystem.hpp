@@ -27,6 +27,9 @@ public:
     explicit RenderSystem(std::unique_ptr<RenderDevice> device);
 
     void FrameEnd(Engine& engine) override;
+    /// False: frames are drawn only for a screenshot. A run with no window to show them in
+    /// (headless, taking pictures) spends its time on the frames it keeps.
+    bool DrawsEveryFrame = true;
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
     /// Builds the frame the scenes show now.
