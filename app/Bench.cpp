@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Button.hpp"
 
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -147,6 +149,9 @@ public:
             if (::mkdtemp(pattern.data())) ownFolder = pattern;
             AppEnvironment::SetPersistentDataPath(ownFolder.string());
         }
+        // As the game: one run per data folder.
+        lock.emplace(DataFolderLock::Acquire(AppEnvironment::PersistentDataPath()));
+        if (lock->GetState() == DataFolderLock::State::HeldByAnother) return;
         AudioSystem::UseRecorder();
         content::RegisterContent();
         Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -171,6 +176,7 @@ public:
     ~BenchRun() {
         engine.reset();
         window.reset();
+        lock.reset();
         AppEnvironment::SetPersistentDataPath({});
         if (!ownFolder.empty()) {
             std::error_code ignored;
@@ -278,6 +284,7 @@ private:
     fs::path ownFolder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SdlBackend> window;
+    std::optional<DataFolderLock> lock;
     std::vector<InputEvent> events;
     Clock::time_point lastTick = Clock::now();
 };

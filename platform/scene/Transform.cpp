@@ -21,7 +21,7 @@ void Transform::Changed() {
 
 void Transform::refreshWorld() const {
     const Transform* p = Parent();
-    world = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldMatrix = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
     worldDirty = false;
     inverseDirty = true;
 }
@@ -49,7 +49,7 @@ Matrix4 Transform::LocalMatrix() const {
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (worldDirty) refreshWorld();
-    return world;
+    return worldMatrix;
 }
 
 const Matrix4& Transform::WorldToLocalMatrix() const {

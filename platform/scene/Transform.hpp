@@ -89,7 +89,7 @@ private:
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localEuler{0, 0, 0};
     Vector3 localScale{1, 1, 1};
-    mutable Matrix4 world{1.0f};
+    mutable Matrix4 worldMatrix{1.0f};
     // Set while `world` is stale; a subtree below a stale transform is stale too, so marking
     // stops at the first one already marked.
     mutable bool worldDirty = true;

@@ -485,9 +485,9 @@ TEST_F(BlockManagerTest, LandedBlocksBelowTheFloorLeaveThePhysicsWorldAndTheRest
         GameObject* block = towerObject->GetChild(i);
         if (block->IsDestroyRequested() || block == &MovingBlock()->gameObject()) continue;
         const auto* collider = block->GetComponent<BoxCollider>();
-        const float top = block->transform().Position().y + collider->Center.Get().y + collider->Size.Get().y * 0.5f;
+        const float blockTop = block->transform().Position().y + collider->Center.Get().y + collider->Size.Get().y * 0.5f;
         // The floor's top is at FLOOR_Y + 10.
-        EXPECT_EQ(physics->HasBody(*block), top >= FLOOR_Y + 10) << block->Name() << " top " << top;
+        EXPECT_EQ(physics->HasBody(*block), blockTop >= FLOOR_Y + 10) << block->Name() << " top " << blockTop;
         outOfWorld += !physics->HasBody(*block);
     }
     EXPECT_EQ(outOfWorld, 17) << "the foundation and block0 to block15";
