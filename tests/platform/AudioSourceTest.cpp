@@ -70,6 +70,30 @@ std::string oggHeaders(std::uint32_t rate, std::uint64_t samples) {
     return s;
 }
 
+// Sets SDL_AUDIODRIVER for a scope and puts back what was there.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had = old != nullptr;
+        if (had) saved = old;
+        ::setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (had) {
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
+
+private:
+    bool had = false;
+    std::string saved;
+};
+
 class AudioSourceTest : public test::EngineFixture {
 protected:
     AudioSourceTest() {
@@ -156,11 +180,9 @@ TEST_F(AudioSourceTest, ANewSoundCutsOffTheOneThatPlays) {
 }
 
 TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAfterOneLine) {
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = driver ? driver : "";
     {
         // A driver that does not exist stands for a machine without sound.
-        ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        AudioDriver none("no-such-driver");
         LogCapture log;
         AudioSystem::UseDevice();
         EXPECT_FALSE(AudioSystem::OpenDevice());
@@ -172,7 +194,7 @@ TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAf
         EXPECT_TRUE(source->IsPlaying());
         AudioSystem::UseRecorder();
     }
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDriver dummy("dummy");
     AudioSystem::UseDevice();
     ASSERT_TRUE(AudioSystem::OpenDevice());
     source->Clip = AudioClip::Load("audio/chime");
@@ -182,11 +204,6 @@ TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAf
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
     AudioSystem::CloseDevice();
-    if (driver) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
 }
 
 // A pitch raises the sound by playing it faster: an octave (2) lasts half as long, both as
@@ -202,9 +219,7 @@ TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDe
     StepSeconds(0.04);
     EXPECT_FALSE(source->IsPlaying()) << "half the clip's length";
 
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = driver ? driver : "";
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDriver dummy("dummy");
     AudioSystem::UseDevice();
     ASSERT_TRUE(AudioSystem::OpenDevice());
     const AudioClipPtr chime = AudioClip::Load("audio/chime");
@@ -219,11 +234,6 @@ TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDe
         EXPECT_NEAR(static_cast<double>(pitched->alen), plain->alen / pitch, plain->alen * 0.01);
     }
     AudioSystem::CloseDevice();
-    if (driver) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
 }
 
 TEST_F(AudioSourceTest, AFadeOutEndsTheSoundAfterItsSecondsAndIsRecorded) {
