@@ -154,7 +154,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         ->check(CLI::Validator(
             [](std::string& value) {
                 std::string error;
-                return ParseBenchSpec(value, error) ? std::string() : error;
+                return ParseBenchTarget(value, error) ? std::string() : error;
             },
             ""));
     try {

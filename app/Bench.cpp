@@ -123,14 +123,14 @@ double percentile(std::vector<double> sorted, double fraction) {
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-void printFigures(const BenchSpec& spec, const Figures& f) {
+void printFigures(const BenchTarget& target, const Figures& f) {
     const double n = std::max<double>(1, static_cast<double>(f.frameSeconds.size()));
     const double mean = std::accumulate(f.frameSeconds.begin(), f.frameSeconds.end(), 0.0) / n;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
                 "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f}\n",
-                spec.kind == BenchSpec::Kind::Tower ? "tower" : "level", spec.blocks, f.frameSeconds.size(), mean * 1e3,
+                target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(), mean * 1e3,
                 percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, f.cpu / n * 1e3,
                 f.mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n,
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
@@ -140,7 +140,7 @@ void printFigures(const BenchSpec& spec, const Figures& f) {
 /// One engine and window for the run, and the frame loop without pacing.
 class BenchRun {
 public:
-    BenchRun(const AppOptions& options, const BenchSpec& benchSpec) : spec(benchSpec) {
+    BenchRun(const AppOptions& options, const BenchTarget& benchTarget) : target(benchTarget) {
         if (options.dataDir) {
             AppEnvironment::SetPersistentDataPath(*options.dataDir);
         } else {
@@ -170,7 +170,7 @@ public:
             return;
         }
         Presentation::Install(*engine, window->Device());
-        if (spec.kind == BenchSpec::Kind::Level) engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
+        if (target.kind == BenchTarget::Kind::Level) engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }
 
     ~BenchRun() {
@@ -237,7 +237,7 @@ public:
         auto* tapArea = level->gameObject().GetComponentInChildren<TapArea>();
         if (!tapArea || !tapArea->OnTap) return false;
         tapArea->OnTap();
-        blocks->LandAtOnce(spec.blocks);
+        blocks->LandAtOnce(target.blocks);
         if (auto* ui = level->GetComponent<LevelUI>()) ui->UpdateCount(blocks->Count());
         engine->AddSubsystem(std::make_unique<PieceKeeper>(*tower, blocks->BlockType()));
         return true;
@@ -280,7 +280,7 @@ public:
     }
 
 private:
-    BenchSpec spec;
+    BenchTarget target;
     fs::path ownFolder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SdlBackend> window;
@@ -291,19 +291,19 @@ private:
 
 } // namespace
 
-std::optional<BenchSpec> ParseBenchSpec(const std::string& text, std::string& error) {
-    BenchSpec spec;
+std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string& error) {
+    BenchTarget target;
     if (text == "level") {
-        spec.kind = BenchSpec::Kind::Level;
-        return spec;
+        target.kind = BenchTarget::Kind::Level;
+        return target;
     }
     constexpr std::string_view TOWER = "tower:";
     if (text.rfind(TOWER, 0) == 0) {
         const char* first = text.data() + TOWER.size();
         const char* last = text.data() + text.size();
-        const auto [end, failure] = std::from_chars(first, last, spec.blocks);
-        if (failure == std::errc() && end == last && first != last && spec.blocks >= 0 && spec.blocks <= MAX_BENCH_BLOCKS) {
-            return spec;
+        const auto [end, failure] = std::from_chars(first, last, target.blocks);
+        if (failure == std::errc() && end == last && first != last && target.blocks >= 0 && target.blocks <= MAX_BENCH_BLOCKS) {
+            return target;
         }
     }
     error = "expected tower:N (N from 0 to " + std::to_string(MAX_BENCH_BLOCKS) + ") or level, not '" + text + "'";
@@ -312,18 +312,18 @@ std::optional<BenchSpec> ParseBenchSpec(const std::string& text, std::string& er
 
 int RunBench(const AppOptions& options) {
     std::string error;
-    const std::optional<BenchSpec> spec = ParseBenchSpec(options.bench.value_or(""), error);
-    if (!spec) {
+    const std::optional<BenchTarget> target = ParseBenchTarget(options.bench.value_or(""), error);
+    if (!target) {
         Debug::Log("Bench: " + error);
         return USAGE_EXIT_CODE;
     }
-    BenchRun run(options, *spec);
+    BenchRun run(options, *target);
     if (!run.Opened()) return 1;
-    const bool ready = spec->kind == BenchSpec::Kind::Tower ? run.BuildTower() : run.WaitForPlay();
+    const bool ready = target->kind == BenchTarget::Kind::Tower ? run.BuildTower() : run.WaitForPlay();
     if (!ready) return 1;
     Figures figures;
     if (!run.Measure(options.frames.value_or(DEFAULT_FRAMES), figures)) return 1;
-    printFigures(*spec, figures);
+    printFigures(*target, figures);
     if (options.screenshot && !run.Screenshot(*options.screenshot)) return 1;
     return 0;
 }

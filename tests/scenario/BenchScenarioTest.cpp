@@ -13,8 +13,8 @@ namespace {
 using vorlix::test::ProcessRun;
 using vorlix::test::TempFolder;
 
-ProcessRun Bench(const TempFolder& folder, const std::string& spec, const std::string& frames) {
-    return vorlix::test::RunProcess({std::string(VORLIX_BUILD_DIR) + "/vorlix", "--bench", spec, "--frames", frames,
+ProcessRun Bench(const TempFolder& folder, const std::string& target, const std::string& frames) {
+    return vorlix::test::RunProcess({std::string(VORLIX_BUILD_DIR) + "/vorlix", "--bench", target, "--frames", frames,
                                      "--data-dir", (folder.Path() / "data").string()},
                                     folder.Path() / "log.txt");
 }
@@ -46,15 +46,15 @@ TEST(BenchScenario, ATowerRunPrintsEveryFigureOfItsMeasuredFrames) {
     EXPECT_GT(f["triangles"].get<double>(), 24);
 }
 
-TEST(BenchScenario, TheBotLevelRunsAndABadSpecIsRefused) {
+TEST(BenchScenario, TheBotLevelRunsAndABadTargetIsRefused) {
     const TempFolder folder("vorlix-bench");
     const ProcessRun level = Bench(folder, "level", "5");
     ASSERT_EQ(level.exitCode, 0) << level.log;
     EXPECT_EQ(Figures(level.log)["bench"], "level") << level.log;
-    for (const char* spec : {"tower:", "tower:-1", "tower:12x", "towers:5", "tower:100001"}) {
-        const ProcessRun bad = Bench(folder, spec, "5");
-        EXPECT_NE(bad.exitCode, 0) << spec;
-        EXPECT_TRUE(bad.Logged("tower:N")) << spec << ": " << bad.log;
+    for (const char* target : {"tower:", "tower:-1", "tower:12x", "towers:5", "tower:100001"}) {
+        const ProcessRun bad = Bench(folder, target, "5");
+        EXPECT_NE(bad.exitCode, 0) << target;
+        EXPECT_TRUE(bad.Logged("tower:N")) << target << ": " << bad.log;
     }
 }
 
