@@ -1,6 +1,7 @@
 # make play ARGS="..."   set up, build and run the game
 # make test              set up, build and run every test
 # make package           build the Debian package (build/vorlix_VERSION_ARCH.deb)
+# make golden            rewrite the golden pictures of every screen (look at each before committing)
 # make web               build the browser version into build-web/site/
 # make web-play          build it and serve it on 127.0.0.1
 BUILD_DIR ?= build
@@ -14,7 +15,7 @@ N ?= 1000
 FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan fuzz crash-test package clean web web-play web-test
+.PHONY: play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test
 
 deps:
 	@scripts/install-deps
@@ -56,8 +57,20 @@ web-test: web build
 package: build
 	@cmake --build $(BUILD_DIR) --target package
 
+# After a deliberate change of the looks: the golden test writes its pictures into
+# tests/golden/images instead of comparing. Review every changed picture before committing.
+golden: build
+	cd $(BUILD_DIR) && VORLIX_UPDATE_GOLDEN=1 ./vorlix_tests_golden
+	@git status --short tests/golden/images
+
+# The Google Benchmark programs, then the game measuring its own frames in a window.
+BENCH_TOWERS ?= 10 100 1000 10000
+XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $(XVFB) $$b; done
+	@echo "== $(BUILD_DIR)/vorlix --bench"
+	@for n in $(BENCH_TOWERS); do $(XVFB) $(BUILD_DIR)/vorlix --bench tower:$$n 2>/dev/null; done
+	@$(XVFB) $(BUILD_DIR)/vorlix --bench level 2>/dev/null
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); new inputs and any crash go
 # to $(BUILD_DIR)/fuzz/work/TARGET/.

@@ -1,5 +1,7 @@
 #include "app/AppOptions.hpp"
 
+#include "app/Bench.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -145,6 +147,16 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
         ->check(regularFile());
     app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)")
         ->type_name("NAME");
+    app.add_option("--bench", options.bench,
+                   "Measure unpaced frames (tower:N, a tower of N blocks with 20 falling pieces; or level, the bot "
+                   "playing) and print them as one JSON line")
+        ->type_name("tower:N|level")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                std::string error;
+                return ParseBenchTarget(value, error) ? std::string() : error;
+            },
+            ""));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

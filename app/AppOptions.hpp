@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<std::string> screenshot;  ///< PNG of the last frame
     std::optional<std::string> script;      ///< automation script run at frame boundaries
     std::optional<std::string> scene;       ///< a registered scene shown instead of the game ("demo")
+    std::optional<std::string> bench;       ///< "tower:N" or "level": measure frames and print them
 };
 
 /// Parses the command line; returns an exit code when the run should stop at once (--help, errors).

@@ -1,5 +1,7 @@
 #include "app/GameApp.hpp"
 
+#include "app/Bench.hpp"
+
 #include "content/Content.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
@@ -14,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/DataFolderLock.hpp"
@@ -44,7 +47,7 @@ constexpr float TARGET_FRAME = 1.0f / 60.0f;
 // Taken while the program loads, as close to the start of the process as we can get.
 const auto PROCESS_START = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
-constexpr int MMAP_THRESHOLD_BYTES = 256 * 1024;
+constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
@@ -97,13 +100,20 @@ GameRun::~GameRun() {
 
 std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode) {
 #ifdef __GLIBC__
-    // Big buffers (decoded pictures) go straight back to the system when freed; glibc would
-    // otherwise raise this threshold after the first one and keep later ones in its heap.
+    // Big buffers (decoded pictures, 2 MiB and more) go straight back to the system when freed;
+    // glibc would otherwise raise this threshold after the first one and keep later ones in its
+    // heap. Below it stay the driver's per-frame buffers (uniform uploads of about 1 MiB), which
+    // mapped afresh each time would cost hundreds of page faults a frame.
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
     exitCode = 0;
     // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (options.bench) {
+        // The measuring run has a loop of its own.
+        exitCode = RunBench(options);
+        return nullptr;
+    }
     if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
     // One game per data folder; a refused one has told the player why.
     DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
@@ -169,6 +179,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return nullptr;
     }
     Presentation::Install(engine, run->backend->Device());
+    // Offscreen there is nothing to show between the pictures a headless run takes.
+    if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
     if (script) run->automation = &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script)));
     if (options.autoplay) {
         // Last of the subsystems, so it acts after the input of each frame.

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -80,11 +81,7 @@ public:
 
         manager->Init("stone");
         manager->AddBlock();
-        for (int i = 0; i < landed; ++i) {
-            movingBlock()->transform().SetPosition({0, 0, 0});
-            manager->StopBlock(); // a match: no remainder
-            engine->Step(8, DT);  // the lowering finishes before the next landing, as in play
-        }
+        manager->LandAtOnce(landed);
         engine->RunFor(0.5, DT);
         for (size_t i = 0; i < tower->ChildCount(); ++i) {
             GameObject* child = tower->GetChild(i);
@@ -183,15 +180,20 @@ void BM_TowerFrame(benchmark::State& state) {
 
 /// A frame during the lowering after a landing: every landed block moves, so every kinematic
 /// body follows. One landing in eight frames keeps the whole tower moving all the time.
+/// `max_ms` is the slowest frame: every one of them must stay short.
 void BM_TowerFrameWhileLowering(benchmark::State& state) {
     TowerScene scene(static_cast<int>(state.range(0)));
     int frame = 0;
+    double slowest = 0;
     for (auto _ : state) {
         scene.TopUpPieces();
         if (frame++ % 8 == 0) scene.LowerTower();
-        state.SetIterationTime(scene.TimedFrame());
+        const double seconds = scene.TimedFrame();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
     }
     state.counters["landed"] = static_cast<double>(scene.LandedCount());
+    state.counters["max_ms"] = slowest * 1e3;
 }
 
 /// The physics share of a steady frame; the second argument is the number of falling pieces.
@@ -213,5 +215,5 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({1000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TowerFrame)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TowerFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TowerFrameWhileLowering)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);

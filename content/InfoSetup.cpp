@@ -5,6 +5,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "screens/common/OpenLinkButton.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/info/InfoScene.hpp"
 #include "screens/theme/SubSceneUI.hpp"
 
@@ -18,6 +20,9 @@ constexpr Vector2 WIDE_BUTTON{840, Widgets::WIDE_BUTTON_HEIGHT};
 constexpr float ABOUT_Y = 1330;
 constexpr float LINKS_TOP = 900;
 constexpr float LINKS_STEP = 200;
+// In landscape the card stands left of the middle and the links right of it.
+constexpr float LANDSCAPE_CARD = 0.3f;
+constexpr float LANDSCAPE_LINKS = 0.7f;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
@@ -27,11 +32,14 @@ void buildInfo(Scene& scene) {
     GameObject& canvas = *canvasPtr;
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     InfoScene& screen = root.AddComponent<InfoScene>();
+    auto& layout = canvas.AddComponent<OrientationLayout>();
 
     Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); });
     Widgets::CreateHeading(canvas, "About", &theme);
 
     Image& about = Widgets::CreateCard(canvas, "About", {0.5f, 0.5f}, fromCentre(0, ABOUT_Y), {984, 420}, &theme);
+    layout.Add(*about.GetComponent<RectTransform>(),
+               OrientationLayout::Placement::At({LANDSCAPE_CARD, 0.5f}, {0, 0}, {984, 420}));
     theme.ControlTexts.push_back(&Widgets::CreateText(about.gameObject(), "Name", "Vorlix", {0.5f, 1}, {0, -85},
                                                       {900, 100}, Widgets::HEADING_SIZE, true));
     theme.ControlTexts.push_back(&Widgets::CreateText(
@@ -55,6 +63,9 @@ void buildInfo(Scene& scene) {
         Button& button = Widgets::CreateButton(canvas, links[i].name, {0.5f, 0.5f},
                                                fromCentre(0, LINKS_TOP - LINKS_STEP * static_cast<float>(i)),
                                                WIDE_BUTTON, links[i].look, &theme);
+        const float landscapeY = LINKS_STEP * (1.5f - static_cast<float>(i));
+        layout.Add(*button.GetComponent<RectTransform>(),
+                   OrientationLayout::Placement::At({LANDSCAPE_LINKS, 0.5f}, {0, landscapeY}, WIDE_BUTTON));
         OpenLinkButton& link = button.gameObject().AddComponent<OpenLinkButton>();
         link.Type = links[i].type;
         button.AddOnClick([&link] { link.Clicked(); });

@@ -1,9 +1,13 @@
 #include "content/Setups.hpp"
 
 #include "content/AdsSetup.hpp"
+#include "content/BlocksSetup.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
+#include "gameplay/camera/TowerFraming.hpp"
+#include "gameplay/effects/SliderShadow.hpp"
+#include "gameplay/effects/StopEffects.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/scenery/Floor.hpp"
 #include "gameplay/tower/BlockManager.hpp"
@@ -11,15 +15,19 @@
 #include "level/LevelClickArea.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
+#include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/theme/SubSceneUI.hpp"
 
+#include <iterator>
 #include <string>
 
 namespace vorlix::content {
@@ -46,45 +54,55 @@ constexpr float TOWER_VIEW_SIZE = 560;
 // The point the camera centres on, a little above the top so the tower fills the lower half.
 constexpr float TOWER_VIEW_TARGET_Y = 70;
 
-// The scenery camera stands further back and shows the whole tower rising from the landscape.
-// The level sets its local height to 1500 - 20 x blocks: the tower's base, which sinks 21 per
-// block, then stays put near the bottom of the view while the top climbs it, reaching the
-// top of the screen at about 75 blocks.
-constexpr float SCENERY_PITCH = 20;
-constexpr float SCENERY_HORIZONTAL_DISTANCE = 3000;
-constexpr float SCENERY_VIEW_SIZE = 1000;
-// Raises the camera's rig so the base sits a fifth of the way up the view.
-constexpr float SCENERY_RIG_Y = 209;
+// Far enough for the whole of a very tall tower once the camera has drawn back to show it.
+constexpr float FAR_CLIP = 60000;
 
 // --- the HUD (reference canvas, y measured from the bottom) ---
 
 constexpr float COUNT_Y = 1700;
 constexpr float HIGH_SCORE_Y = 1560;
-constexpr float PANEL_Y = 1290;
 constexpr float HINT_Y = 1180;
-constexpr float RESULTS_Y = 930;
-constexpr float NEXT_Y = 700;
+constexpr Vector2 BEST_SIZE{300, 88};
+// After a miss the results sit compactly under the count, and whatever asks for a decision
+// sits at the bottom, so that the tower the player built shows between them.
+constexpr float NEW_BEST_Y = 1452;
+constexpr Vector2 NEW_BEST_SIZE{440, 84};
+constexpr float RESULTS_Y = 1318;
+constexpr Vector2 RESULT_SIZE{440, 150};
+constexpr float RESULT_X = 235;
+constexpr float DECISION_Y = 560;
+constexpr Vector2 OFFER_SIZE{820, 330};
+constexpr Vector2 UNLOCKED_SIZE{900, 380};
+// The locations' thumbnails are portrait, 9:16.
+constexpr Vector2 THUMBNAIL_SIZE{180, 320};
+constexpr float NEXT_Y = 200;
 constexpr Vector2 NEXT_SIZE{460, 168};
 constexpr float POWER_UP_Y = 200;
 constexpr float POWER_UP_SIDE = 200;
 constexpr float POWER_UP_GAP = 70;
-constexpr float BADGE_SIDE = 84;
-constexpr Vector2 BEST_SIZE{300, 88};
-constexpr Vector2 UNLOCKED_SIZE{800, 420};
-// The locations' thumbnails are portrait, 9:16.
-constexpr Vector2 THUMBNAIL_SIZE{200, 356};
+// In landscape the results stand left of the tower and the decisions right of it.
+constexpr float LANDSCAPE_LEFT = 0.2f;
+constexpr float LANDSCAPE_RIGHT = 0.8f;
 // A light plate that reads on every sky, under the best score.
 constexpr Color PLATE{1, 1, 1, 0.35f};
-// Stock badges and the high-score star keep one warm accent in every location.
-constexpr Color ACCENT{1.0f, 0.54f, 0.24f, 1};
-constexpr Color ON_ACCENT = Color::White();
-// The loading veil dims the level and holds taps back while the continue advert loads.
+// The loading veil dims the level and holds taps back while the continue advert loads; the
+// pause veil does the same under the pause card.
 constexpr Color VEIL{0, 0, 0, 0.55f};
 constexpr float LOADING_TURN_SECONDS = 1.2f;
-// The loading card's centre above the screen's centre.
-constexpr float LOADING_CARD_Y = 80;
+// The continue countdown: one large number in the middle, each second with a beat.
+constexpr float COUNTDOWN_SIZE = 360;
+constexpr float COUNTDOWN_BEAT = 0.45f;
+constexpr float COUNTDOWN_BEAT_SECONDS = 0.35f;
+// Panels that appear at the end of a level pop in.
+constexpr float POP_FROM = 0.6f;
+constexpr float POP_SECONDS = 0.35f;
+constexpr float NEW_BEST_PULSE = 0.05f;
+constexpr float NEW_BEST_PULSE_PERIOD = 1.4f;
+constexpr Vector2 PAUSE_CARD_SIZE{760, 640};
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
+
+using Placement = OrientationLayout::Placement;
 
 Vector3 viewDirection(float pitch, float yaw) {
     return QuaternionFromEuler({pitch, yaw, 0}) * Vector3(0, 0, 1);
@@ -96,7 +114,9 @@ Camera& createCamera(GameObject& parent, const std::string& name, Vector3 lookAt
     object.transform().SetLocalPosition(lookAt - viewDirection(pitch, VIEW_YAW) * distance);
     auto& camera = object.AddComponent<Camera>();
     camera.NearClip = 10;
-    camera.FarClip = 20000;
+    camera.FarClip = FAR_CLIP;
+    camera.Orthographic = true;
+    camera.OrthographicSize = TOWER_VIEW_SIZE;
     object.AddComponent<LevelCamera>();
     return camera;
 }
@@ -125,77 +145,62 @@ void buildWorld(GameObject& root, LevelScene& screen, BlockManager& blocks) {
     floorBody.Constraints = FreezeAll;
     floor.AddComponent<BoxCollider>().Size = FLOOR_SIZE;
 
-    world.CreateChild("Light").AddComponent<DirectionalLight>();
+    auto& light = world.CreateChild("Light").AddComponent<DirectionalLight>();
+    light.Direction = BLOCK_LIGHT_DIRECTION;
+    light.Intensity = BLOCK_LIGHT_INTENSITY;
+    light.Ambient = BLOCK_LIGHT_AMBIENT;
 
-    Camera& towerCamera = createCamera(world, "TowerCamera", {0, TOWER_VIEW_TARGET_Y, 0}, VIEW_PITCH,
+    screen.TowerCamera = &createCamera(world, "TowerCamera", {0, TOWER_VIEW_TARGET_Y, 0}, VIEW_PITCH,
                                        TOWER_VIEW_DISTANCE);
-    towerCamera.Orthographic = true;
-    towerCamera.OrthographicSize = TOWER_VIEW_SIZE;
-    screen.TowerCamera = &towerCamera;
-
-    // Its height here is replaced when the level ends; x and z place it on the diagonal.
-    GameObject& rig = world.CreateChild("SceneryRig");
-    rig.transform().SetLocalPosition({0, SCENERY_RIG_Y, 0});
-    const Vector3 back = viewDirection(0, VIEW_YAW) * -SCENERY_HORIZONTAL_DISTANCE;
-    Camera& sceneryCamera = createCamera(rig, "SceneryCamera", {0, 0, 0}, SCENERY_PITCH, 0);
-    sceneryCamera.transform().SetLocalPosition({back.x, LevelScene::TOP_SCENERY_CAMERA_Y, back.z});
-    sceneryCamera.Orthographic = true;
-    sceneryCamera.OrthographicSize = SCENERY_VIEW_SIZE;
+    // Once the level is over it takes over the view of play and draws back to the whole tower.
+    Camera& sceneryCamera = createCamera(world, "SceneryCamera", {0, TOWER_VIEW_TARGET_Y, 0}, VIEW_PITCH,
+                                         TOWER_VIEW_DISTANCE);
     sceneryCamera.gameObject().SetActive(false);
     screen.SceneryCamera = &sceneryCamera;
 }
 
-/// A number on a small accent disc at the top-right corner of a power-up button.
-Text& createStockBadge(GameObject& button, const std::string& countName) {
-    GameObject& badge = Widgets::CreateElement(button, "Badge", {1, 1}, {-BADGE_SIDE * 0.15f, -BADGE_SIDE * 0.15f},
-                                               {BADGE_SIDE, BADGE_SIDE});
-    Widgets::AddImage(badge, "", ACCENT).CornerRadius = BADGE_SIDE / 2;
-    Text& count = Widgets::CreateText(badge, countName, "0", {0.5f, 0.5f}, {0, 2}, {BADGE_SIDE, BADGE_SIDE},
-                                      Widgets::SMALL_SIZE + 4, true);
-    count.SetColor(ON_ACCENT);
-    return count;
-}
-
-/// A results card: a caption over a large number, with an optional icon before the number.
+/// A compact results card: a caption over a number, with an optional icon before the number.
 GameObject& createResultCard(GameObject& canvas, const std::string& name, const std::string& caption,
                              const std::string& icon, const std::string& numberName, float x, SubSceneUI& theme,
                              Text*& number) {
-    Image& card = Widgets::CreateCard(canvas, name, {0.5f, 0.5f}, fromCentre(x, RESULTS_Y), {460, 240}, &theme);
+    Image& card = Widgets::CreateCard(canvas, name, {0.5f, 0.5f}, fromCentre(x, RESULTS_Y), RESULT_SIZE, &theme);
     GameObject& object = card.gameObject();
-    Text& captionText = Widgets::CreateText(object, "Caption", caption, {0.5f, 1}, {0, -46}, {420, 50},
-                                            Widgets::SMALL_SIZE, false);
+    Text& captionText = Widgets::CreateText(object, "Caption", caption, {0.5f, 1}, {0, -34}, {400, 44},
+                                            Widgets::SMALL_SIZE - 4, false);
     theme.ControlTexts.push_back(&captionText);
-    const float iconSide = icon.empty() ? 0 : 72;
+    const float iconSide = icon.empty() ? 0 : 60;
     if (!icon.empty()) {
-        Image& image = Widgets::CreateIcon(object, "Icon", icon, {0.5f, 0}, {-110, 90}, {iconSide, iconSide});
+        Image& image = Widgets::CreateIcon(object, "Icon", icon, {0.5f, 0}, {-105, 52}, {iconSide, iconSide});
         theme.Controls.push_back(&image);
     }
-    number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {iconSide / 2, 90}, {420 - iconSide, 120},
-                                  Widgets::HEADING_SIZE, true);
+    number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {iconSide / 2, 52}, {400 - iconSide, 90},
+                                  Widgets::HEADING_SIZE - 12, true);
     theme.ControlTexts.push_back(number);
+    object.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, AnimationClips::PopIn(POP_FROM, POP_SECONDS));
     return object;
 }
 
 /// The offer to continue: one line of explanation and one large button.
 GameObject& createContinueOffer(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
-    Image& card = Widgets::CreateCard(canvas, "ContinueLevelWithAdUI", {0.5f, 0.5f}, fromCentre(0, PANEL_Y),
-                                      {800, 360}, &theme);
+    Image& card = Widgets::CreateCard(canvas, "ContinueLevelWithAdUI", {0.5f, 0.5f}, fromCentre(0, DECISION_Y),
+                                      OFFER_SIZE, &theme);
     GameObject& object = card.gameObject();
-    Text& heading = Widgets::CreateText(object, "Heading", "Keep building?", {0.5f, 1}, {0, -66}, {740, 90},
+    Text& heading = Widgets::CreateText(object, "Heading", "Keep building?", {0.5f, 1}, {0, -60}, {760, 80},
                                         Widgets::LABEL_SIZE + 12, true);
     Text& line = Widgets::CreateText(object, "Caption", "Watch a short video to continue this tower", {0.5f, 1},
-                                     {0, -130}, {740, 50}, Widgets::SMALL_SIZE - 4, false);
+                                     {0, -122}, {760, 50}, Widgets::SMALL_SIZE - 4, false);
     theme.ControlTexts.push_back(&heading);
     theme.ControlTexts.push_back(&line);
-    Widgets::CreateButton(object, "ContinueLevelWithAdButton", {0.5f, 0}, {0, 110}, {640, 150},
+    Widgets::CreateButton(object, "ContinueLevelWithAdButton", {0.5f, 0}, {0, 96}, {640, 140},
                           {"video", "CONTINUE", Widgets::LABEL_SIZE + 8, false, true}, &theme,
                           [&screen] { screen.ContinueLevelWithAdClicked(); });
     return object;
 }
 
-/// The newly unlocked location: its (portrait) thumbnail on a card that takes the player there.
+/// The newly unlocked location: its (portrait) thumbnail and its name on a card that takes
+/// the player there.
 GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
-    GameObject& panel = Widgets::CreateElement(canvas, "UnlockedLocationUI", {0.5f, 0.5f}, fromCentre(0, PANEL_Y),
+    GameObject& panel = Widgets::CreateElement(canvas, "UnlockedLocationUI", {0.5f, 0.5f}, fromCentre(0, DECISION_Y),
                                                UNLOCKED_SIZE);
     Button& button = Widgets::CreateButton(panel, "NewLocationBackgroundButton", {0.5f, 0.5f}, {0, 0},
                                            UNLOCKED_SIZE, {}, &theme,
@@ -210,25 +215,54 @@ GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, Level
     // The words share the space right of the picture.
     const float textWidth = UNLOCKED_SIZE.x - THUMBNAIL_SIZE.x - 3 * inset;
     const float textX = (THUMBNAIL_SIZE.x + inset) / 2;
-    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 0.5f}, {textX, 80},
-                                        {textWidth, 90}, Widgets::LABEL_SIZE + 16, true);
-    Text& hint = Widgets::CreateText(object, "Hint", "Tap to go there", {0.5f, 0.5f}, {textX, 0}, {textWidth, 60},
-                                     Widgets::SMALL_SIZE + 4, false);
-    Image& arrow = Widgets::CreateIcon(object, "Arrow", "next", {0.5f, 0.5f}, {textX, -100}, {84, 84});
+    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 0.5f}, {textX, 110},
+                                        {textWidth, 60}, Widgets::SMALL_SIZE + 4, false);
+    ui.UnlockedLocationName = &Widgets::CreateText(object, "LocationName", "", {0.5f, 0.5f}, {textX, 30},
+                                                   {textWidth, 100}, Widgets::HEADING_SIZE, true);
+    Text& hint = Widgets::CreateText(object, "Hint", "Tap to go there", {0.5f, 0.5f}, {textX - 30, -90},
+                                     {textWidth - 100, 60}, Widgets::SMALL_SIZE + 4, true);
+    Image& arrow = Widgets::CreateIcon(object, "Arrow", "next", {0.5f, 0.5f}, {textX + textWidth / 2 - 60, -90},
+                                       {72, 72});
     theme.ControlTexts.push_back(&heading);
+    theme.ControlTexts.push_back(ui.UnlockedLocationName);
     theme.ControlTexts.push_back(&hint);
     theme.Controls.push_back(&arrow);
+    panel.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, AnimationClips::PopIn(POP_FROM, POP_SECONDS));
     return panel;
 }
 
+/// "New best!" on an accent ribbon that pops in and then breathes gently.
+GameObject& createNewBest(GameObject& canvas) {
+    GameObject& ribbon = Widgets::CreateElement(canvas, "NewBestUI", {0.5f, 0.5f}, fromCentre(0, NEW_BEST_Y),
+                                                NEW_BEST_SIZE);
+    Widgets::AddImage(ribbon, "", Widgets::ACCENT).CornerRadius = NEW_BEST_SIZE.y / 2;
+    Image& star = Widgets::CreateIcon(ribbon, "Star", "star", {0, 0.5f}, {NEW_BEST_SIZE.y / 2 + 6, 0}, {52, 52});
+    star.SetColor(Widgets::ON_ACCENT);
+    Widgets::CreateText(ribbon, "Label", "New best!", {0.5f, 0.5f}, {NEW_BEST_SIZE.y / 4, 0},
+                        {NEW_BEST_SIZE.x - NEW_BEST_SIZE.y * 1.5f, NEW_BEST_SIZE.y}, Widgets::LABEL_SIZE + 4, true)
+        .SetColor(Widgets::ON_ACCENT);
+    Animator& animator = ribbon.AddComponent<Animator>();
+    Animator::Clip pop = AnimationClips::PopIn(POP_FROM * 0.5f, POP_SECONDS * 1.5f);
+    Animator::Clip breathe = AnimationClips::Pulse(NEW_BEST_PULSE, NEW_BEST_PULSE_PERIOD);
+    const float popSeconds = POP_SECONDS * 1.5f;
+    animator.AddState(LevelUI::SHOW_STATE, [pop, breathe, popSeconds](Animator& self, float t) {
+        if (t < popSeconds) {
+            pop(self, t);
+        } else {
+            breathe(self, t - popSeconds);
+        }
+    });
+    return ribbon;
+}
+
 /// Dims the level and holds taps back while the continue advert loads, with a turning loading
-/// icon; the advert's placement object sits inside it, so activating it starts the load.
+/// icon on a card of its own in the middle; the advert's placement object sits inside it, so
+/// activating it starts the load.
 void createContinueAd(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
     GameObject& veil = Widgets::CreateStretched(canvas, "ContinueAd");
     Widgets::AddImage(veil, "", VEIL, true);
 
-    // Clear of the next control below it, which stays above the veil.
-    Image& card = Widgets::CreateCard(veil, "LoadingIcon", {0.5f, 0.5f}, {0, LOADING_CARD_Y}, {560, 380}, &theme);
+    Image& card = Widgets::CreateCard(veil, "LoadingIcon", {0.5f, 0.5f}, {0, 0}, {560, 380}, &theme);
     GameObject& loading = card.gameObject();
     Image& icon = Widgets::CreateIcon(loading, "Spinner", "loading", {0.5f, 0.5f}, {0, 40}, {150, 150});
     theme.Controls.push_back(&icon);
@@ -260,7 +294,49 @@ GameObject& createNextButton(GameObject& canvas, LevelScene& screen, SubSceneUI&
     return next;
 }
 
-void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
+/// The level's close control pauses it. An unseen "PauseButton" inside it is what losing the
+/// focus presses, so the game stands still exactly when the close control could pause it.
+GameObject& createPauseControl(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
+    GameObject& close = Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.PauseClicked(); }).gameObject();
+    GameObject& focus = Widgets::CreateElement(close, InputSystem::PAUSE_BUTTON_NAME, {1, 1}, {0, 0}, {0, 0});
+    focus.AddComponent<Button>().AddOnClick([&screen] { screen.PauseClicked(); });
+    return close;
+}
+
+/// The pause card over a veil that holds every tap back: resume (also the back key) or leave.
+GameObject& createPauseCard(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
+    GameObject& veil = Widgets::CreateStretched(canvas, "PauseUI");
+    Widgets::AddImage(veil, "", VEIL, true);
+    Image& card = Widgets::CreateCard(veil, "PauseCard", {0.5f, 0.5f}, {0, 0}, PAUSE_CARD_SIZE, &theme);
+    GameObject& object = card.gameObject();
+    Text& heading = Widgets::CreateText(object, "Heading", "Paused", {0.5f, 1}, {0, -110}, {680, 120},
+                                        Widgets::HEADING_SIZE, true);
+    theme.ControlTexts.push_back(&heading);
+    Widgets::CreateButton(object, "ResumeButton", {0.5f, 0.5f}, {0, -10}, {600, 160},
+                          {"play", "RESUME", Widgets::LABEL_SIZE + 8, false, true}, &theme,
+                          [&screen] { screen.ResumeClicked(); });
+    Widgets::CreateButton(object, "LeaveButton", {0.5f, 0}, {0, 120}, {600, 130},
+                          {"close", "Leave level", Widgets::LABEL_SIZE, false, true}, &theme,
+                          [&screen] { screen.LeaveClicked(); });
+    // The back key resumes: it is the top-most "CloseButton" while the card shows.
+    GameObject& backKey = Widgets::CreateElement(object, "CloseButton", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    backKey.AddComponent<Button>().AddOnClick([&screen] { screen.ResumeClicked(); });
+    object.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, AnimationClips::PopIn(0.85f, 0.25f));
+    return veil;
+}
+
+/// The large 3-2-1 before play goes on after a continue.
+Text& createContinueCountdown(GameObject& canvas, SubSceneUI& theme) {
+    // In the sky above the top of the tower, where play is about to go on.
+    Text& number = Widgets::CreateText(canvas, "ContinueCountdown", "", {0.5f, 0.5f}, {0, 380}, {600, 420},
+                                       COUNTDOWN_SIZE, true);
+    theme.HeaderTexts.push_back(&number);
+    number.gameObject().AddComponent<Animator>().AddState(
+        LevelUI::TICK_STATE, AnimationClips::PopIn(1 + COUNTDOWN_BEAT, COUNTDOWN_BEAT_SECONDS));
+    return number;
+}
+
+void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme, OrientationLayout& layout) {
     // Behind everything else: a tap anywhere that no control takes is a tap of the level.
     GameObject& tapArea = Widgets::CreateStretched(canvas, "TapArea");
     auto& clickArea = tapArea.AddComponent<LevelClickArea>();
@@ -270,6 +346,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     theme.HeaderTexts.push_back(&hint);
     GameObject* hintObject = &hint.gameObject();
     tapArea.AddComponent<TapArea>().OnTap = [&screen, &clickArea, hintObject] {
+        if (screen.IsPaused()) return;
         hintObject->SetActive(false);
         clickArea.OnClick();
         screen.Clicked();
@@ -282,14 +359,14 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     GameObject& best = Widgets::CreateElement(canvas, "Best", {0.5f, 0.5f}, fromCentre(0, HIGH_SCORE_Y), BEST_SIZE);
     Widgets::AddImage(best, "", PLATE).CornerRadius = BEST_SIZE.y / 2;
     Image& star = Widgets::CreateIcon(best, "Star", "star", {0, 0.5f}, {BEST_SIZE.y / 2 + 4, 0}, {56, 56});
-    star.SetColor(ACCENT);
+    star.SetColor(Widgets::ACCENT);
     ui.HighScore = &Widgets::CreateText(best, "HighScore", "0", {0.5f, 0.5f}, {BEST_SIZE.y / 4, 0},
                                         {BEST_SIZE.x - BEST_SIZE.y * 1.5f, BEST_SIZE.y}, Widgets::LABEL_SIZE + 8, true);
     theme.HeaderTexts.push_back(ui.HighScore);
 
-    ui.CloseButton = &Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); }).gameObject();
+    ui.CloseButton = &createPauseControl(canvas, screen, theme);
 
-    // The countdown of slow speed and of the continue, level with the close button.
+    // The countdown of slow speed, level with the close button.
     const float corner = Widgets::MARGIN + Widgets::ROUND_BUTTON / 2;
     ui.TimerCountdown = &Widgets::CreateText(canvas, "TimerCountdown", "", {1, 1}, {-corner, -corner},
                                              {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, 120, true);
@@ -298,7 +375,8 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                                            {12, 0}, {72, 72});
     theme.HeaderImages.push_back(&hourglass);
 
-    // The three power-ups in a row at the bottom, each with its stock on a badge.
+    // The three power-ups in a row at the bottom, each with its stock on a badge; in landscape
+    // in the lower right corner, clear of the tower.
     struct PowerUp {
         const char* name;
         const char* icon;
@@ -315,36 +393,63 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
         {"PrecisionButton", "precision", "PrecisionCount", &LevelScene::PrecisionClicked, &LevelUI::PrecisionButton,
          &LevelUI::PrecisionCount},
     };
-    float x = -(POWER_UP_SIDE + POWER_UP_GAP);
-    for (const PowerUp& powerUp : powerUps) {
+    const float step = POWER_UP_SIDE + POWER_UP_GAP;
+    for (size_t i = 0; i < std::size(powerUps); ++i) {
+        const PowerUp& powerUp = powerUps[i];
         auto handler = powerUp.handler;
+        const float x = (static_cast<float>(i) - 1) * step;
         Button& button = Widgets::CreateButton(canvas, powerUp.name, {0.5f, 0.5f}, fromCentre(x, POWER_UP_Y),
                                                {POWER_UP_SIDE, POWER_UP_SIDE}, {powerUp.icon, ""}, &theme,
                                                [&screen, handler] { (screen.*handler)(); });
         ui.*powerUp.button = &button;
-        ui.*powerUp.count = &createStockBadge(button.gameObject(), powerUp.countName);
-        x += POWER_UP_SIDE + POWER_UP_GAP;
+        ui.*powerUp.count = &Widgets::CreateStockBadge(button.gameObject(), powerUp.countName);
+        const float fromRight = Widgets::MARGIN + POWER_UP_SIDE / 2 + static_cast<float>(2 - i) * step;
+        layout.Add(*button.GetComponent<RectTransform>(),
+                   Placement::At({1, 0}, {-fromRight, Widgets::MARGIN + POWER_UP_SIDE / 2},
+                                 {POWER_UP_SIDE, POWER_UP_SIDE}));
     }
 
-    // After a miss: the results, the next control, and the offer or the new location above them.
+    // After a miss: the results under the count, then the offer or the new location above the
+    // next control at the bottom.
     ui.AddedGemCountHolder = &createResultCard(canvas, "AddedGemCountHolder", "Gems earned", "gem", "AddedGemCount",
-                                               -250, theme, ui.AddedGemCount);
-    ui.TotalCountHolder = &createResultCard(canvas, "TotalCountHolder", "Blocks in total", "", "TotalCount", 250,
+                                               -RESULT_X, theme, ui.AddedGemCount);
+    ui.TotalCountHolder = &createResultCard(canvas, "TotalCountHolder", "Blocks in total", "", "TotalCount", RESULT_X,
                                             theme, ui.TotalCount);
+    ui.NewBestUI = &createNewBest(canvas);
     // Part of the results that stays hidden: the unlocked-location card below says it all.
     ui.UnlockedLocationHolder = &Widgets::CreateElement(canvas, "UnlockedLocationHolder", {0.5f, 0.5f},
-                                                        fromCentre(0, PANEL_Y), UNLOCKED_SIZE);
+                                                        fromCentre(0, DECISION_Y), UNLOCKED_SIZE);
     ui.ContinueLevelWithAdUI = &createContinueOffer(canvas, screen, theme);
     ui.UnlockedLocationUI = &createUnlockedLocation(canvas, screen, ui, theme);
 
+    ui.ContinueCountdown = &createContinueCountdown(canvas, theme);
     createContinueAd(canvas, screen, theme);
 
     // Above the loading veil: while the continue advert loads, the player may still leave.
     ui.NextButton = &createNextButton(canvas, screen, theme);
 
+    // Landscape: the results left of the tower, the decisions and the next control right of it.
+    const float middle = Canvas::REFERENCE_HEIGHT / 2;
+    layout.Add(*ui.AddedGemCountHolder->GetComponent<RectTransform>(),
+               Placement::At({LANDSCAPE_LEFT, 0.5f}, {0, RESULTS_Y - middle + 10}, RESULT_SIZE));
+    layout.Add(*ui.TotalCountHolder->GetComponent<RectTransform>(),
+               Placement::At({LANDSCAPE_LEFT, 0.5f}, {0, RESULTS_Y - middle - RESULT_SIZE.y - 30}, RESULT_SIZE));
+    layout.Add(*ui.NewBestUI->GetComponent<RectTransform>(),
+               Placement::At({LANDSCAPE_LEFT, 0.5f}, {0, RESULTS_Y - middle + RESULT_SIZE.y + 40}, NEW_BEST_SIZE));
+    for (GameObject* decision : {ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, ui.UnlockedLocationHolder}) {
+        auto* rect = decision->GetComponent<RectTransform>();
+        layout.Add(*rect, Placement::At({LANDSCAPE_RIGHT, 0.5f}, {0, 140}, rect->SizeDelta));
+    }
+    layout.Add(*ui.NextButton->GetComponent<RectTransform>(),
+               Placement::At({LANDSCAPE_RIGHT, 0.5f}, {0, -280}, NEXT_SIZE));
+
+    // Over everything of the level: the pause card.
+    ui.PauseUI = &createPauseCard(canvas, screen, theme);
+
     // Hidden until the level shows them, so the first frame already looks right.
     for (GameObject* hidden : {ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.NextButton,
-                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject()}) {
+                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject(),
+                               &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
         hidden->SetActive(false);
     }
 }
@@ -355,12 +460,22 @@ void buildLevel(Scene& scene) {
     root.AddComponent<Timer>();
     root.AddComponent<LerpUtils>();
     auto& blocks = root.AddComponent<BlockManager>();
+    auto& framing = root.AddComponent<TowerFraming>();
+    auto& effects = root.AddComponent<StopEffects>();
+    auto& shadow = root.AddComponent<SliderShadow>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& ui = root.AddComponent<LevelUI>();
     auto& screen = root.AddComponent<LevelScene>();
+    auto& layout = canvas->AddComponent<OrientationLayout>();
 
     buildWorld(root, screen, blocks);
-    buildHud(*canvas, screen, ui, theme);
+    buildHud(*canvas, screen, ui, theme, layout);
+    // Every stop gets its answer on screen in the frame of the tap.
+    effects.World = root.Find("3d");
+    shadow.World = effects.World;
+    shadow.LightDirection = BLOCK_LIGHT_DIRECTION;
+    effects.Framing = &framing;
+    blocks.OnStopJudged = [&effects](const BlockManager::StopOutcome& outcome) { effects.OnStop(outcome); };
 }
 
 } // namespace

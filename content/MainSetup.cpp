@@ -22,12 +22,15 @@ namespace {
 // Drawn before everything else, the 3D world included: the sky and landscape behind every screen.
 constexpr int BACKDROP_SORT_ORDER = -100;
 
-Image* addLayer(GameObject& canvas, std::string name) {
+Image* addLayer(GameObject& canvas, std::string name, Image::Wider whenWider) {
     GameObject& layer = canvas.CreateChild(std::move(name));
     layer.AddComponent<RectTransform>().Stretch();
     Image& image = layer.AddComponent<Image>();
-    // The pictures are portrait; on a screen of another shape they are cropped, never squashed.
+    // The pictures are portrait; on a narrower screen they are cropped, never squashed. On a
+    // wider one (landscape) the sky and the landscape continue in mirrored copies at full
+    // height, and the sun stays one, in the middle.
     image.CoverRect = true;
+    image.WhenWider = whenWider;
     // Decoration only: taps go to the screens and the level's tap area.
     image.RaycastTarget = false;
     return &image;
@@ -41,9 +44,9 @@ void RegisterMainScene() {
         Canvas& canvas = backdrop.AddComponent<Canvas>();
         canvas.Background = true;
         canvas.SortOrder = BACKDROP_SORT_ORDER;
-        Image* background = addLayer(backdrop, "Background");
-        Image* sun = addLayer(backdrop, "Sun");
-        Image* foreground = addLayer(backdrop, "Foreground");
+        Image* background = addLayer(backdrop, "Background", Image::Wider::Mirror);
+        Image* sun = addLayer(backdrop, "Sun", Image::Wider::Centre);
+        Image* foreground = addLayer(backdrop, "Foreground", Image::Wider::Mirror);
 
         GameObject& main = scene.CreateObject("Main");
         AudioSource& source = main.AddComponent<AudioSource>();

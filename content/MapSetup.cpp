@@ -3,6 +3,8 @@
 #include "content/ui/Widgets.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "platform/animation/AnimationClips.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -32,6 +34,9 @@ constexpr float CARD_GAP = 40;
 // selected one alike.
 constexpr Color NAME_PLATE{0, 0, 0, 0.3f};
 constexpr Color NAME_COLOR{1, 1, 1, 1};
+// A tap on a locked location makes the hint swell once as it tells what the location asks for.
+constexpr float HINT_BOUNCE = 0.1f;
+constexpr float HINT_BOUNCE_SECONDS = 0.3f;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
@@ -59,9 +64,11 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
                         Widgets::LABEL_SIZE + 8, true)
         .SetColor(NAME_COLOR);
 
-    Widgets::CreateIcon(card, LocationButton::LOCK_ICON_PATH, "lock", {0.5f, 0.5f}, {0, 110}, {170, 170});
-    Widgets::CreateText(card, LocationButton::TOTAL_TO_UNLOCK_PATH, "", {0.5f, 0.5f}, {0, -50},
+    Widgets::CreateIcon(card, LocationButton::LOCK_ICON_PATH, "lock", {0.5f, 0.5f}, {0, 140}, {170, 170});
+    Widgets::CreateText(card, LocationButton::TOTAL_TO_UNLOCK_PATH, "", {0.5f, 0.5f}, {0, -20},
                         {THUMBNAIL_SIZE.x, 110}, Widgets::HEADING_SIZE, true);
+    Widgets::CreateText(card, LocationButton::TOTAL_CAPTION_PATH, "blocks in total", {0.5f, 0.5f}, {0, -95},
+                        {THUMBNAIL_SIZE.x, 56}, Widgets::SMALL_SIZE, true);
 
     Button& button = card.AddComponent<Button>();
     button.AddOnClick([&screen, index] { screen.ChangeCurrentLocation(index); });
@@ -87,9 +94,14 @@ void buildMap(Scene& scene) {
     theme.ControlTexts.push_back(ui.TotalCount);
 
     // The strip: a viewport as wide as the screen over a content row of one card per location.
+    // As wide as the screen whatever its shape: a landscape screen shows more of the strip.
     GameObject& scroller =
-        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y),
-                               {Canvas::REFERENCE_WIDTH, STRIP_HEIGHT});
+        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y), {0, STRIP_HEIGHT});
+    {
+        auto& rect = *scroller.GetComponent<RectTransform>();
+        rect.AnchorMin.x = 0;
+        rect.AnchorMax.x = 1;
+    }
     ScrollRect& scrollRect = scroller.AddComponent<ScrollRect>();
     scrollRect.Horizontal = true;
     scrollRect.Vertical = false;
@@ -114,9 +126,12 @@ void buildMap(Scene& scene) {
     ui.SetLocationButtons(std::move(buttons));
     ui.LocationScroller = &scrollRect;
 
-    theme.HeaderTexts.push_back(&Widgets::CreateText(canvas, "Hint", "Tap a location to play there",
-                                                     {0.5f, 0.5f}, fromCentre(0, STRIP_Y - STRIP_HEIGHT / 2 - 70),
-                                                     {984, 60}, Widgets::SMALL_SIZE, false));
+    ui.Hint = &Widgets::CreateText(canvas, "Hint", "Tap a location to play there", {0.5f, 0.5f},
+                                   fromCentre(0, STRIP_Y - STRIP_HEIGHT / 2 - 80), {984, 80}, Widgets::SMALL_SIZE + 4,
+                                   false);
+    theme.HeaderTexts.push_back(ui.Hint);
+    ui.Hint->gameObject().AddComponent<Animator>().AddState(MapUI::LOCKED_HINT_STATE,
+                                                            AnimationClips::Bounce(HINT_BOUNCE, HINT_BOUNCE_SECONDS));
 }
 
 } // namespace

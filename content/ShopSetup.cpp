@@ -2,10 +2,13 @@
 
 #include "content/ui/Widgets.hpp"
 #include "core/main/Main.hpp"
+#include "platform/animation/AnimationClips.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 #include "screens/theme/SubSceneUI.hpp"
@@ -23,6 +26,16 @@ constexpr float ICON_X = -330;
 constexpr std::array<float, 2> PACK_X{10, 330};
 constexpr Vector2 PACK_SIZE{300, 250};
 constexpr float BANNER_Y = 250;
+constexpr Vector2 ROW_SIZE{1000, 300};
+constexpr float LANDSCAPE_ROW_STEP = 1060;
+constexpr float LANDSCAPE_ROWS_Y = -60;
+// A purchase answers at once: the pack and the gem count swell once, and the stock's gain
+// floats up from its badge.
+constexpr float PACK_BOUNCE = 0.08f;
+constexpr float GEMS_BOUNCE = 0.12f;
+constexpr float BOUNCE_SECONDS = 0.3f;
+constexpr float GAIN_RISE = 90;
+constexpr float GAIN_SECONDS = 1.2f;
 
 struct Pack {
     int quantity;
@@ -49,10 +62,10 @@ constexpr std::array<PowerUp, 3> POWER_UPS{{
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
-ShopItem& buildPack(GameObject& canvas, const PowerUp& powerUp, const Pack& pack, Vector2 position,
+ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack, Vector2 position,
                     SubSceneUI& theme) {
     const std::string name = std::string(powerUp.id) + std::to_string(pack.quantity) + "Button";
-    Button& button = Widgets::CreateButton(canvas, name, {0.5f, 0.5f}, position, PACK_SIZE, {}, &theme);
+    Button& button = Widgets::CreateButton(parent, name, {0.5f, 0.5f}, position, PACK_SIZE, {}, &theme);
     GameObject& object = button.gameObject();
 
     Text& quantity = Widgets::CreateText(object, "Quantity", "\u00D7" + std::to_string(pack.quantity), {0.5f, 1},
@@ -69,8 +82,9 @@ ShopItem& buildPack(GameObject& canvas, const PowerUp& powerUp, const Pack& pack
     item.Quantity = pack.quantity;
     item.Price = pack.price;
     item.Texts = {&quantity, &price};
-    // The face is not among them: a button that is not interactable halves its own face already.
     item.Images = {&gem};
+    item.Face = object.GetComponent<Image>();
+    object.AddComponent<Animator>().AddState(ShopItem::BOUGHT_STATE, AnimationClips::Bounce(PACK_BOUNCE, BOUNCE_SECONDS));
     button.AddOnClick([&item] { item.Clicked(); });
     return item;
 }
@@ -92,23 +106,40 @@ void buildShop(Scene& scene) {
     screen.GemCountText = &Widgets::CreateText(gemCard.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0},
                                                {400, 200}, Widgets::NUMBER_SIZE * 0.8f, true);
     theme.ControlTexts.push_back(screen.GemCountText);
+    screen.GemCountText->gameObject().AddComponent<Animator>().AddState(
+        ShopScene::BOUGHT_STATE, AnimationClips::Bounce(GEMS_BOUNCE, BOUNCE_SECONDS));
 
-    // One row per power-up: its icon and name, then its packs side by side.
+    // One row per power-up: its icon and name, then its packs side by side. In landscape the
+    // three rows stand side by side.
+    auto& layout = canvas.AddComponent<OrientationLayout>();
     for (size_t row = 0; row < POWER_UPS.size(); ++row) {
         const PowerUp& powerUp = POWER_UPS[row];
-        const float y = ROW_Y[row];
-        Image& badge = Widgets::CreateCard(canvas, std::string(powerUp.id) + "Badge", {0.5f, 0.5f},
-                                           fromCentre(ICON_X, y + 34), {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON},
-                                           &theme);
+        GameObject& group = Widgets::CreateElement(canvas, std::string(powerUp.id) + "Row", {0.5f, 0.5f},
+                                                   fromCentre(0, ROW_Y[row]), ROW_SIZE);
+        const float across = (static_cast<float>(row) - 1) * LANDSCAPE_ROW_STEP;
+        layout.Add(*group.GetComponent<RectTransform>(),
+                   OrientationLayout::Placement::At({0.5f, 0.5f}, {across, LANDSCAPE_ROWS_Y}, ROW_SIZE));
+        const float y = 0;
+        Image& badge = Widgets::CreateCard(group, std::string(powerUp.id) + "Badge", {0.5f, 0.5f}, {ICON_X, y + 34},
+                                           {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, &theme);
         badge.CornerRadius = Widgets::ROUND_BUTTON / 2;
         theme.Controls.push_back(&Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0},
                                                       {96, 96}));
-        theme.HeaderTexts.push_back(&Widgets::CreateText(canvas, std::string(powerUp.id) + "Name", powerUp.name,
-                                                         {0.5f, 0.5f}, fromCentre(ICON_X, y - 92), {320, 60},
+        // What the player owns, on the power-up's own badge as in the level.
+        screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), std::string(powerUp.id) + "Count");
+        Text& gain = Widgets::CreateText(badge.gameObject(), std::string(powerUp.id) + "Gain", "", {1, 1},
+                                         {-Widgets::BADGE_SIDE * 0.15f, Widgets::BADGE_SIDE * 0.5f}, {160, 70},
+                                         Widgets::LABEL_SIZE, true);
+        gain.SetColor(Widgets::ACCENT);
+        gain.gameObject().AddComponent<CanvasGroup>().Alpha = 0;
+        gain.gameObject().AddComponent<Animator>().AddState(ShopScene::BOUGHT_STATE,
+                                                            AnimationClips::RiseAndFade(GAIN_RISE, GAIN_SECONDS));
+        screen.GainTexts[row] = &gain;
+        theme.HeaderTexts.push_back(&Widgets::CreateText(group, std::string(powerUp.id) + "Name", powerUp.name,
+                                                         {0.5f, 0.5f}, {ICON_X, y - 92}, {320, 60},
                                                          Widgets::SMALL_SIZE, true));
         for (size_t i = 0; i < powerUp.packs.size(); ++i) {
-            screen.Items.push_back(
-                &buildPack(canvas, powerUp, powerUp.packs[i], fromCentre(PACK_X[i], y), theme));
+            screen.Items.push_back(&buildPack(group, powerUp, powerUp.packs[i], {PACK_X[i], y}, theme));
         }
     }
 

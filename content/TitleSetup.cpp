@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 #include "screens/common/CentredRow.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/common/OpenLinkButton.hpp"
 #include "screens/theme/SubSceneUI.hpp"
 #include "screens/title/InstructionsCaptions.hpp"
@@ -32,6 +33,14 @@ constexpr float CARDS_Y = 1390;
 constexpr float START_Y = 1150;
 constexpr float PANEL_Y = 540;
 constexpr float ROW_Y = 200;
+// In landscape the title, its cards, the start button and the row stand in a column left of
+// the middle; the instructions and the rate call open right of it.
+constexpr float LANDSCAPE_COLUMN = 0.3f;
+constexpr float LANDSCAPE_PANELS = 0.72f;
+constexpr float LANDSCAPE_TITLE_Y = 560;
+constexpr float LANDSCAPE_CARDS_Y = 290;
+constexpr float LANDSCAPE_START_Y = 40;
+constexpr float LANDSCAPE_ROW_Y = -330;
 
 // Advance widths of the title's letters in DejaVu Sans Bold, as fractions of the type size,
 // so the falling letters come to rest exactly where the still title stands.
@@ -127,12 +136,24 @@ void buildTitle(Scene& scene) {
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     TitleUI& ui = root.AddComponent<TitleUI>();
     TitleScene& screen = root.AddComponent<TitleScene>();
+    auto& layout = canvas.AddComponent<OrientationLayout>();
+    auto inColumn = [&layout](GameObject& object, float y) {
+        auto& rect = *object.GetComponent<RectTransform>();
+        layout.Add(rect, OrientationLayout::Placement::At({LANDSCAPE_COLUMN, 0.5f}, {rect.AnchoredPosition.x, y},
+                                                          rect.SizeDelta));
+    };
+    auto inPanels = [&layout](GameObject& object) {
+        auto& rect = *object.GetComponent<RectTransform>();
+        layout.Add(rect, OrientationLayout::Placement::At({LANDSCAPE_PANELS, 0.5f}, {0, 0}, rect.SizeDelta));
+    };
 
     // Titles: the still one of later visits (coloured by the screen) and the first visit's intro.
     ui.TitleText = &Widgets::CreateText(canvas, "Title", TITLE, {0.5f, 0.5f}, fromCentre(0, TITLE_Y), {1000, 300},
                                         TITLE_SIZE, true);
     ui.TitleText->gameObject().SetActive(false);
     ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor());
+    inColumn(ui.TitleText->gameObject(), LANDSCAPE_TITLE_Y);
+    inColumn(*ui.AnimatedTitle, LANDSCAPE_TITLE_Y);
 
     // The total count and the next target: whichever of them show, centred under the title.
     GameObject& cards = Widgets::CreateElement(canvas, "Cards", {0.5f, 0.5f}, fromCentre(0, CARDS_Y), {1000, 200});
@@ -140,9 +161,11 @@ void buildTitle(Scene& scene) {
     ui.TotalCount = &buildNumberCard(cards, "TotalCount", "Blocks stacked", "TotalCountText", -250, theme,
                                      ui.TotalCountText);
     ui.Target = &buildNumberCard(cards, "Target", "Next location at", "TargetAmount", 250, theme, ui.TargetAmount);
+    inColumn(cards, LANDSCAPE_CARDS_Y);
 
-    Widgets::CreateButton(canvas, "StartButton", {0.5f, 0.5f}, fromCentre(0, START_Y), {600, 220},
-                          {"play", "PLAY", 72}, &theme, [&screen] { screen.StartClicked(); });
+    Button& start = Widgets::CreateButton(canvas, "StartButton", {0.5f, 0.5f}, fromCentre(0, START_Y), {600, 220},
+                                          {"play", "PLAY", 72}, &theme, [&screen] { screen.StartClicked(); });
+    inColumn(start.gameObject(), LANDSCAPE_START_Y);
 
     // The row of round buttons near the bottom.
     struct RowButton {
@@ -162,6 +185,7 @@ void buildTitle(Scene& scene) {
                                                {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON},
                                                {row[i].icon, "", Widgets::LABEL_SIZE, true}, &theme,
                                                [&screen, handler] { (screen.*handler)(); });
+        inColumn(button.gameObject(), LANDSCAPE_ROW_Y);
         if (i == 0) ui.MapButtonAnimator = &Widgets::AddPulse(button.gameObject());
         if (i == 1) ui.ShopButtonAnimator = &Widgets::AddPulse(button.gameObject());
     }
@@ -170,6 +194,7 @@ void buildTitle(Scene& scene) {
     Image& panelFill = Widgets::CreateCard(canvas, "Instructions", {0.5f, 0.5f}, fromCentre(0, PANEL_Y), {1000, 960},
                                            &theme);
     GameObject& panel = panelFill.gameObject();
+    inPanels(panel);
     GameObject& pictureObject = Widgets::CreateElement(panel, "Picture", {0.5f, 1}, {0, -24 - 315}, {840, 630});
     ui.InstructionsHolder = &panel;
     ui.Instructions = &Widgets::AddImage(pictureObject, "");
@@ -192,6 +217,7 @@ void buildTitle(Scene& scene) {
     // The one-time call to rate the game.
     Image& rateFill = Widgets::CreateCard(canvas, "RateCTA", {0.5f, 0.5f}, fromCentre(0, PANEL_Y), {920, 480}, &theme);
     GameObject& rate = rateFill.gameObject();
+    inPanels(rate);
     ui.RateCTA = &rate;
     theme.Controls.push_back(&Widgets::CreateIcon(rate, "Star", "star", {0.5f, 1}, {0, -90}, {110, 110}));
     theme.ControlTexts.push_back(&Widgets::CreateText(rate, "Question", "Enjoying Vorlix?", {0.5f, 1}, {0, -200},

@@ -7,9 +7,11 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <string>
@@ -30,6 +32,7 @@ void LevelScene::Init() {
     timer = GetComponent<Timer>();
     blockManager = GetComponent<BlockManager>();
     levelUI = GetComponent<LevelUI>();
+    towerFraming = GetComponent<TowerFraming>();
     if (!timer || !blockManager || !levelUI) {
         Debug::LogWarning("LevelScene: the level object needs a Timer, a BlockManager and a LevelUI");
         return;
@@ -48,6 +51,12 @@ void LevelScene::addListeners() {
     eventCenter->OnRewardedAdCompleted.Subscribe(this, &LevelScene::OnRewardedAdCompleted);
     eventCenter->OnUserEarnedReward.Subscribe(this, &LevelScene::OnUserEarnedReward);
     eventCenter->OnAdClosed.Subscribe(this, &LevelScene::OnAdClosed);
+}
+
+void LevelScene::OnDestroy() {
+    if (isPaused) GetEngine().SetTimeScale(1);
+    isPaused = false;
+    VorlixScene::OnDestroy();
 }
 
 void LevelScene::removeListeners() {
@@ -72,7 +81,8 @@ void LevelScene::initLevel() {
 }
 
 void LevelScene::Clicked() {
-    if (!blockManager) return;
+    // Paused, the card takes the taps; a key press (Space) that reaches the level does nothing.
+    if (!blockManager || isPaused) return;
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
@@ -89,8 +99,8 @@ void LevelScene::Clicked() {
 }
 
 bool LevelScene::canUsePowerUp(int stock) const {
-    return stock >= 1 && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving && blockManager &&
-           blockManager->IsBlockSliding();
+    return stock >= 1 && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving && !isPaused &&
+           blockManager && blockManager->IsBlockSliding();
 }
 
 void LevelScene::refreshPowerUps() {
@@ -137,10 +147,12 @@ void LevelScene::onSlowSpeedTimerCompleted() {
     refreshPowerUps();
 }
 
+// Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
     EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
     levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
 
@@ -148,6 +160,7 @@ void LevelScene::processPrecision() {
     blockManager->UsePrecision();
     EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
     levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
 
@@ -174,16 +187,27 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     const UserData& user = data->User();
     const int addedGems = user.GemCount - startingGemCount;
     isNewLocationUnlocked = startingUnlockedLocation < user.UnlockedLocation;
+    isShowingResults = true;
     levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
+    if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
     if (isContinueLevelWithAdUsed || isNewLocationUnlocked || Main::Instance()->IsIOS()) {
         isGameActive = false;
         blockManager->StopAll();
         toggleCameras(false);
+        revealTower(SceneryCamera);
     } else {
         isAwaitingUserInput = true;
         levelUI->ShowContinueLevelWithAdUI();
+        revealTower(TowerCamera);
     }
+    refreshPowerUps();
+}
+
+void LevelScene::revealTower(Camera* camera) {
+    if (!camera || !towerFraming || !blockManager) return;
+    LevelUI* ui = levelUI;
+    towerFraming->Reveal(*camera, blockManager->TowerBounds(), [ui] { return ui->TowerArea(); });
 }
 
 void LevelScene::playEndOfLevelSound() {
@@ -200,12 +224,8 @@ void LevelScene::toggleCameras(bool isTower) {
     if (TowerCamera) TowerCamera->gameObject().SetActive(isTower);
     if (SceneryCamera) {
         SceneryCamera->gameObject().SetActive(!isTower);
-        if (!isTower) {
-            Transform& camera = SceneryCamera->transform();
-            Vector3 position = camera.LocalPosition();
-            position.y = TOP_SCENERY_CAMERA_Y - SCENERY_CAMERA_Y_MULTIPLIER * static_cast<float>(blockManager->Count());
-            camera.SetLocalPosition(position);
-        }
+        // It takes over the view of play, and draws back from there to show the whole tower.
+        if (!isTower && TowerCamera) TowerFraming::CopyView(*TowerCamera, *SceneryCamera);
     }
 }
 
@@ -215,6 +235,9 @@ void LevelScene::ContinueLevelWithAdClicked() {
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
     isWaitingForAd = true;
+    // The loading card stands alone over the dimmed level.
+    levelUI->HideContinueWithAdUI();
+    levelUI->SetResultsShown(false);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(true);
     adLoadTimeout = timer->StartCountDown(AdScene::AD_LOAD_TIMEOUT, [this] { onAdLoadTimeout(); });
     refreshPowerUps();
@@ -227,6 +250,7 @@ void LevelScene::onAdLoadTimeout() {
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     levelUI->HideContinueWithAdUI();
+    levelUI->SetResultsShown(true);
 }
 
 void LevelScene::discardContinueAdvert() {
@@ -281,19 +305,22 @@ void LevelScene::continueLevel() {
     isWaitingForAd = false;
     isAdOpened = false;
     timer->StopCountDown(adLoadTimeout);
+    isShowingResults = false;
     levelUI->Restart();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
-    levelUI->SetSlowSpeedActive(true);
+    // Back to the view of play while the large 3-2-1 counts down.
+    if (towerFraming) towerFraming->Return();
+    levelUI->SetContinueCountdownActive(true);
     continueCountDown = timer->StartCountDown(
         CONTINUE_COUNTDOWN, [this] { onContinueCountdownCompleted(); },
         [this](int remaining) { onContinueCountdownTick(remaining); });
     refreshPowerUps();
 }
 
-void LevelScene::onContinueCountdownTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
+void LevelScene::onContinueCountdownTick(int remaining) { levelUI->UpdateContinueCountdown(remaining + 1); }
 
 void LevelScene::onContinueCountdownCompleted() {
-    levelUI->SetSlowSpeedActive(false);
+    levelUI->SetContinueCountdownActive(false);
     blockManager->Restart();
     refreshPowerUps();
 }
@@ -307,6 +334,31 @@ void LevelScene::CloseClicked() {
 }
 
 void LevelScene::NewLocationBackgroundClicked() { incrementLevelAndGotoTitle(); }
+
+void LevelScene::PauseClicked() {
+    if (!blockManager || isPaused || isLeaving || !isGameActive || isAwaitingUserInput || isShowingResults ||
+        isWaitingForAd || isAdOpened) {
+        return;
+    }
+    setPaused(true);
+}
+
+void LevelScene::ResumeClicked() {
+    if (isPaused) setPaused(false);
+}
+
+void LevelScene::LeaveClicked() {
+    if (!isPaused) return;
+    setPaused(false);
+    CloseClicked();
+}
+
+void LevelScene::setPaused(bool paused) {
+    isPaused = paused;
+    GetEngine().SetTimeScale(paused ? 0.0f : 1.0f);
+    levelUI->ShowPause(paused);
+    refreshPowerUps();
+}
 
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;

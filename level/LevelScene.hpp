@@ -12,6 +12,7 @@ namespace vorlix {
 class BlockManager;
 class Camera;
 class LevelUI;
+class TowerFraming;
 class UserData;
 
 /// The level screen: runs one level from the first tap to leaving it. Turns taps into block
@@ -20,10 +21,6 @@ class UserData;
 /// and leaves for the title or an interstitial advert. A fresh one exists for every level.
 class LevelScene : public VorlixScene {
 public:
-    /// Local height of the scenery camera for a tower of no blocks (world units).
-    static constexpr float TOP_SCENERY_CAMERA_Y = 1500.0f;
-    /// How far the scenery camera drops per placed block (world units).
-    static constexpr float SCENERY_CAMERA_Y_MULTIPLIER = 20.0f;
     /// Seconds the slow-speed power-up lasts.
     static constexpr int SLOW_SPEED_DURATION = 5;
     /// Seconds between the end of the rewarded advert and the restart of play.
@@ -35,6 +32,7 @@ public:
     /// Shown while the continue advert loads; hidden when it opens.
     Ref<GameObject> LoadingIcon;
     Camera* TowerCamera = nullptr;
+    /// Takes over the view of play when the level is over and draws back to the whole tower.
     Camera* SceneryCamera = nullptr;
 
     void Init() override;
@@ -49,9 +47,20 @@ public:
     void PrecisionClicked();
     /// Takes the continue offer; refused once it has been taken.
     void ContinueLevelWithAdClicked();
-    /// Leaves the level; while the continue advert loads this also gives it up.
+    /// Leaves the level (the next control, a tap once it has ended, the pause card's leave);
+    /// while the continue advert loads this also gives it up.
     void CloseClicked();
     void NewLocationBackgroundClicked();
+
+    /// The close control, the back key and losing the focus during play: the game stands still
+    /// under a pause card (nothing slides, falls or counts down) until the player resumes or
+    /// leaves. Refused once the level has ended and while an advert is on its way.
+    void PauseClicked();
+    /// Play goes on from exactly where it stood.
+    void ResumeClicked();
+    /// Leaves the paused level as the close control used to: by the same rules as CloseClicked.
+    void LeaveClicked();
+    bool IsPaused() const { return isPaused; }
 
     // Event bus handlers.
     void OnBlockFell();
@@ -68,6 +77,8 @@ public:
 protected:
     void addListeners() override;
     void removeListeners() override;
+    /// Time runs again whatever way the level goes.
+    void OnDestroy() override;
 
 private:
     void initLevel();
@@ -80,6 +91,8 @@ private:
     void processIncreaseSize();
     void processPrecision();
     void toggleCameras(bool isTower);
+    void revealTower(Camera* camera);
+    void setPaused(bool paused);
     void refreshPowerUps();
     bool canUsePowerUp(int stock) const;
     void onAdLoadTimeout();
@@ -93,6 +106,7 @@ private:
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
+    TowerFraming* towerFraming = nullptr;
     Timer* timer = nullptr;
     UserData* userData = nullptr;
     std::string currentBlockType = "stone-block01";
@@ -107,6 +121,9 @@ private:
     // The continue advert: asked for and not yet opened, then on screen until its close is judged.
     bool isWaitingForAd = false;
     bool isAdOpened = false;
+    // The results are on screen: from the end of the level until a continue takes them away.
+    bool isShowingResults = false;
+    bool isPaused = false;
     int startingGemCount = 0;
     int startingUnlockedLocation = 0;
     int preContinueCount = 0;

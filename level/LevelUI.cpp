@@ -3,11 +3,15 @@
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
 #include "core/main/Main.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -20,6 +24,17 @@ void setActive(GameObject* object, bool active) {
 void setText(Text* label, std::string value) {
     if (label) label->SetText(std::move(value));
 }
+
+void play(GameObject* object, const char* state) {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<Animator>()) animator->Play(state);
+}
+
+// The finished tower stands on the centre line, about as wide as this band (canvas units, a
+// full block seen corner on in the view of play); panels beside the band leave it free.
+constexpr float TOWER_BAND_HALF_WIDTH = 250;
+// Clear space kept between the tower and the panels around it, in canvas units.
+constexpr float TOWER_AREA_PADDING = 24;
 
 } // namespace
 
@@ -34,6 +49,9 @@ void LevelUI::Init(const UserData& userData) {
     UpdatePrecisionCount(userData.PrecisionCount);
     setActive(CloseButton, true);
     setActive(NextButton, false);
+    setActive(NewBestUI, false);
+    setActive(PauseUI, false);
+    SetContinueCountdownActive(false);
 }
 
 void LevelUI::InitLevel() { initLevel(); }
@@ -82,7 +100,72 @@ void LevelUI::ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationU
     setText(TotalCount, std::to_string(totalBlocks));
     setActive(CloseButton, false);
     setActive(NextButton, true);
+    setPowerUpsShown(false);
     if (isLocationUnlocked) showUnlockedLocationUI();
+}
+
+void LevelUI::SetResultsShown(bool isShown) { showHidePostGameStats(isShown); }
+
+void LevelUI::ShowNewBest() {
+    setActive(NewBestUI, true);
+    play(NewBestUI, SHOW_STATE);
+}
+
+void LevelUI::SetContinueCountdownActive(bool isActive) {
+    if (ContinueCountdown) ContinueCountdown->gameObject().SetActive(isActive);
+}
+
+void LevelUI::UpdateContinueCountdown(int value) {
+    setText(ContinueCountdown, std::to_string(value));
+    if (ContinueCountdown) play(&ContinueCountdown->gameObject(), TICK_STATE);
+}
+
+void LevelUI::ShowPause(bool isShown) {
+    setActive(PauseUI, isShown);
+    if (isShown) play(PauseUI, SHOW_STATE);
+}
+
+void LevelUI::setPowerUpsShown(bool isShown) {
+    for (Button* button : {SlowSpeedButton, IncreaseSizeButton, PrecisionButton}) {
+        if (button) button->gameObject().SetActive(isShown);
+    }
+}
+
+Rect LevelUI::TowerArea() const {
+    const Vector2 canvas = Canvas::Size();
+    const float bandLeft = canvas.x * 0.5f - TOWER_BAND_HALF_WIDTH;
+    const float bandRight = canvas.x * 0.5f + TOWER_BAND_HALF_WIDTH;
+    std::vector<Rect> panels;
+    for (const GameObject* panel : {BlockCount ? &BlockCount->gameObject() : nullptr,
+                                    HighScore && HighScore->gameObject().Parent() ? HighScore->gameObject().Parent()
+                                                                                 : nullptr,
+                                    AddedGemCountHolder, TotalCountHolder, ContinueLevelWithAdUI, UnlockedLocationUI,
+                                    NextButton, NewBestUI}) {
+        if (!panel || !panel->ActiveInHierarchy()) continue;
+        if (auto* rect = panel->GetComponent<RectTransform>()) panels.push_back(rect->WorldRect());
+    }
+    // Across the centre line, panels above the middle lower the top and those below raise the floor.
+    float bottom = 0;
+    float top = canvas.y;
+    for (const Rect& r : panels) {
+        if (r.xMax() < bandLeft || r.x > bandRight) continue;
+        if (r.center().y > canvas.y * 0.5f) {
+            top = std::min(top, r.y);
+        } else {
+            bottom = std::max(bottom, r.yMax());
+        }
+    }
+    // Beside it, panels at the height of that space narrow it, evenly about the centre line.
+    float halfWidth = canvas.x * 0.5f;
+    for (const Rect& r : panels) {
+        if (!(r.xMax() < bandLeft || r.x > bandRight) || r.yMax() <= bottom || r.y >= top) continue;
+        halfWidth = std::min(halfWidth, r.center().x < canvas.x * 0.5f ? canvas.x * 0.5f - r.xMax()
+                                                                      : r.x - canvas.x * 0.5f);
+    }
+    bottom += TOWER_AREA_PADDING;
+    top = std::max(bottom, top - TOWER_AREA_PADDING);
+    halfWidth = std::max(0.0f, halfWidth - TOWER_AREA_PADDING);
+    return {0.5f - halfWidth / canvas.x, bottom / canvas.y, 2 * halfWidth / canvas.x, (top - bottom) / canvas.y};
 }
 
 void LevelUI::ShowContinueLevelWithAdUI() { setActive(ContinueLevelWithAdUI, true); }
@@ -92,6 +175,8 @@ void LevelUI::HideContinueWithAdUI() { setActive(ContinueLevelWithAdUI, false); 
 void LevelUI::Restart() {
     setActive(CloseButton, true);
     setActive(NextButton, false);
+    setActive(NewBestUI, false);
+    setPowerUpsShown(true);
     hidePostLevelUI();
 }
 
@@ -116,7 +201,9 @@ void LevelUI::showUnlockedLocationUI() {
     // A missing thumbnail leaves the image empty; the panel is still shown.
     PicturePtr thumbnail = Picture::Load(locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
     if (UnlockedLocationThumbnail) UnlockedLocationThumbnail->SetSprite(std::move(thumbnail));
+    setText(UnlockedLocationName, locations[unlocked].name);
     setActive(UnlockedLocationUI, true);
+    play(UnlockedLocationUI, SHOW_STATE);
 }
 
 } // namespace vorlix

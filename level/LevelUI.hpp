@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,20 @@ public:
     GameObject* UnlockedLocationUI = nullptr;
     Image* UnlockedLocationThumbnail = nullptr;
     GameObject* ContinueLevelWithAdUI = nullptr;
+    /// The large centred number of the continue countdown (3, 2, 1); its object is shown only
+    /// while that countdown runs.
+    Text* ContinueCountdown = nullptr;
+    /// The celebration of a new high score, shown with the results.
+    GameObject* NewBestUI = nullptr;
+    /// The name of the newly unlocked location, on its panel.
+    Text* UnlockedLocationName = nullptr;
+    /// The pause card over the dimmed level.
+    GameObject* PauseUI = nullptr;
+
+    /// Animator states the setup may give the HUD's parts: a countdown number that changes,
+    /// and a panel that appears.
+    static constexpr const char* TICK_STATE = "Tick";
+    static constexpr const char* SHOW_STATE = "Show";
 
     /// Prepares the HUD for a new level from the player's record.
     void Init(const UserData& userData);
@@ -61,11 +76,26 @@ public:
     void SetSlowSpeedActive(bool isActive);
     void UpdateTimerCountdown(int value);
     /// The results: gems earned ("0" or "+N"), the running total, the next control instead of
-    /// close, and the newly unlocked location when there is one.
+    /// close, and the newly unlocked location when there is one. The power-up buttons go: the
+    /// tower the player built is shown instead.
     void ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationUnlocked);
+    /// Shows or hides the two results panels (hidden while the continue advert loads, so that
+    /// the loading card stands alone).
+    void SetResultsShown(bool isShown);
+    /// "New best!" with the results.
+    void ShowNewBest();
+    /// Shows or hides the large continue countdown; each new value gives it a beat.
+    void SetContinueCountdownActive(bool isActive);
+    void UpdateContinueCountdown(int value);
+    void ShowPause(bool isShown);
+    /// The part of the screen (fractions of its width and height from the lower left) that no
+    /// shown panel of the HUD covers around the centre line: where the finished tower can be
+    /// seen whole.
+    Rect TowerArea() const;
     void ShowContinueLevelWithAdUI();
     void HideContinueWithAdUI();
-    /// Back to play after a continue: close control shown, next control and panels hidden.
+    /// Back to play after a continue: close control and power-ups shown, next control and
+    /// panels hidden.
     void Restart();
 
 private:
@@ -81,6 +111,7 @@ private:
     void showHidePostGameStats(bool isVisible);
     void hidePostLevelUI();
     void showUnlockedLocationUI();
+    void setPowerUpsShown(bool isShown);
     void initLevel();
 
     PowerUpButton slowSpeed{&LevelUI::SlowSpeedCount, &LevelUI::SlowSpeedButton};

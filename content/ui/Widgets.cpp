@@ -141,6 +141,15 @@ Button& Widgets::CreateCloseButton(GameObject& canvas, SubSceneUI* theme, std::f
                         ButtonLook{"close", "", LABEL_SIZE, true}, theme, std::move(onClick));
 }
 
+Text& Widgets::CreateStockBadge(GameObject& parent, const std::string& countName) {
+    GameObject& badge = CreateElement(parent, "Badge", {1, 1}, {-BADGE_SIDE * 0.15f, -BADGE_SIDE * 0.15f},
+                                      {BADGE_SIDE, BADGE_SIDE});
+    AddImage(badge, "", ACCENT).CornerRadius = BADGE_SIDE / 2;
+    Text& count = CreateText(badge, countName, "0", {0.5f, 0.5f}, {0, 2}, {BADGE_SIDE, BADGE_SIDE}, SMALL_SIZE + 4, true);
+    count.SetColor(ON_ACCENT);
+    return count;
+}
+
 AnimationPlayer& Widgets::AddPulse(GameObject& button) {
     Animator& animator = button.AddComponent<Animator>();
     animator.AddBoolState(AnimationPlayer::BUTTON_PROMPT_PARAM, AnimationClips::Pulse(PULSE_AMPLITUDE, PULSE_PERIOD));

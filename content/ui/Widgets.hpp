@@ -35,6 +35,10 @@ public:
     static constexpr float ROUND_BUTTON = 168;
     /// Height of the wide buttons of the settings and information columns.
     static constexpr float WIDE_BUTTON_HEIGHT = 168;
+    /// Stock badges, stars and celebrations keep one warm accent in every location.
+    static constexpr Color ACCENT{1.0f, 0.54f, 0.24f, 1};
+    static constexpr Color ON_ACCENT = Color::White();
+    static constexpr float BADGE_SIDE = 84;
 
     /// The root object of a screen's sub-scene, named `rootName`, with a child "Canvas" that
     /// spans the screen. Layout goes below the returned canvas object.
@@ -87,6 +91,10 @@ public:
     static void CreateButtonContent(GameObject& target, Vector2 size, const ButtonLook& look, SubSceneUI* theme);
     /// The round close button at the top left, "CloseButton".
     static Button& CreateCloseButton(GameObject& canvas, SubSceneUI* theme, std::function<void()> onClick);
+
+    /// A number on a small accent disc at the top-right corner of `parent` (a power-up's
+    /// button or icon): how many the player owns. The label is named `countName`.
+    static Text& CreateStockBadge(GameObject& parent, const std::string& countName);
 
     /// Makes `button` able to pulse: an Animator whose "IsPulsing" state breathes its scale,
     /// a Timer, and the AnimationPlayer that drives them.

@@ -30,14 +30,21 @@ const AudioClipPtr& AudioManager::Clip(SoundType type) const {
     return none;
 }
 
-void AudioManager::PlaySound(SoundType type) { playClip(Clip(type)); }
+void AudioManager::PlaySound(SoundType type, float pitch) { playClip(Clip(type), pitch); }
+
+void AudioManager::FadeOut(SoundType type, float seconds) {
+    const AudioClipPtr& clip = Clip(type);
+    if (!audioSource || !clip || audioSource->PlayingClip() != clip) return;
+    audioSource->FadeOut(seconds);
+}
 
 void AudioManager::ToggleIsAudioOn(bool value) { isOn = value; }
 
-void AudioManager::playClip(const AudioClipPtr& clip) {
+void AudioManager::playClip(const AudioClipPtr& clip, float pitch) {
     if (!isOn || !clip || !audioSource) return;
     audioSource->Stop();
     audioSource->Clip = clip;
+    audioSource->Pitch = pitch;
     audioSource->Play();
 }
 

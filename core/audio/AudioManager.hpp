@@ -15,8 +15,12 @@ public:
     /// Takes the audio source, loads the six clips from data.AudioFiles() in SoundType order
     /// (a path that names no sound gives no clip) and reads the audio setting.
     void Init(const GameData& data);
-    /// Plays the clip of `type`; any other value, a missing clip or audio off does nothing.
-    void PlaySound(SoundType type);
+    /// Plays the clip of `type` at `pitch` (1 as recorded); any other value, a missing clip or
+    /// audio off does nothing.
+    void PlaySound(SoundType type, float pitch = 1.0f);
+    /// If the clip of `type` is what plays now, it fades out over `seconds`; anything else
+    /// plays on.
+    void FadeOut(SoundType type, float seconds);
     void ToggleIsAudioOn(bool value);
 
     bool IsOn() const { return isOn; }
@@ -24,7 +28,7 @@ public:
     const AudioClipPtr& Clip(SoundType type) const;
 
 private:
-    void playClip(const AudioClipPtr& clip);
+    void playClip(const AudioClipPtr& clip, float pitch);
 
     AudioClipPtr blockMatchedFX;
     AudioClipPtr blockOffsetFX;

@@ -238,8 +238,12 @@ void Main::OnChangeCurrentLocation(int current) {
     if (mainUI) mainUI->Init(Data());
 }
 
-void Main::PlaySound(SoundType type) {
-    if (audioManager) audioManager->PlaySound(type);
+void Main::PlaySound(SoundType type, float pitch) {
+    if (audioManager) audioManager->PlaySound(type, pitch);
+}
+
+void Main::FadeOutSound(SoundType type, float seconds) {
+    if (audioManager) audioManager->FadeOut(type, seconds);
 }
 
 // ---------------------------------------------------------------- rewarded gems

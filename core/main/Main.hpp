@@ -96,7 +96,10 @@ public:
     bool GetIsGemsRewardAvailable();
     /// Records now as the time of the last rewarded-gems advert.
     void SetGemsRewardViewed();
-    void PlaySound(SoundType type);
+    /// Plays the sound of `type` at `pitch` times its rate (1 as recorded).
+    void PlaySound(SoundType type, float pitch = 1.0f);
+    /// Fades the sound of `type` out over `seconds` if it is what plays now.
+    void FadeOutSound(SoundType type, float seconds);
     /// Stores a date-time in the settings store as the decimal text of its stored form.
     void writeTimestamp(const std::string& key, const DateTime& time);
 

@@ -26,6 +26,15 @@ Color BlockShade::ShadeFor(int place) const {
     return Color{tone(BaseColor.r), tone(BaseColor.g), tone(BaseColor.b), BaseColor.a};
 }
 
+Vector2 BlockShade::GrainOffsetFor(int place) {
+    // Golden-ratio steps: neighbours never line up, and no two nearby blocks repeat.
+    constexpr float STEP_U = 0.618034f;
+    constexpr float STEP_V = 0.381966f;
+    const float u = static_cast<float>(place) * STEP_U;
+    const float v = static_cast<float>(place) * STEP_V;
+    return {u - std::floor(u), v - std::floor(v)};
+}
+
 void BlockShade::Start() {
     // One look at the name is all it needs; disabled, it costs the frame loop less.
     SetEnabled(false);
@@ -37,7 +46,10 @@ void BlockShade::Start() {
 
     const auto* piece = GetComponent<PhysicsObjectWithModel>();
     GameObject* model = piece && piece->Model ? piece->Model : &gameObject();
-    if (auto* mesh = model->GetComponent<MeshRenderer>()) mesh->material.color = ShadeFor(place);
+    if (auto* mesh = model->GetComponent<MeshRenderer>()) {
+        mesh->material.color = ShadeFor(place);
+        mesh->material.textureOffset = GrainOffsetFor(place);
+    }
 }
 
 } // namespace vorlix

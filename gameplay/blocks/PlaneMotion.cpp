@@ -12,7 +12,7 @@ void PlaneMotion::Init(const Vector3& startPoint, const Vector3& endPoint, float
     Speed = speed;
     transform().SetPosition(start);
     setGoal();
-    isActive = true;
+    SetIsActive(true);
 }
 
 void PlaneMotion::Update() {

@@ -15,11 +15,18 @@ public:
     float Speed = 100.0f;
 
     bool IsActive() const { return isActive; }
-    void SetIsActive(bool value) { isActive = value; }
+    /// A slider that is not active costs nothing per frame.
+    void SetIsActive(bool value) {
+        isActive = value;
+        SetUpdating(value);
+    }
 
     /// Puts the object at `start` and slides it towards `end`. The direction flag is kept from
     /// any earlier Init, so a reused slider picks up where its goals left off.
     void Init(const Vector3& start, const Vector3& end, float speed);
+
+protected:
+    void Awake() override { SetUpdating(isActive); }
 
 protected:
     void Update() override;

@@ -4,12 +4,14 @@
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/blocks/Block.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vorlix {
@@ -23,12 +25,38 @@ BlockManager::SoundSink& soundSink() {
 
 void BlockManager::SetSoundSink(SoundSink sink) { soundSink() = std::move(sink); }
 
-void BlockManager::PlaySound(SoundType type) {
+void BlockManager::PlaySound(SoundType type, float pitch) {
     if (const SoundSink& sink = soundSink()) {
         sink(type);
         return;
     }
-    if (Main* main = Main::Instance()) main->PlaySound(type);
+    if (Main* main = Main::Instance()) main->PlaySound(type, pitch);
+}
+
+float BlockManager::MatchPitch(int streak) {
+    // Semitones of the major scale: a run of matches climbs do, re, mi... to the octave.
+    static constexpr int SCALE[CHIME_STEPS] = {0, 2, 4, 5, 7, 9, 11, 12};
+    const int step = std::clamp(streak, 1, CHIME_STEPS) - 1;
+    return std::exp2(static_cast<float>(SCALE[step]) / 12.0f);
+}
+
+Bounds BlockManager::TowerBounds() const {
+    bool any = false;
+    Vector3 low{0, 0, 0};
+    Vector3 high{0, 0, 0};
+    for (const auto& ref : blocks) {
+        const GameObject* object = ref.Get();
+        if (!object) continue;
+        std::vector<MeshRenderer*> meshes;
+        object->GetComponentsInChildren(meshes);
+        for (const MeshRenderer* mesh : meshes) {
+            const Bounds b = mesh->GetBounds();
+            low = any ? glm::min(low, b.Min()) : b.Min();
+            high = any ? glm::max(high, b.Max()) : b.Max();
+            any = true;
+        }
+    }
+    return any ? Bounds{(low + high) * 0.5f, high - low} : Bounds{};
 }
 
 // ---------------------------------------------------------------- set-up
@@ -38,6 +66,7 @@ void BlockManager::Init(const std::string& blockType) {
     resetStartingValues();
     blockCount = 0;
     speedModifierCount = 0;
+    matchStreak = 0;
     isLeft = true;
     blocks.clear();
     lerpUtils = GetComponent<LerpUtils>();
@@ -45,6 +74,8 @@ void BlockManager::Init(const std::string& blockType) {
     tower = towerObj ? towerObj->GetComponent<Tower>() : nullptr;
     if (!tower) Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
     timer = GetComponent<Timer>();
+    floor = GetEngine().Find(PhysicsObjectWithModel::FLOOR_NAME);
+    firstInReach = 0;
     blockTemplateName = blockType;
     addFoundation();
     moveBlocksDown(false);
@@ -111,6 +142,13 @@ bool BlockManager::IsBlockSliding() const {
     return block && block->IsSliding();
 }
 
+Block* BlockManager::SlidingBlock() const {
+    Block* block = activeBlock.Get();
+    return block && block->IsSliding() ? block : nullptr;
+}
+
+GameObject* BlockManager::TopBlock() const { return blocks.empty() ? nullptr : blocks.back().Get(); }
+
 // ---------------------------------------------------------------- stopping
 
 void BlockManager::StopBlock() {
@@ -118,16 +156,49 @@ void BlockManager::StopBlock() {
     if (!block) return;
     block->Stop();
     const Vector3 position = block->transform().Position();
-    if (getIsBlockedLanded(position)) {
+    StopOutcome outcome;
+    outcome.size = block->Size();
+    const bool landed = getIsBlockedLanded(position, outcome);
+    outcome.streak = matchStreak;
+    if (landed) {
+        outcome.landed = &block->gameObject();
+        outcome.size = glm::abs(block->ModelScale()) * Vector3(Block::STARTING_SIZE, block->Size().y, Block::STARTING_SIZE);
+        if (OnStopJudged) OnStopJudged(outcome);
         blocks.emplace_back(&block->gameObject());
         processPostDrop(false);
         moveBlocksDown(true);
     } else {
+        if (OnStopJudged) OnStopJudged(outcome);
         processPostFall();
     }
 }
 
-bool BlockManager::getIsBlockedLanded(const Vector3& position) {
+void BlockManager::LandAtOnce(int count) {
+    const size_t firstNew = blocks.size();
+    for (int i = 0; i < count; ++i) {
+        Block* block = activeBlock.Get();
+        if (!block) break;
+        block->Stop();
+        block->Move(targetCenter);
+        blocks.emplace_back(&block->gameObject());
+        processPostDrop(false);
+    }
+    // Every landing lowers the whole tower one step, the block just landed included: a block
+    // goes down once for each landing from its own on.
+    const size_t landed = blocks.size() - firstNew;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
+        if (!object) continue;
+        const size_t steps = i < firstNew ? landed : landed - (i - firstNew);
+        Transform& xf = object->transform();
+        Vector3 position = xf.Position();
+        position.y -= Tower::Y_ADJUSTMENT * static_cast<float>(steps);
+        xf.SetPosition(position);
+        if (i == firstInReach && outOfReach(*object, position.y)) retire(*object);
+    }
+}
+
+bool BlockManager::getIsBlockedLanded(const Vector3& position, StopOutcome& outcome) {
     Block& block = *activeBlock.Get();
     const Vector3 size = block.Size();
     const Vector3 modelScale = block.ModelScale();
@@ -138,11 +209,14 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
         block.Move(c);
         ++matchedCount;
         ++totalMatchedCount;
-        PlaySound(SoundType::BLOCK_MATCHED);
+        ++matchStreak;
+        outcome.kind = StopOutcome::Kind::Match;
+        PlaySound(SoundType::BLOCK_MATCHED, MatchPitch(matchStreak));
         return true;
     }
 
     matchedCount = 0;
+    matchStreak = 0;
     const int axis = isLeft ? 0 : 2;
     const float cA = c[axis];
     const float pA = p[axis];
@@ -154,6 +228,7 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
     edge2 = std::max(cA, pA) - halfWidth;
     newSize = edge1 - edge2;
     if (newSize < 0) {
+        outcome.kind = StopOutcome::Kind::Miss;
         PlaySound(SoundType::BLOCK_FALL);
         return false;
     }
@@ -186,6 +261,10 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position) {
     }
     block.SetScale(currentBlockScale);
     addRemainingBlock(location);
+    outcome.kind = StopOutcome::Kind::Cut;
+    outcome.piece = location;
+    outcome.pieceSize = size;
+    outcome.pieceSize[axis] = sizeA - newSize;
     PlaySound(SoundType::BLOCK_OFFSET);
     return true;
 }
@@ -216,8 +295,8 @@ void BlockManager::processPostFall() {
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {
-    for (auto& ref : blocks) {
-        GameObject* object = ref.Get();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        GameObject* object = blocks[i].Get();
         if (!object) continue;
         Transform& xf = object->transform();
         Vector3 destination = xf.Position();
@@ -227,7 +306,27 @@ void BlockManager::moveBlocksDown(bool isAnimated) {
         } else {
             xf.SetPosition(destination);
         }
+        if (i == firstInReach && outOfReach(*object, destination.y)) retire(*object);
     }
+}
+
+bool BlockManager::outOfReach(GameObject& block, float y) const {
+    GameObject* floorObject = floor.Get();
+    const auto* floorCollider = floorObject ? floorObject->GetComponent<BoxCollider>() : nullptr;
+    const auto* collider = block.GetComponent<BoxCollider>();
+    if (!floorCollider || !collider) return false;
+    const Transform& f = floorObject->transform();
+    const float floorTop =
+        f.Position().y + (floorCollider->Center.Get().y + 0.5f * std::abs(floorCollider->Size.Get().y)) * f.LossyScale().y;
+    const float blockTop =
+        y + (collider->Center.Get().y + 0.5f * std::abs(collider->Size.Get().y)) * block.transform().LossyScale().y;
+    return blockTop < floorTop;
+}
+
+void BlockManager::retire(GameObject& block) {
+    if (auto* body = block.GetComponent<Rigidbody>()) body->SetEnabled(false);
+    if (auto* collider = block.GetComponent<BoxCollider>()) collider->SetEnabled(false);
+    ++firstInReach;
 }
 
 // ---------------------------------------------------------------- power-ups and restart

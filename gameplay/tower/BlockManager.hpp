@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <functional>
@@ -32,6 +33,29 @@ public:
     static constexpr const char* TOWER_TRANSFORM_PATH = "3d/tower";
     /// Seconds of the animated lowering after a landing.
     static constexpr float LERP_DURATION = 0.15f;
+    /// Matches in a row after which the match chime stops rising: it has climbed an octave.
+    static constexpr int CHIME_STEPS = 8;
+
+    /// What one stop did, for whatever answers it on screen (told within the stop itself).
+    struct StopOutcome {
+        enum class Kind { Match, Cut, Miss };
+        Kind kind = Kind::Match;
+        /// Matches in a row so far, this one included; 0 after a cut or a miss.
+        int streak = 0;
+        /// The block that landed (Match, Cut); it is lowered with the tower right after.
+        GameObject* landed = nullptr;
+        /// World size of the landed block, or of the block that missed.
+        Vector3 size{0, 0, 0};
+        /// World centre and size of the piece that broke off (Cut).
+        Vector3 piece{0, 0, 0};
+        Vector3 pieceSize{0, 0, 0};
+    };
+    /// Told of every stop's outcome, in the frame of the stop; none by default.
+    std::function<void(const StopOutcome&)> OnStopJudged;
+
+    /// Pitch of the match chime after `streak` matches in a row: one step up the major scale per
+    /// match from the first, an octave at CHIME_STEPS, and no higher.
+    static float MatchPitch(int streak);
 
     /// Track markers, set by the scene setup.
     Transform* LeftStart = nullptr;
@@ -47,12 +71,27 @@ public:
     void StopBlock();
     /// Blocks landed in this level.
     int Count() const { return blockCount; }
+    /// Lands `count` blocks at once, each a perfect match on the top, with the tower lowered
+    /// straight to where it would end (no animation, no sounds, no ramp of the matches); the
+    /// next block then slides as after a landing. For measuring tall towers.
+    void LandAtOnce(int count);
+    /// The block template the tower is built of ("stone").
+    const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
+    /// Matches in a row since the last cut (power-ups neither add to it nor break it).
+    int MatchStreak() const { return matchStreak; }
+    /// The world bounds of what stands: the foundation and every landed block (not the moving
+    /// block, nor falling pieces). Zero size before Init.
+    Bounds TowerBounds() const;
     /// Whether a block slides above the tower now: what a stop or a power-up acts on. False
     /// before the first block, after a miss and until the restart after a continue.
     bool IsBlockSliding() const;
-    void PlaySound(SoundType type);
+    /// The block that slides now (null when none does), and the block the tower ends in (the
+    /// foundation before the first landing; null before Init).
+    Block* SlidingBlock() const;
+    GameObject* TopBlock() const;
+    void PlaySound(SoundType type, float pitch = 1.0f);
 
     /// The moving block and every new one slide at SLOW_SPEED; the ramp and the matches so far
     /// start again from nothing.
@@ -81,11 +120,16 @@ private:
     void addFoundation();
     void addBlock();
     GameObject* addBlockInstance();
-    bool getIsBlockedLanded(const Vector3& position);
+    bool getIsBlockedLanded(const Vector3& position, StopOutcome& outcome);
     void addRemainingBlock(const Vector3& startingLocation);
     void processPostDrop(bool isRestarting);
     void processPostFall();
     void moveBlocksDown(bool isAnimated);
+    /// Whether a landed block whose object ends at height `y` is below the floor's top, where
+    /// no piece can reach it: falling pieces vanish on touching the floor.
+    bool outOfReach(GameObject& block, float y) const;
+    /// The lowest landed blocks that are out of reach leave the physics world.
+    void retire(GameObject& block);
     void removeAllBlocks();
     void resetLastBlockSizeAndPosition();
     void processResetBlockSize(bool isRestarting);
@@ -96,6 +140,8 @@ private:
     Timer* timer = nullptr;
     std::string blockTemplateName;
     std::vector<Ref<GameObject>> blocks;
+    Ref<GameObject> floor;     ///< found by its name at Init; none: every block stays in reach
+    size_t firstInReach = 0;   ///< blocks below this index left the physics world
     Ref<Block> activeBlock;
     int blockCount = 0;
     int speedModifierCount = 0;
@@ -110,6 +156,7 @@ private:
     bool isSlowed = false;
     int matchedCount = 0;
     int totalMatchedCount = 0;
+    int matchStreak = 0;
     // Intermediate values of the cut.
     float halfWidth = 0;
     float edge1 = 0;

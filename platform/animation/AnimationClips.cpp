@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationClips.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,35 @@ Animator::Clip AnimationClips::PopIn(float fromScale, float seconds) {
         const float v = u - 1;
         const float eased = 1 + (OVERSHOOT + 1) * v * v * v + OVERSHOOT * v * v;
         a.transform().SetLocalScale(base * (fromScale + (1 - fromScale) * eased));
+    };
+}
+
+Animator::Clip AnimationClips::Bounce(float amount, float seconds) {
+    auto rest = std::make_shared<RestScale>();
+    return [rest, amount, seconds](Animator& a, float t) {
+        const Vector3& base = rest->Get(a);
+        const float u = seconds > 0 ? std::clamp(t / seconds, 0.0f, 1.0f) : 1.0f;
+        a.transform().SetLocalScale(base * (1 + amount * std::sin(u * std::numbers::pi_v<float>)));
+    };
+}
+
+Animator::Clip AnimationClips::RiseAndFade(float distance, float seconds) {
+    struct Rest {
+        bool taken = false;
+        Vector2 position{0, 0};
+    };
+    auto rest = std::make_shared<Rest>();
+    return [rest, distance, seconds](Animator& a, float t) {
+        auto* rect = a.GetComponent<RectTransform>();
+        if (rect && !rest->taken) {
+            rest->position = rect->AnchoredPosition;
+            rest->taken = true;
+        }
+        const float u = seconds > 0 ? std::clamp(t / seconds, 0.0f, 1.0f) : 1.0f;
+        const float eased = 1 - (1 - u) * (1 - u);
+        if (rect) rect->AnchoredPosition = rest->position + Vector2(0, distance * eased);
+        // Fully there for the first third, then gone by the end.
+        if (auto* group = a.GetComponent<CanvasGroup>()) group->Alpha = std::clamp(1.5f * (1 - u), 0.0f, 1.0f);
     };
 }
 

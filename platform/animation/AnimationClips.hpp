@@ -15,6 +15,12 @@ public:
     /// Grows the object from `fromScale` of its rest scale to its rest scale over `seconds`
     /// with a small overshoot (a title that pops in).
     static Animator::Clip PopIn(float fromScale, float seconds);
+    /// One quick swell of the scale to 1 + `amount` times its rest scale and back, over
+    /// `seconds`, then rest (an answer to a tap).
+    static Animator::Clip Bounce(float amount, float seconds);
+    /// Rises `distance` reference units from the object's rest place while a CanvasGroup on
+    /// it fades from 1 to 0 over `seconds`, then stays hidden (a "+3" that floats away).
+    static Animator::Clip RiseAndFade(float distance, float seconds);
 };
 
 } // namespace vorlix

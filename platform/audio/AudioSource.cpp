@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace vorlix {
@@ -53,6 +54,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
 }
 
 AudioClip::~AudioClip() {
+    releasePitched();
     if (mixChunk && AudioSystem::DeviceOpen()) {
         auto* chunk = static_cast<Mix_Chunk*>(mixChunk);
         haltChannelsOf(chunk);
@@ -72,6 +74,60 @@ void* AudioClip::MixChunk() const {
     return mixChunk;
 }
 
+void* AudioClip::MixChunk(float pitch) const {
+    auto* plain = static_cast<Mix_Chunk*>(MixChunk());
+    const int key = static_cast<int>(std::lround(pitch * 1000));
+    if (!plain || key == 1000 || key <= 0) return plain;
+    for (const Pitched& p : pitched) {
+        if (p.key == key) return p.chunk;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return plain;
+    // Read as if recorded at a higher rate and converted back to the device's: the same
+    // samples sound `pitch` times faster and higher. SDL's own resampler does the work.
+    const int sourceRate = static_cast<int>(std::lround(rate * static_cast<double>(pitch)));
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), sourceRate, format,
+                                                 static_cast<Uint8>(channels), rate);
+    if (!stream) return plain;
+    Pitched made{key, nullptr, {}};
+    // The resampler keeps its last few hundred frames back even when flushed: silence after
+    // the sound pushes them out, and the result is cut to the length the pitch gives.
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    const std::vector<Uint8> tail(static_cast<size_t>(frameBytes) * 2048, format == AUDIO_U8 ? 0x80 : 0);
+    if (SDL_AudioStreamPut(stream, plain->abuf, static_cast<int>(plain->alen)) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        // What the stream holds may come out in more than one piece.
+        for (int available = SDL_AudioStreamAvailable(stream); available > 0;
+             available = SDL_AudioStreamAvailable(stream)) {
+            const size_t had = made.samples.size();
+            made.samples.resize(had + static_cast<size_t>(available));
+            const int got = SDL_AudioStreamGet(stream, made.samples.data() + had, available);
+            made.samples.resize(had + static_cast<size_t>(std::max(got, 0)));
+            if (got <= 0) break;
+        }
+    }
+    SDL_FreeAudioStream(stream);
+    const size_t frames = static_cast<size_t>(std::lround(plain->alen / frameBytes / static_cast<double>(pitch)));
+    made.samples.resize(std::min(made.samples.size(), frames * static_cast<size_t>(frameBytes)));
+    if (made.samples.empty()) return plain;
+    // The buffer stays ours (the chunk does not own it) and lives as long as the chunk.
+    made.chunk = Mix_QuickLoad_RAW(made.samples.data(), static_cast<Uint32>(made.samples.size()));
+    if (!made.chunk) return plain;
+    pitched.push_back(std::move(made));
+    return pitched.back().chunk;
+}
+
+void AudioClip::releasePitched() const {
+    for (Pitched& p : pitched) {
+        if (!p.chunk || !AudioSystem::DeviceOpen()) continue;
+        auto* chunk = static_cast<Mix_Chunk*>(p.chunk);
+        haltChannelsOf(chunk);
+        Mix_FreeChunk(chunk);
+    }
+    pitched.clear();
+}
+
 void AudioClip::DecodeLoaded() {
     for (auto& [path, weak] : clipCache()) {
         if (auto clip = weak.lock()) clip->MixChunk();
@@ -81,7 +137,9 @@ void AudioClip::DecodeLoaded() {
 void AudioClip::ReleaseDecoded() {
     for (auto& [path, weak] : clipCache()) {
         auto clip = weak.lock();
-        if (!clip || !clip->mixChunk) continue;
+        if (!clip) continue;
+        clip->releasePitched();
+        if (!clip->mixChunk) continue;
         auto* chunk = static_cast<Mix_Chunk*>(clip->mixChunk);
         haltChannelsOf(chunk);
         Mix_FreeChunk(chunk);
@@ -94,12 +152,17 @@ void AudioClip::ReleaseDecoded() {
 void AudioSource::Play() {
     if (!Clip) return;
     Stop();
+    const float pitch = Pitch > 0 ? Pitch : 1.0f;
     playingClip = Clip;
     playingLoop = Loop;
-    startedAt = GetEngine().Time().time;
-    AudioSystem::Record({AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), startedAt, Volume, Loop});
+    const FrameTime& now = GetEngine().Time();
+    startedAt = now.unscaledTime;
+    endsAt = Loop ? std::numeric_limits<double>::infinity() : startedAt + Clip->Length() / pitch;
+    AudioSystem::Event played{AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
+    played.pitch = pitch;
+    AudioSystem::Record(std::move(played));
     if (!AudioSystem::DeviceOpen()) return;
-    auto* chunk = static_cast<Mix_Chunk*>(Clip->MixChunk());
+    auto* chunk = static_cast<Mix_Chunk*>(Clip->MixChunk(pitch));
     if (!chunk) return;
     channel = Mix_PlayChannel(-1, chunk, Loop ? -1 : 0);
     if (channel < 0) return; // every channel busy: this sound is skipped
@@ -117,14 +180,27 @@ void AudioSource::Stop() {
     channel = -1;
     playingChunk = nullptr;
     startedAt = -1;
+    endsAt = -1;
     playingClip.reset();
+}
+
+void AudioSource::FadeOut(float seconds) {
+    if (!IsPlaying()) return;
+    const float fade = std::max(seconds, 0.0f);
+    AudioSystem::Event faded{AudioSystem::Event::Kind::FadeOut, playingClip->Path(), gameObject().Name(),
+                             GetEngine().Time().time, Volume, playingLoop};
+    faded.fadeSeconds = fade;
+    AudioSystem::Record(std::move(faded));
+    endsAt = std::min(endsAt, GetEngine().Time().unscaledTime + fade);
+    if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) {
+        Mix_FadeOutChannel(channel, static_cast<int>(std::lround(fade * 1000)));
+    }
 }
 
 bool AudioSource::IsPlaying() const {
     if (!playingClip || startedAt < 0) return false;
     if (channel >= 0 && AudioSystem::DeviceOpen()) return Mix_Playing(channel) && Mix_GetChunk(channel) == playingChunk;
-    if (playingLoop) return true;
-    return GetEngine().Time().time - startedAt < playingClip->Length();
+    return GetEngine().Time().unscaledTime < endsAt;
 }
 
 void AudioSource::OnDestroy() { Stop(); }

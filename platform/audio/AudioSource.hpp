@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -23,6 +24,9 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
     /// Backend data (Mix_Chunk*); decoded on first play once a sound device is open, null before and when headless.
     void* MixChunk() const;
+    /// The sound resampled to play at `pitch` times its rate (and so that much higher), made
+    /// once per pitch and kept; the plain chunk for a pitch of 1 or when it cannot be made.
+    void* MixChunk(float pitch) const;
 
     /// Decodes every loaded clip for the sound device that has just opened (clips loaded
     /// before it have only their length).
@@ -31,9 +35,17 @@ public:
     static void ReleaseDecoded();
 
 private:
+    struct Pitched {
+        int key;                      // the pitch in thousandths
+        void* chunk;                  // Mix_Chunk* over `samples`
+        std::vector<unsigned char> samples;
+    };
+    void releasePitched() const;
+
     std::string path;
     float length;
     mutable void* mixChunk; // backend data (Mix_Chunk*), null when headless
+    mutable std::vector<Pitched> pitched;
     std::filesystem::path file;
     mutable bool decodeFailed = false;
 };
@@ -46,19 +58,27 @@ public:
     AudioClipPtr Clip;
     float Volume = 1;
     bool Loop = false;
+    /// Rate of the next Play against the clip's own: 1 as recorded, 2 an octave higher and
+    /// twice as fast (a pitch step of a semitone is 2^(1/12)).
+    float Pitch = 1;
 
     void Play();
     void Stop();
+    /// The sound playing now fades to silence over `seconds`, then stops; nothing when none plays.
+    void FadeOut(float seconds);
     /// True while the clip sounds; without a sound device (headless, or none found) for the
-    /// clip's length in game time, or until stopped when it loops.
+    /// clip's length at its pitch in clock time, or until stopped when it loops.
     bool IsPlaying() const;
+    /// The clip of the sound playing now (null when none is).
+    AudioClipPtr PlayingClip() const { return IsPlaying() ? playingClip : nullptr; }
 
 protected:
     void OnDestroy() override;
 
 private:
     int channel = -1;
-    double startedAt = -1;
+    double startedAt = -1;  // clock time of the play: a paused game does not hold its sound
+    double endsAt = -1;     // clock time the sound ends without a device (infinite while it loops)
     void* playingChunk = nullptr;
     AudioClipPtr playingClip;
     bool playingLoop = false; // as it was at Play: changing Loop later does not end a loop

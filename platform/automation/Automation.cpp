@@ -63,7 +63,7 @@ GameObject* Automation::FindObject(const Engine& engine, const std::string& name
 
 void Automation::FrameStart(Engine& engine) {
     if (finished) return;
-    if (engine.Time().time + WAIT_TOLERANCE < resumeAt) return;
+    if (engine.Time().unscaledTime + WAIT_TOLERANCE < resumeAt) return;
     if (next >= script.Commands().size()) {
         finished = true;
         return;
@@ -83,7 +83,8 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     InputSystem* input = engine.GetSubsystem<InputSystem>();
     switch (c.op) {
     case Op::Wait:
-        resumeAt = engine.Time().time + c.seconds;
+        // Clock seconds: a script also waits through a paused game.
+        resumeAt = engine.Time().unscaledTime + c.seconds;
         return true;
     case Op::Tap:
         if (!input || !input->TapTapArea(engine)) {

@@ -172,6 +172,12 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                out.push_back(InputEvent::LostFocus());
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.push_back(InputEvent::LostFocus());
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -12,7 +12,8 @@ enum class Key { Other, Space, Enter, Escape, Back, F11 };
 
 /// One input happening, in drawable pixels (origin top left, y down), as a backend or a test delivers it.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown };
+    /// FocusLost: the window or the app went to the background (another window, the home key).
+    enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, FocusLost };
     Type type = Type::PointerDown;
     Vector2 position{0, 0};   ///< pointer events
     Vector2 wheel{0, 0};      ///< notches; y up = away from the user
@@ -24,6 +25,7 @@ struct InputEvent {
     static InputEvent Up(Vector2 at, std::int64_t id = 0) { return {Type::PointerUp, at, {0, 0}, Key::Other, id}; }
     static InputEvent Scroll(Vector2 at, Vector2 notches) { return {Type::Wheel, at, notches, Key::Other, 0}; }
     static InputEvent Press(Key k) { return {Type::KeyDown, {0, 0}, {0, 0}, k, 0}; }
+    static InputEvent LostFocus() { return {Type::FocusLost, {0, 0}, {0, 0}, Key::Other, 0}; }
 
     /// "Space", "Enter" (or "Return"), "Escape", "Back", "F11", case-insensitive; Other for the rest.
     static Key KeyFromName(std::string_view name);

@@ -44,6 +44,11 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
     case InputEvent::Type::KeyDown:
         HandleKey(engine, e.key);
         break;
+    case InputEvent::Type::FocusLost:
+        // A finger held when the focus went will not be lifted here.
+        endPress();
+        PressPauseButton(engine);
+        break;
     }
 }
 
@@ -169,11 +174,15 @@ bool InputSystem::TapTapArea(Engine& engine) {
     return tapped;
 }
 
-bool InputSystem::PressCloseButton(Engine& engine) {
+bool InputSystem::PressCloseButton(Engine& engine) { return pressTopmostNamed(engine, CLOSE_BUTTON_NAME); }
+
+bool InputSystem::PressPauseButton(Engine& engine) { return pressTopmostNamed(engine, PAUSE_BUTTON_NAME); }
+
+bool InputSystem::pressTopmostNamed(Engine& engine, const char* name) {
     UiSystem* system = ui(engine);
     if (!system) return false;
-    const bool pressed = actOnTopmost(*system, [](const UiElement& e) {
-        if (e.object->Name() != CLOSE_BUTTON_NAME) return false;
+    const bool pressed = actOnTopmost(*system, [name](const UiElement& e) {
+        if (e.object->Name() != name) return false;
         auto* button = e.object->GetComponent<Button>();
         if (!button || !button->IsPressable()) return false;
         button->Click();

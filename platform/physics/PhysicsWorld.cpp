@@ -22,6 +22,19 @@ constexpr int GROUP_STATIC = 4;
 constexpr int MASK_DYNAMIC = GROUP_DYNAMIC | GROUP_KINEMATIC | GROUP_STATIC;
 constexpr int MASK_OTHER = GROUP_DYNAMIC;
 
+// Bullet's pools of contact manifolds and collision algorithms, made whole at start: its default
+// of 4096 each is 4 MiB, for scenes of thousands of touching bodies. Here a few dozen bodies touch
+// at once (the pieces and the top of the tower); beyond the pools Bullet allocates as it goes.
+constexpr int MANIFOLD_POOL_SIZE = 256;
+constexpr int ALGORITHM_POOL_SIZE = 256;
+
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;
+    return info;
+}
+
 // A collider scaled to nothing (a block cut to an overlap of 0) still needs a valid box.
 constexpr btScalar MIN_HALF_EXTENT = 0.0005f;
 // Bodies with no mass cannot be dynamic in Bullet; a Mass of 0 or less weighs this much.
@@ -35,16 +48,6 @@ constexpr btScalar CCD_THRESHOLD_FACTOR = 0.5f;
 constexpr btScalar CCD_RADIUS_FACTOR = 0.8f;
 // Parent poses kept from step to step; the game parents its blocks to one tower object.
 constexpr std::size_t MAX_CACHED_PARENTS = 32;
-// The per-step sync walks every body's object and components, scattered over the heap; asking
-// for them this many bodies ahead lets the memory system fetch several at once.
-constexpr std::size_t PREFETCH_AHEAD = 6;
-constexpr std::size_t CACHE_LINE = 64;
-
-void prefetchRange(const void* start, std::size_t bytes) {
-    const char* p = static_cast<const char*>(start);
-    for (std::size_t offset = 0; offset < bytes; offset += CACHE_LINE) __builtin_prefetch(p + offset);
-}
-
 enum class BodyKind : std::uint8_t { Static, Kinematic, Follower, Dynamic };
 
 btVector3 toBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -138,7 +141,16 @@ private:
 } // namespace
 
 struct PhysicsWorld::Impl {
-    struct Body {
+    // A body's record watches its transform and components: whatever changes about them puts it
+    // on the list of bodies to look at in the next step, and nothing else does (but for the
+    // dynamic bodies, which Bullet moves).
+    struct Body final : ChangeWatcher {
+        Impl* world = nullptr;
+        bool queued = false;
+        bool watchingTransform = false;
+        std::uint64_t syncedStep = 0;
+        void Changed() override { world->queue(*this); }
+
         std::uint64_t id = 0;
         GameObject* object = nullptr;
         Rigidbody* rigidbody = nullptr; // null: a static collider
@@ -175,7 +187,7 @@ struct PhysicsWorld::Impl {
         bool operator==(const Pair& o) const { return low == o.low && high == o.high; }
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -186,6 +198,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, Body*> byObject;
     std::vector<Ref<GameObject>> pending;
     std::vector<Body*> dynamicBodies;   // drive their transforms
+    std::vector<Body*> changed;         // told of a change since the last step
+    std::vector<Body*> toSync;
     std::vector<Body*> awakeFollowers;  // kinematic bodies moved lately
     std::vector<Body*> unparked;        // to go back on Bullet's list before the next step
     bool parkingChanged = false;
@@ -209,9 +223,29 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (auto& b : bodies) {
+            unwatch(*b);
             if (b->inWorld) world.removeRigidBody(b->body.get());
         }
         bodies.clear();
+    }
+
+    void queue(Body& b) {
+        if (b.queued) return;
+        b.queued = true;
+        changed.push_back(&b);
+    }
+
+    void watchTransform(Body& b) {
+        if (b.watchingTransform) return;
+        b.object->transform().SetWatcher(&b);
+        b.watchingTransform = true;
+    }
+
+    void unwatch(Body& b) {
+        if (b.watchingTransform && b.object->transform().Watcher() == &b) b.object->transform().SetWatcher(nullptr);
+        b.watchingTransform = false;
+        if (b.collider && b.collider->watcher == &b) b.collider->watcher = nullptr;
+        if (b.rigidbody && b.rigidbody->watcher == &b) b.rigidbody->watcher = nullptr;
     }
 
     // ------------------------------------------------------------ records
@@ -230,9 +264,15 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             Body* b = found != byObject.end() ? found->second : create(*object);
+            if (b->collider && b->collider != collider && b->collider->watcher == b) b->collider->watcher = nullptr;
+            if (b->rigidbody && b->rigidbody != rigidbody && b->rigidbody->watcher == b) b->rigidbody->watcher = nullptr;
             b->collider = collider;
             b->rigidbody = rigidbody;
             b->configured = false;
+            collider->watcher = b;
+            if (rigidbody) rigidbody->watcher = b;
+            watchTransform(*b);
+            queue(*b);
         }
         pending.clear();
     }
@@ -240,6 +280,7 @@ struct PhysicsWorld::Impl {
     Body* create(GameObject& object) {
         auto record = std::make_unique<Body>();
         record->id = nextId++;
+        record->world = this;
         record->object = &object;
         record->index = bodies.size();
         Body* b = record.get();
@@ -249,6 +290,9 @@ struct PhysicsWorld::Impl {
     }
 
     void remove(Body& b) {
+        unwatch(b);
+        if (b.queued) std::erase(changed, &b);
+        std::erase(toSync, &b);
         if (b.inWorld) world.removeRigidBody(b.body.get());
         b.inWorld = false;
         b.listed = false;
@@ -495,22 +539,24 @@ struct PhysicsWorld::Impl {
         if (b.rigidbody) b.rigidbody->transformDirty = false;
     }
 
-    static void prefetchInputs(const Body& b) {
-        prefetchRange(b.object, sizeof(GameObject));
-        prefetchRange(b.collider, sizeof(BoxCollider));
-        if (b.rigidbody) prefetchRange(b.rigidbody, sizeof(Rigidbody));
-    }
-
-    // Runs for every body every step, so a tall tower of landed blocks costs this much each:
-    // read the object's flags, transform and component fields, compare, and usually stop there.
+    // Runs for the bodies that were told of a change and for the dynamic ones: reads the
+    // object's flags, transform and component fields, compares, and applies what changed.
     void sync(Body& b) {
+        if (b.syncedStep == step) return;
+        b.syncedStep = step;
         GameObject& object = *b.object;
         const bool active = object.ActiveInHierarchy() && !object.IsDestroyRequested() && b.collider->Enabled() &&
                             (!b.rigidbody || b.rigidbody->Enabled());
         if (!active) {
             leaveWorld(b);
+            // Its moves mean nothing until it is active again, which its components tell.
+            if (b.watchingTransform && object.transform().Watcher() == &b) object.transform().SetWatcher(nullptr);
+            b.watchingTransform = false;
             return;
         }
+        watchTransform(b);
+        // Read, so that the transform tells of its next move.
+        (void)object.transform().WorldVersion();
         const GameObject* parentObject = object.Parent();
         const ParentPose& pp = parentPose(parentObject ? &parentObject->transform() : nullptr);
         const Transform& xf = object.transform();
@@ -686,12 +732,11 @@ struct PhysicsWorld::Impl {
     void fixedStep(Engine& engine, float deltaTime) {
         ++step;
         processPending();
-        const std::size_t count = bodies.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + 2 * PREFETCH_AHEAD < count) prefetchRange(bodies[i + 2 * PREFETCH_AHEAD].get(), sizeof(Body));
-            if (i + PREFETCH_AHEAD < count) prefetchInputs(*bodies[i + PREFETCH_AHEAD]);
-            sync(*bodies[i]);
-        }
+        toSync.clear();
+        toSync.swap(changed);
+        for (Body* b : toSync) b->queued = false;
+        for (Body* b : toSync) sync(*b);
+        for (Body* b : dynamicBodies) sync(*b);
         refreshDynamicList();
         refreshParking();
         world.stepSimulation(deltaTime, 0, deltaTime);

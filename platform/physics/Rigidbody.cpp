@@ -13,4 +13,19 @@ void BoxCollider::Awake() {
     if (auto* world = GetEngine().GetSubsystem<PhysicsWorld>()) world->Track(gameObject());
 }
 
+namespace {
+void activityChanged(Component& component, ChangeWatcher* watcher) {
+    if (watcher) {
+        watcher->Changed();
+    } else if (auto* world = component.GetEngine().GetSubsystem<PhysicsWorld>()) {
+        world->Track(component.gameObject());
+    }
+}
+} // namespace
+
+void Rigidbody::OnEnable() { activityChanged(*this, watcher); }
+void Rigidbody::OnDisable() { activityChanged(*this, watcher); }
+void BoxCollider::OnEnable() { activityChanged(*this, watcher); }
+void BoxCollider::OnDisable() { activityChanged(*this, watcher); }
+
 } // namespace vorlix

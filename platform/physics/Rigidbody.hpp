@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Watched.hpp"
 
 #include <cstdint>
 
@@ -23,38 +24,51 @@ enum RigidbodyConstraints : std::uint32_t {
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousSpeculative };
 
 /// A body in the physics world. Kinematic and fully frozen bodies follow the scene
-/// transform; dynamic ones drive it. Needs a BoxCollider on the same object.
+/// transform; dynamic ones drive it. Needs a BoxCollider on the same object. A change of any
+/// field but the velocities is told to the physics world at once (they are Watched), so the
+/// world looks at a still body only when something about it changed.
 class Rigidbody : public Component {
 public:
-    float Mass = 1;
-    bool UseGravity = true;
-    bool IsKinematic = false;
-    std::uint32_t Constraints = FreezeNone;
-    CollisionDetectionMode DetectionMode = CollisionDetectionMode::Discrete;
+    ChangeWatcher* watcher = nullptr; ///< the physics world's record of this body, if any
+    Watched<float> Mass{&watcher, 1};
+    Watched<bool> UseGravity{&watcher, true};
+    Watched<bool> IsKinematic{&watcher, false};
+    Watched<std::uint32_t> Constraints{&watcher, FreezeNone};
+    Watched<CollisionDetectionMode> DetectionMode{&watcher, CollisionDetectionMode::Discrete};
     Vector3 Velocity{0, 0, 0};        ///< world units per second; read back after each step
     Vector3 AngularVelocity{0, 0, 0}; ///< radians per second
 
     /// Makes the body take its place from the transform again (after a teleport).
-    void SyncFromTransform() { transformDirty = true; }
+    void SyncFromTransform() {
+        transformDirty = true;
+        if (watcher) watcher->Changed();
+    }
     bool transformDirty = true;   ///< for the physics world
     void* body = nullptr;         ///< physics-world data (btRigidBody*)
 
 protected:
     /// Asks the installed PhysicsWorld, if any, for a body; it is built at the next physics step.
     void Awake() override;
+    /// Activity changes reach the body at the next step.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
-/// A box-shaped collider: Size and Center in local units, scaled by the object's scale.
+/// A box-shaped collider: Size and Center in local units, scaled by the object's scale. Its
+/// fields are Watched, as a Rigidbody's.
 class BoxCollider : public Component {
 public:
-    Vector3 Size{1, 1, 1};
-    Vector3 Center{0, 0, 0};
-    float Friction = 0.6f;
-    float Restitution = 0.1f;
+    ChangeWatcher* watcher = nullptr; ///< the physics world's record of this body, if any
+    Watched<Vector3> Size{&watcher, {1, 1, 1}};
+    Watched<Vector3> Center{&watcher, {0, 0, 0}};
+    Watched<float> Friction{&watcher, 0.6f};
+    Watched<float> Restitution{&watcher, 0.1f};
 
 protected:
     /// A collider without a Rigidbody is a static body of the PhysicsWorld.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace vorlix

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.hpp"
 
+#include "platform/scene/Engine.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -18,6 +20,10 @@ int screenHeight = Screen::DEFAULT_HEIGHT;
 } // namespace
 
 Camera::Camera() { cameras().push_back(this); }
+
+void DirectionalLight::OnEnable() { GetEngine().Active<DirectionalLight>().Add(*this); }
+
+void DirectionalLight::OnDisable() { GetEngine().Active<DirectionalLight>().Remove(*this); }
 
 Camera::~Camera() { std::erase(cameras(), this); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace vorlix {
@@ -48,6 +49,15 @@ public:
     Color LightColor = Color::White();
     float Intensity = 0.85f;
     Color Ambient{0.45f, 0.45f, 0.5f, 1};
+
+protected:
+    /// Lists it with the engine's active DirectionalLights while it is active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ActiveList<DirectionalLight>;
+    size_t activeSlot = 0;
 };
 
 } // namespace vorlix

@@ -73,7 +73,7 @@ struct DrawList {
     std::vector<Ui> backdrop;            ///< Background canvases, before the world
     View camera;
     Light light;
-    std::vector<Mesh> meshes;            ///< opaque ones first, then see-through ones far to near
+    std::vector<Mesh> meshes;            ///< opaque ones near to far, then see-through ones far to near
     size_t firstTransparentMesh = 0;
     std::vector<Sprite> sprites;         ///< after the meshes, by order
     std::vector<Ui> ui;                  ///< UI canvases, then overlays

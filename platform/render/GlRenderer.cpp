@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.hpp"
 
 #include "platform/render/GlContext.hpp"
+#include "platform/render/GlPrograms.hpp"
 
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/Debug.hpp"
@@ -9,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,139 +18,6 @@ namespace vorlix {
 
 namespace {
 GlRenderer* activeRenderer = nullptr;
-
-const char* UI_VERTEX = R"(#version 300 es
-layout(location = 0) in vec2 a_corner;
-uniform mat4 u_xform;
-uniform vec4 u_rect;
-uniform vec4 u_shape;
-uniform vec4 u_uv;
-out vec2 v_uv;
-out vec2 v_local;
-void main() {
-    vec2 p = u_rect.xy + a_corner * u_rect.zw;
-    v_local = p - (u_shape.xy + 0.5 * u_shape.zw);
-    v_uv = vec2(mix(u_uv.x, u_uv.z, a_corner.x), mix(u_uv.w, u_uv.y, a_corner.y));
-    gl_Position = u_xform * vec4(p, 0.0, 1.0);
-}
-)";
-
-// Modes: 0 plain colour, 1 picture (or a label's white glyphs) times colour.
-const char* UI_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec2 v_local;
-uniform vec4 u_color;
-uniform int u_mode;
-uniform float u_radius;
-uniform highp vec4 u_shape;
-uniform sampler2D u_tex;
-out vec4 o_color;
-void main() {
-    vec4 c = u_color;
-    if (u_mode == 1) c *= texture(u_tex, v_uv);
-    if (u_radius > 0.0) {
-        vec2 hs = 0.5 * abs(u_shape.zw);
-        float r = min(u_radius, min(hs.x, hs.y));
-        vec2 q = abs(v_local) - hs + vec2(r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        float aa = max(fwidth(d), 1e-4);
-        c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
-    }
-    o_color = c;
-}
-)";
-
-const char* MESH_VERTEX = R"(#version 300 es
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-uniform mat4 u_mvp;
-uniform mat3 u_normalMat;
-uniform vec4 u_uvTransform;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec3 v_local;
-void main() {
-    v_normal = u_normalMat * a_normal;
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-    v_local = a_pos;
-    gl_Position = u_mvp * vec4(a_pos, 1.0);
-}
-)";
-
-// Lambert light plus ambient; a thin highlight along the box's edges makes stacked blocks
-// read as separate pieces even where two faces have nearly the same shade.
-const char* MESH_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec3 v_local;
-uniform vec4 u_color;
-uniform sampler2D u_tex;
-uniform float u_useTex;
-uniform vec3 u_towardLight;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform float u_emission;
-uniform vec3 u_boxSize;
-uniform float u_edge;
-out vec4 o_color;
-void main() {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, u_towardLight), 0.0);
-    vec3 light = u_ambient + u_lightColor * diffuse;
-    vec3 d = (0.5 - abs(v_local)) * u_boxSize;
-    float toEdge = d.x + d.y + d.z - max(d.x, max(d.y, d.z)) - min(d.x, min(d.y, d.z));
-    float edge = 1.0 - smoothstep(0.0, u_edge, toEdge);
-    vec4 base = u_color;
-    if (u_useTex > 0.5) base *= texture(u_tex, v_uv);
-    vec3 lit = mix(base.rgb * light, vec3(1.0), 0.12 * edge);
-    o_color = vec4(mix(lit, base.rgb, u_emission), base.a);
-}
-)";
-
-unsigned compile(unsigned type, const char* source, std::string& error) {
-    const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned link(const char* vertex, const char* fragment, std::string& error) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) return 0;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // Unit cube faces in three groups (top and bottom, the faces across x, the faces across z),
 // each face counter-clockwise seen from outside: u x v points into the box, as the
@@ -177,44 +46,24 @@ GlRenderer::~GlRenderer() {
     textures.clear();
     Picture::ForgetTextures();
     if (!ready) return;
-    glDeleteProgram(ui.id);
-    glDeleteProgram(mesh.id);
+    releaseBackdrop();
+    programs.Release();
     glDeleteVertexArrays(1, &cubeVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &cubeVbo);
     glDeleteBuffers(1, &cubeIbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &quadVbo);
     glDeleteTextures(1, &whiteTexture);
     glDeleteSamplers(1, &uiSampler);
     glDeleteSamplers(1, &worldSampler);
+    glDeleteSamplers(1, &exactSampler);
 }
 
 bool GlRenderer::Init(std::string& error) {
     madeIn = GlContext::Generation();
-    ui.id = link(UI_VERTEX, UI_FRAGMENT, error);
-    if (!ui.id) return false;
-    mesh.id = link(MESH_VERTEX, MESH_FRAGMENT, error);
-    if (!mesh.id) return false;
-    ui.xform = glGetUniformLocation(ui.id, "u_xform");
-    ui.rect = glGetUniformLocation(ui.id, "u_rect");
-    ui.shape = glGetUniformLocation(ui.id, "u_shape");
-    ui.uv = glGetUniformLocation(ui.id, "u_uv");
-    ui.color = glGetUniformLocation(ui.id, "u_color");
-    ui.mode = glGetUniformLocation(ui.id, "u_mode");
-    ui.radius = glGetUniformLocation(ui.id, "u_radius");
-    ui.tex = glGetUniformLocation(ui.id, "u_tex");
-    mesh.mvp = glGetUniformLocation(mesh.id, "u_mvp");
-    mesh.normalMat = glGetUniformLocation(mesh.id, "u_normalMat");
-    mesh.uvTransform = glGetUniformLocation(mesh.id, "u_uvTransform");
-    mesh.color = glGetUniformLocation(mesh.id, "u_color");
-    mesh.tex = glGetUniformLocation(mesh.id, "u_tex");
-    mesh.useTex = glGetUniformLocation(mesh.id, "u_useTex");
-    mesh.towardLight = glGetUniformLocation(mesh.id, "u_towardLight");
-    mesh.lightColor = glGetUniformLocation(mesh.id, "u_lightColor");
-    mesh.ambient = glGetUniformLocation(mesh.id, "u_ambient");
-    mesh.emission = glGetUniformLocation(mesh.id, "u_emission");
-    mesh.boxSize = glGetUniformLocation(mesh.id, "u_boxSize");
-    mesh.edge = glGetUniformLocation(mesh.id, "u_edge");
+    // Every frame draws pictures; the other variants are built when first drawn.
+    if (!programs.Prepare(ShaderVariant::UiPicture, error)) return false;
 
     // The cube: position, normal, uv per vertex; four vertices and six indices a face.
     float vertices[6 * 4 * 8];
@@ -254,6 +103,13 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+    // Per box: its model matrix, colour, size and emission, tiling; pointed at for each run drawn.
+    glGenBuffers(1, &instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
+        glEnableVertexAttribArray(FIRST_INSTANCE_ATTRIBUTE + a);
+        glVertexAttribDivisor(FIRST_INSTANCE_ATTRIBUTE + a, 1);
+    }
 
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     glGenVertexArrays(1, &quadVao);
@@ -282,12 +138,12 @@ bool GlRenderer::Init(std::string& error) {
     glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-
-    glUseProgram(ui.id);
-    glUniform1i(ui.tex, 0);
-    glUseProgram(mesh.id);
-    glUniform1i(mesh.tex, 0);
-    glUseProgram(0);
+    // The composed backdrop is copied pixel for pixel.
+    glGenSamplers(1, &exactSampler);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while setting up";
@@ -323,6 +179,8 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
     if (!picture.TakeUpload(upload, false, world, needWidth, needHeight)) return 0;
     TextureInfo info{&picture, upload.width, upload.height, upload.fullWidth, upload.fullHeight, world, upload.reduced,
                      upload.cropped, Vector4(upload.crop[0], upload.crop[1], upload.crop[2], upload.crop[3])};
+    info.opaque = true;
+    for (size_t i = 3; i < upload.rgba.size() && info.opaque; i += 4) info.opaque = upload.rgba[i] == 255;
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -380,30 +238,67 @@ void GlRenderer::dropReducedTextures(int width, int height) {
     reducedForWidth = reducedForHeight = 0;
 }
 
-void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, int mode,
-                          float radius, unsigned texture, const Rect* shape) {
+void GlRenderer::setBlending(bool on) {
+    if (on == blending) return;
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    blending = on;
+}
+
+bool GlRenderer::isOpaque(unsigned texture) const {
+    if (texture && (texture == composed.texture || texture == whiteTexture)) return true;
+    auto it = textures.find(texture);
+    return it != textures.end() && it->second.opaque;
+}
+
+void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
+                          float radius, unsigned texture, const Rect* shape, bool opaqueCopy) {
+    const bool rounded = radius > 0;
+    const ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
+                                           : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
+    const GlPrograms::Program* p = programs.Use(variant);
+    if (!p) return;
+    // Blending costs a read of every covered pixel: the screen-sized copy of the backdrop goes
+    // without. Small UI items keep it, so that the driver builds fewer programs of its own.
+    setBlending(!opaqueCopy || rounded || color.a < 1 || (textured && !isOpaque(texture)));
     const Rect& outline = shape ? *shape : rect;
-    glUniformMatrix4fv(ui.xform, 1, GL_FALSE, glm::value_ptr(xform));
-    glUniform4f(ui.rect, rect.x, rect.y, rect.width, rect.height);
-    glUniform4f(ui.shape, outline.x, outline.y, outline.width, outline.height);
-    glUniform4f(ui.uv, uv.x, uv.y, uv.z, uv.w);
-    setColor(ui.color, color);
-    glUniform1i(ui.mode, mode);
-    glUniform1f(ui.radius, radius);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+    const GlPrograms::Program& u = *p;
+    glUniformMatrix4fv(u[Uniform::Xform], 1, GL_FALSE, glm::value_ptr(xform));
+    glUniform4f(u[Uniform::Rect], rect.x, rect.y, rect.width, rect.height);
+    setColor(u[Uniform::Color], color);
+    if (textured) {
+        glUniform4f(u[Uniform::Uv], uv.x, uv.y, uv.z, uv.w);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+    }
+    if (rounded) {
+        glUniform4f(u[Uniform::Shape], outline.x, outline.y, outline.width, outline.height);
+        glUniform1f(u[Uniform::Radius], radius);
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+}
+
+unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
+    // Texels needed across the whole picture, from the size it is drawn at and the part shown.
+    const float across = glm::length(Vector2(item.toPixels[0])) * std::fabs(item.rect.width) /
+                         std::max(1e-3f, std::fabs(item.uv.z - item.uv.x));
+    const float down = glm::length(Vector2(item.toPixels[1])) * std::fabs(item.rect.height) /
+                       std::max(1e-3f, std::fabs(item.uv.w - item.uv.y));
+    return textureFor(*item.picture, false, static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)));
 }
 
 void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
     unsigned texture = 0;
     if (item.picture) {
-        // Texels needed across the whole picture, from the size it is drawn at and the part shown.
-        const float across = glm::length(Vector2(item.toPixels[0])) * std::fabs(item.rect.width) /
-                             std::max(1e-3f, std::fabs(item.uv.z - item.uv.x));
-        const float down = glm::length(Vector2(item.toPixels[1])) * std::fabs(item.rect.height) /
-                           std::max(1e-3f, std::fabs(item.uv.w - item.uv.y));
-        texture = textureFor(*item.picture, false, static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)));
-        if (!texture) return;
+        texture = uiTexture(item);
+        if (!texture) {
+            if (!item.picture->IsBroken()) ++missingPictures;
+            return;
+        }
         const TextureInfo& info = textures[texture];
         if (info.cropped) {
             // Only the picture's visible part is in the texture: draw that part of the rectangle.
@@ -419,12 +314,12 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
             const float yBottom = r.yMax() - (v1 - a.y) / (a.w - a.y) * r.height;
             const Vector4 uv((u0 - c.x) / (c.z - c.x), (v0 - c.y) / (c.w - c.y), (u1 - c.x) / (c.z - c.x),
                              (v1 - c.y) / (c.w - c.y));
-            drawQuad(screen * item.toPixels, {x0, yBottom, x1 - x0, yTop - yBottom}, uv, item.color, 1, item.cornerRadius,
-                     texture, &item.rect);
+            drawQuad(screen * item.toPixels, {x0, yBottom, x1 - x0, yTop - yBottom}, uv, item.color, true,
+                     item.cornerRadius, texture, &item.rect);
             return;
         }
     }
-    drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture ? 1 : 0, item.cornerRadius, texture);
+    drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius, texture);
 }
 
 void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list) {
@@ -482,13 +377,12 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
         x += (std::round(p.x) - p.x) / ppu;
         y += (std::round(p.y) - p.y) / ppu;
     }
-    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, 1, 0, entry->texture);
+    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, true, 0, entry->texture);
 }
 
 void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list) {
     if (items.empty()) return;
     const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
-    glUseProgram(ui.id);
     glBindVertexArray(quadVao);
     glBindSampler(0, uiSampler);
     glActiveTexture(GL_TEXTURE0);
@@ -519,69 +413,133 @@ void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& 
     if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::drawWorld(const DrawList& list) {
+void GlRenderer::prepareInstances(const DrawList& list) {
+    instances.resize(list.meshes.size() * INSTANCE_FLOATS);
+    meshTextures.resize(list.meshes.size());
+    meshVariants.resize(list.meshes.size());
+    for (size_t i = 0; i < list.meshes.size(); ++i) {
+        const DrawList::Mesh& m = list.meshes[i];
+        const Material& material = *m.material;
+        unsigned texture = 0;
+        if (material.texture) {
+            texture = textureFor(*material.texture, true);
+            if (!texture && material.texture->IsBroken()) texture = SKIPPED_MESH;
+        }
+        meshTextures[i] = texture;
+        meshVariants[i] = meshVariant(material, texture);
+        // The variants that lay a picture by world size always sample one: white while none.
+        if (texture == 0 && (meshVariants[i] == ShaderVariant::MeshSurface || meshVariants[i] == ShaderVariant::MeshGlass)) {
+            meshTextures[i] = whiteTexture;
+        }
+        float* out = instances.data() + i * INSTANCE_FLOATS;
+        std::memcpy(out, glm::value_ptr(m.model), 16 * sizeof(float));
+        const float rest[12] = {material.color.r, material.color.g, material.color.b, material.color.a,
+                                m.boxSize.x, m.boxSize.y, m.boxSize.z, material.emission,
+                                material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                                material.textureOffset.y};
+        std::memcpy(out + 16, rest, sizeof rest);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+ShaderVariant GlRenderer::meshVariant(const Material& material, unsigned texture) {
+    switch (material.surface) {
+    case Material::Surface::Glass: return ShaderVariant::MeshGlass;
+    case Material::Surface::Shadow: return ShaderVariant::MeshShadow;
+    case Material::Surface::Lit: break;
+    }
+    if (material.worldMapped) return ShaderVariant::MeshSurface;
+    return texture != 0 ? ShaderVariant::MeshTextured : ShaderVariant::MeshFlat;
+}
+
+void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
+    if (begin >= end) return;
+    const Matrix4 viewProjection = list.camera.projection * list.camera.view;
+    glBindVertexArray(cubeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBindSampler(0, worldSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    const auto mirrored = [&list](size_t i) { return glm::determinant(glm::mat3(list.meshes[i].model)) < 0; };
+    // Runs of boxes that share program, picture, face group, winding and blending go in one draw.
+    for (size_t first = begin; first < end;) {
+        const unsigned texture = meshTextures[first];
+        if (texture == SKIPPED_MESH) {
+            ++first;
+            continue;
+        }
+        const int faceGroup = list.meshes[first].faceGroup;
+        const bool flip = mirrored(first);
+        const ShaderVariant variant = meshVariants[first];
+        size_t last = first + 1;
+        while (last < end && meshTextures[last] == texture && list.meshes[last].faceGroup == faceGroup &&
+               mirrored(last) == flip && meshVariants[last] == variant) {
+            ++last;
+        }
+        const bool textured = texture != 0;
+        const GlPrograms::Program* p = programs.Use(variant);
+        if (p) {
+            const GlPrograms::Program& u = *p;
+            if (lightSetFor[static_cast<size_t>(variant)] != frame) {
+                lightSetFor[static_cast<size_t>(variant)] = frame;
+                glUniformMatrix4fv(u[Uniform::ViewProjection], 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3f(u[Uniform::TowardLight], list.light.towardLight.x, list.light.towardLight.y,
+                            list.light.towardLight.z);
+                glUniform3f(u[Uniform::LightColor], list.light.color.x, list.light.color.y, list.light.color.z);
+                glUniform3f(u[Uniform::Ambient], list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
+                glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
+            }
+            setBlending(first >= list.firstTransparentMesh || (textured && !isOpaque(texture)));
+            glFrontFace(flip ? GL_CW : GL_CCW);
+            if (textured) glBindTexture(GL_TEXTURE_2D, texture);
+            const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
+            for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
+                glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
+                                      reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+            }
+            const int firstIndex = faceGroup < 0 ? 0 : faceGroup * INDICES_PER_GROUP;
+            const int count = faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
+            const auto instanceCount = static_cast<GLsizei>(last - first);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(unsigned short)),
+                                    instanceCount);
+            ++stats.drawCalls;
+            stats.triangles += count / 3 * instanceCount;
+        }
+        first = last;
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
-        glUseProgram(ui.id);
         glBindVertexArray(quadVao);
         const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
-                 view.background, 0, 0, 0);
+                 view.background, false, 0, 0);
     }
-    const Matrix4 viewProjection = view.projection * view.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (!list.meshes.empty()) {
-        glUseProgram(mesh.id);
-        glBindVertexArray(cubeVao);
-        glBindSampler(0, worldSampler);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform3f(mesh.towardLight, list.light.towardLight.x, list.light.towardLight.y, list.light.towardLight.z);
-        glUniform3f(mesh.lightColor, list.light.color.x, list.light.color.y, list.light.color.z);
-        glUniform3f(mesh.ambient, list.light.ambient.x, list.light.ambient.y, list.light.ambient.z);
-        glUniform1f(mesh.edge, EDGE_WIDTH);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        for (size_t i = 0; i < list.meshes.size(); ++i) {
-            const DrawList::Mesh& m = list.meshes[i];
-            if (i == list.firstTransparentMesh) glDepthMask(GL_FALSE);
-            const Material& material = *m.material;
-            unsigned texture = 0;
-            if (material.texture) {
-                texture = textureFor(*material.texture, true);
-                if (!texture && material.texture->IsBroken()) continue;
-            }
-            const Matrix4 mvp = viewProjection * m.model;
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m.model)));
-            glFrontFace(glm::determinant(glm::mat3(m.model)) < 0 ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(mesh.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-            glUniform4f(mesh.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
-                        material.textureOffset.y);
-            setColor(mesh.color, material.color);
-            glUniform1f(mesh.useTex, texture ? 1.0f : 0.0f);
-            glUniform1f(mesh.emission, material.emission);
-            glUniform3f(mesh.boxSize, m.boxSize.x, m.boxSize.y, m.boxSize.z);
-            glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
-            const int first = m.faceGroup < 0 ? 0 : m.faceGroup * INDICES_PER_GROUP;
-            const int count = m.faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(unsigned short)));
-        }
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-    }
+    prepareInstances(list);
+    drawMeshes(list, 0, list.firstTransparentMesh);
+    glDepthMask(GL_FALSE);
+    if (backdropBehind) drawComposedBackdrop(list, true);
+    drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
-        glDepthMask(GL_FALSE);
-        glUseProgram(ui.id);
+        const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
-        for (const DrawList::Sprite& s : list.sprites) {
-            const unsigned texture = textureFor(*s.picture, true);
+        for (const DrawList::Sprite& sprite : list.sprites) {
+            const unsigned texture = textureFor(*sprite.picture, true);
             if (!texture) continue;
-            drawQuad(viewProjection * s.model, {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, s.color, 1, 0, texture);
+            drawQuad(viewProjection * sprite.model, {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, sprite.color, true, 0, texture);
         }
     }
     glDepthMask(GL_TRUE);
@@ -593,9 +551,13 @@ void GlRenderer::rebuildForNewContext() {
     textures.clear();
     Picture::ForgetTextures();
     texts.ForgetTextures();
-    ui = {};
-    mesh = {};
-    cubeVao = cubeVbo = cubeIbo = quadVao = quadVbo = whiteTexture = uiSampler = worldSampler = 0;
+    programs.Forget();
+    composed = ComposedBackdrop{};
+    lastBackdrop = BackdropKey{};
+    stillFrames = 0;
+    blending = true;
+    cubeVao = cubeVbo = cubeIbo = instanceVbo = quadVao = quadVbo = whiteTexture = 0;
+    uiSampler = worldSampler = exactSampler = 0;
     reducedForWidth = reducedForHeight = 0;
     ready = false;
     std::string error;
@@ -606,10 +568,157 @@ void GlRenderer::rebuildForNewContext() {
     }
 }
 
+bool GlRenderer::sameBackdrop(const DrawList& list, const BackdropKey& key) {
+    if (list.width != key.width || list.height != key.height || !(list.clearColor == key.clearColor) ||
+        list.backdrop.size() != key.items.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < list.backdrop.size(); ++i) {
+        const DrawList::Ui& a = list.backdrop[i];
+        const ComposedItem& b = key.items[i];
+        if (a.toPixels != b.toPixels || !(a.rect == b.rect) || a.uv != b.uv || !(a.color == b.color) ||
+            (a.picture ? a.picture->Serial() : 0) != b.picture || a.cornerRadius != b.cornerRadius ||
+            a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::composeBackdrop(const DrawList& list) {
+    const bool sameSize = composed.texture && composed.width == list.width && composed.height == list.height;
+    if (sameSize && composed.complete) {
+        // New layers: the old picture stays until every new one can be drawn (they decode in the
+        // background), so a change of location never shows a half-made backdrop.
+        bool allReady = true;
+        for (const DrawList::Ui& item : list.backdrop) {
+            if (item.picture && !item.picture->IsBroken() && !uiTexture(item)) allReady = false;
+        }
+        if (!allReady) return;
+    }
+    if (composed.width != list.width || composed.height != list.height || !composed.texture) {
+        releaseBackdrop();
+        glGenTextures(1, &composed.texture);
+        glBindTexture(GL_TEXTURE_2D, composed.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.width, list.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &composed.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            releaseBackdrop();
+            composed.unsupported = true;
+            Debug::LogWarning("GlRenderer: no framebuffer for the backdrop; its layers are drawn every frame");
+            return;
+        }
+        composed.width = list.width;
+        composed.height = list.height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
+    }
+    // The same steps as drawing the layers straight to the screen, so the pixels are the same.
+    glClear(GL_COLOR_BUFFER_BIT);
+    missingPictures = 0;
+    drawUi(list.backdrop, list);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int width = composed.width, height = composed.height;
+    remember(list, composed);
+    composed.width = width;
+    composed.height = height;
+    // A picture still decoding is missing from it: compose again next frame.
+    composed.complete = missingPictures == 0;
+    if (composed.complete) releaseComposedLayers(list);
+}
+
+void GlRenderer::remember(const DrawList& list, BackdropKey& key) {
+    key.width = list.width;
+    key.height = list.height;
+    key.clearColor = list.clearColor;
+    key.items.clear();
+    for (const DrawList::Ui& a : list.backdrop) {
+        key.items.push_back({a.toPixels, a.rect, a.uv, a.color, a.picture ? a.picture->Serial() : 0, a.cornerRadius,
+                             a.clipped, a.clip});
+    }
+}
+
+void GlRenderer::releaseComposedLayers(const DrawList& list) {
+    // The layers live on in the composed picture; their textures (megabytes each) are given back,
+    // and decoded again should the backdrop change. One drawn elsewhere this frame is kept.
+    const auto drawnElsewhere = [&list](const Picture* picture) {
+        return std::any_of(list.ui.begin(), list.ui.end(), [picture](const DrawList::Ui& u) { return u.picture == picture; }) ||
+               std::any_of(list.sprites.begin(), list.sprites.end(),
+                           [picture](const DrawList::Sprite& s) { return s.picture == picture; }) ||
+               std::any_of(list.meshes.begin(), list.meshes.end(),
+                           [picture](const DrawList::Mesh& m) { return m.material->texture.get() == picture; });
+    };
+    for (const DrawList::Ui& item : list.backdrop) {
+        const Picture* picture = item.picture;
+        if (!picture || !picture->textureId || drawnElsewhere(picture)) continue;
+        const unsigned id = picture->textureId;
+        picture->textureId = 0;
+        glDeleteTextures(1, &id);
+        textures.erase(id);
+    }
+}
+
+void GlRenderer::releaseBackdrop() {
+    if (composed.framebuffer) glDeleteFramebuffers(1, &composed.framebuffer);
+    if (composed.texture) glDeleteTextures(1, &composed.texture);
+    composed.framebuffer = 0;
+    composed.texture = 0;
+    composed.width = composed.height = 0;
+    composed.items.clear();
+}
+
+bool GlRenderer::prepareBackdrop(const DrawList& list) {
+    // Labels change without their draw item saying so: a backdrop with text is drawn as it is.
+    const bool composable = !list.backdrop.empty() && !composed.unsupported &&
+                            std::none_of(list.backdrop.begin(), list.backdrop.end(),
+                                         [](const DrawList::Ui& u) { return u.kind == DrawList::Ui::Kind::Text; });
+    if (!composable) return false;
+    if (composed.complete && sameBackdrop(list, composed)) return composed.texture != 0;
+    // The first backdrop is composed once it has held still for a few frames: the game's first
+    // frames draw it as it is, and start-up builds no programs for the composition.
+    stillFrames = sameBackdrop(list, lastBackdrop) ? stillFrames + 1 : 0;
+    remember(list, lastBackdrop);
+    const bool haveOld = composed.texture && composed.complete && composed.width == list.width &&
+                         composed.height == list.height;
+    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) return false;
+    composeBackdrop(list);
+    return composed.texture != 0;
+}
+
+void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
+    // At depth 1 everywhere: behind the world it shows only where no opaque box was drawn, so
+    // what they hide is never shaded. In the menus it is depth-tested too (the buffer is cleared
+    // to the far plane), one state for the driver to build its program for.
+    Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
+    screen[0][2] = screen[1][2] = screen[2][2] = 0;
+    screen[3][2] = 1;
+    if (!behindWorld) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
+    glBindVertexArray(quadVao);
+    glBindSampler(0, exactSampler);
+    glActiveTexture(GL_TEXTURE0);
+    // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
+    // (A program of its own for the copy saved nothing measurable and costs the driver a
+    // megabyte: the picture variant does it.)
+    drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
+             Color::White(), true, 0, composed.texture, nullptr, true);
+    if (!behindWorld) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+}
+
 void GlRenderer::Draw(const DrawList& list) {
     if (madeIn != 0 && madeIn != GlContext::Generation()) rebuildForNewContext();
     if (!ready) return;
     ++frame;
+    stats = DrawStats{};
     if (reducedForWidth > 0) dropReducedTextures(list.width, list.height);
     lastWidth = list.width;
     lastHeight = list.height;
@@ -618,11 +727,22 @@ void GlRenderer::Draw(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    programs.ForgetBinding();
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawUi(list.backdrop, list);
-    if (list.camera.active) drawWorld(list);
+    // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
+    // opaque boxes, where they left the screen empty.
+    const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    if (!backdropBehind) {
+        if (prepareBackdrop(list)) {
+            drawComposedBackdrop(list, false);
+        } else {
+            drawUi(list.backdrop, list);
+        }
+    }
+    if (list.camera.active) drawWorld(list, backdropBehind);
     drawUi(list.ui, list);
     glBindVertexArray(0);
     texts.Evict(frame);

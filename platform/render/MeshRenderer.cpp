@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.hpp"
 
+#include "platform/scene/Engine.hpp"
+
 #include <cmath>
 
 namespace vorlix {
@@ -14,6 +16,10 @@ Bounds MeshRenderer::WorldBounds(const Matrix4& m, const Vector3& center, const 
     }
     return {c, e * 2.0f};
 }
+
+void MeshRenderer::OnEnable() { GetEngine().Active<MeshRenderer>().Add(*this); }
+
+void MeshRenderer::OnDisable() { GetEngine().Active<MeshRenderer>().Remove(*this); }
 
 Bounds MeshRenderer::GetBounds() const { return WorldBounds(transform().LocalToWorldMatrix(), Center, Size); }
 

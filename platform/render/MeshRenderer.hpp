@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/Material.hpp"
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <vector>
@@ -35,6 +36,27 @@ public:
     static Bounds WorldBounds(const Matrix4& localToWorld, const Vector3& center, const Vector3& size);
     /// The mesh's local-space bounds (Size and Center).
     Bounds GetLocalBounds() const { return {Center, Size}; }
+
+    /// What the renderer derived from the transform, Size and Center when they were as recorded
+    /// here; it is kept until one of them changes, so a still box costs a comparison a frame.
+    struct DrawCache {
+        std::uint64_t worldVersion = ~std::uint64_t{0};
+        Vector3 size{0, 0, 0};
+        Vector3 center{0, 0, 0};
+        Matrix4 model{1.0f};
+        Vector3 boxSize{0, 0, 0};
+        Bounds bounds;
+    };
+    mutable DrawCache drawCache;
+
+protected:
+    /// Lists it with the engine's active MeshRenderers while it is active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ActiveList<MeshRenderer>;
+    size_t activeSlot = 0;
 };
 
 } // namespace vorlix

@@ -1,5 +1,7 @@
 #include "platform/render/Picture.hpp"
 
+#include "platform/render/PngRows.hpp"
+
 #include "platform/resources/ResourceFile.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
@@ -84,11 +86,38 @@ void shrink(const std::uint8_t* src, int srcWidth, int rows, int halvings, std::
     }
 }
 
+// A PNG read a band of rows at a time and reduced as it is read: neither the file's full-size
+// pixels nor a surface of them exist at any time. False, with `error` empty, for a file this
+// cannot read (interlaced), which is then decoded whole.
+bool decodePngReduced(const std::filesystem::path& file, int screenWidth, int screenHeight, int& width, int& height,
+                      bool& reduced, std::vector<std::uint8_t>& out, std::string& error) {
+    PngRows rows;
+    if (!rows.Open(file, error)) return false;
+    const int halvings = screenWidth > 0 ? halvingsFor(rows.Width(), rows.Height(), screenWidth, screenHeight) : 0;
+    const int k = 1 << halvings;
+    width = rows.Width() / k;
+    height = rows.Height() / k;
+    reduced = halvings > 0;
+    out.resize(static_cast<size_t>(width) * height * 4);
+    if (!reduced) return rows.Read(out.data(), height, error) || (out.clear(), false);
+    std::vector<std::uint8_t> band(static_cast<size_t>(rows.Width()) * k * 4);
+    for (int y = 0; y < height; ++y) {
+        if (!rows.Read(band.data(), k, error)) {
+            out.clear();
+            return false;
+        }
+        shrink(band.data(), rows.Width(), k, halvings, out.data() + static_cast<size_t>(y) * width * 4);
+    }
+    return true;
+}
+
 // RGBA8 rows top first, reduced by 2^halvings, or empty with a message. A reduced picture
 // is converted a band of rows at a time, so the full-size RGBA copy never exists.
 std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int screenWidth, int screenHeight, int& width,
                                         int& height, bool& reduced, std::string& error) {
     std::vector<std::uint8_t> out;
+    if (decodePngReduced(file, screenWidth, screenHeight, width, height, reduced, out, error)) return out;
+    if (!error.empty()) return out;
     SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
     if (!loaded) {
         error = IMG_GetError();
@@ -265,8 +294,12 @@ DecodeQueue& decodeQueue() {
 }
 } // namespace
 
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+} // namespace
+
 Picture::Picture(std::string picturePath, int w, int h, std::vector<std::uint8_t> rgba)
-    : path(std::move(picturePath)), width(w), height(h), pixels(std::move(rgba)) {
+    : path(std::move(picturePath)), serial(nextSerial++), width(w), height(h), pixels(std::move(rgba)) {
     livePictures().insert(this);
 }
 

@@ -34,6 +34,8 @@ public:
 
     /// Renderer-owned texture handle (0 until uploaded).
     mutable unsigned textureId = 0;
+    /// Different for every picture the process makes, even at a freed one's address.
+    std::uint64_t Serial() const { return serial; }
 
     /// Windowed runs: pictures start decoding on a background thread when they are loaded,
     /// so that the frame that first shows one does not wait for it (it shows once decoded).
@@ -86,6 +88,7 @@ private:
     void startDecode() const;
 
     std::string path;
+    std::uint64_t serial;
     int width;
     int height;
     mutable std::vector<std::uint8_t> pixels;

@@ -12,6 +12,12 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual void Draw(const DrawList& list) = 0;
+    /// What the last Draw sent to the GPU.
+    struct DrawStats {
+        long drawCalls = 0;
+        long triangles = 0;
+    };
+    virtual DrawStats LastDrawStats() const { return {}; }
     /// The pixels the last Draw produced, RGBA rows top first; false when this device makes none.
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
         (void)width;

@@ -21,6 +21,7 @@ RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
 
 void RenderSystem::FrameEnd(Engine& engine) {
+    if (!DrawsEveryFrame) return;
     Build(engine, list);
     device->Draw(list);
 }
@@ -47,7 +48,8 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
         if (u.clip.width <= 0 || u.clip.height <= 0) return;
         if (box.xMax() < u.clip.x || box.x > u.clip.xMax() || box.yMax() < u.clip.y || box.y > u.clip.yMax()) return;
     }
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
+    if (g->GetShape() == Graphic::Shape::Image) {
+        const auto* image = static_cast<const Image*>(g);
         const Picture* picture = image->GetSprite().get();
         if (picture && picture->IsBroken()) return; // a picture that cannot be decoded shows nothing
         u.kind = DrawList::Ui::Kind::Image;
@@ -56,6 +58,10 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
         if (picture && picture->Height() > 0 && u.rect.height > 0 && u.rect.width > 0) {
             const float pictureAspect = static_cast<float>(picture->Width()) / picture->Height();
             const float rectAspect = u.rect.width / u.rect.height;
+            if (image->CoverRect && pictureAspect < rectAspect && image->WhenWider != Image::Wider::Crop) {
+                addWider(u, *image, pictureAspect, out);
+                return;
+            }
             if (image->CoverRect) {
                 if (pictureAspect > rectAspect) {
                     const float f = rectAspect / pictureAspect;
@@ -75,14 +81,39 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
                 }
             }
         }
-    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+    } else {
+        const auto* text = static_cast<const Text*>(g);
         if (text->GetText().empty()) return;
         u.kind = DrawList::Ui::Kind::Text;
         u.text = text;
-    } else {
-        return;
     }
     out.push_back(u);
+}
+
+void RenderSystem::addWider(const DrawList::Ui& item, const Image& image, float pictureAspect,
+                            std::vector<DrawList::Ui>& out) const {
+    // The picture at the rectangle's full height, in the middle; mirrored copies beside it
+    // meet it edge to edge, so a landscape continues without a seam.
+    const Rect& r = item.rect;
+    const float width = r.height * pictureAspect;
+    const float centre = r.center().x;
+    const int copies = image.WhenWider == Image::Wider::Mirror
+                           ? static_cast<int>(std::ceil((r.width / width - 1) * 0.5f))
+                           : 0;
+    for (int k = -copies; k <= copies; ++k) {
+        DrawList::Ui u = item;
+        const float x = centre + static_cast<float>(k) * width;
+        u.rect = {x - width * 0.5f, r.y, width, r.height};
+        u.uv = {0, 0, 1, 1};
+        if (k % 2 != 0) {
+            // Flipped about its own middle.
+            u.toPixels = item.toPixels * glm::translate(Matrix4(1.0f), Vector3(x, 0, 0)) *
+                         glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)) * glm::translate(Matrix4(1.0f), Vector3(-x, 0, 0));
+        }
+        const Rect box = TransformedBounds(u.toPixels, u.rect);
+        if (box.xMax() < 0 || box.x > static_cast<float>(Screen::Width())) continue;
+        out.push_back(u);
+    }
 }
 
 void RenderSystem::Build(Engine& engine, DrawList& out) {
@@ -109,10 +140,12 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
     out.camera.background = camera->BackgroundColor;
     out.camera.camera = &camera->gameObject();
     frustum = Frustum::FromMatrix(out.camera.projection * out.camera.view);
-    light = nullptr;
-    for (const auto& scene : engine.LoadedScenes()) {
-        for (size_t i = 0; i < scene->RootCount(); ++i) collectWorld(*scene->GetRoot(i), Matrix4(1.0f), out);
-    }
+    // The lists of what is active: no walk over the scenes, and a box that stays still costs
+    // one comparison before its cull test.
+    collectMeshes(engine, out);
+    collectSprites(engine, out);
+    const auto& lights = engine.Active<DirectionalLight>().Items();
+    const DirectionalLight* light = lights.empty() ? nullptr : lights.front();
     if (light) {
         const float len = glm::length(light->Direction);
         out.light.towardLight = len > 0 ? -light->Direction / len : Vector3(0, 1, 0);
@@ -124,9 +157,12 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
         out.light.color = Vector3(defaults.Intensity);
         out.light.ambient = {defaults.Ambient.r, defaults.Ambient.g, defaults.Ambient.b};
     }
-    // Opaque boxes first; see-through ones after them, the farthest first.
+    // Opaque boxes first, the nearest first, so that what they hide is never shaded; see-through
+    // ones after them, the farthest first.
     auto firstTransparent = std::partition(out.meshes.begin(), out.meshes.end(),
                                            [](const DrawList::Mesh& m) { return m.material->color.a >= 1; });
+    std::sort(out.meshes.begin(), firstTransparent,
+              [](const DrawList::Mesh& a, const DrawList::Mesh& b) { return a.depth < b.depth; });
     std::sort(firstTransparent, out.meshes.end(),
               [](const DrawList::Mesh& a, const DrawList::Mesh& b) { return a.depth > b.depth; });
     out.firstTransparentMesh = static_cast<size_t>(firstTransparent - out.meshes.begin());
@@ -136,58 +172,61 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
     });
 }
 
-void RenderSystem::collectWorld(GameObject& object, const Matrix4& parentToWorld, DrawList& out) {
-    if (!object.ActiveSelf() || object.IsDestroyRequested()) return;
-    const Matrix4 world = parentToWorld * object.transform().LocalMatrix();
-    for (const auto& c : object.Components()) {
-        Component* raw = c.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(raw)) {
-            (void)canvas;
-            return; // a UI tree: drawn by the canvas pass
-        }
-        if (!raw->Enabled()) continue;
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
-            const Bounds bounds = MeshRenderer::WorldBounds(world, mesh->Center, mesh->Size);
-            if (!frustum.Intersects(bounds)) {
-                ++out.meshesCulled;
-                continue;
-            }
-            DrawList::Mesh m;
-            m.model = glm::scale(glm::translate(world, mesh->Center), mesh->Size);
-            m.boxSize = {glm::length(Vector3(world[0])) * std::fabs(mesh->Size.x),
+void RenderSystem::collectMeshes(Engine& engine, DrawList& out) {
+    for (const MeshRenderer* mesh : engine.Active<MeshRenderer>().Items()) {
+        MeshRenderer::DrawCache& c = mesh->drawCache;
+        const Transform& xf = mesh->transform();
+        const std::uint64_t version = xf.WorldVersion();
+        if (version != c.worldVersion || mesh->Size != c.size || mesh->Center != c.center) {
+            const Matrix4& world = xf.LocalToWorldMatrix();
+            c.worldVersion = version;
+            c.size = mesh->Size;
+            c.center = mesh->Center;
+            c.bounds = MeshRenderer::WorldBounds(world, mesh->Center, mesh->Size);
+            c.model = glm::scale(glm::translate(world, mesh->Center), mesh->Size);
+            c.boxSize = {glm::length(Vector3(world[0])) * std::fabs(mesh->Size.x),
                          glm::length(Vector3(world[1])) * std::fabs(mesh->Size.y),
                          glm::length(Vector3(world[2])) * std::fabs(mesh->Size.z)};
-            m.depth = (out.camera.view * Vector4(bounds.center, 1.0f)).z;
-            m.object = &object;
-            if (mesh->Materials.size() >= MeshRenderer::FACE_GROUPS) {
-                for (size_t slot = 0; slot < MeshRenderer::FACE_GROUPS; ++slot) {
-                    m.material = &mesh->Materials[slot];
-                    m.faceGroup = static_cast<int>(slot);
-                    out.meshes.push_back(m);
-                }
-            } else {
-                m.material = &mesh->material;
-                m.faceGroup = -1;
+        }
+        if (!frustum.Intersects(c.bounds)) {
+            ++out.meshesCulled;
+            continue;
+        }
+        DrawList::Mesh m;
+        m.model = c.model;
+        m.boxSize = c.boxSize;
+        m.depth = (out.camera.view * Vector4(c.bounds.center, 1.0f)).z;
+        m.object = &mesh->gameObject();
+        if (mesh->Materials.size() >= MeshRenderer::FACE_GROUPS) {
+            for (size_t slot = 0; slot < MeshRenderer::FACE_GROUPS; ++slot) {
+                m.material = &mesh->Materials[slot];
+                m.faceGroup = static_cast<int>(slot);
                 out.meshes.push_back(m);
             }
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
-            if (!sprite->Sprite || sprite->Sprite->IsBroken()) continue;
-            const Vector3 size = sprite->SpriteSize();
-            const Bounds bounds = MeshRenderer::WorldBounds(world, {0, 0, 0}, {size.x, size.y, 0});
-            if (!frustum.Intersects(bounds)) continue;
-            DrawList::Sprite s;
-            s.model = glm::scale(world, Vector3(size.x, size.y, 1));
-            s.picture = sprite->Sprite.get();
-            s.color = sprite->color;
-            s.order = sprite->SortingOrder;
-            s.depth = (out.camera.view * Vector4(bounds.center, 1.0f)).z;
-            s.object = &object;
-            out.sprites.push_back(s);
-        } else if (auto* l = dynamic_cast<DirectionalLight*>(raw)) {
-            if (!light) light = l;
+        } else {
+            m.material = &mesh->material;
+            m.faceGroup = -1;
+            out.meshes.push_back(m);
         }
     }
-    for (size_t i = 0; i < object.ChildCount(); ++i) collectWorld(*object.GetChild(i), world, out);
+}
+
+void RenderSystem::collectSprites(Engine& engine, DrawList& out) {
+    for (const SpriteRenderer* sprite : engine.Active<SpriteRenderer>().Items()) {
+        if (!sprite->Sprite || sprite->Sprite->IsBroken()) continue;
+        const Matrix4& world = sprite->transform().LocalToWorldMatrix();
+        const Vector3 size = sprite->SpriteSize();
+        const Bounds bounds = MeshRenderer::WorldBounds(world, {0, 0, 0}, {size.x, size.y, 0});
+        if (!frustum.Intersects(bounds)) continue;
+        DrawList::Sprite s;
+        s.model = glm::scale(world, Vector3(size.x, size.y, 1));
+        s.picture = sprite->Sprite.get();
+        s.color = sprite->color;
+        s.order = sprite->SortingOrder;
+        s.depth = (out.camera.view * Vector4(bounds.center, 1.0f)).z;
+        s.object = &sprite->gameObject();
+        out.sprites.push_back(s);
+    }
 }
 
 bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::string& error) {

@@ -10,11 +10,14 @@
 
 namespace vorlix {
 
+class Image;
+
 class DirectionalLight;
 
 /// Draws the scenes at the end of every frame: the backdrop canvases, then the world from
 /// the main camera (boxes outside its view are skipped), then the UI canvases by sort
-/// order, then the overlays. Reads the canvases from the UiSystem (added before it).
+/// order, then the overlays. Reads the canvases from the UiSystem (added before it), and the
+/// meshes, sprites and lights from the engine's lists of active ones.
 /// A steady frame allocates nothing.
 class RenderSystem : public Subsystem {
 public:
@@ -24,6 +27,9 @@ public:
     explicit RenderSystem(std::unique_ptr<RenderDevice> device);
 
     void FrameEnd(Engine& engine) override;
+    /// False: frames are drawn only for a screenshot. A run with no window to show them in
+    /// (headless, taking pictures) spends its time on the frames it keeps.
+    bool DrawsEveryFrame = true;
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
     /// Builds the frame the scenes show now.
@@ -35,13 +41,16 @@ public:
     const DrawList& LastList() const { return list; }
 
 private:
-    void collectWorld(GameObject& object, const Matrix4& parentToWorld, DrawList& out);
+    void collectMeshes(Engine& engine, DrawList& out);
+    void collectSprites(Engine& engine, DrawList& out);
     void addUi(const UiElement& element, CanvasLayer layer, std::vector<DrawList::Ui>& out) const;
+    /// A covering picture on a rectangle wider than it: at full height, with mirrored copies
+    /// beside it or alone in the middle (Image::WhenWider).
+    void addWider(const DrawList::Ui& item, const Image& image, float pictureAspect, std::vector<DrawList::Ui>& out) const;
 
     std::unique_ptr<RenderDevice> owned;
     RenderDevice* device;
     DrawList list;
-    DirectionalLight* light = nullptr; // found by this frame's walk
     Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
     float pixelsPerUnit = 1;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 
+#include "platform/scene/Engine.hpp"
+
 #include <cmath>
 
 namespace vorlix {
@@ -8,6 +10,10 @@ Vector3 SpriteRenderer::SpriteSize() const {
     if (!Sprite || PixelsPerUnit <= 0) return {0, 0, 0};
     return {Sprite->Width() / PixelsPerUnit, Sprite->Height() / PixelsPerUnit, 0};
 }
+
+void SpriteRenderer::OnEnable() { GetEngine().Active<SpriteRenderer>().Add(*this); }
+
+void SpriteRenderer::OnDisable() { GetEngine().Active<SpriteRenderer>().Remove(*this); }
 
 Bounds SpriteRenderer::GetBounds() const {
     const Matrix4 m = transform().LocalToWorldMatrix();

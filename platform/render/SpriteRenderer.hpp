@@ -16,6 +16,15 @@ public:
     /// Size of the sprite in local units, before the object's scale (zero without a sprite).
     Vector3 SpriteSize() const;
     Bounds GetBounds() const;
+
+protected:
+    /// Lists it with the engine's active SpriteRenderers while it is active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ActiveList<SpriteRenderer>;
+    size_t activeSlot = 0;
 };
 
 /// Particle effect settings; the game only ever sets the start colour of what it emits.

@@ -14,11 +14,18 @@ void Component::SetEnabled(bool value) {
     if (!awoken) return;
     if (enabled && owner->ActiveInHierarchy() && !enabledCalled) {
         enabledCalled = true;
+        GetEngine().ComponentReady(*this);
         OnEnable();
     } else if (!enabled && enabledCalled) {
         enabledCalled = false;
         OnDisable();
     }
+}
+
+void Component::SetUpdating(bool updating) {
+    if (updatePaused == !updating) return;
+    updatePaused = !updating;
+    if (updating) GetEngine().ResumeUpdates(*this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) { return GetEngine().AdoptRoutine(*this, routine.Release()); }

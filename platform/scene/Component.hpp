@@ -35,6 +35,10 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
 
+    /// The engine's own kinds that its per-frame walks look for, told apart without a cast.
+    enum class EngineKind : unsigned char { Other, RectTransform, Graphic, CanvasGroup, Button, TapArea, ScrollRect };
+    EngineKind Kind() const { return engineKind; }
+
     /// Adopts a routine this component owns; its first step has already run. The routine is
     /// resumed by the frame loop and ends, without finishing, when this component is destroyed.
     RoutineId StartRoutine(Routine routine);
@@ -43,6 +47,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(EngineKind kind) : engineKind(kind) {}
 
     /// Created: once, when the object is first active in the hierarchy (for objects built by
     /// a scene setup or a template, after the whole build). Fields set by the setup are in place.
@@ -64,6 +69,10 @@ protected:
     /// Destroyed: at the end of the frame of its object's Destroy, or when its scene unloads.
     virtual void OnDestroy() {}
 
+    /// A component whose Update has nothing to do for a while says so: the engine stops calling
+    /// it until it is resumed (from the next Update pass on, in its place by creation order).
+    void SetUpdating(bool updating);
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -75,11 +84,16 @@ private:
     bool enabledCalled = false;
     bool destroyCalled = false;
     bool unregistered = false;
+    bool startQueued = false;  // on the engine's list of components to start
+    bool updatePaused = false;
+    EngineKind engineKind = EngineKind::Other;
     size_t registryIndex = 0;
     // The base versions of the per-frame hooks clear their bit, so the engine stops calling
     // hooks a component does not override: a tall tower of idle blocks costs nothing per frame.
     static constexpr unsigned UPDATE_HOOK = 1, LATE_UPDATE_HOOK = 2, FIXED_UPDATE_HOOK = 4;
     unsigned hooks = UPDATE_HOOK | LATE_UPDATE_HOOK | FIXED_UPDATE_HOOK;
+    // The hook lists it is on: an inactive, disabled or paused one leaves them until it is ready again.
+    unsigned listedHooks = UPDATE_HOOK | LATE_UPDATE_HOOK | FIXED_UPDATE_HOOK;
 };
 
 } // namespace vorlix

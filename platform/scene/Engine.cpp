@@ -73,7 +73,10 @@ bool Engine::HasTemplate(const std::string& path) { return templateRegistry().co
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::Tick(float deltaTime) {
+void Engine::Tick(float unscaledDeltaTime) {
+    time.unscaledDeltaTime = unscaledDeltaTime;
+    time.unscaledTime += unscaledDeltaTime;
+    const float deltaTime = unscaledDeltaTime * timeScale;
     time.deltaTime = deltaTime;
     time.time += deltaTime;
     ++time.frameCount;
@@ -88,7 +91,10 @@ void Engine::Tick(float deltaTime) {
     runUpdates(lateUpdaters, Component::LATE_UPDATE_HOOK);
     runRoutines();
     destroyMarked();
-    if (componentsDirty) {
+    // The registry is swept once its holes are a quarter of it, not after every destruction: a
+    // falling piece removed from beside a tall tower costs no walk over the tower.
+    if (componentsDirty && removedComponents * 4 >= components.size()) {
+        removedComponents = 0;
         size_t out = 0;
         for (Component* c : components) {
             if (!c) continue;
@@ -103,8 +109,9 @@ void Engine::Tick(float deltaTime) {
 }
 
 void Engine::RunFor(double seconds, float deltaTime) {
-    const double end = time.time + seconds - WAIT_TOLERANCE;
-    while (time.time < end) Tick(deltaTime);
+    // Clock seconds: a paused game still runs its frames.
+    const double end = time.unscaledTime + seconds - WAIT_TOLERANCE;
+    while (time.unscaledTime < end) Tick(deltaTime);
 }
 
 void Engine::Step(int frames, float deltaTime) {
@@ -133,21 +140,30 @@ void Engine::runStarts() {
     for (size_t i = 0; i < batch.size(); ++i) {
         Component* c = batch[i];
         if (!c) continue;
-        if (c->awoken && c->IsActiveAndEnabled()) {
+        c->startQueued = false;
+        // One that is not ready is queued again when it becomes active and enabled.
+        if (!c->started && c->awoken && c->IsActiveAndEnabled()) {
             c->started = true;
             c->Start();
-        } else {
-            pendingStarts.push_back(c);
         }
         // Start may destroy objects; their entries in this batch are cleared by ComponentGone.
     }
 }
 
 void Engine::runUpdates(std::vector<Component*>& list, unsigned hook) {
+    mergeRelisted();
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+        if (!c) continue;
+        // What is inactive, disabled or paused leaves the list until it is ready again.
+        if (!c->IsActiveAndEnabled() || (hook == Component::UPDATE_HOOK && c->updatePaused)) {
+            list[i] = nullptr;
+            c->listedHooks &= ~hook;
+            hookListsDirty = true;
+            continue;
+        }
+        if (!c->started) continue;
         switch (hook) {
         case Component::UPDATE_HOOK: c->Update(); break;
         case Component::LATE_UPDATE_HOOK: c->LateUpdate(); break;
@@ -155,9 +171,40 @@ void Engine::runUpdates(std::vector<Component*>& list, unsigned hook) {
         }
         if (!(c->hooks & hook)) {
             list[i] = nullptr;
+            c->listedHooks &= ~hook;
             hookListsDirty = true;
         }
     }
+}
+
+void Engine::ResumeUpdates(Component& c) { relist(c); }
+
+void Engine::relist(Component& c) {
+    if (c.unregistered || !(c.hooks & ~c.listedHooks)) return;
+    relisted.push_back(&c);
+}
+
+void Engine::mergeRelisted() {
+    if (relisted.empty()) return;
+    if (hookListsDirty) compactHookLists();
+    std::sort(relisted.begin(), relisted.end(),
+              [](const Component* a, const Component* b) { return a->registryIndex < b->registryIndex; });
+    relisted.erase(std::unique(relisted.begin(), relisted.end()), relisted.end());
+    const auto byCreation = [](const Component* a, const Component* b) { return a->registryIndex < b->registryIndex; };
+    for (const auto& [list, hook] : {std::pair{&updaters, Component::UPDATE_HOOK},
+                                     std::pair{&lateUpdaters, Component::LATE_UPDATE_HOOK},
+                                     std::pair{&fixedUpdaters, Component::FIXED_UPDATE_HOOK}}) {
+        const size_t old = list->size();
+        for (Component* c : relisted) {
+            if (c->unregistered || !(c->hooks & hook) || (c->listedHooks & hook)) continue;
+            if (hook == Component::UPDATE_HOOK && c->updatePaused) continue;
+            c->listedHooks |= hook;
+            list->push_back(c);
+        }
+        // Both parts in creation order; the merged list keeps it.
+        std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(old), list->end(), byCreation);
+    }
+    relisted.clear();
 }
 
 void Engine::compactHookLists() {
@@ -175,6 +222,7 @@ void Engine::ComponentAttached(Component& component) {
     updaters.push_back(&component);
     lateUpdaters.push_back(&component);
     fixedUpdaters.push_back(&component);
+    component.startQueued = true;
     pendingStarts.push_back(&component);
     if (buildDepth > 0) {
         pendingAwakes.push_back(&component);
@@ -191,8 +239,17 @@ void Engine::awakeIfReady(Component& c) {
     }
     if (c.enabled && c.owner->ActiveInHierarchy() && !c.enabledCalled) {
         c.enabledCalled = true;
+        ComponentReady(c);
         c.OnEnable();
     }
+}
+
+void Engine::ComponentReady(Component& c) {
+    if (c.unregistered) return;
+    relist(c);
+    if (c.started || c.startQueued) return;
+    c.startQueued = true;
+    pendingStarts.push_back(&c);
 }
 
 void Engine::EndBuild() {
@@ -479,11 +536,13 @@ void Engine::destroyMarked() {
                 if (c.registryIndex < components.size() && components[c.registryIndex] == &c) {
                     components[c.registryIndex] = nullptr;
                     componentsDirty = true;
+                    ++removedComponents;
                 }
             });
         }
         auto gone = [](Component* c) { return c != nullptr && c->unregistered; };
         std::replace_if(pendingStarts.begin(), pendingStarts.end(), gone, nullptr);
+        std::erase_if(relisted, gone);
         std::replace_if(pendingAwakes.begin(), pendingAwakes.end(), gone, nullptr);
         compactHookLists();
         for (auto& ref : batch) {

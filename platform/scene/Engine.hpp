@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
 
@@ -13,8 +14,12 @@ namespace vorlix {
 
 /// Frame timing, read by components through Engine::Time().
 struct FrameTime {
-    float deltaTime = 0;      ///< seconds of the current frame
+    float deltaTime = 0;      ///< game seconds of the current frame (0 while the game is paused)
     double time = 0;          ///< game seconds since the engine started, including this frame
+    /// Seconds of the frame and since the start as the clock gives them, paused or not: for
+    /// what must go on while the game stands still (scripts, sounds).
+    float unscaledDeltaTime = 0;
+    double unscaledTime = 0;
     std::uint64_t frameCount = 0;
     /// Length of one physics step.
     static constexpr float FIXED_DELTA_TIME = 0.02f;
@@ -61,7 +66,11 @@ public:
 
     /// Runs one frame of `deltaTime` seconds (see Component for the order of the steps).
     void Tick(float deltaTime);
-    /// Runs frames of `deltaTime` until `seconds` of game time have passed.
+    /// How fast game time runs against the clock: 0 pauses the game (no sliding, no physics,
+    /// no countdowns) while input, the UI and drawing go on; 1 is normal speed.
+    void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+    float TimeScale() const { return timeScale; }
+    /// Runs frames of `deltaTime` until `seconds` have passed on the clock (paused or not).
     void RunFor(double seconds, float deltaTime);
     void Step(int frames, float deltaTime);
 
@@ -121,8 +130,23 @@ public:
         return nullptr;
     }
 
+    // --- lists kept as things change, instead of walks of the scenes ---
+    /// Active and enabled components of kind T, for the kinds that list themselves (canvases,
+    /// meshes, sprites, lights).
+    template <class T>
+    ActiveList<T>& Active() {
+        return activeLists.Of<T>();
+    }
+    /// Changes whenever an object gets a new parent (orders derived from the tree go stale).
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
+    void HierarchyChanged() { ++hierarchyVersion; }
+
     // --- used by GameObject and Component ---
     void ComponentAttached(Component& component);
+    /// The component became active and enabled: it starts at the next frame start if it has not.
+    void ComponentReady(Component& component);
+    /// A paused component's Update is called again from the next Update pass on.
+    void ResumeUpdates(Component& component);
     void ObjectActivationChanged(GameObject& object);
     RoutineId AdoptRoutine(Component& owner, Routine::Handle handle);
     void StopRoutine(const Component& owner, RoutineId id);
@@ -154,6 +178,8 @@ private:
     void runStarts();
     void runUpdates(std::vector<Component*>& list, unsigned hook);
     void compactHookLists();
+    void relist(Component& component);
+    void mergeRelisted();
     void runRoutines();
     void applySceneOps();
     void applySceneOp(PendingSceneOp& op);
@@ -168,6 +194,7 @@ private:
     GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
 
     FrameTime time;
+    float timeScale = 1;
     double fixedAccumulator = 0;
     SceneLoadMode loadMode = SceneLoadMode::NextFrame;
     Scene* mainScene = nullptr;
@@ -180,14 +207,18 @@ private:
     std::vector<Component*> lateUpdaters;
     std::vector<Component*> fixedUpdaters;
     bool hookListsDirty = false;
-    std::vector<Component*> pendingStarts;   // created, not started yet
+    std::vector<Component*> pendingStarts;   // active and enabled, not started yet
+    std::vector<Component*> relisted;        // to go back on the hook lists before the next pass
     std::vector<Component*> pendingAwakes;   // created during a build
     std::vector<GameObject*> destroyQueue;
     std::vector<RoutineRecord> routines;
     std::vector<std::unique_ptr<Subsystem>> subsystems;
+    ActiveLists activeLists;
+    std::uint64_t hierarchyVersion = 0;
     std::uint64_t nextRoutineId = 1;
     int buildDepth = 0;
     bool componentsDirty = false;
+    size_t removedComponents = 0; // holes in `components` since its last sweep
     bool inRoutineStep = false;
 };
 

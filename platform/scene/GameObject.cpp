@@ -42,8 +42,10 @@ GameObject& GameObject::CreateChild(std::string childName) {
 }
 
 std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
-    auto it = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == child; });
-    if (it == children.end()) return nullptr;
+    // From the back: what goes is most often what came last (a piece beside a tall tower).
+    auto back = std::find_if(children.rbegin(), children.rend(), [&](const auto& c) { return c.get() == child; });
+    if (back == children.rend()) return nullptr;
+    auto it = std::next(back).base();
     std::unique_ptr<GameObject> owned = std::move(*it);
     children.erase(it);
     return owned;
@@ -76,6 +78,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         scene->roots.push_back(std::move(self));
     }
+    xform.Changed();
+    GetEngine().HierarchyChanged();
     if (worldPositionStays) {
         xform.SetPosition(worldPos);
         xform.SetRotation(worldRot);

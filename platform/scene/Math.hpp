@@ -27,5 +27,8 @@ Vector3 EulerFromQuaternion(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 
 inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+inline Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 } // namespace vorlix

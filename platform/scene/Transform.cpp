@@ -11,14 +11,34 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::Changed() {
+    if (worldDirty) return;
+    worldDirty = true;
+    ++worldVersion;
+    if (watcher) watcher->Changed();
+    for (size_t i = 0; i < owner->ChildCount(); ++i) owner->GetChild(i)->transform().Changed();
+}
+
+void Transform::refreshWorld() const {
+    const Transform* p = Parent();
+    worldMatrix = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldDirty = false;
+    inverseDirty = true;
+}
+
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation = glm::normalize(q);
+    const Quaternion normalised = glm::normalize(q);
+    if (normalised == localRotation) return;
+    localRotation = normalised;
     localEuler = EulerFromQuaternion(localRotation);
+    Changed();
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    if (degrees == localEuler) return;
     localEuler = degrees;
     localRotation = QuaternionFromEuler(degrees);
+    Changed();
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -27,21 +47,28 @@ Matrix4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const {
-    const Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    if (worldDirty) refreshWorld();
+    return worldMatrix;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Matrix4& Transform::WorldToLocalMatrix() const {
+    const Matrix4& m = LocalToWorldMatrix();
+    if (inverseDirty) {
+        inverseWorld = glm::inverse(m);
+        inverseDirty = false;
+    }
+    return inverseWorld;
+}
 
 Vector3 Transform::Position() const {
     const Transform* p = Parent();
     return p ? Vector3(p->LocalToWorldMatrix() * Vector4(localPosition, 1.0f)) : localPosition;
 }
 
-void Transform::SetPosition(const Vector3& world) {
+void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* p = Parent();
-    localPosition = p ? Vector3(p->WorldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+    SetLocalPosition(p ? Vector3(p->WorldToLocalMatrix() * Vector4(worldPosition, 1.0f)) : worldPosition);
 }
 
 Quaternion Transform::Rotation() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/scene/Math.hpp"
+#include "platform/scene/Watched.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace vorlix {
@@ -9,7 +11,8 @@ namespace vorlix {
 class GameObject;
 
 /// Position, rotation and scale of a scene object relative to its parent. Part of every
-/// GameObject; world values are derived through the parent chain on demand.
+/// GameObject; world values are derived through the parent chain on demand, and the world
+/// matrix is kept until this transform, an ancestor or the parent changes.
 class Transform {
 public:
     explicit Transform(GameObject& ownerObject) : owner(&ownerObject) {}
@@ -20,9 +23,17 @@ public:
     Transform* Parent() const;
 
     const Vector3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vector3& p) { localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        if (p == localPosition) return;
+        localPosition = p;
+        Changed();
+    }
     const Vector3& LocalScale() const { return localScale; }
-    void SetLocalScale(const Vector3& s) { localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        if (s == localScale) return;
+        localScale = s;
+        Changed();
+    }
     const Quaternion& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const Quaternion& q);
     /// Euler angles in degrees (z, then x, then y), as last set or derived from the rotation.
@@ -38,8 +49,8 @@ public:
     Vector3 LossyScale() const;
 
     Matrix4 LocalMatrix() const;
-    Matrix4 LocalToWorldMatrix() const;
-    Matrix4 WorldToLocalMatrix() const;
+    const Matrix4& LocalToWorldMatrix() const;
+    const Matrix4& WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
@@ -55,12 +66,37 @@ public:
     /// A descendant by slash-separated path of names ("3d/tower"), or null.
     Transform* Find(std::string_view path) const;
 
+    /// Changes whenever this transform's place in the world does (its own change, an ancestor's,
+    /// a new parent), and only then: whoever keeps something derived from it (bounds, a physics
+    /// body) compares this with the value it saw instead of comparing the values themselves.
+    std::uint64_t WorldVersion() const {
+        if (worldDirty) refreshWorld();
+        return worldVersion;
+    }
+    /// This transform and its whole subtree moved in the world (called by the setters, and by
+    /// GameObject when the parent changes).
+    void Changed();
+    /// Told when this transform moves in the world after WorldVersion() or LocalToWorldMatrix()
+    /// was last read (one watcher at a time: the physics world's body of the object).
+    void SetWatcher(ChangeWatcher* w) { watcher = w; }
+    ChangeWatcher* Watcher() const { return watcher; }
+
 private:
+    void refreshWorld() const;
+
     GameObject* owner;
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localEuler{0, 0, 0};
     Vector3 localScale{1, 1, 1};
+    mutable Matrix4 worldMatrix{1.0f};
+    // Set while `world` is stale; a subtree below a stale transform is stale too, so marking
+    // stops at the first one already marked.
+    mutable bool worldDirty = true;
+    mutable Matrix4 inverseWorld{1.0f};
+    mutable bool inverseDirty = true;
+    std::uint64_t worldVersion = 0;
+    ChangeWatcher* watcher = nullptr;
 };
 
 } // namespace vorlix

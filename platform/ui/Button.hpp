@@ -12,6 +12,7 @@ namespace vorlix {
 /// 0.95 and slightly darker; disabled look: half transparent.
 class Button : public Component {
 public:
+    Button() : Component(EngineKind::Button) {}
     using Handler = std::function<void()>;
 
     bool IsInteractable() const { return interactable; }
@@ -24,6 +25,9 @@ public:
     bool IsPressable() const;
 
     bool pressedLook = false; ///< set by input while a press is held
+    /// Its face stays opaque while it is not interactable: the control shows its disabled look
+    /// itself (muted colours), where see-through would let what lies behind show through.
+    bool DrawsOwnDisabledLook = false;
 
 private:
     bool interactable = true;
@@ -33,6 +37,7 @@ private:
 /// A full-screen (or any rectangle) area that turns taps into calls, behind the buttons.
 class TapArea : public Component {
 public:
+    TapArea() : Component(EngineKind::TapArea) {}
     std::function<void()> OnTap;
 };
 

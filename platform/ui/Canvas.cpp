@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.hpp"
 
 #include "platform/render/Camera.hpp"
+#include "platform/scene/Engine.hpp"
 
 namespace vorlix {
 
@@ -12,6 +13,10 @@ Vector2 Canvas::Size() {
     if (w * REFERENCE_HEIGHT <= h * REFERENCE_WIDTH) return {REFERENCE_WIDTH, REFERENCE_WIDTH * h / w};
     return {REFERENCE_HEIGHT * w / h, REFERENCE_HEIGHT};
 }
+
+void Canvas::OnEnable() { GetEngine().Active<Canvas>().Add(*this); }
+
+void Canvas::OnDisable() { GetEngine().Active<Canvas>().Remove(*this); }
 
 float Canvas::ScaleFactor() { return static_cast<float>(Screen::Width()) / Size().x; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace vorlix {
@@ -23,12 +24,22 @@ public:
     static Vector2 Size();
     /// Screen pixels per reference unit.
     static float ScaleFactor();
+
+protected:
+    /// Lists it with the engine's active Canvass while it is active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ActiveList<Canvas>;
+    size_t activeSlot = 0;
 };
 
 /// Multiplies the alpha of everything below it; at alpha 0 (or with BlocksRaycasts off)
 /// its subtree also takes no taps. Interactable false makes buttons below it refuse presses.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(EngineKind::CanvasGroup) {}
     float Alpha = 1;
     bool Interactable = true;
     bool BlocksRaycasts = true;

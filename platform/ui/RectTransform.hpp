@@ -24,6 +24,7 @@ Rect TransformedBounds(const Matrix4& m, const Rect& r);
 /// to the parent's pivot), so transform positions of UI objects are canvas units.
 class RectTransform : public Component {
 public:
+    RectTransform() : Component(EngineKind::RectTransform) {}
     Vector2 AnchorMin{0.5f, 0.5f};
     Vector2 AnchorMax{0.5f, 0.5f};
     Vector2 Pivot{0.5f, 0.5f};

@@ -8,6 +8,7 @@ namespace vorlix {
 /// and the mouse wheel, clipped to the viewport.
 class ScrollRect : public Component {
 public:
+    ScrollRect() : Component(EngineKind::ScrollRect) {}
     RectTransform* Content = nullptr;
     RectTransform* Viewport = nullptr;
     bool Horizontal = true;

@@ -29,47 +29,61 @@ struct Parts {
     ScrollRect* scroll = nullptr;
 };
 
-// One pass over the components instead of a lookup per kind.
+// One pass over the components instead of a lookup per kind; their kind tags, not casts.
 Parts partsOf(const GameObject& object) {
     Parts p;
     for (const auto& c : object.Components()) {
         Component* raw = c.get();
-        if (!p.rect) {
-            if (auto* r = dynamic_cast<RectTransform*>(raw)) {
-                p.rect = r;
-                continue;
-            }
+        const Component::EngineKind kind = raw->Kind();
+        if (kind == Component::EngineKind::Other) continue;
+        if (kind == Component::EngineKind::RectTransform) {
+            if (!p.rect) p.rect = static_cast<RectTransform*>(raw);
+            continue;
         }
         if (!raw->Enabled()) continue;
-        if (!p.graphic) {
-            if (auto* g = dynamic_cast<Graphic*>(raw)) {
-                p.graphic = g;
-                continue;
-            }
-        }
-        if (!p.group) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(raw)) {
-                p.group = g;
-                continue;
-            }
-        }
-        if (!p.button) {
-            if (auto* b = dynamic_cast<Button*>(raw)) {
-                p.button = b;
-                continue;
-            }
-        }
-        if (!p.tapArea) {
-            if (auto* t = dynamic_cast<TapArea*>(raw)) {
-                p.tapArea = t;
-                continue;
-            }
-        }
-        if (!p.scroll) {
-            if (auto* s = dynamic_cast<ScrollRect*>(raw)) p.scroll = s;
+        switch (kind) {
+        case Component::EngineKind::Graphic:
+            if (!p.graphic) p.graphic = static_cast<Graphic*>(raw);
+            break;
+        case Component::EngineKind::CanvasGroup:
+            if (!p.group) p.group = static_cast<CanvasGroup*>(raw);
+            break;
+        case Component::EngineKind::Button:
+            if (!p.button) p.button = static_cast<Button*>(raw);
+            break;
+        case Component::EngineKind::TapArea:
+            if (!p.tapArea) p.tapArea = static_cast<TapArea*>(raw);
+            break;
+        case Component::EngineKind::ScrollRect:
+            if (!p.scroll) p.scroll = static_cast<ScrollRect*>(raw);
+            break;
+        default:
+            break;
         }
     }
     return p;
+}
+
+// Where an object stands in the scenes' depth-first order: its scene, then the index of each
+// ancestor among its siblings, from the root down.
+void treePosition(const Engine& engine, const GameObject& object, std::vector<std::size_t>& out) {
+    out.clear();
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const GameObject* parent = o->Parent();
+        std::size_t index = 0;
+        if (parent) {
+            while (index < parent->ChildCount() && parent->GetChild(index) != o) ++index;
+        } else {
+            const Scene& scene = o->GetScene();
+            while (index < scene.RootCount() && scene.GetRoot(index) != o) ++index;
+        }
+        out.push_back(index);
+    }
+    const auto& scenes = engine.LoadedScenes();
+    std::size_t sceneIndex = 0;
+    while (sceneIndex < scenes.size() && scenes[sceneIndex].get() != &object.GetScene()) ++sceneIndex;
+    out.push_back(sceneIndex);
+    std::reverse(out.begin(), out.end());
 }
 } // namespace
 
@@ -79,12 +93,55 @@ void UiSystem::ObjectDestroyed(GameObject&) {
     scrollRects.clear();
 }
 
+void UiSystem::orderCanvases(Engine& engine) {
+    const ActiveList<Canvas>& listed = engine.Active<Canvas>();
+    if (listed.Version() == canvasListVersion && engine.HierarchyVersion() == hierarchyVersion &&
+        engine.LoadedScenes().size() == sceneCount) {
+        return;
+    }
+    canvasListVersion = listed.Version();
+    hierarchyVersion = engine.HierarchyVersion();
+    sceneCount = engine.LoadedScenes().size();
+    ordered.clear();
+    for (Canvas* canvas : listed.Items()) {
+        ordered.push_back({canvas, {}});
+        treePosition(engine, canvas->gameObject(), ordered.back().position);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const OrderedCanvas& a, const OrderedCanvas& b) { return a.position < b.position; });
+    // A canvas inside another's tree is part of that one's drawing, not one of its own.
+    std::erase_if(ordered, [](const OrderedCanvas& c) {
+        for (const GameObject* o = c.canvas->gameObject().Parent(); o; o = o->Parent()) {
+            if (const auto* outer = o->GetComponent<Canvas>(); outer && outer->IsActiveAndEnabled()) return true;
+        }
+        return false;
+    });
+}
+
 void UiSystem::Refresh(Engine& engine) {
     canvases.clear();
     elements.clear();
     scrollRects.clear();
-    for (const auto& scene : engine.LoadedScenes()) {
-        for (size_t i = 0; i < scene->RootCount(); ++i) findCanvases(*scene->GetRoot(i));
+    orderCanvases(engine);
+    for (const OrderedCanvas& c : ordered) {
+        GameObject& object = c.canvas->gameObject();
+        if (object.IsDestroyRequested()) continue;
+        UiLayout::LayoutCanvas(object);
+        UiCanvas entry;
+        entry.root = &object;
+        entry.canvas = c.canvas;
+        entry.layer = c.canvas->Overlay      ? CanvasLayer::Overlay
+                      : c.canvas->Background ? CanvasLayer::Background
+                                             : CanvasLayer::Ui;
+        entry.sortOrder = c.canvas->SortOrder;
+        entry.sequence = static_cast<int>(canvases.size());
+        entry.first = elements.size();
+        canvases.push_back(entry);
+        const Rect whole = UiLayout::CanvasRect();
+        const Matrix4 rootToCanvas = glm::translate(Matrix4(1.0f), Vector3(-whole.x, -whole.y, 0));
+        viewports.clear();
+        walk(object, rootToCanvas, whole, WalkState{}, entry.sequence);
+        canvases.back().count = elements.size() - canvases.back().first;
     }
     std::sort(canvases.begin(), canvases.end(), [](const UiCanvas& a, const UiCanvas& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -97,29 +154,6 @@ void UiSystem::Refresh(Engine& engine) {
             elements[e].canvas = static_cast<int>(ci);
         }
     }
-}
-
-void UiSystem::findCanvases(GameObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
-    if (auto* canvas = object.GetComponent<Canvas>()) {
-        if (!canvas->Enabled()) return;
-        UiLayout::LayoutCanvas(object);
-        UiCanvas entry;
-        entry.root = &object;
-        entry.canvas = canvas;
-        entry.layer = canvas->Overlay ? CanvasLayer::Overlay : canvas->Background ? CanvasLayer::Background : CanvasLayer::Ui;
-        entry.sortOrder = canvas->SortOrder;
-        entry.sequence = static_cast<int>(canvases.size());
-        entry.first = elements.size();
-        canvases.push_back(entry);
-        const Rect whole = UiLayout::CanvasRect();
-        const Matrix4 rootToCanvas = glm::translate(Matrix4(1.0f), Vector3(-whole.x, -whole.y, 0));
-        viewports.clear();
-        walk(object, rootToCanvas, whole, WalkState{}, entry.sequence);
-        canvases.back().count = elements.size() - canvases.back().first;
-        return;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) findCanvases(*object.GetChild(i));
 }
 
 void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& inherited, WalkState state,
@@ -159,7 +193,7 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
             e.color = parts.graphic->GetColor();
             if (parts.button) {
                 if (!parts.button->IsInteractable() || !state.interactable) {
-                    e.color.a *= DISABLED_ALPHA;
+                    if (!parts.button->DrawsOwnDisabledLook) e.color.a *= DISABLED_ALPHA;
                 } else if (pressed) {
                     e.color.r *= PRESSED_SHADE;
                     e.color.g *= PRESSED_SHADE;

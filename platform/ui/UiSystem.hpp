@@ -50,7 +50,8 @@ struct UiHit {
 
 /// Lays out every canvas and lists, in drawing order, what the canvases show; input hit-tests
 /// that list and the renderer draws it. Refreshed at the start of a frame (before input)
-/// and at its end (before drawing). A steady refresh allocates nothing.
+/// and at its end (before drawing), from the engine's list of active canvases: the world's
+/// objects are never walked. A steady refresh allocates nothing.
 class UiSystem : public Subsystem {
 public:
     void FrameStart(Engine& engine) override { Refresh(engine); }
@@ -89,13 +90,23 @@ private:
         Rect clip;
     };
 
-    void findCanvases(GameObject& object);
+    /// The listed canvases in the scenes' depth-first order, worked out again when the list, the
+    /// tree or the loaded scenes changed.
+    void orderCanvases(Engine& engine);
     void walk(GameObject& object, const Matrix4& parentToCanvas, const Rect& inherited, WalkState state, int canvasIndex);
 
     std::vector<UiCanvas> canvases;
     std::vector<UiElement> elements;
     std::vector<ScrollRect*> scrollRects;
     std::vector<const RectTransform*> viewports; // viewports of the scroll views being walked
+    struct OrderedCanvas {
+        Canvas* canvas;
+        std::vector<std::size_t> position;
+    };
+    std::vector<OrderedCanvas> ordered;
+    std::uint64_t canvasListVersion = ~std::uint64_t{0};
+    std::uint64_t hierarchyVersion = ~std::uint64_t{0};
+    std::size_t sceneCount = 0;
 };
 
 } // namespace vorlix

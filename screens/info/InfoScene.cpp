@@ -1,5 +1,7 @@
 #include "screens/info/InfoScene.hpp"
 
+#include "core/main/Main.hpp"
+
 namespace vorlix {
 
 void InfoScene::Init() {
@@ -7,7 +9,11 @@ void InfoScene::Init() {
     addListeners();
 }
 
-// Also when the screen was opened from the title: the information belongs to the settings.
-void InfoScene::CloseClicked() { GotoScene(SceneType::Settings, false); }
+// Back where the player came from: the title or the settings (the settings when unknown).
+void InfoScene::CloseClicked() {
+    const Main* main = Main::Instance();
+    const bool fromTitle = main && main->PreviousScene() == SceneType::Title;
+    GotoScene(fromTitle ? SceneType::Title : SceneType::Settings, false);
+}
 
 } // namespace vorlix

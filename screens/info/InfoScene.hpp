@@ -4,7 +4,8 @@
 
 namespace vorlix {
 
-/// Fixed information about the game with its links; closing always leads to the settings.
+/// Fixed information about the game with its links; closing returns to the screen that opened
+/// it (the title or the settings).
 class InfoScene : public VorlixScene {
 public:
     void Init() override;

@@ -29,8 +29,10 @@ void LocationButton::Init(const std::string& dark, const std::string& light, boo
     locationThumbnail = childComponent<Image>(gameObject(), THUMBNAIL_IMAGE_PATH);
     lockIcon = childComponent<Image>(gameObject(), LOCK_ICON_PATH);
     totalToUnlock = childComponent<Text>(gameObject(), TOTAL_TO_UNLOCK_PATH);
+    totalCaption = childComponent<Text>(gameObject(), TOTAL_CAPTION_PATH);
     if (lockIcon) UIColorManager::SetImageColor(lockIcon, lightColor);
     if (totalToUnlock) UIColorManager::SetTextColor(totalToUnlock, lightColor);
+    if (totalCaption) UIColorManager::SetTextColor(totalCaption, lightColor);
 
     updateLockedUI(isLocked);
     setBlockCountToUnlockText(blockCountToUnlock);
@@ -58,12 +60,12 @@ void LocationButton::setThumbnailAlpha(bool isLocked) {
 }
 
 void LocationButton::setBlockCountToUnlockText(int blockCountToUnlock) {
-    if (!totalToUnlock) return;
     if (blockCountToUnlock == 0) {
-        totalToUnlock->gameObject().SetActive(false);
+        if (totalToUnlock) totalToUnlock->gameObject().SetActive(false);
+        if (totalCaption) totalCaption->gameObject().SetActive(false);
         return;
     }
-    totalToUnlock->SetText(std::to_string(blockCountToUnlock));
+    if (totalToUnlock) totalToUnlock->SetText(std::to_string(blockCountToUnlock));
 }
 
 } // namespace vorlix

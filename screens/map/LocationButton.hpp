@@ -17,6 +17,9 @@ public:
     inline static const std::string THUMBNAIL_IMAGE_PATH = "thumbnail";
     inline static const std::string LOCK_ICON_PATH = "lock";
     inline static const std::string TOTAL_TO_UNLOCK_PATH = "total-to-unlock";
+    /// An optional child that names the unit under the total ("blocks in total"); it is
+    /// coloured, shown and hidden with the total.
+    inline static const std::string TOTAL_CAPTION_PATH = "total-caption";
     static constexpr float LOCKED_ALPHA = 0.25f;
     static constexpr float NORMAL_ALPHA = 1.0f;
 
@@ -36,6 +39,7 @@ private:
     Image* locationThumbnail = nullptr;
     Image* lockIcon = nullptr;
     Text* totalToUnlock = nullptr;
+    Text* totalCaption = nullptr;
     std::string darkColor;
     std::string lightColor;
 };

@@ -21,7 +21,11 @@ void MapScene::ChangeCurrentLocation(int index) {
     const auto& locations = data->Locations();
     // An index that names no location is a setup mistake; refuse it rather than store it.
     if (index < 0 || index >= static_cast<int>(locations.size())) return;
-    if (data->User().TotalCount < locations[index].blockCountToUnlock) return;
+    if (data->User().TotalCount < locations[index].blockCountToUnlock) {
+        // Locked: nothing changes, but the player learns what it takes.
+        if (mapUI) mapUI->ShowLockedLocation(index);
+        return;
+    }
 
     EventCenter::Instance().TriggerChangeCurrentLocation(index);
     if (subSceneUI) subSceneUI->Init(*data);

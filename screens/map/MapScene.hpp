@@ -7,7 +7,7 @@ namespace vorlix {
 class MapUI;
 
 /// The location map: picking an unlocked location makes it the current one and returns to
-/// the title; a locked one ignores the tap.
+/// the title; a tap on a locked one changes nothing but tells the total that unlocks it.
 class MapScene : public VorlixScene {
 public:
     void Init() override;

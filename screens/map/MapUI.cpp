@@ -1,6 +1,7 @@
 #include "screens/map/MapUI.hpp"
 
 #include "core/data/GameData.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -21,6 +22,17 @@ void MapUI::Init(GameData& gameData) {
 }
 
 void MapUI::ChangeCurrentLocation() { initLocationButtons(); }
+
+void MapUI::ShowLockedLocation(int index) {
+    if (!data || !Hint) return;
+    const auto& locations = data->Locations();
+    if (index < 0 || index >= static_cast<int>(locations.size())) return;
+    const LocationInfo& location = locations[static_cast<size_t>(index)];
+    const int missing = location.blockCountToUnlock - data->User().TotalCount;
+    Hint->SetText(location.name + " opens at " + std::to_string(location.blockCountToUnlock) +
+                  " blocks in total: " + std::to_string(missing) + " more to go");
+    if (auto* animator = Hint->GetComponent<Animator>()) animator->Play(LOCKED_HINT_STATE);
+}
 
 void MapUI::updateTotalCount() {
     if (TotalCount && data) TotalCount->SetText(std::to_string(data->User().TotalCount));

@@ -1,23 +1,27 @@
 #include "screens/shop/ShopItem.hpp"
 
 #include "core/events/EventCenter.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphic.hpp"
 
 namespace vorlix {
 
 namespace {
-template <class G>
-void setAlpha(G* graphic, float alpha) {
-    if (!graphic) return;
-    Color color = graphic->GetColor();
-    color.a = alpha;
-    graphic->SetColor(color);
+Color muted(Color face) {
+    const float grey = 0.299f * face.r + 0.587f * face.g + 0.114f * face.b;
+    Color c = Lerp(face, Color{grey, grey, grey, face.a}, ShopItem::DISABLED_GREY);
+    return {c.r * ShopItem::DISABLED_DARKEN, c.g * ShopItem::DISABLED_DARKEN, c.b * ShopItem::DISABLED_DARKEN, 1};
 }
 } // namespace
 
 void ShopItem::Init(int gemCount) {
     button = GetComponent<Button>();
+    if (button) button->DrawsOwnDisabledLook = true;
+    themedColors.clear();
+    for (const Image* image : Images) themedColors.push_back(image ? image->GetColor() : Color::White());
+    for (const Text* text : Texts) themedColors.push_back(text ? text->GetColor() : Color::White());
+    if (Face) themedFace = Face->GetColor();
     updateInteractable(gemCount);
 }
 
@@ -25,6 +29,10 @@ void ShopItem::UpdateInteractable(int gemCount) { updateInteractable(gemCount); 
 
 void ShopItem::Clicked() {
     if (button && button->IsInteractable()) EventCenter::Instance().TriggerShopTransaction(Type, Quantity, Price);
+}
+
+void ShopItem::ShowBought() {
+    if (auto* animator = GetComponent<Animator>()) animator->Play(BOUGHT_STATE);
 }
 
 void ShopItem::updateInteractable(int gemCount) {
@@ -35,8 +43,19 @@ void ShopItem::updateInteractable(int gemCount) {
 void ShopItem::updateImageAndTextAlphas() {
     const bool interactable = button && button->IsInteractable();
     const float alpha = interactable ? ENABLED_ALPHA : DISABLED_ALPHA;
-    for (Image* image : Images) setAlpha(image, alpha);
-    for (Text* text : Texts) setAlpha(text, alpha);
+    const Color face = interactable ? themedFace : muted(themedFace);
+    if (Face) Face->SetColor(face);
+    size_t i = 0;
+    auto paint = [&](Graphic* graphic) {
+        const Color themed = i < themedColors.size() ? themedColors[i] : Color::White();
+        ++i;
+        if (!graphic) return;
+        Color color = interactable ? themed : Lerp(themed, face, DISABLED_SINK);
+        color.a = alpha;
+        graphic->SetColor(color);
+    };
+    for (Image* image : Images) paint(image);
+    for (Text* text : Texts) paint(text);
 }
 
 } // namespace vorlix

@@ -3,6 +3,8 @@
 #include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
+#include "core/data/UserData.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -17,6 +19,7 @@ void ShopScene::Init() {
     addListeners();
     if (data) gemCount = data->User().GemCount;
     updateGemCount();
+    updateStock();
     initItems();
 
     Main* main = Main::Instance();
@@ -44,6 +47,36 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     case ShopItemType::SLOW_SPEED: eventCenter->TriggerUpdateSlowSpeedCount(quantity); break;
     case ShopItemType::INCREASE_SIZE: eventCenter->TriggerUpdateIncreaseSizeCount(quantity); break;
     case ShopItemType::PRECISION: eventCenter->TriggerUpdatePrecisionCount(quantity); break;
+    }
+    updateStock();
+    showBought(type, quantity, price);
+}
+
+void ShopScene::updateStock() {
+    if (!data) return;
+    const UserData& user = data->User();
+    const std::array<int, 3> stock{user.SlowSpeedCount, user.IncreaseSizeCount, user.PrecisionCount};
+    for (size_t i = 0; i < StockTexts.size(); ++i) {
+        if (StockTexts[i]) StockTexts[i]->SetText(std::to_string(stock[i]));
+    }
+}
+
+void ShopScene::showBought(ShopItemType type, int quantity, int price) {
+    for (ShopItem* item : Items) {
+        if (item && item->Type == type && item->Quantity == quantity && item->Price == price) {
+            item->ShowBought();
+            break;
+        }
+    }
+    auto play = [](Component* label) {
+        if (!label) return;
+        if (auto* animator = label->GetComponent<Animator>()) animator->Play(BOUGHT_STATE);
+    };
+    play(GemCountText);
+    const auto index = static_cast<size_t>(type);
+    if (index < GainTexts.size() && GainTexts[index]) {
+        GainTexts[index]->SetText("+" + std::to_string(quantity));
+        play(GainTexts[index]);
     }
 }
 

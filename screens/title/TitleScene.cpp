@@ -32,6 +32,11 @@ void TitleScene::Init() {
     }
 }
 
+void TitleScene::GotoScene(SceneType scene, bool isFadedOut) {
+    if (Main* controller = Main::Instance()) controller->FadeOutSound(SoundType::TITLE, TITLE_MUSIC_FADE);
+    VorlixScene::GotoScene(scene, isFadedOut);
+}
+
 void TitleScene::StartClicked() { GotoScene(SceneType::Level, false); }
 
 void TitleScene::SettingsClicked() { GotoScene(SceneType::Settings, false); }

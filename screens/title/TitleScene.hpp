@@ -13,6 +13,9 @@ class TitleUI;
 /// presentation, including the one-time prompts, is the TitleUI on the same object.
 class TitleScene : public VorlixScene {
 public:
+    /// Seconds over which the title music fades out once the title is left.
+    static constexpr float TITLE_MUSIC_FADE = 0.8f;
+
     /// Hands the controller's IsJustStarted to the TitleUI, then clears it and plays the
     /// title music, so both belong to the first title after start-up only.
     void Init() override;
@@ -27,6 +30,10 @@ public:
 
     /// Hides the rate call once the player has followed the "rate" link.
     void OnOpenLink(const std::string& type);
+
+    /// Leaves the title; its music, if it still plays, fades out rather than following the
+    /// player into the next screen.
+    void GotoScene(SceneType scene, bool isFadedOut) override;
 
 protected:
     void Start() override;

@@ -47,11 +47,11 @@ TEST_F(ContinueAdTest, ARewardResumesTheLevelAfterThreeTwoOne) {
     ads->Close(CONTINUE);
     StepSeconds(0.05);
     EXPECT_EQ(Screen(), SceneType::Level);
-    EXPECT_TRUE(Shown("TimerCountdown"));
+    EXPECT_TRUE(Shown("ContinueCountdown"));
     EXPECT_FALSE(Shown("ContinueAd"));
     EXPECT_EQ(Level()->FindInDescendants(CONTINUE), nullptr) << "the used placement object is gone";
     StepSeconds(3.0);
-    EXPECT_FALSE(Shown("TimerCountdown"));
+    EXPECT_FALSE(Shown("ContinueCountdown"));
     EXPECT_NE(Tower().Moving, nullptr) << "a new block slides";
     EXPECT_EQ(Blocks().Count(), count);
     EXPECT_EQ(Screen(), SceneType::Level);
@@ -103,7 +103,7 @@ TEST_F(ContinueAdTest, AContinueAdvertThePlayerClicksThroughStillContinuesWhenIt
     ads->Reward(CONTINUE, 10);
     ads->Close(CONTINUE);
     StepSeconds(0.05);
-    EXPECT_TRUE(Shown("TimerCountdown"));
+    EXPECT_TRUE(Shown("ContinueCountdown"));
     StepSeconds(3.0);
     EXPECT_NE(Tower().Moving, nullptr);
     EXPECT_EQ(Screen(), SceneType::Level);

@@ -86,6 +86,36 @@ TEST_F(DrawingTest, AHalfTransparentTintedImageBlendsWithWhatIsUnderIt) {
     EXPECT_EQ(frame.AtCanvas({100, 100}), (Frame::Pixel{0, 0, 255}));
 }
 
+// The backdrop's layers are composed once and copied each frame: the copy must follow every
+// change of a layer, and a layer created after the composition.
+TEST_F(DrawingTest, TheComposedBackdropFollowsItsLayersPicturesColoursAndNewLayers) {
+    GameObject& backdrop = MakeCanvas("Backdrop", 0, true);
+    Image& sky = MakeImage(backdrop, "Sky", {0, 0, 1080, 1920}, Color::White());
+    sky.SetSprite(solidPicture(200, 0, 0));
+    Image& veil = MakeImage(backdrop, "Veil", {0, 0, 540, 1920}, {0, 0, 1, 0.5f});
+    EXPECT_EQ(Draw().AtCanvas({800, 900}), (Frame::Pixel{200, 0, 0})) << "drawn as it is at first";
+    // Composed once it held still, and copied from then on: every frame must show the change.
+    Step(4);
+    EXPECT_EQ(Draw().AtCanvas({800, 900}), (Frame::Pixel{200, 0, 0})) << "the copy of the same layers";
+    const Frame::Pixel veiled = Draw().AtCanvas({200, 900});
+
+    sky.SetSprite(solidPicture(0, 160, 0));
+    Frame frame = Draw();
+    EXPECT_EQ(frame.AtCanvas({800, 900}), (Frame::Pixel{0, 160, 0}));
+    EXPECT_NEAR(frame.AtCanvas({200, 900}).b, 128, 2) << "the veil still covers the left half";
+    EXPECT_NEAR(frame.AtCanvas({200, 900}).g, 80, 2);
+    EXPECT_NEAR(veiled.r, 100, 2);
+
+    veil.SetColor({0, 0, 1, 1});
+    EXPECT_EQ(Draw().AtCanvas({200, 900}), (Frame::Pixel{0, 0, 255}));
+    MakeImage(backdrop, "Strip", {0, 0, 1080, 100}, {1, 1, 0, 1});
+    EXPECT_EQ(Draw().AtCanvas({800, 50}), (Frame::Pixel{255, 255, 0}));
+    veil.gameObject().SetActive(false);
+    EXPECT_EQ(Draw().AtCanvas({200, 900}), (Frame::Pixel{0, 160, 0}));
+    Step(4);
+    EXPECT_EQ(Draw().AtCanvas({200, 900}), (Frame::Pixel{0, 160, 0}));
+}
+
 TEST_F(DrawingTest, ACanvasGroupAtAlphaZeroHidesAndBlocksNothing) {
     GameObject& canvas = MakeCanvas("Canvas");
     Image& under = MakeImage(canvas, "Under", {340, 860, 400, 200}, {0, 1, 0, 1});

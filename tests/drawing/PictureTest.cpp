@@ -5,11 +5,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace vorlix {
 namespace {
@@ -46,6 +49,76 @@ protected:
     fs::path root;
     fs::path previous;
 };
+
+// A PNG of any kind libpng writes: `samples` are the file's own samples, row after row.
+void writeRawPng(const fs::path& file, int w, int h, int colourType, int depth, bool interlaced,
+                 const std::vector<std::uint8_t>& samples, const std::vector<png_color>& palette = {},
+                 const std::vector<png_byte>& paletteAlpha = {}) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, w, h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!paletteAlpha.empty()) png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    const size_t row = samples.size() / static_cast<size_t>(h);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < h; ++y) rows.push_back(const_cast<png_bytep>(samples.data() + row * static_cast<size_t>(y)));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
+// Pictures are read a band of rows at a time: every kind of PNG must come out as the same
+// RGBA, at full size and reduced, and interlaced ones (read whole) too.
+TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
+    struct Case {
+        const char* name;
+        int colourType;
+        int depth;
+        bool interlaced;
+        std::vector<std::uint8_t> samples; // 2 x 2
+        std::vector<std::uint8_t> rgba;
+    };
+    const std::vector<png_color> palette{{255, 0, 0}, {0, 0, 255}};
+    const std::vector<Case> cases = {
+        {"rgb", PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3},
+         {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 1, 2, 3, 255}},
+        {"rgba", PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, {0, 100, 200, 255},
+         {0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 255, 255, 255, 255}},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, {0xAB, 0, 0xCD, 0, 0xEF, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0},
+         {0xAB, 0xCD, 0xEF, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0},
+         {255, 0, 0, 128, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 128}},
+        {"interlaced", PNG_COLOR_TYPE_RGBA, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("ui/") + c.name;
+        writeRawPng(root / (path + ".png"), 2, 2, c.colourType, c.depth, c.interlaced, c.samples,
+                    c.colourType == PNG_COLOR_TYPE_PALETTE ? palette : std::vector<png_color>{},
+                    c.colourType == PNG_COLOR_TYPE_PALETTE ? std::vector<png_byte>{128} : std::vector<png_byte>{});
+        const PicturePtr picture = Picture::Load(path);
+        ASSERT_NE(picture, nullptr) << c.name;
+        // Reduced for a screen a quarter its size: one pixel, the average of the four.
+        Screen::SetSize(1, 1);
+        Picture::Upload upload;
+        ASSERT_TRUE(picture->TakeUpload(upload, true, true)) << c.name;
+        ASSERT_EQ(upload.rgba.size(), 4u) << c.name;
+        for (int channel = 0; channel < 4; ++channel) {
+            const int sum = c.rgba[channel] + c.rgba[4 + channel] + c.rgba[8 + channel] + c.rgba[12 + channel];
+            EXPECT_EQ(upload.rgba[channel], (sum + 2) / 4) << c.name << " channel " << channel;
+        }
+        Screen::SetSize(540, 960);
+        EXPECT_EQ(picture->Pixels(), c.rgba) << c.name << " at full size";
+    }
+}
 
 TEST_F(PictureTest, LoadingReadsTheSizeAndAPathThatNamesNoPictureGivesNone) {
     WritePng("ui/icon.png", 64, 32, 0, 0, 64, 32);

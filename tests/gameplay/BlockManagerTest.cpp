@@ -445,3 +445,56 @@ TEST_F(BlockManagerTest, LandedBlocksStayPutWhileCutPiecesFallAwayAndVanish) {
         EXPECT_EQ(Remainder(name), nullptr) << name << ": cut pieces remove themselves after their first contact";
     }
 }
+
+TEST_F(BlockManagerTest, LandingAtOnceBuildsTheTowerThatMatchesOneByOneWouldAfterTheirLowering) {
+    const int count = 6;
+    StartLevel();
+    for (int i = 0; i < count; ++i) {
+        StopAtOffset(0);
+        Step(10); // each lowering finishes
+    }
+    std::vector<Vector3> played;
+    for (size_t i = 0; i < towerObject->ChildCount(); ++i) played.push_back(towerObject->GetChild(i)->transform().Position());
+    const bool leftAfterPlay = MovingOnLeft();
+    GameObject* playedMoving = &MovingBlock()->gameObject(); // not part of a tower, so Init leaves it
+
+    StartLevel(); // a new tower replaces this one at the end of the frame
+    Step();
+    const size_t soundsBefore = sounds.size();
+    manager->LandAtOnce(count);
+    EXPECT_EQ(manager->Count(), count);
+    EXPECT_EQ(MovingOnLeft(), leftAfterPlay) << "the next block slides on the track that follows";
+    std::vector<Vector3> atOnce;
+    for (size_t i = 0; i < towerObject->ChildCount(); ++i) {
+        GameObject* child = towerObject->GetChild(i);
+        if (child != playedMoving && !child->IsDestroyRequested()) atOnce.push_back(child->transform().Position());
+    }
+    ASSERT_EQ(atOnce.size(), played.size());
+    // The foundation and the landed blocks; the moving block last, which slid on meanwhile in play.
+    for (size_t i = 0; i + 1 < played.size(); ++i) EXPECT_THAT(atOnce[i], IsNear(played[i])) << i;
+    EXPECT_FLOAT_EQ(atOnce.back().y, played.back().y);
+    EXPECT_EQ(sounds.size(), soundsBefore) << "it plays no sounds";
+}
+
+TEST_F(BlockManagerTest, LandedBlocksBelowTheFloorLeaveThePhysicsWorldAndTheRestStay) {
+    StartLevel();
+    manager->LandAtOnce(30);
+    Step();
+    int outOfWorld = 0;
+    for (size_t i = 0; i < towerObject->ChildCount(); ++i) {
+        GameObject* block = towerObject->GetChild(i);
+        if (block->IsDestroyRequested() || block == &MovingBlock()->gameObject()) continue;
+        const auto* collider = block->GetComponent<BoxCollider>();
+        const float blockTop = block->transform().Position().y + collider->Center.Get().y + collider->Size.Get().y * 0.5f;
+        // The floor's top is at FLOOR_Y + 10.
+        EXPECT_EQ(physics->HasBody(*block), blockTop >= FLOOR_Y + 10) << block->Name() << " top " << blockTop;
+        outOfWorld += !physics->HasBody(*block);
+    }
+    EXPECT_EQ(outOfWorld, 17) << "the foundation and block0 to block15";
+    ASSERT_TRUE(physics->HasBody(*LiveChild("block16")));
+    StopAtOffset(0);
+    StepSeconds(0.5);
+    EXPECT_EQ(manager->Count(), 31) << "play goes on";
+    EXPECT_FALSE(physics->HasBody(*LiveChild("block16"))) << "one more step down the tower";
+    EXPECT_TRUE(physics->HasBody(*LiveChild("block17")));
+}

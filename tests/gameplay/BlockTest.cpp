@@ -34,7 +34,7 @@ protected:
         return Now();
     }
 
-    float ColliderX(const Block& block) const { return block.GetComponent<BoxCollider>()->Size.x; }
+    float ColliderX(const Block& block) const { return block.GetComponent<BoxCollider>()->Size.Get().x; }
 };
 
 } // namespace
@@ -48,7 +48,7 @@ TEST_F(BlockTest, SetScaleSizesTheColliderToTheModelEveryTime) {
     block.SetScale({0.5f, 1, 1});
     EXPECT_EQ(block.ModelScale(), Vector3(0.5f, 1, 1));
     EXPECT_FLOAT_EQ(ColliderX(block), 100.0f);
-    EXPECT_FLOAT_EQ(block.GetComponent<BoxCollider>()->Size.z, 200.0f);
+    EXPECT_FLOAT_EQ(block.GetComponent<BoxCollider>()->Size.Get().z, 200.0f);
     block.SetScale({1, 1, 0.25f});
     EXPECT_EQ(block.GetComponent<BoxCollider>()->Size, Vector3(200, 21, 50));
 }

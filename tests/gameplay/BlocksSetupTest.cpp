@@ -93,7 +93,7 @@ TEST_F(BlocksSetupTest, EveryFoundationIsATallerPlinthTopFlushWithABlock) {
         EXPECT_GT(bounds.size.y, content::BLOCK_HEIGHT);
         EXPECT_FLOAT_EQ(bounds.Max().y, content::BLOCK_HEIGHT * 0.5f) << "its top is a block's top";
         EXPECT_EQ(bounds.size.x, 200.0f);
-        EXPECT_FLOAT_EQ(collider->Center.y + collider->Size.y * 0.5f, content::BLOCK_HEIGHT * 0.5f);
+        EXPECT_FLOAT_EQ(collider->Center.Get().y + collider->Size.Get().y * 0.5f, content::BLOCK_HEIGHT * 0.5f);
         EXPECT_EQ(collider->Size, bounds.size);
     }
 }

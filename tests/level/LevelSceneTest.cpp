@@ -1,12 +1,19 @@
 #include "LevelFixture.hpp"
 
 #include "ads/AdScene.hpp"
+#include "content/BlocksSetup.hpp"
 #include "core/types/AdType.hpp"
+#include "gameplay/camera/TowerFraming.hpp"
+#include "gameplay/effects/SliderShadow.hpp"
+#include "gameplay/effects/StopEffects.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Button.hpp"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <functional>
 
 namespace vorlix::test {
 namespace {
@@ -154,23 +161,28 @@ TEST_F(LevelSceneTest, ASecondNewHighScoreAfterTheContinueIsReportedAgain) {
     EXPECT_EQ(TextOf(Ui().HighScore), "\u20222");
 }
 
-TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceWithTheSceneryCameraLoweredPerBlock) {
+TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceAndTheSceneryCameraTakesOverTheView) {
     StartGame(true);
     EnterLevel();
+    Camera* tower = CameraNamed("TowerCamera");
     Camera* scenery = CameraNamed("SceneryCamera");
+    ASSERT_NE(tower, nullptr);
     ASSERT_NE(scenery, nullptr);
-    const Vector3 before = scenery->transform().LocalPosition();
     PlayMatches(3);
+    const Vector3 play = tower->transform().Position();
     Miss();
 
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_FALSE(Shown("TowerCamera"));
     ASSERT_TRUE(Shown("SceneryCamera"));
-    const Vector3 after = scenery->transform().LocalPosition();
-    EXPECT_FLOAT_EQ(after.y, 1500.0f - 20.0f * 3);
-    EXPECT_FLOAT_EQ(after.x, before.x);
-    EXPECT_FLOAT_EQ(after.z, before.z);
+    EXPECT_EQ(Camera::Main(), scenery);
+    // It starts from the view of play, so nothing jumps.
+    EXPECT_NEAR(glm::distance(scenery->transform().Position(), play), 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(scenery->OrthographicSize, tower->OrthographicSize);
+    for (const char* powerUp : {"SlowSpeedButton", "IncreaseSizeButton", "PrecisionButton"}) {
+        EXPECT_FALSE(Shown(powerUp)) << powerUp << " goes with the end of the level";
+    }
 
     // Over: power-ups do nothing, a tap leaves.
     PressAllPowerUps();
@@ -181,12 +193,63 @@ TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceWithTheSceneryCameraLoweredPerBl
     EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter + 1);
 }
 
-TEST_F(LevelSceneTest, AnEmptyTowerPutsTheSceneryCameraAtItsTopHeight) {
-    StartGame(true);
-    EnterLevel();
-    Tap();
-    Miss();
-    EXPECT_FLOAT_EQ(CameraNamed("SceneryCamera")->transform().LocalPosition().y, 1500.0f);
+// The end of a level eases the camera out until the top and the foundation are both in view,
+// in the part of the screen the results leave free; a continue brings the view of play back.
+TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
+    struct Case {
+        bool isIOS;
+        int matches;
+    };
+    for (const Case c : {Case{true, 0}, Case{true, 40}, Case{false, 40}}) {
+        SCOPED_TRACE(std::string(c.isIOS ? "over at once" : "continue offer") + ", " + std::to_string(c.matches) +
+                     " blocks");
+        StartGame(c.isIOS);
+        EnterLevel();
+        Camera* tower = CameraNamed("TowerCamera");
+        const float playSize = tower->OrthographicSize;
+        const Vector3 playPosition = tower->transform().Position();
+        Tap();
+        Blocks().LandAtOnce(c.matches);
+        // The top and the bottom of the foundation, before anything has moved.
+        const Bounds built = Blocks().TowerBounds();
+        ASSERT_GE(built.size.y, content::FOUNDATION_HEIGHT) << "the foundation stands";
+        Miss();
+        StepSeconds(TowerFraming::EASE_SECONDS + 0.1);
+
+        Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_GE(camera->OrthographicSize, playSize) << "it only ever draws back";
+        const Rect area = Ui().TowerArea();
+        ASSERT_GT(area.height, 0.2f);
+        const Vector3 low = built.Min();
+        const Vector3 high = built.Max();
+        float top = 0, bottom = 1;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner{(i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z};
+            const Vector3 v = camera->WorldToViewportPoint(corner);
+            EXPECT_GE(v.x, area.x - 1e-3f);
+            EXPECT_LE(v.x, area.xMax() + 1e-3f);
+            EXPECT_GE(v.y, area.y - 1e-3f);
+            EXPECT_LE(v.y, area.yMax() + 1e-3f);
+            top = std::max(top, v.y);
+            bottom = std::min(bottom, v.y);
+        }
+        if (c.matches == 0) {
+            EXPECT_FLOAT_EQ(camera->OrthographicSize, playSize) << "a short tower is seen as closely as in play";
+        } else {
+            // Drawn back just so far: the tower fills most of the free height.
+            EXPECT_GT(camera->OrthographicSize, playSize);
+            EXPECT_GT(top - bottom, 0.6f * area.height);
+        }
+
+        if (!c.isIOS) {
+            ContinueWithReward();
+            StepSeconds(TowerFraming::EASE_SECONDS + 0.1);
+            EXPECT_NEAR(glm::distance(tower->transform().Position(), playPosition), 0.0f, 0.01f);
+            EXPECT_NEAR(tower->OrthographicSize, playSize, 1e-3f);
+        }
+        engine.reset();
+    }
 }
 
 TEST_F(LevelSceneTest, AnUnlockEndsTheLevelWithTheNewLocationAndItsPanelLeadsThere) {
@@ -324,13 +387,14 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
-    ASSERT_TRUE(Shown("TimerCountdown"));
+    ASSERT_TRUE(Shown("ContinueCountdown"));
+    EXPECT_FALSE(Shown("TimerCountdown")) << "the continue has a countdown of its own";
     EXPECT_FALSE(AnyPowerUpEnabled()) << "the 3-2-1 countdown: no block slides";
     PressAllPowerUps();
     Tap();
     StepSeconds(1.0);
     PressAllPowerUps();
-    EXPECT_EQ(TextOf(Ui().TimerCountdown), "2") << "the continue countdown, not slow speed's";
+    EXPECT_EQ(TextOf(Ui().ContinueCountdown), "2");
 
     const UserData after = Stored();
     EXPECT_EQ(after.SlowSpeedCount, before.SlowSpeedCount);
@@ -381,29 +445,30 @@ TEST_F(LevelSceneTest, TheContinueCountsDownThreeToOneBeforePlayGoesOn) {
     ContinueWithReward();
     std::vector<std::string> labels;
     for (int second = 0; second < 3; ++second) {
-        labels.push_back(Shown("TimerCountdown") ? TextOf(Ui().TimerCountdown) : "hidden");
+        labels.push_back(Shown("ContinueCountdown") ? TextOf(Ui().ContinueCountdown) : "hidden");
         EXPECT_EQ(Tower().Moving, nullptr);
         StepSeconds(1.0);
     }
     StepSeconds(0.05);
-    labels.push_back(Shown("TimerCountdown") ? TextOf(Ui().TimerCountdown) : "hidden");
+    labels.push_back(Shown("ContinueCountdown") ? TextOf(Ui().ContinueCountdown) : "hidden");
     EXPECT_THAT(labels, ElementsAre("3", "2", "1", "hidden"));
     EXPECT_NE(Tower().Moving, nullptr);
 }
 
-TEST_F(LevelSceneTest, IncreaseSizeAndPrecisionLandABlockButTheLabelWaitsForTheNextTap) {
+TEST_F(LevelSceneTest, IncreaseSizeAndPrecisionLandABlockAndTheCountShowsItAtOnce) {
     StartGame();
     EnterLevel();
     PlayMatches(1);
     ASSERT_EQ(TextOf(Ui().BlockCount), "1");
     Scene().IncreaseSizeClicked();
     EXPECT_EQ(Blocks().Count(), 2);
+    EXPECT_EQ(TextOf(Ui().BlockCount), "2");
     EXPECT_EQ(Stock("size"), 2);
     EXPECT_EQ(TextOf(Ui().IncreaseSizeCount), "2");
     Scene().PrecisionClicked();
     EXPECT_EQ(Blocks().Count(), 3);
     EXPECT_EQ(Stock("precision"), 2);
-    EXPECT_EQ(TextOf(Ui().BlockCount), "1");
+    EXPECT_EQ(TextOf(Ui().BlockCount), "3");
     Match();
     EXPECT_EQ(TextOf(Ui().BlockCount), "4");
 }
@@ -460,7 +525,7 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EventCenter::Instance().TriggerUserEarnedReward("coins", 5);
     StepSeconds(0.6);
     EXPECT_EQ(Screen(), SceneType::Level);
-    EXPECT_TRUE(Shown("TimerCountdown"));
+    EXPECT_TRUE(Shown("ContinueCountdown"));
     EXPECT_TRUE(Shown("CloseButton"));
 }
 
@@ -534,10 +599,175 @@ TEST_F(LevelSceneTest, TheRealContinueAdvertRunsThroughTheAdsService) {
     ASSERT_TRUE(ads->Reward(placement, 10));
     ASSERT_TRUE(ads->Close(placement));
     StepSeconds(0.1);
-    EXPECT_TRUE(Shown("TimerCountdown"));
+    EXPECT_TRUE(Shown("ContinueCountdown"));
     StepSeconds(3.0);
     EXPECT_NE(Tower().Moving, nullptr);
     EXPECT_EQ(Screen(), SceneType::Level);
+}
+
+// The close control, the back key and losing the focus all pause; the block stands still
+// (nothing slides, falls or counts down) and goes on from exactly where it stood.
+TEST_F(LevelSceneTest, PauseStopsTheBlockAndResumeContinuesItFromWhereItWas) {
+    StartGame();
+    EnterLevel();
+    PlayMatches(1);
+    Scene().SlowSpeedClicked();
+    StepSeconds(0.3);
+    InputSystem& input = *engine->GetSubsystem<InputSystem>();
+    struct Way {
+        const char* name;
+        std::function<void()> pause;
+    };
+    const Way ways[] = {
+        {"the close control", [&] {
+             std::string why;
+             ASSERT_TRUE(PressAsPlayer("CloseButton", why)) << why;
+         }},
+        {"the back key", [&] { PressBack(); }},
+        {"losing the focus", [&] {
+             input.Push(InputEvent::LostFocus());
+             engine->Tick(DT);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NE(Tower().Moving, nullptr);
+        const Vector3 before = Tower().Position;
+        const std::string countdown = TextOf(Ui().TimerCountdown);
+        way.pause();
+        ASSERT_TRUE(Scene().IsPaused());
+        ASSERT_TRUE(Shown("PauseUI"));
+        const Vector3 paused = Tower().Position;
+        StepSeconds(3.0);
+        EXPECT_EQ(Tower().Position, paused) << "the block stands still";
+        EXPECT_EQ(TextOf(Ui().TimerCountdown), countdown) << "slow speed does not run out meanwhile";
+        EXPECT_FALSE(AnyPowerUpEnabled());
+        Tap();
+        input.HandleKey(*engine, Key::Space);
+        EXPECT_EQ(Blocks().Count(), 1) << "a tap while paused stops nothing";
+        // At most the frame of the press itself moved it.
+        EXPECT_LT(glm::distance(paused, before), 4.0f);
+
+        std::string why;
+        ASSERT_TRUE(PressAsPlayer("ResumeButton", why)) << why;
+        EXPECT_FALSE(Shown("PauseUI"));
+        engine->Tick(DT);
+        const Vector3 resumed = Tower().Position;
+        EXPECT_LT(glm::distance(resumed, paused), 4.0f) << "on from where it stood";
+        EXPECT_NE(resumed, paused);
+    }
+    // The back key on the card resumes too; its leave control leaves as closing used to.
+    PressBack();
+    ASSERT_TRUE(Scene().IsPaused());
+    PressBack();
+    EXPECT_FALSE(Scene().IsPaused());
+    PressBack();
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("LeaveButton", why)) << why;
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    StepSeconds(0.1);
+    EXPECT_NE(Screen(), SceneType::Level);
+    EXPECT_EQ(recorder.totals.size(), 0u) << "leaving is not an end of the level";
+}
+
+TEST_F(LevelSceneTest, NothingPausesOnceTheLevelHasEnded) {
+    StartGame();
+    EnterLevel();
+    PlayToOffer(1);
+    Scene().PauseClicked();
+    engine->GetSubsystem<InputSystem>()->Push(InputEvent::LostFocus());
+    engine->Tick(DT);
+    EXPECT_FALSE(Scene().IsPaused());
+    EXPECT_FALSE(Shown("PauseUI"));
+    EXPECT_TRUE(Shown("ContinueLevelWithAdUI"));
+}
+
+// Each match in a row rings a step higher; a cut brings the chime back to where it began.
+TEST_F(LevelSceneTest, ConsecutiveMatchesRaiseTheChimeStepByStepAndACutResetsIt) {
+    StartGame();
+    EnterLevel();
+    AudioSystem::ClearEvents();
+    PlayMatches(3);
+    StopAt(40);
+    Match();
+    std::vector<std::pair<std::string, float>> plays;
+    for (const auto& e : AudioSystem::Events()) {
+        if (e.kind == AudioSystem::Event::Kind::Play) plays.emplace_back(e.clip, e.pitch);
+    }
+    ASSERT_EQ(plays.size(), 5u);
+    const float step = std::exp2(1.0f / 12.0f);
+    EXPECT_EQ(plays[0].first, "audio/block-matched");
+    EXPECT_FLOAT_EQ(plays[0].second, 1.0f);
+    EXPECT_NEAR(plays[1].second, step * step, 1e-4f) << "a whole tone up";
+    EXPECT_NEAR(plays[2].second, std::pow(step, 4.0f), 1e-4f);
+    EXPECT_EQ(plays[3].first, "audio/block-offset");
+    EXPECT_FLOAT_EQ(plays[3].second, 1.0f);
+    EXPECT_EQ(plays[4].first, "audio/block-matched");
+    EXPECT_FLOAT_EQ(plays[4].second, 1.0f) << "the cut started the run again";
+}
+
+// The answer on screen, in the frame of the stop: a ripple that grows with the run of
+// matches, a puff where a piece breaks off, a shake when the block misses.
+TEST_F(LevelSceneTest, EveryStopIsAnsweredOnScreenInTheFrameOfTheTap) {
+    StartGame();
+    EnterLevel();
+    auto& effects = *Level()->GetComponent<StopEffects>();
+    auto& framing = *Level()->GetComponent<TowerFraming>();
+    Tap();
+    std::vector<int> rings;
+    for (int i = 0; i < 5; ++i) {
+        Match();
+        rings.push_back(effects.ActiveRings());
+        StepSeconds(StopEffects::RIPPLE_SECONDS + StopEffects::RING_STAGGER * StopEffects::MAX_RINGS);
+        EXPECT_EQ(effects.ActiveRings(), 0) << "short";
+    }
+    EXPECT_THAT(rings, ElementsAre(1, 1, 2, 2, 3));
+    EXPECT_EQ(effects.ActiveCrumbs(), 0);
+
+    StopAt(40);
+    EXPECT_EQ(effects.ActiveRings(), 0) << "a cut is no match";
+    EXPECT_EQ(effects.ActiveCrumbs(), StopEffects::PUFF_CRUMBS);
+    Match();
+    EXPECT_EQ(effects.ActiveRings(), 1) << "the run starts again";
+
+    EXPECT_FALSE(framing.IsShaking());
+    Miss();
+    EXPECT_TRUE(framing.IsShaking());
+    StepSeconds(StopEffects::SHAKE_SECONDS + 0.05);
+    EXPECT_FALSE(framing.IsShaking());
+}
+
+// While the sliding block is over the top of the tower its shadow lies there, kept to the top
+// face; far out on its track it casts none.
+TEST_F(LevelSceneTest, TheSlidingBlockCastsASoftShadowOnTheTopOnlyWhileItIsOverIt) {
+    StartGame();
+    EnterLevel();
+    const auto& shadow = *Level()->GetComponent<SliderShadow>();
+    Tap();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "far out on its track";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto reading = Tower();
+            return reading.Moving && glm::length(reading.Position - reading.Target) < 60;
+        },
+        10));
+    engine->Tick(DT);
+    ASSERT_TRUE(shadow.IsShown());
+    const Bounds top = Blocks().TowerBounds();
+    const Vector3 centre = shadow.Centre();
+    const Vector3 size = shadow.Size();
+    EXPECT_GE(centre.x - size.x / 2, top.Min().x - 1e-3f);
+    EXPECT_LE(centre.x + size.x / 2, top.Max().x + 1e-3f);
+    EXPECT_GE(centre.z - size.z / 2, top.Min().z - 1e-3f);
+    EXPECT_LE(centre.z + size.z / 2, top.Max().z + 1e-3f);
+    EXPECT_NEAR(centre.y, top.Max().y, 1.0f) << "on the top face";
+    Match();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "the next block starts far out";
+    Miss();
+    engine->Tick(DT);
+    EXPECT_FALSE(shadow.IsShown()) << "nothing slides once the level has ended";
 }
 
 TEST_F(LevelSceneTest, TwoLeavingTapsInOneFrameCountTheLevelOnce) {

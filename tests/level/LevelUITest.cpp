@@ -3,6 +3,9 @@
 #include "level/LevelClickArea.hpp"
 #include "level/LevelUI.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -117,9 +120,15 @@ TEST_F(LevelUITest, TheHighScoreLabelShowsItsArgumentUnchanged) {
 
 TEST_F(LevelUITest, RestartBringsPlayBackButLeavesTheUnlockedLocationPanel) {
     ui.ShowPostLevelInfo(5, 10, false);
+    for (const Button* powerUp : {ui.SlowSpeedButton, ui.IncreaseSizeButton, ui.PrecisionButton}) {
+        EXPECT_FALSE(shown(&powerUp->gameObject())) << "the results show the tower instead";
+    }
     ui.ShowContinueLevelWithAdUI();
     ui.UnlockedLocationUI->SetActive(true);
     ui.Restart();
+    for (const Button* powerUp : {ui.SlowSpeedButton, ui.IncreaseSizeButton, ui.PrecisionButton}) {
+        EXPECT_TRUE(shown(&powerUp->gameObject()));
+    }
     EXPECT_TRUE(shown(ui.CloseButton));
     EXPECT_FALSE(shown(ui.NextButton));
     EXPECT_FALSE(shown(ui.AddedGemCountHolder));
@@ -135,6 +144,39 @@ TEST_F(LevelUITest, TheCountdownLabelIsShownOnlyWhileActive) {
     EXPECT_EQ(ui.TimerCountdown->GetText(), "3");
     ui.SetSlowSpeedActive(false);
     EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+}
+
+// Panels across the centre line bound the free area above and below; panels beside it narrow
+// it evenly, so the tower stays centred.
+TEST_F(LevelUITest, TheTowerAreaIsWhatTheShownPanelsLeaveFreeAroundTheCentreLine) {
+    GameObject& canvas = CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>().Stretch();
+    auto panel = [&](const std::string& name, Vector2 centre, Vector2 size) {
+        GameObject& object = canvas.CreateChild(name);
+        object.AddComponent<RectTransform>().Place({0.5f, 0.5f}, centre, size);
+        return &object;
+    };
+    // On the 1080 x 1920 canvas of a 540 x 960 screen, from its centre.
+    ui.AddedGemCountHolder = panel("Results", {-235, 358}, {440, 150}); // spans y 1243..1393
+    ui.NextButton = panel("Next", {0, -760}, {460, 168});                // spans y 116..284
+    ui.ContinueLevelWithAdUI = panel("Beside", {-450, -460}, {160, 300}); // x 10..170
+    ui.TotalCountHolder = panel("Hidden", {0, 0}, {1000, 1000});
+    ui.TotalCountHolder->SetActive(false);
+    UiLayout::LayoutCanvas(canvas);
+
+    const Rect area = ui.TowerArea();
+    constexpr float PAD = 24;
+    const float halfWidth = 540 - 170 - PAD;
+    EXPECT_NEAR(area.x, 0.5f - halfWidth / 1080, 1e-4f);
+    EXPECT_NEAR(area.width, 2 * halfWidth / 1080, 1e-4f);
+    EXPECT_NEAR(area.y, (284 + PAD) / 1920, 1e-4f);
+    EXPECT_NEAR(area.yMax(), (1243 - PAD) / 1920, 1e-4f);
+
+    ui.ContinueLevelWithAdUI->SetActive(false);
+    ui.NextButton->SetActive(false);
+    EXPECT_NEAR(ui.TowerArea().width, 1 - 2 * PAD / 1080, 1e-4f) << "nothing beside it: the whole width";
+    EXPECT_NEAR(ui.TowerArea().y, PAD / 1920, 1e-4f);
 }
 
 struct ClickCounter {

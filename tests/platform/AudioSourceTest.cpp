@@ -5,6 +5,7 @@
 #include "platform/system/Debug.hpp"
 #include "support/EngineFixture.hpp"
 
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -68,6 +69,30 @@ std::string oggHeaders(std::uint32_t rate, std::uint64_t samples) {
     s.append(20, '\0');
     return s;
 }
+
+// Sets SDL_AUDIODRIVER for a scope and puts back what was there.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had = old != nullptr;
+        if (had) saved = old;
+        ::setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (had) {
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
+
+private:
+    bool had = false;
+    std::string saved;
+};
 
 class AudioSourceTest : public test::EngineFixture {
 protected:
@@ -155,11 +180,9 @@ TEST_F(AudioSourceTest, ANewSoundCutsOffTheOneThatPlays) {
 }
 
 TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAfterOneLine) {
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = driver ? driver : "";
     {
         // A driver that does not exist stands for a machine without sound.
-        ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        AudioDriver none("no-such-driver");
         LogCapture log;
         AudioSystem::UseDevice();
         EXPECT_FALSE(AudioSystem::OpenDevice());
@@ -171,7 +194,7 @@ TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAf
         EXPECT_TRUE(source->IsPlaying());
         AudioSystem::UseRecorder();
     }
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDriver dummy("dummy");
     AudioSystem::UseDevice();
     ASSERT_TRUE(AudioSystem::OpenDevice());
     source->Clip = AudioClip::Load("audio/chime");
@@ -181,11 +204,53 @@ TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAf
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
     AudioSystem::CloseDevice();
-    if (driver) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A pitch raises the sound by playing it faster: an octave (2) lasts half as long, both as
+// recorded and as SDL resamples it for the device.
+TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDevice) {
+    source->Clip = AudioClip::Load("audio/chime");
+    source->Pitch = 2;
+    source->Play();
+    ASSERT_EQ(AudioSystem::Events().size(), 1u);
+    EXPECT_FLOAT_EQ(AudioSystem::Events()[0].pitch, 2.0f);
+    StepSeconds(0.23);
+    EXPECT_TRUE(source->IsPlaying());
+    StepSeconds(0.04);
+    EXPECT_FALSE(source->IsPlaying()) << "half the clip's length";
+
+    AudioDriver dummy("dummy");
+    AudioSystem::UseDevice();
+    ASSERT_TRUE(AudioSystem::OpenDevice());
+    const AudioClipPtr chime = AudioClip::Load("audio/chime");
+    auto* plain = static_cast<Mix_Chunk*>(chime->MixChunk());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(chime->MixChunk(1.0f), plain);
+    for (const float pitch : {2.0f, 1.5f}) {
+        auto* pitched = static_cast<Mix_Chunk*>(chime->MixChunk(pitch));
+        ASSERT_NE(pitched, nullptr);
+        EXPECT_NE(pitched, plain);
+        EXPECT_EQ(chime->MixChunk(pitch), pitched) << "made once per pitch";
+        EXPECT_NEAR(static_cast<double>(pitched->alen), plain->alen / pitch, plain->alen * 0.01);
     }
+    AudioSystem::CloseDevice();
+}
+
+TEST_F(AudioSourceTest, AFadeOutEndsTheSoundAfterItsSecondsAndIsRecorded) {
+    source->Clip = AudioClip::Load("audio/theme");
+    source->Loop = true;
+    source->Play();
+    source->FadeOut(0.8f);
+    ASSERT_EQ(AudioSystem::Events().size(), 2u);
+    EXPECT_EQ(AudioSystem::Events()[1].kind, AudioSystem::Event::Kind::FadeOut);
+    EXPECT_FLOAT_EQ(AudioSystem::Events()[1].fadeSeconds, 0.8f);
+    StepSeconds(0.7);
+    EXPECT_TRUE(source->IsPlaying()) << "still fading";
+    StepSeconds(0.15);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->PlayingClip(), nullptr);
+    source->FadeOut(0.5f);
+    EXPECT_EQ(AudioSystem::Events().size(), 2u) << "nothing plays, nothing fades";
 }
 
 TEST(SoundInfo, ReadsTheLengthFromTheHeadersOfWavAndOggOnly) {

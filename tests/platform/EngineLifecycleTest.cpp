@@ -175,6 +175,94 @@ TEST_F(EngineLifecycle, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(a.Find("b"), &b);
 }
 
+// The kept world matrix must never be stale: every way a transform moves in the world changes
+// its version, and setting what it already is does not.
+TEST_F(EngineLifecycle, TheWorldVersionChangesWithEveryMoveOfTheTransformOrItsAncestorsOnly) {
+    GameObject& a = CreateObject("a");
+    GameObject& b = a.CreateChild("b");
+    GameObject& c = b.CreateChild("c");
+    GameObject& other = CreateObject("other");
+    c.transform().SetLocalPosition({1, 0, 0});
+    Transform& t = c.transform();
+    std::uint64_t seen = t.WorldVersion();
+    const auto moved = [&] {
+        const std::uint64_t now = t.WorldVersion();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    a.transform().SetLocalPosition({0, 10, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().y, 10, 1e-5);
+    a.transform().SetLocalPosition({0, 10, 0});
+    b.transform().SetLocalScale({1, 1, 1});
+    EXPECT_FALSE(moved()) << "the same values again";
+    b.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().z, -1, 1e-5);
+    b.transform().SetLocalScale({3, 3, 3});
+    a.transform().SetLocalPosition({0, 20, 0}); // two changes before anyone looks
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.Position().y, 20, 1e-5);
+    EXPECT_NEAR(t.Position().z, -3, 1e-5);
+    other.transform().SetLocalPosition({5, 5, 5});
+    EXPECT_FALSE(moved()) << "an unrelated object";
+    other.transform().SetLocalPosition({0, -100, 0});
+    b.SetParent(&other, false);
+    EXPECT_TRUE(moved()) << "a new parent";
+    EXPECT_NEAR(t.Position().y, -100, 1e-4);
+    c.transform().SetPosition({7, 7, 7});
+    EXPECT_TRUE(moved());
+    EXPECT_NEAR(t.LocalToWorldMatrix()[3][0], 7, 1e-4);
+}
+
+namespace {
+/// Counts its Update calls; can pause them.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::vector<std::string>& out, std::string tickerName) : log(&out), name(std::move(tickerName)) {}
+    void Pause(bool paused) { SetUpdating(!paused); }
+
+protected:
+    void Update() override { log->push_back(name); }
+
+private:
+    std::vector<std::string>* log;
+    std::string name;
+};
+} // namespace
+
+// Components that leave the per-frame lists (paused, disabled, inactive, never started) must come
+// back when ready, in creation order, and start once.
+TEST_F(EngineLifecycle, PausedDisabledAndInactiveComponentsComeBackInCreationOrder) {
+    std::vector<std::string> ticks;
+    Ticker& a = CreateObject("a").AddComponent<Ticker>(ticks, "a");
+    GameObject& bObject = CreateObject("b");
+    Ticker& b = bObject.AddComponent<Ticker>(ticks, "b");
+    Ticker& c = CreateObject("c").AddComponent<Ticker>(ticks, "c");
+    c.SetEnabled(false); // never started while disabled
+    const auto frame = [&] {
+        ticks.clear();
+        Step();
+        return ticks;
+    };
+    using Ticks = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Ticks{"a", "b"}));
+    a.Pause(true);
+    bObject.SetActive(false);
+    EXPECT_EQ(frame(), (Ticks{}));
+    EXPECT_EQ(frame(), (Ticks{}));
+    c.SetEnabled(true);
+    bObject.SetActive(true);
+    a.Pause(false);
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c"})) << "c starts at this frame's start, then updates in its place";
+    a.Pause(true);
+    a.Pause(false); // within one frame: it never left
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c"}));
+}
+
 TEST_F(EngineLifecycle, LongFramesRunAtMostEightPhysicsSteps) {
     CreateObject("a").AddComponent<RecordingComponent>(log);
     Step(1, 0.01f);

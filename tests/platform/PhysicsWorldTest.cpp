@@ -229,6 +229,47 @@ TEST_F(PhysicsWorldTest, DestroyedAndInactiveObjectsLeaveTheSimulation) {
     EXPECT_LT(Y(b), y);
 }
 
+// A landed block is looked at only when something about it changes: each kind of change must
+// still reach its body after it has slept for a long time.
+TEST_F(PhysicsWorldTest, ASleepingKinematicBodyTakesUpEveryChangeOfItsColliderParentAndActivity) {
+    GameObject& tower = CreateObject("tower");
+    GameObject& block = Box("block", {0, 0, 0});
+    block.SetParent(&tower);
+    Body(block).IsKinematic = true;
+    StepSeconds(1.0);
+    const auto landsAt = [&](float x) {
+        GameObject& piece = Box("piece", {x, 300, 0}, {40, 21, 40});
+        StepSeconds(1.5);
+        const float y = Y(piece);
+        engine->Destroy(&piece);
+        Step();
+        return y;
+    };
+    EXPECT_NEAR(landsAt(0), 21.0f, 1.5f);
+
+    block.GetComponent<BoxCollider>()->Size = {200, 101, 200}; // grows 40 up and down
+    StepSeconds(1.0);
+    EXPECT_NEAR(landsAt(0), 61.0f, 1.5f) << "the new collider size";
+    block.GetComponent<BoxCollider>()->Size *= Vector3(0.2f, 1, 1); // 40 wide: a piece 60 off misses
+    StepSeconds(1.0);
+    EXPECT_LT(landsAt(60), -100.0f) << "a compound assignment too";
+
+    block.GetComponent<BoxCollider>()->Size = {200, 21, 200};
+    StepSeconds(1.0);
+    tower.transform().SetPosition({0, 100, 0});
+    StepSeconds(1.0);
+    EXPECT_NEAR(landsAt(0), 121.0f, 1.5f) << "the parent's move";
+
+    Body(block).SetEnabled(false);
+    StepSeconds(0.5);
+    EXPECT_FALSE(physics.HasBody(block));
+    tower.transform().SetPosition({0, 0, 0}); // moved while out of the world
+    Body(block).SetEnabled(true);
+    StepSeconds(1.0);
+    EXPECT_TRUE(physics.HasBody(block));
+    EXPECT_NEAR(landsAt(0), 21.0f, 1.5f) << "back where its object is now";
+}
+
 TEST_F(PhysicsWorldTest, TheSameDropRunsTheSameTwice) {
     auto run = [] {
         Engine::RegisterScene("PhysicsRun", [](Scene&) {});

@@ -176,6 +176,68 @@ TEST_F(UiDrawListTest, OnlyTheCameraWithTheHighestDepthDrawsAndATallTowerCostsWh
     EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 0u);
 }
 
+TEST_F(UiDrawListTest, CanvasesOfEqualSortOrderDrawInTreeOrderWhateverOrderTheyWereEnabledIn) {
+    GameObject& first = MakeCanvas("First");
+    MakeImage(first, "A");
+    GameObject& holder = CreateObject("Holder");
+    GameObject& second = holder.CreateChild("Second");
+    second.AddComponent<Canvas>();
+    second.AddComponent<RectTransform>();
+    MakeImage(second, "B");
+    GameObject& inner = second.CreateChild("Inner"); // a canvas inside another is part of it
+    inner.AddComponent<Canvas>().SortOrder = -5;
+    inner.AddComponent<RectTransform>();
+    MakeImage(inner, "C");
+    GameObject& third = MakeCanvas("Third");
+    MakeImage(third, "D");
+    const auto drawn = [&] {
+        Step();
+        std::vector<std::string> names;
+        for (const auto& item : recorder->Items()) names.push_back(item.object);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawn(), (Names{"A", "B", "C", "D"}));
+    first.SetActive(false);
+    EXPECT_EQ(drawn(), (Names{"B", "C", "D"}));
+    first.SetActive(true);
+    second.GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(drawn(), (Names{"C", "A", "D"})) << "the inner canvas on its own, by its sort order";
+    second.GetComponent<Canvas>()->SetEnabled(true);
+    third.SetParent(&holder, false); // now before "Second" is no longer true: after it
+    EXPECT_EQ(drawn(), (Names{"A", "B", "C", "D"}));
+    first.SetParent(&holder, false);
+    EXPECT_EQ(drawn(), (Names{"B", "C", "D", "A"}));
+    engine->Destroy(&holder);
+    EXPECT_EQ(drawn(), (Names{}));
+}
+
+TEST_F(UiDrawListTest, ABoxIsDrawnWhereItsParentSizeAndCentreNowPutIt) {
+    MakeCamera("Camera");
+    GameObject& tower = CreateObject("Tower");
+    MeshRenderer& box = MakeBox("Box", {0, 0, 0});
+    box.gameObject().SetParent(&tower);
+    Step();
+    ASSERT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 1u);
+    tower.transform().SetLocalPosition({0, 2000, 0}); // out of view
+    Step();
+    EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 0u);
+    EXPECT_EQ(recorder->MeshesCulled(), 1);
+    box.Center = {0, -2000, 0};
+    Step();
+    EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 1u) << "its centre brings it back";
+    box.Center = {0, -4000, 0};
+    Step();
+    EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 0u);
+    box.Size = {200, 4000, 200};
+    Step();
+    EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 1u) << "so does its size, reaching into the view";
+    box.SetEnabled(false);
+    Step();
+    EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 0u);
+    EXPECT_EQ(recorder->MeshesCulled(), 0) << "a disabled box is not even looked at";
+}
+
 TEST_F(UiDrawListTest, ABoxWithThreeMaterialSlotsDrawsEachFaceGroupWithItsOwn) {
     MakeCamera("Camera");
     MeshRenderer& box = MakeBox("Box", {0, 0, 0});

@@ -154,11 +154,11 @@ expect-text TestAdvert/Countdown/Label "Reward earned"
 click CloseAdButton
 wait 0.1
 expect-scene Level
-expect-text TimerCountdown 3
+expect-text ContinueCountdown 3
 wait 1
-expect-text TimerCountdown 2
+expect-text ContinueCountdown 2
 wait 1
-expect-text TimerCountdown 1
+expect-text ContinueCountdown 1
 wait 1.2
 dump {DUMP}
 quit
@@ -168,7 +168,7 @@ quit
     const nlohmann::json state = Dump();
     ASSERT_FALSE(state.is_discarded());
     EXPECT_EQ(state["scene"], "Level");
-    const auto* countdown = Find(state["scenes"], "TimerCountdown");
+    const auto* countdown = Find(state["scenes"], "ContinueCountdown");
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ((*countdown)["shown"], false) << "play goes on after the countdown";
     const auto* offer = Find(state["scenes"], "ContinueLevelWithAdUI");

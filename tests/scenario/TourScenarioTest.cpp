@@ -101,12 +101,10 @@ expect-scene Settings
 click CloseButton
 wait 0.2
 expect-scene Title
+# the information opened from the title returns to the title
 click InfoButton
 wait 0.2
 expect-scene Info
-click CloseButton
-wait 0.2
-expect-scene Settings
 click CloseButton
 wait 0.2
 expect-scene Title

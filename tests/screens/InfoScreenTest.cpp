@@ -10,13 +10,14 @@ namespace {
 
 using InfoTest = test::ScreenFixture;
 
-TEST_F(InfoTest, ClosingAlwaysLeadsToTheSettings) {
+TEST_F(InfoTest, ClosingReturnsToTheScreenThatOpenedIt) {
     StartGame();
     Click("InfoButton"); // from the title
     ASSERT_EQ(CurrentScreen(), SceneType::Info);
     Click("CloseButton");
-    EXPECT_EQ(CurrentScreen(), SceneType::Settings);
+    EXPECT_EQ(CurrentScreen(), SceneType::Title);
 
+    Click("SettingsButton");
     Click("InfoButton"); // from the settings
     ASSERT_EQ(CurrentScreen(), SceneType::Info);
     Click("CloseButton");

@@ -67,6 +67,10 @@ TEST_F(MapTest, ATotalEqualToTheThresholdUnlocksWhileOneBelowLocks) {
     EXPECT_TRUE(partShown(next, "lock"));
     EXPECT_TRUE(partShown(next, "total-to-unlock"));
     EXPECT_EQ(card(next).Find("total-to-unlock")->GetComponent<Text>()->GetText(), std::to_string(threshold(next)));
+    // The number says what it counts, and goes and comes with it.
+    EXPECT_TRUE(partShown(next, "total-caption"));
+    EXPECT_EQ(card(next).Find("total-caption")->GetComponent<Text>()->GetText(), "blocks in total");
+    EXPECT_FALSE(partShown(exact, "total-caption"));
 }
 
 TEST_F(MapTest, AZeroThresholdIsNeverLocked) {
@@ -124,13 +128,17 @@ TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
     EXPECT_EQ(CurrentScreen(), SceneType::Title);
 }
 
-TEST_F(MapTest, ALockedLocationIgnoresTheTap) {
+TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
     openMap(99, 0);
     test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
     Click(button(1));
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(CurrentScreen(), SceneType::Map);
     EXPECT_EQ(user().CurrentLocation, 0);
+    EXPECT_EQ(TextOf("Hint"), locations()[1].name + " opens at 100 blocks in total: 1 more to go");
+    Click(button(3));
+    EXPECT_EQ(TextOf("Hint"), locations()[3].name + " opens at " + std::to_string(threshold(3)) +
+                                  " blocks in total: " + std::to_string(threshold(3) - 99) + " more to go");
 }
 
 TEST_F(MapTest, AnIndexThatNamesNoLocationIsRefused) {

@@ -1,12 +1,16 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/FakeClock.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 #include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,9 +31,27 @@ protected:
     }
     bool enabled(const ShopItem* item) const { return item->GetComponent<Button>()->IsInteractable(); }
     ShopItem* pack(const std::string& name) const { return Get<ShopItem>(name); }
-    static void expectAlpha(const ShopItem* item, float alpha) {
-        for (const Text* text : item->Texts) EXPECT_FLOAT_EQ(text->GetColor().a, alpha);
-        for (const Image* image : item->Images) EXPECT_FLOAT_EQ(image->GetColor().a, alpha);
+    /// How far a colour is from grey (0 for grey).
+    static float saturation(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+    /// Affordable or not, a pack is opaque, so the backdrop never shows through it; one the
+    /// player cannot afford is muted instead: a greyer, darker face with its words sunk into it.
+    void expectLook(const ShopItem* item, bool affordable) const {
+        ASSERT_NE(item->Face, nullptr);
+        EXPECT_FLOAT_EQ(item->Face->GetColor().a, 1.0f);
+        for (const Text* text : item->Texts) EXPECT_FLOAT_EQ(text->GetColor().a, 1.0f);
+        for (const Image* image : item->Images) EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f);
+        const Color themed = Get<Image>("Gems")->GetColor(); // the theme's control background
+        const Color face = item->Face->GetColor();
+        if (affordable) {
+            EXPECT_EQ(face, themed);
+        } else {
+            EXPECT_LT(saturation(face), saturation(themed) * 0.6f);
+            EXPECT_LT(face.r + face.g + face.b, themed.r + themed.g + themed.b);
+            const Text* label = item->Texts.front();
+            const Color words = label->GetColor();
+            EXPECT_LT(std::abs(words.r - face.r) + std::abs(words.g - face.g) + std::abs(words.b - face.b), 1.5f)
+                << "the words sink towards the face";
+        }
     }
 
     FakeClock clock;
@@ -55,17 +77,17 @@ TEST_F(ShopTest, ExactlyThePriceIsAffordableAndBuyingItDisablesEveryPack) {
     ASSERT_NE(small, nullptr);
     ASSERT_EQ(small->Price, 45);
     EXPECT_TRUE(enabled(small));
-    expectAlpha(small, ShopItem::ENABLED_ALPHA);
+    expectLook(small, true);
     ShopItem* large = pack("SlowSpeed10Button");
     EXPECT_FALSE(enabled(large));
-    expectAlpha(large, ShopItem::DISABLED_ALPHA);
+    expectLook(large, false);
     EXPECT_EQ(TextOf("GemCount"), "45");
 
     Click("SlowSpeed3Button");
     EXPECT_EQ(TextOf("GemCount"), "0");
     for (const ShopItem* item : screen->Items) {
         EXPECT_FALSE(enabled(item));
-        expectAlpha(item, ShopItem::DISABLED_ALPHA);
+        expectLook(item, false);
     }
     EXPECT_EQ(stored().GemCount, 0);
     EXPECT_EQ(stored().SlowSpeedCount, 3 + 3);
@@ -153,6 +175,35 @@ TEST_F(ShopTest, TappingTheBannerLeavesForTheAdvertWithoutTakingTheOfferYet) {
     EXPECT_EQ(CurrentScreen(), SceneType::RewardedGems);
     // Only an advert that opens counts as the offer taken (the rewarded-gems screen records it).
     EXPECT_TRUE(main()->GetIsGemsRewardAvailable());
+}
+
+// The stock owned shows beside each power-up, and a purchase answers at once: the new stock,
+// a "+N" that floats up from it, the pack and the gem count swelling once.
+TEST_F(ShopTest, EachPowerUpShowsItsStockAndAPurchaseAnswersVisibly) {
+    UserData record;
+    record.GemCount = 300;
+    record.SlowSpeedCount = 2;
+    record.IncreaseSizeCount = 0;
+    record.PrecisionCount = 7;
+    StoreUserData(record);
+    StartGame();
+    Click("ShopButton");
+    EXPECT_EQ(TextOf("SlowSpeedCount"), "2");
+    EXPECT_EQ(TextOf("IncreaseSizeCount"), "0");
+    EXPECT_EQ(TextOf("PrecisionCount"), "7");
+    auto* gain = Get<CanvasGroup>("IncreaseSizeGain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_FLOAT_EQ(gain->Alpha, 0.0f) << "nothing to tell before a purchase";
+
+    Click("IncreaseSize10Button");
+    EXPECT_EQ(TextOf("IncreaseSizeCount"), "10");
+    EXPECT_EQ(TextOf("IncreaseSizeGain"), "+10");
+    EXPECT_GT(gain->Alpha, 0.5f);
+    EXPECT_EQ(Get<Animator>("IncreaseSize10Button")->CurrentState(), ShopItem::BOUGHT_STATE);
+    EXPECT_EQ(Get<Animator>("GemCount")->CurrentState(), ShopScene::BOUGHT_STATE);
+    EXPECT_FLOAT_EQ(Get<CanvasGroup>("SlowSpeedGain")->Alpha, 0.0f) << "only the power-up bought";
+    engine->RunFor(1.5, DT);
+    EXPECT_FLOAT_EQ(gain->Alpha, 0.0f) << "and then it is gone";
 }
 
 TEST_F(ShopTest, CloseReturnsToTheTitle) {

@@ -1,5 +1,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "screens/title/TitleScene.hpp"
 #include "platform/render/Picture.hpp"
 #include "screens/theme/ColorUtils.hpp"
 #include "screens/title/TitleUI.hpp"
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlix {
 namespace {
@@ -35,6 +39,31 @@ protected:
     }
     AudioSource& music() const { return *Get<AudioSource>("Main"); }
 };
+
+// The title's music stays with the title: leaving it fades the music out, whichever screen
+// comes next; a later sound is not touched by a fade meant for the music.
+TEST_F(TitleTest, TheTitleMusicFadesOutWhenTheTitleIsLeft) {
+    AudioSystem::UseRecorder();
+    StartGame();
+    ASSERT_TRUE(music().IsPlaying());
+    ASSERT_EQ(music().PlayingClip()->Path(), "audio/title");
+    AudioSystem::ClearEvents();
+    Click("StartButton");
+    std::vector<std::pair<AudioSystem::Event::Kind, std::string>> events;
+    for (const auto& e : AudioSystem::Events()) events.emplace_back(e.kind, e.clip);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, AudioSystem::Event::Kind::FadeOut);
+    EXPECT_EQ(events[0].second, "audio/title");
+    EXPECT_FLOAT_EQ(AudioSystem::Events()[0].fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
+    engine->RunFor(TitleScene::TITLE_MUSIC_FADE + 0.05, DT);
+    EXPECT_FALSE(music().IsPlaying()) << "silent once the fade is over, long before the theme would end";
+
+    // Back at the title and off again: no music plays, so nothing fades.
+    Go(SceneType::Title);
+    AudioSystem::ClearEvents();
+    Click("SettingsButton");
+    EXPECT_TRUE(AudioSystem::Events().empty());
+}
 
 TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     UserData returning;

@@ -3,7 +3,7 @@
 //
 //   vorlix-assetgen RESOURCES_DIR [GROUP...]
 //
-// Groups: locations, icons, instructions, branding, advert, audio (all when none is given),
+// Groups: locations, icons, instructions, branding, advert, audio, blocks (all when none is given),
 // or a single location id. `desktop-icons`, asked for by name only, writes the desktop's menu
 // icons (DIR/hicolor/...) for the package instead of resources.
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/BlockArt.hpp"
 #include "tools/assetgen/BrandArt.hpp"
 #include "tools/assetgen/IconArt.hpp"
 #include "tools/assetgen/InstructionArt.hpp"
@@ -32,7 +33,7 @@ bool wanted(const std::vector<std::string>& groups, const std::string& name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|<location>]...\n"
+        std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|blocks|<location>]...\n"
                      "       %s FOLDER desktop-icons\n",
                      argv[0], argv[0]);
         return 2;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (wanted(groups, "branding")) ok &= vorlix::BrandArt::WriteAll(resources);
     if (wanted(groups, "advert")) ok &= vorlix::BrandArt::WriteAdvert(resources);
     if (wanted(groups, "audio")) ok &= vorlix::SoundArt::WriteAll(resources);
+    if (wanted(groups, "blocks")) ok &= vorlix::BlockArt::WriteAll(resources);
     if (!groups.empty() && wanted(groups, "desktop-icons")) ok &= vorlix::BrandArt::WriteDesktopIcons(resources);
     if (!ok) {
         std::fprintf(stderr, "vorlix-assetgen: some files could not be written\n");
