@@ -19,8 +19,10 @@ foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
   set(${lib}_DIR "${VORLIX_WEB_PREFIX}/lib/cmake/${lib}" CACHE PATH "" FORCE)
 endforeach()
 find_package(SDL2 CONFIG REQUIRED)
-# SDL2_image decodes PNG with its stb backend, yet its config asks for libpng all the same.
+# libpng, which the game reads pictures with (SDL2_image itself decodes with its stb backend).
 add_library(PNG::PNG INTERFACE IMPORTED)
+target_include_directories(PNG::PNG INTERFACE "${VORLIX_WEB_PREFIX}/include")
+target_link_libraries(PNG::PNG INTERFACE "${VORLIX_WEB_PREFIX}/lib/libpng16.a" "${VORLIX_WEB_PREFIX}/lib/libz.a")
 # Static builds export only their -static targets.
 foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
   find_package(${lib} CONFIG REQUIRED)

@@ -55,7 +55,11 @@ public:
     void Release();
     /// The context was replaced and took every program with it: nothing is deleted, and each
     /// variant is built again when next asked for.
-    void Forget() { *this = GlPrograms(); }
+    void Forget() {
+        programs = {};
+        failed = {};
+        current = 0;
+    }
     /// Variants built so far.
     int BuiltCount() const;
     /// The variant's name, for messages ("ui-picture").
