@@ -184,7 +184,8 @@ struct VariantSource {
 };
 
 // In the order of ShaderVariant.
-constexpr VariantSource VARIANTS[] = {
+// const, not constexpr: the sources are pointers that clang does not read at compile time.
+const VariantSource VARIANTS[] = {
     {"ui-flat", UI_VERTEX, UI_FRAGMENT, ""},
     {"ui-picture", UI_VERTEX, UI_FRAGMENT, "#define TEXTURED\n"},
     {"ui-rounded", UI_VERTEX, UI_FRAGMENT, "#define ROUNDED\n"},
