@@ -23,25 +23,16 @@ void AdMobController::Start() {
 void AdMobController::OnDestroy() { removeListeners(); }
 
 void AdMobController::addListeners() {
-    eventCenter->OnLoadAd.Subscribe(this, &AdMobController::OnLoadAd);
-    eventCenter->OnAdLoaded.Subscribe(this, &AdMobController::OnAdLoaded);
-    eventCenter->OnAdLoadFailed.Subscribe(this, &AdMobController::OnAdLoadFailed);
-    eventCenter->OnAdFailedToShow.Subscribe(this, &AdMobController::OnAdFailedToShow);
-    eventCenter->OnAdOpening.Subscribe(this, &AdMobController::OnAdOpening);
-    eventCenter->OnAdClosed.Subscribe(this, &AdMobController::OnAdClosed);
-    eventCenter->OnAdLeavingApplication.Subscribe(this, &AdMobController::OnAdLeavingApplication);
+    listeners.Add(eventCenter->OnLoadAd, this, &AdMobController::OnLoadAd);
+    listeners.Add(eventCenter->OnAdLoaded, this, &AdMobController::OnAdLoaded);
+    listeners.Add(eventCenter->OnAdLoadFailed, this, &AdMobController::OnAdLoadFailed);
+    listeners.Add(eventCenter->OnAdFailedToShow, this, &AdMobController::OnAdFailedToShow);
+    listeners.Add(eventCenter->OnAdOpening, this, &AdMobController::OnAdOpening);
+    listeners.Add(eventCenter->OnAdClosed, this, &AdMobController::OnAdClosed);
+    listeners.Add(eventCenter->OnAdLeavingApplication, this, &AdMobController::OnAdLeavingApplication);
 }
 
-void AdMobController::removeListeners() {
-    if (!eventCenter) return;
-    eventCenter->OnLoadAd.Unsubscribe(this, &AdMobController::OnLoadAd);
-    eventCenter->OnAdLoaded.Unsubscribe(this, &AdMobController::OnAdLoaded);
-    eventCenter->OnAdLoadFailed.Unsubscribe(this, &AdMobController::OnAdLoadFailed);
-    eventCenter->OnAdFailedToShow.Unsubscribe(this, &AdMobController::OnAdFailedToShow);
-    eventCenter->OnAdOpening.Unsubscribe(this, &AdMobController::OnAdOpening);
-    eventCenter->OnAdClosed.Unsubscribe(this, &AdMobController::OnAdClosed);
-    eventCenter->OnAdLeavingApplication.Unsubscribe(this, &AdMobController::OnAdLeavingApplication);
-}
+void AdMobController::removeListeners() { listeners.Clear(); }
 
 void AdMobController::initAds() {
     // One callback for the whole program; the game never waits for it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/Subscriptions.hpp"
 #include "core/types/AdType.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -46,6 +47,7 @@ private:
     void initAds();
 
     EventCenter* eventCenter = nullptr;
+    Subscriptions listeners;
 };
 
 } // namespace vorlix

@@ -45,28 +45,18 @@ void LevelScene::Init() {
 
 void LevelScene::addListeners() {
     VorlixScene::addListeners();
-    eventCenter->OnBlockFell.Subscribe(this, &LevelScene::OnBlockFell);
-    eventCenter->OnPostLevelUpdateCompleted.Subscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
-    eventCenter->OnAdOpened.Subscribe(this, &LevelScene::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Subscribe(this, &LevelScene::OnRewardedAdCompleted);
-    eventCenter->OnUserEarnedReward.Subscribe(this, &LevelScene::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Subscribe(this, &LevelScene::OnAdClosed);
+    listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell);
+    listeners.Add(eventCenter->OnPostLevelUpdateCompleted, this, &LevelScene::OnPostLevelUpdateCompleted);
+    listeners.Add(eventCenter->OnAdOpened, this, &LevelScene::OnAdOpened);
+    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
+    listeners.Add(eventCenter->OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
+    listeners.Add(eventCenter->OnAdClosed, this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::OnDestroy() {
     if (isPaused) GetEngine().SetTimeScale(1);
     isPaused = false;
     VorlixScene::OnDestroy();
-}
-
-void LevelScene::removeListeners() {
-    if (!eventCenter) return;
-    eventCenter->OnBlockFell.Unsubscribe(this, &LevelScene::OnBlockFell);
-    eventCenter->OnPostLevelUpdateCompleted.Unsubscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
-    eventCenter->OnAdOpened.Unsubscribe(this, &LevelScene::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &LevelScene::OnRewardedAdCompleted);
-    eventCenter->OnUserEarnedReward.Unsubscribe(this, &LevelScene::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Unsubscribe(this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::initLevel() {

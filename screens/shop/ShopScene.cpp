@@ -28,11 +28,7 @@ void ShopScene::Init() {
 
 void ShopScene::addListeners() {
     VorlixScene::addListeners();
-    eventCenter->OnShopTransaction.Subscribe(this, &ShopScene::OnShopTransaction);
-}
-
-void ShopScene::removeListeners() {
-    if (eventCenter) eventCenter->OnShopTransaction.Unsubscribe(this, &ShopScene::OnShopTransaction);
+    listeners.Add(eventCenter->OnShopTransaction, this, &ShopScene::OnShopTransaction);
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
