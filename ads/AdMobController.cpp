@@ -2,7 +2,6 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
 #include "platform/ads/AdReward.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/scene/Engine.hpp"
@@ -12,9 +11,8 @@
 namespace vorlix {
 
 void AdMobController::Start() {
-    const Main* main = Main::Instance();
-    const bool isIOS = main ? main->IsIOS() : AppEnvironment::IsIOS();
-    if (isIOS) return;
+    // Inert for its whole life on a build without adverts.
+    if (!AppEnvironment::GetCapabilities().AdvertsAvailable) return;
     eventCenter = &EventCenter::Instance();
     addListeners();
     initAds();

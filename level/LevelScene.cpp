@@ -12,6 +12,7 @@
 #include "level/LevelUI.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <string>
@@ -181,7 +182,7 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || Main::Instance()->IsIOS()) {
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
         isGameActive = false;
         blockManager->StopAll();
         toggleCameras(false);
@@ -364,7 +365,7 @@ void LevelScene::gotoInterstitialOrTitle() {
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed) {
         leave(SceneType::Title);
-    } else if (levels < Main::INTERSTITIAL_INTERVAL || main->IsIOS()) {
+    } else if (levels < Main::INTERSTITIAL_INTERVAL || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
         main->SetLevelsSinceInterstitial(levels + 1);
         leave(SceneType::Title);
     } else {
