@@ -4,6 +4,8 @@
 # make golden            rewrite the golden pictures of every screen (look at each before committing)
 # make web               build the browser version into build-web/site/
 # make web-play          build it and serve it on 127.0.0.1
+# make format            lay out the C++ as .clang-format says (format-check: fail on a difference)
+# make tidy              clang-tidy with .clang-tidy over the game's sources
 BUILD_DIR ?= build
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
@@ -15,7 +17,7 @@ N ?= 1000
 FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test
+.PHONY: format format-check tidy play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test
 
 deps:
 	@scripts/install-deps
@@ -30,6 +32,7 @@ play: build
 	$(BUILD_DIR)/vorlix $(ARGS)
 
 test: build
+	@if [ "$(CI)" = true ] || [ "$(CI)" = 1 ]; then $(MAKE) --no-print-directory format-check; fi
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
 	@if [ "$(CI)" = true ] || [ "$(CI)" = 1 ] || scripts/web-toolchain-present; then \
 	  $(MAKE) --no-print-directory web-test; \
@@ -86,6 +89,7 @@ fuzz: build
 
 # The crash test with N kills of the game inside its saves (the tests run a short one).
 crash-test: build
+	@if [ "$(CI)" = true ] || [ "$(CI)" = 1 ]; then $(MAKE) --no-print-directory format-check; fi
 	cd $(BUILD_DIR) && VORLIX_CRASH_KILLS=$(N) ./vorlix_tests_crash
 
 # Memory errors and undefined behaviour everywhere; leaks where no SDL device or GL driver is touched.
@@ -93,6 +97,24 @@ asan: deps
 	cmake --preset asan >/dev/null && cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1080x1920x24" ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -L leakcheck
+
+# Every C++ file the project owns; the clang-format of the release the tree is laid out with.
+CLANG_FORMAT ?= clang-format-14
+CLANG_TIDY ?= clang-tidy-14
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.hpp' '*.h')
+
+format: deps
+	@$(CLANG_FORMAT) -i $(CXX_SOURCES)
+
+format-check: deps
+	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES) && echo "format-check: $(words $(CXX_SOURCES)) files laid out as .clang-format says"
+
+# Reads the compile commands CMake exports; the game's own sources only (tests follow the same checks
+# through their headers).
+TIDY_SOURCES = $(shell git ls-files 'app/*.cpp' 'platform/*.cpp' 'core/*.cpp' 'gameplay/*.cpp' 'level/*.cpp' \
+  'screens/*.cpp' 'ads/*.cpp' 'content/*.cpp' 'tools/*.cpp')
+tidy: configure
+	@run-clang-tidy-14 -quiet -p $(BUILD_DIR) -j $(JOBS) $(addprefix $(CURDIR)/,$(TIDY_SOURCES))
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)
