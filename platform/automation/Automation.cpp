@@ -22,6 +22,15 @@ std::function<nlohmann::json()>& userDataDumper() {
 }
 // Waits compare accumulated float frame times.
 constexpr double WAIT_TOLERANCE = 1e-6;
+
+// A failure message, joined by appending: g++ 12 warns (-Wrestrict, wrongly) about a literal
+// put in front of a temporary string.
+template <class... Parts>
+std::string message(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
 } // namespace
 
 Automation::Automation(AutomationScript s) : script(std::move(s)) {}
@@ -73,7 +82,7 @@ void Automation::FrameStart(Engine& engine) {
     if (!run(engine, command, why)) {
         failed = true;
         finished = true;
-        failure = "line " + std::to_string(command.line) + " (" + command.source + "): " + why;
+        failure = message("line ", std::to_string(command.line), " (", command.source, "): ", why);
         Debug::Log("Automation: script failed at " + failure);
     }
 }
@@ -98,17 +107,17 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::Click: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         auto* button = object->GetComponent<Button>();
         if (!button) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a button";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not a button");
             return false;
         }
         std::string reason;
         if (!input || !input->PressButton(engine, *button, reason)) {
-            why = "cannot press '" + AutomationScript::Excerpt(c.name) + "': " + (input ? reason : "there is no input");
+            why = message("cannot press '", AutomationScript::Excerpt(c.name), "': ", input ? reason : "there is no input");
             return false;
         }
         return true;
@@ -120,7 +129,7 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         }
         const std::string shown = sceneNameProvider()();
         if (shown != c.name) {
-            why = "the shown scene is '" + shown + "', not '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("the shown scene is '", shown, "', not '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         return true;
@@ -128,21 +137,21 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::ExpectText: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         auto* text = object->GetComponent<Text>();
         if (!text) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a text label";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not a text label");
             return false;
         }
         if (!object->ActiveInHierarchy()) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not shown";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not shown");
             return false;
         }
         if (text->GetText() != c.text) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' shows \"" + text->GetText() + "\", not \"" +
-                  AutomationScript::Excerpt(c.text) + "\"";
+            why = message("'", AutomationScript::Excerpt(c.name), "' shows \"", text->GetText(), "\", not \"",
+                          AutomationScript::Excerpt(c.text), "\"");
             return false;
         }
         return true;
@@ -152,7 +161,7 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
-            why = "cannot write '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("cannot write '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         return true;

@@ -75,7 +75,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
     play(GemCountText);
     const auto index = static_cast<size_t>(type);
     if (index < GainTexts.size() && GainTexts[index]) {
-        GainTexts[index]->SetText("+" + std::to_string(quantity));
+        GainTexts[index]->SetText(std::string("+").append(std::to_string(quantity)));
         play(GainTexts[index]);
     }
 }

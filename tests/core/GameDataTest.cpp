@@ -15,8 +15,8 @@ GameJSON configWithThresholds(const std::vector<std::int32_t>& thresholds) {
     GameJSON json;
     for (std::size_t i = 0; i < thresholds.size(); ++i) {
         LocationInfo location;
-        location.name = "L" + std::to_string(i);
-        location.blockType = "block" + std::to_string(i);
+        location.name = std::string("L").append(std::to_string(i));
+        location.blockType = std::string("block").append(std::to_string(i));
         location.blockCountToUnlock = thresholds[i];
         json.locations.push_back(location);
     }

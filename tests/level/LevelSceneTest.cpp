@@ -141,7 +141,7 @@ TEST_F(LevelSceneTest, AfterAContinueTheSecondEndReportsTheNewBlocksAndTheWholeL
     EXPECT_THAT(recorder.totals, ElementsAre(Pair(3, 2), Pair(2, 4)));
     EXPECT_EQ(User().TotalCount, 5);
     const int gems = User().GemCount - gemsAtStart;
-    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? "+" + std::to_string(gems) : "0") << "gems of both ends";
+    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0") << "gems of both ends";
     EXPECT_EQ(TextOf(Ui().TotalCount), "5");
     // The offer comes once: this end is final.
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));

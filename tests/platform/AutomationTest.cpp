@@ -58,7 +58,7 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
         // Script text reaches the terminal as printable text only, and not without end.
         {"jump \x1b[2J\x07\xff\n", "line 1 (jump \\x1b[2J\\x07\\xff): unknown command"},
         {"key \x1b\n", "unknown key '\\x1b'"},
-        {"x" + std::string(100, 'y') + "\n", "line 1 (x" + std::string(59, 'y') + "...): unknown command"},
+        {std::string("x").append(100, 'y').append("\n"), std::string("line 1 (x").append(59, 'y').append("...): unknown command")},
         {"expect-text\n", "expect-text takes an object name and the text"},
     };
     for (const auto& [text, message] : mistakes) {
