@@ -7,13 +7,13 @@
 #include "content/Setups.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <string>
 

@@ -127,9 +127,9 @@ void buildFoundation(GameObject& root, const BlockLook& look) {
 
 void RegisterBlocks() {
     for (const BlockLook& look : LOOKS) {
-        const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + std::string(look.type);
+        const std::string path = BlockTemplatePath::Block(look.type);
         Engine::RegisterTemplate(path, [look](GameObject& root) { buildBlock(root, look); });
-        Engine::RegisterTemplate(path + "-foundation", [look](GameObject& root) { buildFoundation(root, look); });
+        Engine::RegisterTemplate(BlockTemplatePath::Foundation(look.type), [look](GameObject& root) { buildFoundation(root, look); });
     }
 }
 

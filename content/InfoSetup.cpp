@@ -1,14 +1,14 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "screens/common/OpenLinkButton.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "screens/common/OpenLinkButton.hpp"
 #include "screens/common/OrientationLayout.hpp"
 #include "screens/info/InfoScene.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <array>
 

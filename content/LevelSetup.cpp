@@ -3,6 +3,7 @@
 #include "content/AdsSetup.hpp"
 #include "content/BlocksSetup.hpp"
 #include "content/ui/Widgets.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
@@ -25,7 +26,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <iterator>
 #include <string>

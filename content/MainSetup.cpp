@@ -5,13 +5,13 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/MainUI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "screens/theme/BackgroundUI.hpp"
-#include "screens/theme/MainUI.hpp"
 
 #include <string>
 

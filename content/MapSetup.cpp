@@ -3,6 +3,7 @@
 #include "content/ui/Widgets.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -13,7 +14,6 @@
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/MapScene.hpp"
 #include "screens/map/MapUI.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <string>
 #include <vector>

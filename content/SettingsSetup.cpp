@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/ui/Button.hpp"
@@ -8,7 +9,6 @@
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "content/ui/Widgets.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -11,7 +12,6 @@
 #include "screens/common/OrientationLayout.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <array>
 #include <string>

@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -9,9 +10,8 @@
 #include "platform/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 #include "screens/common/CentredRow.hpp"
-#include "screens/common/OrientationLayout.hpp"
 #include "screens/common/OpenLinkButton.hpp"
-#include "screens/theme/SubSceneUI.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/title/InstructionsCaptions.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"

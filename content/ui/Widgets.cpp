@@ -2,6 +2,8 @@
 
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/ColorUtils.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
@@ -12,8 +14,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
-#include "screens/theme/ColorUtils.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <algorithm>
 

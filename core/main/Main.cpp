@@ -1,19 +1,19 @@
 #include "core/main/Main.hpp"
 
 #include "core/audio/AudioManager.hpp"
+#include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameJSON.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "gameplay/blocks/Block.hpp"
+#include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "screens/theme/MainUI.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -99,8 +99,8 @@ void Main::init() {
 bool Main::initData() {
     // A location whose blocks do not exist would leave its level without a tower.
     GameJSONResult result = LoadGameJSON(JSON_PATH, [](const std::string& blockType) {
-        const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + blockType;
-        return Engine::HasTemplate(path) && Engine::HasTemplate(path + "-foundation");
+        return Engine::HasTemplate(BlockTemplatePath::Block(blockType)) &&
+               Engine::HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
     if (auto* message = std::get_if<std::string>(&result)) {
         fail(std::move(*message));

@@ -1,13 +1,12 @@
+#include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "screens/theme/BackgroundUI.hpp"
-#include "screens/theme/ColorUtils.hpp"
-#include "screens/theme/SubSceneUI.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "content/Content.hpp"
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/ColorUtils.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -15,6 +14,7 @@
 #include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
+#include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 #include "core/data/GameData.hpp"
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/MainUI.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "screens/theme/BackgroundUI.hpp"
-#include "screens/theme/MainUI.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL.h>

@@ -1,11 +1,11 @@
+#include "ScreenFixture.hpp"
+#include "core/theme/ColorUtils.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "screens/title/TitleScene.hpp"
 #include "platform/render/Picture.hpp"
-#include "screens/theme/ColorUtils.hpp"
+#include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
-#include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
 
