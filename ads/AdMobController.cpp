@@ -13,7 +13,7 @@ namespace vorlix {
 
 void AdMobController::Start() {
     const Main* main = Main::Instance();
-    const bool isIOS = main ? main->IsIOS() : AppEnvironment::IsIOS();
+    const bool isIOS = main ? main->IsIOS() : AppEnvironment::Of(GetEngine()).IsIOS();
     if (isIOS) return;
     eventCenter = &EventCenter::Instance();
     addListeners();
@@ -46,7 +46,7 @@ void AdMobController::removeListeners() {
 void AdMobController::initAds() {
     // One callback for the whole program; the game never waits for it.
     static const AdsSdk::InitializationCallback onInitialized = [](bool) {};
-    AdsSdk::Initialize(onInitialized);
+    AdsSdk::Of(GetEngine()).Initialize(onInitialized);
 }
 
 void AdMobController::OnLoadAd(AdType type) { LoadAd(type); }

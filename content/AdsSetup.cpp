@@ -30,10 +30,9 @@ std::string placementName(AdType type) {
     return {};
 }
 
-void relayReward(const AdReward& reward) {
+void relayReward(Engine& engine, const AdReward& reward) {
     // Looked up when the reward comes: the one controller lives on the permanent main scene.
-    if (!Engine::HasCurrent()) return;
-    if (auto* controller = Engine::Current().FindObjectOfType<AdMobController>()) controller->OnUserEarnedReward(reward);
+    if (auto* controller = engine.FindObjectOfType<AdMobController>()) controller->OnUserEarnedReward(reward);
 }
 
 void bind(AdPlacementObject& placement, AdMobAdController& controller) {
@@ -111,7 +110,9 @@ void BuildAdPlacement(GameObject& object, AdType type) {
         placement = &object.AddComponent<InterstitialAdObject>();
     } else {
         auto& rewarded = object.AddComponent<RewardedAdObject>();
-        rewarded.OnUserEarnedReward.AddListener(relayReward);
+        // The engine, not the object: a reward may come after the placement object has gone.
+        Engine& engine = object.GetEngine();
+        rewarded.OnUserEarnedReward.AddListener([&engine](const AdReward& reward) { relayReward(engine, reward); });
         placement = &rewarded;
     }
     placement->PlacementName = placementName(type);
@@ -126,13 +127,13 @@ GameObject& AddContinueAdPlacement(GameObject& continueAd) {
     return placement;
 }
 
-void RegisterAds() {
+void RegisterAds(Engine& engine) {
     for (AdType type : {AdType::INTERSTITIAL, AdType::VORLIX_GEMS, AdType::CONTINUE_LEVEL}) {
-        Engine::RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
+        engine.RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
                                  [type](GameObject& root) { BuildAdPlacement(root, type); });
     }
-    Engine::RegisterScene(std::string(ToString(SceneType::Interstitial)), buildInterstitial);
-    Engine::RegisterScene(std::string(ToString(SceneType::RewardedGems)), buildRewardedGems);
+    engine.RegisterScene(std::string(ToString(SceneType::Interstitial)), buildInterstitial);
+    engine.RegisterScene(std::string(ToString(SceneType::RewardedGems)), buildRewardedGems);
 }
 
 } // namespace vorlix::content

@@ -74,6 +74,6 @@ void buildInfo(Scene& scene) {
 
 } // namespace
 
-void RegisterInfo() { Engine::RegisterScene("Info", buildInfo); }
+void RegisterInfo(Engine& engine) { engine.RegisterScene("Info", buildInfo); }
 
 } // namespace vorlix::content

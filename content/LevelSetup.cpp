@@ -480,6 +480,6 @@ void buildLevel(Scene& scene) {
 
 } // namespace
 
-void RegisterLevel() { Engine::RegisterScene(std::string(ToString(SceneType::Level)), buildLevel); }
+void RegisterLevel(Engine& engine) { engine.RegisterScene(std::string(ToString(SceneType::Level)), buildLevel); }
 
 } // namespace vorlix::content

@@ -38,8 +38,8 @@ Image* addLayer(GameObject& canvas, std::string name, Image::Wider whenWider) {
 
 } // namespace
 
-void RegisterMainScene() {
-    Engine::RegisterScene(MAIN_SCENE, [](Scene& scene) {
+void RegisterMainScene(Engine& engine) {
+    engine.RegisterScene(MAIN_SCENE, [](Scene& scene) {
         GameObject& backdrop = scene.CreateObject("Backdrop");
         Canvas& canvas = backdrop.AddComponent<Canvas>();
         canvas.Background = true;

@@ -136,6 +136,6 @@ void buildMap(Scene& scene) {
 
 } // namespace
 
-void RegisterMap() { Engine::RegisterScene("Map", buildMap); }
+void RegisterMap(Engine& engine) { engine.RegisterScene("Map", buildMap); }
 
 } // namespace vorlix::content

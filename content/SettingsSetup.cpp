@@ -118,7 +118,7 @@ void buildSettings(Scene& scene) {
     };
     std::vector<Entry> entries;
     // Only where a store can sell it; elsewhere the column closes up.
-    if (AppEnvironment::HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
+    if (AppEnvironment::Of(scene.GetEngine()).HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
     entries.push_back({"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked});
     entries.push_back({"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked});
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -134,6 +134,6 @@ void buildSettings(Scene& scene) {
 
 } // namespace
 
-void RegisterSettings() { Engine::RegisterScene("Settings", buildSettings); }
+void RegisterSettings(Engine& engine) { engine.RegisterScene("Settings", buildSettings); }
 
 } // namespace vorlix::content

@@ -157,6 +157,6 @@ void buildShop(Scene& scene) {
 
 } // namespace
 
-void RegisterShop() { Engine::RegisterScene("Shop", buildShop); }
+void RegisterShop(Engine& engine) { engine.RegisterScene("Shop", buildShop); }
 
 } // namespace vorlix::content

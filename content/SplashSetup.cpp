@@ -37,8 +37,8 @@ Text& addText(GameObject& parent, std::string name, std::string text, Vector2 po
 
 } // namespace
 
-void RegisterSplash() {
-    Engine::RegisterScene("Splash", [](Scene& scene) {
+void RegisterSplash(Engine& engine) {
+    engine.RegisterScene("Splash", [](Scene& scene) {
         // The root carries the fade too: the black canvas is made below it, so it goes away
         // when this sub-scene is unloaded and the title shows.
         GameObject& root = scene.CreateObject("SplashScene");

@@ -237,6 +237,6 @@ void buildTitle(Scene& scene) {
 
 } // namespace
 
-void RegisterTitle() { Engine::RegisterScene("Title", buildTitle); }
+void RegisterTitle(Engine& engine) { engine.RegisterScene("Title", buildTitle); }
 
 } // namespace vorlix::content

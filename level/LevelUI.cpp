@@ -132,7 +132,7 @@ void LevelUI::setPowerUpsShown(bool isShown) {
 }
 
 Rect LevelUI::TowerArea() const {
-    const Vector2 canvas = Canvas::Size();
+    const Vector2 canvas = Canvas::Size(GetEngine().GetScreen());
     const float bandLeft = canvas.x * 0.5f - TOWER_BAND_HALF_WIDTH;
     const float bandRight = canvas.x * 0.5f + TOWER_BAND_HALF_WIDTH;
     std::vector<Rect> panels;

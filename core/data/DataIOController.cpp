@@ -81,10 +81,10 @@ std::optional<bool> toBoolean(const NrbfValue& value) {
 
 // Before the first write over a file Load could not read: keeps that file. False when it could
 // not be kept, and then nothing may be written.
-bool keepUnreadable(const std::string& url) {
+bool keepUnreadable(const std::string& url, const Clock& clock) {
     auto found = unreadableFiles().find(url);
     if (found == unreadableFiles().end()) return true;
-    if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController")) return false;
+    if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController", clock)) return false;
     unreadableFiles().erase(found);
     return true;
 }
@@ -155,8 +155,9 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
     callback(std::make_shared<UserData>(), false);
 }
 
-bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback) {
-    if (!keepUnreadable(url)) return false;
+bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
+                            const Clock& clock) {
+    if (!keepUnreadable(url, clock)) return false;
     if (auto error = AtomicFile::Write(url, Encode(data))) {
         Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + *error);
         return false;

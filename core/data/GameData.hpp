@@ -21,8 +21,9 @@ namespace vorlix {
 /// read and the game controller changes the very same object. Nothing here saves.
 class GameData {
 public:
-    /// Copies every configuration value; no user record yet.
-    explicit GameData(const GameJSON& jsonData);
+    /// Copies every configuration value; no user record yet. `isIOS`: the game runs as its iOS
+    /// build, which picks the iOS rate link.
+    explicit GameData(const GameJSON& jsonData, bool isIOS = false);
 
     /// Makes `userData` the current record. Location indices that name no location (a damaged
     /// or hand-edited file, or a configuration with fewer locations) are brought into range,
@@ -77,6 +78,7 @@ private:
     vorlix::AdData adData;
     ProductData productData;
     ExternalLinks links;
+    bool isIOS;
     std::int32_t gemsPerMatch;
     std::int32_t gemsPer10Blocks;
     std::int32_t gemsPerNewHighScore;

@@ -7,14 +7,19 @@
 
 namespace vorlix {
 
+class Engine;
+
 /// The game's single event bus: 33 named events, each an ordered list of handlers.
 /// Subscribe with `EventCenter::Instance().OnBlockFell.Subscribe(this, &LevelScene::OnBlockFell)`,
 /// unsubscribe with the same object and member function, raise with `TriggerBlockFell()`.
 /// A raise is synchronous, calls the handlers in subscription order and may nest.
 class EventCenter {
 public:
-    /// The one bus of the run, created on first use and never replaced.
+    /// The bus of the running engine (Engine::Current()), created on first use and never replaced
+    /// while that engine lives.
     static EventCenter& Instance();
+    /// The bus of a given engine.
+    static EventCenter& Of(Engine& engine);
 
     EventCenter(const EventCenter&) = delete;
     EventCenter& operator=(const EventCenter&) = delete;
@@ -89,6 +94,7 @@ public:
     void TriggerAdError();
 
 private:
+    friend class Engine; // each engine makes its own bus
     EventCenter() = default;
 };
 

@@ -85,7 +85,7 @@ void Main::Start() {
 void Main::OnDestroy() { removeListeners(); }
 
 void Main::init() {
-    isIOS = AppEnvironment::IsIOS();
+    isIOS = AppEnvironment::Of(GetEngine()).IsIOS();
     Debug::Log(std::string("Main/init: isIOS = ") + (isIOS ? "True" : "False"));
     mainUI = GetComponent<MainUI>();
     sceneController = GetComponent<SceneController>();
@@ -98,16 +98,17 @@ void Main::init() {
 
 bool Main::initData() {
     // A location whose blocks do not exist would leave its level without a tower.
-    GameJSONResult result = LoadGameJSON(JSON_PATH, [](const std::string& blockType) {
-        return Engine::HasTemplate(BlockTemplatePath::Block(blockType)) &&
-               Engine::HasTemplate(BlockTemplatePath::Foundation(blockType));
+    const Engine& engine = GetEngine();
+    GameJSONResult result = LoadGameJSON(JSON_PATH, [&engine](const std::string& blockType) {
+        return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
+               engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
     if (auto* message = std::get_if<std::string>(&result)) {
         fail(std::move(*message));
         return false;
     }
-    data = std::make_unique<GameData>(std::get<GameJSON>(result));
-    dataUrl = AppEnvironment::PersistentDataPath() + std::string(DATA_FILE_NAME);
+    data = std::make_unique<GameData>(std::get<GameJSON>(result), isIOS);
+    dataUrl = AppEnvironment::Of(GetEngine()).PersistentDataPath() + std::string(DATA_FILE_NAME);
     return true;
 }
 
@@ -136,7 +137,7 @@ void Main::OnSplashCompleted() {
 
 void Main::saveData() {
     if (!data || !data->UserPtr()) return;
-    DataIOController::Save(dataUrl, UserData::Clone(data->User()));
+    DataIOController::Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
 }
 
 // ---------------------------------------------------------------- screens
@@ -230,7 +231,7 @@ void Main::OnToggleIsAudioOn() {
     saveData();
 }
 
-void Main::OnOpenLink(const std::string& type) { UrlOpener::Open(Data().GetLink(type)); }
+void Main::OnOpenLink(const std::string& type) { UrlOpener::Of(GetEngine()).Open(Data().GetLink(type)); }
 
 void Main::OnChangeCurrentLocation(int current) {
     Data().SetCurrentLocation(current);
@@ -263,14 +264,14 @@ void Main::SetGemsRewardViewed() { updateLastGemRewardViewedTime(); }
 
 void Main::updateLastGemRewardViewedTime() { writeTimestamp(std::string(TIME_LAST_GEMS_REWARDED), getNow()); }
 
-DateTime Main::getNow() const { return Clock::Now(); }
+DateTime Main::getNow() const { return Clock::Of(GetEngine()).Now(); }
 
 DateTime Main::readTimestamp(const std::string& key, const DateTime& defaultValue) const {
-    return Timestamp::Read(SettingsStore::Default(), key, defaultValue);
+    return Timestamp::Read(SettingsStore::Of(GetEngine()), key, defaultValue);
 }
 
 void Main::writeTimestamp(const std::string& key, const DateTime& time) {
-    Timestamp::Write(SettingsStore::Default(), key, time);
+    Timestamp::Write(SettingsStore::Of(GetEngine()), key, time);
 }
 
 // ---------------------------------------------------------------- bus

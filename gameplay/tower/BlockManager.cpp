@@ -16,18 +16,11 @@
 
 namespace vorlix {
 
-namespace {
-BlockManager::SoundSink& soundSink() {
-    static BlockManager::SoundSink sink;
-    return sink;
-}
-} // namespace
-
-void BlockManager::SetSoundSink(SoundSink sink) { soundSink() = std::move(sink); }
+void BlockManager::SetSoundSink(SoundSink sink) { soundSink = std::move(sink); }
 
 void BlockManager::PlaySound(SoundType type, float pitch) {
-    if (const SoundSink& sink = soundSink()) {
-        sink(type);
+    if (soundSink) {
+        soundSink(type);
         return;
     }
     if (Main* main = Main::Instance()) main->PlaySound(type, pitch);

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.hpp"
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <SDL.h>
@@ -46,10 +47,10 @@ void applyPause() {
 #endif
 }
 
-std::vector<AudioSystem::Event>& events() {
-    static std::vector<AudioSystem::Event> all;
-    return all;
-}
+// An engine's record of what its sources did.
+struct PlayedSounds {
+    std::vector<AudioSystem::Event> events;
+};
 // Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
 // standard error; our one log line says it all, so those are dropped.
 int openQuietly() {
@@ -126,12 +127,14 @@ void AudioSystem::CloseDevice() {
     tried = false;
 }
 
-const std::vector<AudioSystem::Event>& AudioSystem::Events() { return events(); }
+const std::vector<AudioSystem::Event>& AudioSystem::Events(Engine& engine) {
+    return engine.Service<PlayedSounds>().events;
+}
 
-void AudioSystem::ClearEvents() { events().clear(); }
+void AudioSystem::ClearEvents(Engine& engine) { engine.Service<PlayedSounds>().events.clear(); }
 
-void AudioSystem::Record(Event event) {
-    auto& all = events();
+void AudioSystem::Record(Engine& engine, Event event) {
+    auto& all = engine.Service<PlayedSounds>().events;
     if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
     all.push_back(std::move(event));
 }

@@ -12,14 +12,6 @@
 namespace vorlix {
 
 namespace {
-std::function<std::string()>& sceneNameProvider() {
-    static std::function<std::string()> provider;
-    return provider;
-}
-std::function<nlohmann::json()>& userDataDumper() {
-    static std::function<nlohmann::json()> dumper;
-    return dumper;
-}
 // Waits compare accumulated float frame times.
 constexpr double WAIT_TOLERANCE = 1e-6;
 
@@ -35,17 +27,13 @@ std::string message(const Parts&... parts) {
 
 Automation::Automation(AutomationScript s) : script(std::move(s)) {}
 
-void Automation::SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider() = std::move(provider); }
-
-void Automation::SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper() = std::move(dumper); }
-
-nlohmann::json Automation::State(const Engine& engine) {
+nlohmann::json Automation::State(const Engine& engine) const {
     nlohmann::json out;
     out["frame"] = engine.Time().frameCount;
     out["time"] = engine.Time().time;
-    if (sceneNameProvider()) out["scene"] = sceneNameProvider()();
+    if (sceneNameProvider) out["scene"] = sceneNameProvider();
     out["scenes"] = SceneDump::Scenes(engine);
-    out["userData"] = userDataDumper() ? userDataDumper()() : nlohmann::json(nullptr);
+    out["userData"] = userDataDumper ? userDataDumper() : nlohmann::json(nullptr);
     return out;
 }
 
@@ -123,11 +111,11 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         return true;
     }
     case Op::ExpectScene: {
-        if (!sceneNameProvider()) {
+        if (!sceneNameProvider) {
             why = "the game has not said which scene it shows (no scene-name provider)";
             return false;
         }
-        const std::string shown = sceneNameProvider()();
+        const std::string shown = sceneNameProvider();
         if (shown != c.name) {
             why = message("the shown scene is '", shown, "', not '", AutomationScript::Excerpt(c.name), "'");
             return false;

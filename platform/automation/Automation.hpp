@@ -30,11 +30,11 @@ public:
     static constexpr int FAILED_EXIT_CODE = 1;
 
     /// The name of the screen being shown (its SceneType name), for `expect-scene`; set by the game.
-    static void SetSceneNameProvider(std::function<std::string()> provider);
+    void SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider = std::move(provider); }
     /// The live user data as JSON, for `dump`; set by the game.
-    static void SetUserDataDumper(std::function<nlohmann::json()> dumper);
+    void SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper = std::move(dumper); }
     /// What `dump` writes: the scene trees and the user data (null without a dumper).
-    static nlohmann::json State(const Engine& engine);
+    nlohmann::json State(const Engine& engine) const;
     /// An object by name (shown ones first) or by path from a scene's root object, or null.
     static GameObject* FindObject(const Engine& engine, const std::string& nameOrPath);
 
@@ -43,6 +43,8 @@ private:
     bool run(Engine& engine, const AutomationScript::Command& command, std::string& why);
 
     AutomationScript script;
+    std::function<std::string()> sceneNameProvider;
+    std::function<nlohmann::json()> userDataDumper;
     size_t next = 0;
     double resumeAt = 0;
     bool finished = false;

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/render/Camera.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <algorithm>
 #include <array>
@@ -200,6 +200,10 @@ std::vector<std::uint8_t> decode(const std::filesystem::path& file, int& width, 
 }
 
 bool backgroundDecoding = false;
+
+// What pictures are reduced for: the running engine's screen. Pictures are shared by every
+// engine of the process, as the files they come from are.
+Screen decodeScreen() { return Engine::HasCurrent() ? Engine::Current().GetScreen() : Screen(); }
 } // namespace
 
 // One picture's decode on the background thread; the main thread takes the result.
@@ -372,8 +376,9 @@ bool Picture::IsDecoding() const { return job && !job->done; }
 void Picture::startDecode() const {
     job = std::make_shared<DecodeJob>();
     job->file = file;
-    job->screenWidth = Screen::Width();
-    job->screenHeight = Screen::Height();
+    const Screen screen = decodeScreen();
+    job->screenWidth = screen.Width();
+    job->screenHeight = screen.Height();
     decodeQueue().Push(job);
 }
 
@@ -443,7 +448,8 @@ bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
             return false;
         }
         std::string error;
-        out.rgba = decodeReduced(file, Screen::Width(), Screen::Height(), out.width, out.height, out.reduced, error);
+        const Screen screen = decodeScreen();
+        out.rgba = decodeReduced(file, screen.Width(), screen.Height(), out.width, out.height, out.reduced, error);
         if (out.rgba.empty()) {
             broken = true;
             Debug::LogWarning("Picture: cannot decode '" + path + "' (" + error + ")");

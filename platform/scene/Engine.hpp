@@ -3,11 +3,14 @@
 #include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/Screen.hpp"
+#include "platform/scene/Services.hpp"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vorlix {
@@ -43,7 +46,9 @@ public:
 /// an asynchronous load would) or inside the request itself.
 enum class SceneLoadMode { NextFrame, Immediate };
 
-/// The scene system and frame loop. One engine runs at a time; Engine::Current() reaches it.
+/// The scene system and frame loop, and everything its scenes share: the registered scene and
+/// template setups, the screen, the active lists and the services. Several engines may live
+/// side by side in one process (tests make a fresh one each); nothing of one reaches another.
 class Engine {
 public:
     Engine();
@@ -51,14 +56,41 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The engine whose frame, scene build or shutdown runs now; outside those, the newest one
+    /// alive. Only the game's static Instance views read it: code with a component or a scene
+    /// at hand takes that one's engine (GetEngine()).
     static Engine& Current();
     static bool HasCurrent();
 
     // --- registries (filled by content/) ---
-    static void RegisterScene(const std::string& name, SceneSetup setup);
-    static void RegisterTemplate(const std::string& path, TemplateSetup setup);
-    static bool HasScene(const std::string& name);
-    static bool HasTemplate(const std::string& path);
+    void RegisterScene(const std::string& name, SceneSetup setup);
+    void RegisterTemplate(const std::string& path, TemplateSetup setup);
+    bool HasScene(const std::string& name) const;
+    bool HasTemplate(const std::string& path) const;
+
+    // --- services ---
+    /// This engine's T, made on first use (from the engine when T takes one) and destroyed
+    /// after the scenes and subsystems, so that what the components' OnDestroy uses is still there.
+    template <class T>
+    T& Service() {
+        if (T* found = services.Find<T>()) return *found;
+        // Not make_unique: a service may keep its constructor for the engine alone (friend Engine).
+        if constexpr (std::is_constructible_v<T, Engine&>) {
+            return services.Put(std::unique_ptr<T>(new T(*this)));
+        } else {
+            return services.Put(std::unique_ptr<T>(new T()));
+        }
+    }
+    /// This engine's T if it has been made, else null.
+    template <class T>
+    T* FindService() const {
+        return services.Find<T>();
+    }
+
+    // --- screen ---
+    /// What the engine draws on; the backend keeps it at the drawable's size.
+    Screen& GetScreen() { return screen; }
+    const Screen& GetScreen() const { return screen; }
 
     // --- time ---
     const FrameTime& Time() const { return time; }
@@ -193,6 +225,12 @@ private:
     Scene& buildScene(const std::string& name);
     GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
 
+    class RunningScope;
+
+    std::map<std::string, SceneSetup> sceneSetups;
+    std::map<std::string, TemplateSetup> templateSetups;
+    Services services;
+    Screen screen;
     FrameTime time;
     float timeScale = 1;
     double fixedAccumulator = 0;

@@ -1,7 +1,7 @@
 #include "core/data/GameData.hpp"
 
-#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,22 +178,17 @@ TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
         {"twitter", false, ""},
         {"", false, ""},
     };
-    GameData data = dataWith({0});
     for (const auto& c : cases) {
-        AppEnvironment::SetIsIOS(c.isIOS);
+        const GameData data(configWithThresholds({0}), c.isIOS);
         EXPECT_EQ(data.GetLink(c.key), c.expected) << c.key << (c.isIOS ? " on iOS" : "");
     }
-    AppEnvironment::SetIsIOS(false);
 }
 
 TEST(GameData, RateLinkMissingForThePlatformGivesTheEmptyString) {
     GameJSON json = configWithThresholds({0});
     json.links.rate.resize(1);
-    GameData data(json);
-    AppEnvironment::SetIsIOS(true);
-    EXPECT_EQ(data.GetLink("rate"), "");
-    AppEnvironment::SetIsIOS(false);
-    EXPECT_EQ(data.GetLink("rate"), "https://play.example/vorlix");
+    EXPECT_EQ(GameData(json, true).GetLink("rate"), "");
+    EXPECT_EQ(GameData(json, false).GetLink("rate"), "https://play.example/vorlix");
 }
 
 } // namespace

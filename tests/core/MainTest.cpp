@@ -11,9 +11,10 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
+#include "platform/testing/FakeClock.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
@@ -59,17 +60,17 @@ private:
     std::string name;
 };
 
-void registerStubScreen(SceneType type) {
+void registerStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    Engine::RegisterScene(name, [name](Scene& scene) {
+    engine.RegisterScene(name, [name](Scene& scene) {
         scene.CreateObject(name + "Scene").AddComponent<StubScreen>(name);
     });
 }
 
 // A screen whose root also carries the recolouring, with one heading in it.
-void registerThemedStubScreen(SceneType type) {
+void registerThemedStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    Engine::RegisterScene(name, [name](Scene& scene) {
+    engine.RegisterScene(name, [name](Scene& scene) {
         GameObject& root = scene.CreateObject(name + "Scene");
         root.AddComponent<StubScreen>(name);
         Text& heading = root.CreateChild("Heading").AddComponent<Text>();
@@ -89,26 +90,33 @@ fs::path makeTempFolder(const char* tag) {
 class MainTest : public ::testing::Test {
 protected:
     MainTest() {
-        content::RegisterContent();
-        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(type);
-        registerThemedStubScreen(SceneType::Settings);
         screenLog().clear();
         folder = makeTempFolder("main");
-        AppEnvironment::SetPersistentDataPath(folder.string());
-        previousLauncher = UrlOpener::SetLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
     }
     ~MainTest() override {
         engine.reset();
-        UrlOpener::SetLauncher(std::move(previousLauncher));
-        AppEnvironment::SetPersistentDataPath({});
         fs::remove_all(folder);
     }
 
     void startEngine() {
+        makeEngine();
+        loadGame();
+    }
+    // A new engine (a new run of the app) with the content registered, before the game starts.
+    void makeEngine() {
         engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
+        environment.SetPersistentDataPath(folder.string());
+        environment.SetIsIOS(isIOS);
+        UrlOpener::Of(*engine).SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        content::RegisterContent(*engine);
+        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(*engine, type);
+        registerThemedStubScreen(*engine, SceneType::Settings);
+    }
+    void loadGame() {
         engine->LoadMainScene(content::MAIN_SCENE);
         engine->Tick(DT);
     }
@@ -139,9 +147,9 @@ protected:
 
     static constexpr float DT = 0.02f;
     fs::path folder;
+    bool isIOS = false; ///< the next startEngine runs as the iOS build
     std::unique_ptr<Engine> engine;
     std::vector<std::string> opened;
-    UrlOpener::Launcher previousLauncher;
 };
 
 TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord) {
@@ -176,10 +184,9 @@ TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord
 }
 
 TEST_F(MainTest, IosPlatformIsReadAtStartUp) {
-    AppEnvironment::SetIsIOS(true);
+    isIOS = true;
     LogCapture log;
     startEngine();
-    AppEnvironment::SetIsIOS(false);
     EXPECT_TRUE(main()->IsIOS());
     EXPECT_TRUE(log.Contains("Main/init: isIOS = True"));
 }
@@ -457,9 +464,10 @@ TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogge
 TEST_F(MainTest, GemRewardComesBackAfterMoreThan1200WholeSeconds) {
     startAndShowTitle();
     FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    clock.Drive(*engine);
     EXPECT_TRUE(main()->GetIsGemsRewardAvailable()) << "nothing stored";
     main()->SetGemsRewardViewed();
-    EXPECT_TRUE(SettingsStore::Default().HasKey(Main::TIME_LAST_GEMS_REWARDED));
+    EXPECT_TRUE(SettingsStore::Of(*engine).HasKey(Main::TIME_LAST_GEMS_REWARDED));
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable()) << "right after viewing";
     clock.Advance(1200);
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
@@ -472,6 +480,7 @@ TEST_F(MainTest, GemRewardComesBackAfterMoreThan1200WholeSeconds) {
 TEST_F(MainTest, GemRewardStoredInTheFutureIsNotAvailable) {
     startAndShowTitle();
     FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    clock.Drive(*engine);
     main()->writeTimestamp(std::string(Main::TIME_LAST_GEMS_REWARDED), clock.Now().AddSeconds(5000));
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
 }
@@ -494,14 +503,16 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
 }
 
 TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
-    EventCenter& bus = EventCenter::Instance();
+    makeEngine();
+    EventCenter& bus = EventCenter::Of(*engine);
     const std::size_t changeHandlers = bus.OnChangeScene.Count();
     const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
-    startEngine();
+    loadGame();
     EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
     EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
     EXPECT_NE(Main::Instance(), nullptr);
-    engine.reset();
+    engine->Destroy(engine->Find("Main"));
+    engine->Tick(DT);
     EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
     EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
     EXPECT_EQ(Main::Instance(), nullptr);

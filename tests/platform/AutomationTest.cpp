@@ -2,6 +2,7 @@
 #include "platform/automation/AutomationScript.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -84,14 +85,8 @@ protected:
         label.AddComponent<RectTransform>().Place({0.5f, 1}, {0, -100}, {400, 200});
         count = &label.AddComponent<Text>();
         count->SetText("0");
-        Automation::SetSceneNameProvider([this] { return scene; });
-        Automation::SetUserDataDumper([] { return nlohmann::json{{"GemCount", 7}}; });
     }
-    ~AutomationTest() override {
-        engine.reset();
-        Automation::SetSceneNameProvider(nullptr);
-        Automation::SetUserDataDumper(nullptr);
-    }
+    ~AutomationTest() override { engine.reset(); }
 
     Button& MakeButton(GameObject& parent, const std::string& name, Vector2 at) {
         GameObject& o = parent.CreateChild(name);
@@ -111,6 +106,8 @@ protected:
         auto script = AutomationScript::Parse(text, error);
         EXPECT_TRUE(script) << error;
         Automation& a = engine->AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+        a.SetSceneNameProvider([this] { return scene; });
+        a.SetUserDataDumper([] { return nlohmann::json{{"GemCount", 7}}; });
         for (int i = 0; i < 1000 && !a.Finished(); ++i) Step();
         return a;
     }

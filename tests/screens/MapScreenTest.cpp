@@ -1,6 +1,7 @@
 #include "ScreenFixture.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"

@@ -1,4 +1,4 @@
-#include "platform/ads/ScriptedAdsProvider.hpp"
+#include "platform/testing/ScriptedAdsProvider.hpp"
 
 #include "platform/ads/AdsSdk.hpp"
 
@@ -47,14 +47,12 @@ bool ScriptedAdsProvider::IsShowRequested(std::string_view placementName) const 
     return r && r->showRequested;
 }
 
-namespace {
 template <class Step>
-bool act(ScriptedAdsProvider::Request* request, Step step) {
+bool ScriptedAdsProvider::act(Request* request, Step step) {
     if (!request) return false;
-    step(AdsSdk::Instance(), request->load.Handle);
+    step(Sdk(), request->load.Handle);
     return true;
 }
-} // namespace
 
 bool ScriptedAdsProvider::LoadNow(std::string_view placementName) {
     return act(findLive(placementName), [](AdsSdk& sdk, AdHandle h) { sdk.ReportLoaded(h); });
