@@ -134,8 +134,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         });
     }
     content::RegisterContent(engine);
-    // The desktop's adverts are our visible test adverts; the iOS build shows none at all.
-    if (options.platform != "ios") {
+    // The desktop's adverts are our visible test adverts; a build without adverts shows none at all.
+    if (environment.GetCapabilities().AdvertsAvailable) {
         AdsSdk::Of(engine).SetProvider(
             std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(options.ads).value_or(TestAdsOutcome::Fill)));
     }
@@ -173,7 +173,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
     if (script) {
-        Automation& automation = engine.AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+        Automation& automation = engine.AddSubsystem(std::make_unique<Automation>(std::move(*script), engine));
         // What scripts see of the game: the screen shown and the live user record.
         automation.SetSceneNameProvider([&engine] {
             const Main* main = Main::In(engine);

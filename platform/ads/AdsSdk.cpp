@@ -109,7 +109,8 @@ void AdsSdk::requestLoad(AdPlacementObject& placement) {
     const AdPlacementConfig* config = configFor(placement);
     if (!provider || !config) return;
     placement.state = AdPlacementObject::State::Loading;
-    provider->Load({placement.handle, placement.PlacementName, config->Kind, config->AdUnitId(AppEnvironment::Of(*owner).IsIOS())});
+    provider->Load({placement.handle, placement.PlacementName, config->Kind,
+                    config->AdUnitId(AppEnvironment::Of(*owner).GetCapabilities().UsesIosAdUnits)});
 }
 
 void AdsSdk::requestShow(AdPlacementObject& placement) {

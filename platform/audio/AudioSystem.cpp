@@ -50,6 +50,7 @@ void applyPause() {
 // An engine's record of what its sources did.
 struct PlayedSounds {
     std::vector<AudioSystem::Event> events;
+    std::uint64_t recordedCount = 0;
 };
 // Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
 // standard error; our one log line says it all, so those are dropped.
@@ -137,6 +138,9 @@ void AudioSystem::Record(Engine& engine, Event event) {
     auto& all = engine.Service<PlayedSounds>().events;
     if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
     all.push_back(std::move(event));
+    ++engine.Service<PlayedSounds>().recordedCount;
 }
+
+std::uint64_t AudioSystem::RecordedCount(Engine& engine) { return engine.Service<PlayedSounds>().recordedCount; }
 
 } // namespace vorlix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     static const std::vector<Event>& Events(Engine& engine);
     static void ClearEvents(Engine& engine);
     static void Record(Engine& engine, Event event);
+    /// Events `engine` recorded, counting those dropped or cleared since: the newest
+    /// `RecordedCount(engine) - n` of Events(engine) came after a reader that saw n.
+    static std::uint64_t RecordedCount(Engine& engine);
 
     /// How many recorded events are kept; older ones go first.
     static constexpr size_t MAX_EVENTS = 4096;

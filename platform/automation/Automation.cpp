@@ -25,7 +25,7 @@ std::string message(const Parts&... parts) {
 }
 } // namespace
 
-Automation::Automation(AutomationScript s) : script(std::move(s)) {}
+Automation::Automation(AutomationScript s, Engine& engine) : script(std::move(s)), heard(engine) {}
 
 nlohmann::json Automation::State(const Engine& engine) const {
     nlohmann::json out;
@@ -60,6 +60,7 @@ GameObject* Automation::FindObject(const Engine& engine, const std::string& name
 
 void Automation::FrameStart(Engine& engine) {
     if (finished) return;
+    heard.Collect(engine);
     if (engine.Time().unscaledTime + WAIT_TOLERANCE < resumeAt) return;
     if (next >= script.Commands().size()) {
         finished = true;
@@ -144,9 +145,18 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         }
         return true;
     }
+    case Op::ExpectSound:
+        if (!heard.Expect(engine, c.name)) {
+            why = message("no sound '", AutomationScript::Excerpt(c.name),
+                          "' has played that an earlier expect-sound did not take (played: ", heard.Untaken(), ")");
+            return false;
+        }
+        return true;
     case Op::Dump: {
+        nlohmann::json state = State(engine);
+        state["sounds"] = heard.TakeForDump(engine);
         std::ofstream out(c.name, std::ios::binary | std::ios::trunc);
-        out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
             why = message("cannot write '", AutomationScript::Excerpt(c.name), "'");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/AutomationScript.hpp"
+#include "platform/automation/HeardSounds.hpp"
 #include "platform/scene/Engine.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,8 @@ namespace vorlix {
 /// non-zero. Scripts drive the real program, with a window or headless.
 class Automation : public Subsystem {
 public:
-    explicit Automation(AutomationScript script);
+    /// Runs `script` on `engine`, whose sounds it hears from now on.
+    Automation(AutomationScript script, Engine& engine);
 
     void FrameStart(Engine& engine) override;
 
@@ -33,7 +35,8 @@ public:
     void SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider = std::move(provider); }
     /// The live user data as JSON, for `dump`; set by the game.
     void SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper = std::move(dumper); }
-    /// What `dump` writes: the scene trees and the user data (null without a dumper).
+    /// What `dump` writes, but for the sounds: the scene trees and the user data (null without
+    /// a dumper).
     nlohmann::json State(const Engine& engine) const;
     /// An object by name (shown ones first) or by path from a scene's root object, or null.
     static GameObject* FindObject(const Engine& engine, const std::string& nameOrPath);
@@ -45,6 +48,7 @@ private:
     AutomationScript script;
     std::function<std::string()> sceneNameProvider;
     std::function<nlohmann::json()> userDataDumper;
+    HeardSounds heard;
     size_t next = 0;
     double resumeAt = 0;
     bool finished = false;

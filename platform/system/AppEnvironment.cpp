@@ -63,4 +63,9 @@ std::string AppEnvironment::PersistentDataPath() const {
 
 void AppEnvironment::SetPersistentDataPath(std::string path) { dataPath = std::move(path); }
 
+void AppEnvironment::SetIsIOS(bool value) {
+    isIOS = value;
+    capabilities = Capabilities::Of(value ? Capabilities::Build::Ios : Capabilities::Build::Android);
+}
+
 } // namespace vorlix

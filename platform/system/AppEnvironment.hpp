@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Capabilities.hpp"
+
 #include <string>
 
 namespace vorlix {
@@ -23,8 +25,12 @@ public:
     static std::string DefaultDataPath();
 
     /// Whether the game behaves as its iOS build (the --platform option); false by default.
+    /// Only the game controller's start-up reads this; everything else asks GetCapabilities.
     bool IsIOS() const { return isIOS; }
-    void SetIsIOS(bool value) { isIOS = value; }
+    /// Chooses the build the game behaves as, and with it the capabilities of that build.
+    void SetIsIOS(bool value);
+    /// What the chosen build can do (Capabilities::Of the Android build by default).
+    const Capabilities& GetCapabilities() const { return capabilities; }
 
     /// Whether an app store can sell things from inside the game (the ad-free upgrade). The
     /// desktop and web builds have none; a phone build with store billing sets it.
@@ -34,6 +40,7 @@ public:
 private:
     std::string dataPath;
     bool isIOS = false;
+    Capabilities capabilities = Capabilities::Of(Capabilities::Build::Android);
     bool hasStore = false;
 };
 

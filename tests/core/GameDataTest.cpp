@@ -1,5 +1,6 @@
 #include "core/data/GameData.hpp"
 
+#include "platform/system/Capabilities.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
 
@@ -161,6 +162,11 @@ TEST(GameData, StoredLocationIndicesOutsideTheListAreBroughtIntoRangeWithALogLin
     EXPECT_TRUE(capture.Contains("UnlockedLocation -2 names no location"));
 }
 
+// The rate link of the iOS build or of the Android one, as the platform answers it.
+std::size_t rateLinkOf(bool isIOS) {
+    return Capabilities::Of(isIOS ? Capabilities::Build::Ios : Capabilities::Build::Android).RateLinkIndex;
+}
+
 TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
     struct Case {
         const char* key;
@@ -179,7 +185,7 @@ TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
         {"", false, ""},
     };
     for (const auto& c : cases) {
-        const GameData data(configWithThresholds({0}), c.isIOS);
+        const GameData data(configWithThresholds({0}), rateLinkOf(c.isIOS));
         EXPECT_EQ(data.GetLink(c.key), c.expected) << c.key << (c.isIOS ? " on iOS" : "");
     }
 }
@@ -187,8 +193,8 @@ TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
 TEST(GameData, RateLinkMissingForThePlatformGivesTheEmptyString) {
     GameJSON json = configWithThresholds({0});
     json.links.rate.resize(1);
-    EXPECT_EQ(GameData(json, true).GetLink("rate"), "");
-    EXPECT_EQ(GameData(json, false).GetLink("rate"), "https://play.example/vorlix");
+    EXPECT_EQ(GameData(json, rateLinkOf(true)).GetLink("rate"), "");
+    EXPECT_EQ(GameData(json, rateLinkOf(false)).GetLink("rate"), "https://play.example/vorlix");
 }
 
 } // namespace
