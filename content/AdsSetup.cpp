@@ -6,6 +6,7 @@
 #include "ads/RewardedGems.hpp"
 #include "content/Setups.hpp"
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
@@ -75,9 +76,8 @@ GameObject& createLoadingCard(GameObject& canvas, const std::string& name, const
     return object;
 }
 
-void buildInterstitial(Scene& scene) {
-    GameObject* canvas = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "InterstitialScene", canvas);
+void buildInterstitial(Scene&, GameObject& root) {
+    GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<InterstitialScene>();
@@ -87,9 +87,8 @@ void buildInterstitial(Scene& scene) {
     BuildAdPlacement(root.CreateChild(placementName(AdType::INTERSTITIAL)), AdType::INTERSTITIAL);
 }
 
-void buildRewardedGems(Scene& scene) {
-    GameObject* canvas = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "RewardedGemsScene", canvas);
+void buildRewardedGems(Scene&, GameObject& root) {
+    GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<RewardedGems>();
@@ -132,8 +131,8 @@ void RegisterAds(Engine& engine) {
         engine.RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
                                  [type](GameObject& root) { BuildAdPlacement(root, type); });
     }
-    engine.RegisterScene(std::string(ToString(SceneType::Interstitial)), buildInterstitial);
-    engine.RegisterScene(std::string(ToString(SceneType::RewardedGems)), buildRewardedGems);
+    ScreenRegistry::Register<InterstitialScene>(engine, SceneType::Interstitial, buildInterstitial);
+    ScreenRegistry::Register<RewardedGems>(engine, SceneType::RewardedGems, buildRewardedGems);
 }
 
 } // namespace vorlix::content

@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
@@ -75,10 +76,8 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
     return card.AddComponent<LocationButton>();
 }
 
-void buildMap(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "MapScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildMap(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     MapUI& ui = root.AddComponent<MapUI>();
     MapScene& screen = root.AddComponent<MapScene>();
@@ -136,6 +135,6 @@ void buildMap(Scene& scene) {
 
 } // namespace
 
-void RegisterMap(Engine& engine) { engine.RegisterScene("Map", buildMap); }
+void RegisterMap(Engine& engine) { ScreenRegistry::Register<MapScene>(engine, SceneType::Map, buildMap); }
 
 } // namespace vorlix::content

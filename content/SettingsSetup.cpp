@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -86,10 +87,8 @@ StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI
     return stats;
 }
 
-void buildSettings(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "SettingsScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildSettings(Scene& scene, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     SettingsScene& screen = root.AddComponent<SettingsScene>();
 
@@ -134,6 +133,6 @@ void buildSettings(Scene& scene) {
 
 } // namespace
 
-void RegisterSettings(Engine& engine) { engine.RegisterScene("Settings", buildSettings); }
+void RegisterSettings(Engine& engine) { ScreenRegistry::Register<SettingsScene>(engine, SceneType::Settings, buildSettings); }
 
 } // namespace vorlix::content

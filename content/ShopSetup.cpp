@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
@@ -89,10 +90,8 @@ ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack
     return item;
 }
 
-void buildShop(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "ShopScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildShop(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     ShopScene& screen = root.AddComponent<ShopScene>();
 
@@ -157,6 +156,6 @@ void buildShop(Scene& scene) {
 
 } // namespace
 
-void RegisterShop(Engine& engine) { engine.RegisterScene("Shop", buildShop); }
+void RegisterShop(Engine& engine) { ScreenRegistry::Register<ShopScene>(engine, SceneType::Shop, buildShop); }
 
 } // namespace vorlix::content

@@ -1,6 +1,7 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/animation/Animator.hpp"
@@ -128,10 +129,8 @@ GameObject& buildCaptions(GameObject& panel, const std::string& name, const std:
     return row;
 }
 
-void buildTitle(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "TitleScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildTitle(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     TitleUI& ui = root.AddComponent<TitleUI>();
@@ -237,6 +236,6 @@ void buildTitle(Scene& scene) {
 
 } // namespace
 
-void RegisterTitle(Engine& engine) { engine.RegisterScene("Title", buildTitle); }
+void RegisterTitle(Engine& engine) { ScreenRegistry::Register<TitleScene>(engine, SceneType::Title, buildTitle); }
 
 } // namespace vorlix::content

@@ -6,6 +6,7 @@
 #include "core/data/GameJSON.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -97,8 +98,13 @@ void Main::init() {
 }
 
 bool Main::initData() {
-    // A location whose blocks do not exist would leave its level without a tower.
     const Engine& engine = GetEngine();
+    // A screen whose root object is not found by its name would never start, silently.
+    if (std::string mismatches = ScreenRegistry::Mismatches(engine); !mismatches.empty()) {
+        fail(std::move(mismatches));
+        return false;
+    }
+    // A location whose blocks do not exist would leave its level without a tower.
     GameJSONResult result = LoadGameJSON(JSON_PATH, [&engine](const std::string& blockType) {
         return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
                engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
@@ -180,8 +186,7 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
         }
         return;
     }
-    const std::string rootName = std::string(ToString(currentScene)) + std::string(SCENE_SUFFIX);
-    GameObject* root = GetEngine().Find(rootName);
+    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
     if (!root) return;
     if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
 }

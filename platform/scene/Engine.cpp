@@ -71,11 +71,26 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return runningEngine || !liveEngines().empty(); }
 
-void Engine::RegisterScene(const std::string& name, SceneSetup setup) { sceneSetups[name] = std::move(setup); }
+std::uint64_t Engine::RegisterScene(const std::string& name, SceneSetup setup) {
+    sceneSetups[name] = {std::move(setup), ++lastSceneRegistration};
+    return lastSceneRegistration;
+}
 
 void Engine::RegisterTemplate(const std::string& path, TemplateSetup setup) { templateSetups[path] = std::move(setup); }
 
 bool Engine::HasScene(const std::string& name) const { return sceneSetups.count(name) > 0; }
+
+std::uint64_t Engine::SceneRegistration(const std::string& name) const {
+    const auto found = sceneSetups.find(name);
+    return found == sceneSetups.end() ? 0 : found->second.registration;
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(sceneSetups.size());
+    for (const auto& [name, registered] : sceneSetups) names.push_back(name);
+    return names;
+}
 
 bool Engine::HasTemplate(const std::string& path) const { return templateSetups.count(path) > 0; }
 
@@ -381,7 +396,7 @@ Scene& Engine::buildScene(const std::string& name) {
     scene.loaded = true;
     RunningScope running(*this);
     BeginBuild();
-    sceneSetups.at(name)(scene);
+    sceneSetups.at(name).setup(scene);
     EndBuild();
     return scene;
 }

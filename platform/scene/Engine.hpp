@@ -63,9 +63,15 @@ public:
     static bool HasCurrent();
 
     // --- registries (filled by content/) ---
-    void RegisterScene(const std::string& name, SceneSetup setup);
+    /// Registers the setup of the scene `name`, in place of any earlier one; the number given
+    /// back tells this registration from every other (SceneRegistration).
+    std::uint64_t RegisterScene(const std::string& name, SceneSetup setup);
     void RegisterTemplate(const std::string& path, TemplateSetup setup);
     bool HasScene(const std::string& name) const;
+    /// The number RegisterScene gave the setup registered now as `name`; 0 when there is none.
+    std::uint64_t SceneRegistration(const std::string& name) const;
+    /// The names of the registered scenes, in alphabetical order.
+    std::vector<std::string> SceneNames() const;
     bool HasTemplate(const std::string& path) const;
 
     // --- services ---
@@ -227,7 +233,13 @@ private:
 
     class RunningScope;
 
-    std::map<std::string, SceneSetup> sceneSetups;
+    struct RegisteredScene {
+        SceneSetup setup;
+        std::uint64_t registration = 0;
+    };
+
+    std::map<std::string, RegisteredScene> sceneSetups;
+    std::uint64_t lastSceneRegistration = 0;
     std::map<std::string, TemplateSetup> templateSetups;
     Services services;
     Screen screen;

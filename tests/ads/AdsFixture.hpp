@@ -7,6 +7,7 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/scene/Engine.hpp"
@@ -122,10 +123,8 @@ protected:
         // Main checks at start-up that every location's blocks exist.
         content::RegisterBlocks(*engine);
         for (SceneType type : {SceneType::Splash, SceneType::Title, SceneType::Shop}) {
-            const std::string name(ToString(type));
-            engine->RegisterScene(name, [name](Scene& scene) {
-                scene.CreateObject(name + "Scene").AddComponent<StubScreen>();
-            });
+            ScreenRegistry::Register<StubScreen>(*engine, type,
+                                                 [](Scene&, GameObject& root) { root.AddComponent<StubScreen>(); });
         }
         engine->RegisterScene("AdsTestMain", [](Scene& scene) {
             GameObject& main = scene.CreateObject("Main");

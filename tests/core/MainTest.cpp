@@ -3,6 +3,7 @@
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -62,16 +64,13 @@ private:
 
 void registerStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    engine.RegisterScene(name, [name](Scene& scene) {
-        scene.CreateObject(name + "Scene").AddComponent<StubScreen>(name);
-    });
+    ScreenRegistry::Register<StubScreen>(engine, type, [name](Scene&, GameObject& root) { root.AddComponent<StubScreen>(name); });
 }
 
 // A screen whose root also carries the recolouring, with one heading in it.
 void registerThemedStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    engine.RegisterScene(name, [name](Scene& scene) {
-        GameObject& root = scene.CreateObject(name + "Scene");
+    ScreenRegistry::Register<StubScreen>(engine, type, [name](Scene&, GameObject& root) {
         root.AddComponent<StubScreen>(name);
         Text& heading = root.CreateChild("Heading").AddComponent<Text>();
         heading.SetColor(Color::Clear());
@@ -239,6 +238,43 @@ TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfiguration
     EXPECT_EQ(main()->FatalError(), "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
                                          ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
     EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+}
+
+// A scene under a screen's name that did not come through the screen registration may have its
+// root object under another name, and that screen would never start: the run stops at start-up.
+TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage) {
+    const auto plainMap = [](Engine& e) {
+        e.RegisterScene("Map", [](Scene& scene) { scene.CreateObject("MapScreen").AddComponent<StubScreen>("Map"); });
+    };
+    struct Case {
+        const char* how;
+        std::function<void(Engine&)> registerMap;
+    };
+    const Case cases[] = {
+        {"with the engine alone", plainMap},
+        {"with the engine over a screen registration", [&](Engine& e) {
+             registerStubScreen(e, SceneType::Map);
+             plainMap(e);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        makeEngine();
+        c.registerMap(*engine);
+        LogCapture log;
+        loadGame();
+        ASSERT_TRUE(main()->HasFatalError());
+        EXPECT_EQ(main()->FatalError(),
+                  "Main/init: cannot start: the scene 'Map' is a screen's but was not registered as one, so its root "
+                  "object need not be MapScene: register it with ScreenRegistry::Register<TheScreen>(engine, "
+                  "SceneType::Map, setup)");
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const std::string& line) { return line.find("cannot start") != std::string::npos; }),
+                  1);
+        engine->Step(5, DT);
+        EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+        EXPECT_TRUE(loadedSubScenes().empty());
+    }
 }
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
