@@ -150,9 +150,6 @@ public:
     /// Marks an object and its subtree; they are destroyed at the end of this frame.
     void Destroy(GameObject* object);
 
-    /// Calls OnCollisionEnter on every active component of `target`.
-    void DispatchCollision(GameObject& target, const Collision& collision);
-
     // --- subsystems ---
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> subsystem) {
@@ -177,9 +174,14 @@ public:
     }
     /// Changes whenever an object gets a new parent (orders derived from the tree go stale).
     std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
-    void HierarchyChanged() { ++hierarchyVersion; }
+    /// Frame routines alive (running or waiting).
+    size_t RoutineCount() const;
 
-    // --- used by GameObject and Component ---
+private:
+    // What objects and components tell their engine; nothing else calls these.
+    friend class GameObject;
+    friend class Component;
+    void HierarchyChanged() { ++hierarchyVersion; }
     void ComponentAttached(Component& component);
     /// The component became active and enabled: it starts at the next frame start if it has not.
     void ComponentReady(Component& component);
@@ -192,9 +194,10 @@ public:
     /// Build scopes delay Awake until the whole scene or template exists.
     void BeginBuild() { ++buildDepth; }
     void EndBuild();
-    size_t RoutineCount() const;
+    friend class PhysicsWorld;
+    /// Calls OnCollisionEnter on every active component of `target` (the physics world's contacts).
+    void DispatchCollision(GameObject& target, const Collision& collision);
 
-private:
     struct RoutineRecord {
         std::uint64_t id;
         const Component* owner;
