@@ -17,6 +17,7 @@
 namespace vorlix {
 
 namespace {
+// Shared by every engine, as the sound files and the one mixer device they are decoded for are.
 std::unordered_map<std::string, std::weak_ptr<AudioClip>>& clipCache() {
     static std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips;
     return clips;

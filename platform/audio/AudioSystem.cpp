@@ -19,6 +19,7 @@
 namespace vorlix {
 
 namespace {
+// Process-wide: SDL_mixer opens one sound device for the process, which every engine shares.
 AudioSystem::Mode mode = AudioSystem::Mode::Record;
 bool opened = false;
 bool tried = false;

@@ -26,6 +26,7 @@
 namespace vorlix {
 
 namespace {
+// Shared by every engine, as the files are; their textures belong to the process's one GL context.
 std::unordered_map<std::string, std::weak_ptr<Picture>>& cache() {
     static std::unordered_map<std::string, std::weak_ptr<Picture>> pictures;
     return pictures;
@@ -199,6 +200,7 @@ std::vector<std::uint8_t> decode(const std::filesystem::path& file, int& width, 
     return decodeReduced(file, 0, 0, width, height, reduced, error);
 }
 
+// A choice of the program (a window or not), not of an engine: the decode thread is the process's.
 bool backgroundDecoding = false;
 
 // What pictures are reduced for: the running engine's screen. Pictures are shared by every
@@ -240,8 +242,8 @@ struct Picture::DecodeJob {
 };
 
 namespace {
-// One background thread: decodes in order of loading, and keeps the memory a decode needs
-// for one picture at a time.
+// One background thread for the process, whatever engine loads: decodes in order of loading,
+// and keeps the memory a decode needs for one picture at a time.
 class DecodeQueue {
 public:
     void Push(std::shared_ptr<Picture::DecodeJob> job) {
@@ -299,6 +301,7 @@ DecodeQueue& decodeQueue() {
 } // namespace
 
 namespace {
+// Unique in the process, as the pictures are shared by its engines.
 std::atomic<std::uint64_t> nextSerial{1};
 } // namespace
 

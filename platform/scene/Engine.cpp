@@ -11,7 +11,8 @@ namespace vorlix {
 
 namespace {
 // The engines alive, oldest first, and the one whose frame, build or shutdown runs now: what
-// Engine::Current() answers the game's static Instance views with.
+// Engine::Current() answers the game's static Instance views with. Process-wide by nature: it
+// is how a view with no engine at hand finds one.
 std::vector<Engine*>& liveEngines() {
     static std::vector<Engine*> all;
     return all;

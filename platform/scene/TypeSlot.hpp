@@ -6,6 +6,7 @@
 namespace vorlix::detail {
 
 inline std::size_t nextTypeSlot() {
+    // Process-wide, so that a type has the same slot in every engine.
     static std::atomic<std::size_t> next{0};
     return next++;
 }

@@ -17,6 +17,7 @@ DateTime systemUtcNow() {
 Clock& Clock::Of(Engine& engine) { return engine.Service<Clock>(); }
 
 const Clock& Clock::System() {
+    // Read-only: the device's clock, the same for every engine.
     static const Clock device;
     return device;
 }

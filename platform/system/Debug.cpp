@@ -5,6 +5,7 @@
 namespace vorlix {
 
 namespace {
+// Process-wide, as standard error is: the log of every engine goes the same way.
 Debug::Sink& currentSink() {
     static Debug::Sink sink;
     return sink;
