@@ -12,7 +12,8 @@ namespace vorlix {
 
 namespace {
 
-// The files Load found unreadable: Save keeps such a file aside before it replaces it.
+// The files Load found unreadable: Save keeps such a file aside before it replaces it. Kept by
+// path for the process, as it is knowledge of the file, whichever engine read it.
 std::set<std::string>& unreadableFiles() {
     static std::set<std::string> urls;
     return urls;
