@@ -16,6 +16,7 @@
 #include "platform/system/UrlOpener.hpp"
 #include "platform/testing/FakeClock.hpp"
 #include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
@@ -204,11 +205,11 @@ TEST_F(MainTest, MalformedConfigurationStopsStartUpWithOneMessageNamingFileAndKe
     const fs::path resources = makeTempFolder("resources");
     fs::create_directories(resources / "data");
     std::ofstream(resources / "data" / "game.json") << R"({"locations": 5})";
-    const fs::path previousRoot = Resources::Root();
-    Resources::SetRoot(resources);
     LogCapture log;
-    startEngine();
-    Resources::SetRoot(previousRoot);
+    {
+        const ResourceRootOverride resourceRoot(resources);
+        startEngine();
+    }
     fs::remove_all(resources);
 
     ASSERT_TRUE(main()->HasFatalError());
@@ -228,10 +229,10 @@ TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfiguration
     const fs::path resources = makeTempFolder("resources");
     fs::create_directories(resources / "data");
     std::ofstream(resources / "data" / "game.json") << document.dump(2);
-    const fs::path previousRoot = Resources::Root();
-    Resources::SetRoot(resources);
-    startEngine();
-    Resources::SetRoot(previousRoot);
+    {
+        const ResourceRootOverride resourceRoot(resources);
+        startEngine();
+    }
     fs::remove_all(resources);
 
     ASSERT_TRUE(main()->HasFatalError());

@@ -4,6 +4,7 @@
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +111,7 @@ protected:
         for (const char* name : {"sky-a", "land-a", "sun-a", "sky-b", "land-b", "sky-c", "land-c", "sun-c"}) {
             writePng(folder / "loc" / (std::string(name) + ".png"));
         }
-        previousRoot = Resources::Root();
-        Resources::SetRoot(folder);
+        resourceRoot.emplace(folder);
 
         GameObject& main = CreateObject("Main");
         background = &main.AddComponent<BackgroundUI>();
@@ -123,7 +124,6 @@ protected:
     }
     ~BackdropTest() override {
         engine.reset();
-        Resources::SetRoot(previousRoot);
         fs::remove_all(folder);
     }
 
@@ -148,7 +148,7 @@ protected:
     }
 
     fs::path folder;
-    fs::path previousRoot;
+    std::optional<ResourceRootOverride> resourceRoot;
     BackgroundUI* background = nullptr;
     MainUI* mainUI = nullptr;
     std::unique_ptr<GameData> data;

@@ -3,9 +3,11 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <optional>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -25,16 +27,14 @@ namespace fs = std::filesystem;
 class PictureTest : public ::testing::Test {
 protected:
     PictureTest() {
-        previous = Resources::Root();
         root = fs::temp_directory_path() / ("vorlix-pictures-" + std::to_string(::getpid()));
         fs::create_directories(root / "ui");
-        Resources::SetRoot(root);
+        resourceRoot.emplace(root);
         screen.SetSize(540, 960);
     }
     ~PictureTest() override {
         Picture::SetBackgroundDecoding(false);
         Picture::TrimCache();
-        Resources::SetRoot(previous);
         fs::remove_all(root);
     }
 
@@ -49,7 +49,7 @@ protected:
     }
 
     fs::path root;
-    fs::path previous;
+    std::optional<ResourceRootOverride> resourceRoot;
     Engine engine;
     Screen& screen = engine.GetScreen();
 };

@@ -4,6 +4,7 @@
 #include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL_mixer.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,13 +100,12 @@ private:
 class AudioSourceTest : public test::EngineFixture {
 protected:
     AudioSourceTest() {
-        previousRoot = Resources::Root();
         root = fs::temp_directory_path() / ("vorlix-audio-" + std::to_string(::getpid()));
         fs::create_directories(root / "audio");
         Write("audio/chime.wav", wav(0.5f));
         Write("audio/theme.ogg", oggHeaders(44100, 44100 * 3));
         Write("audio/notes.wav", "this is not a sound");
-        Resources::SetRoot(root);
+        resourceRoot.emplace(root);
         AudioSystem::UseRecorder();
         source = &CreateObject("Main").AddComponent<AudioSource>();
     }
@@ -112,7 +113,6 @@ protected:
         engine.reset();
         // The device is the process's: a test that opened it leaves it closed.
         AudioSystem::UseRecorder();
-        Resources::SetRoot(previousRoot);
         fs::remove_all(root);
     }
     void Write(const std::string& path, const std::string& bytes) {
@@ -120,7 +120,7 @@ protected:
     }
 
     fs::path root;
-    fs::path previousRoot;
+    std::optional<ResourceRootOverride> resourceRoot;
     AudioSource* source = nullptr;
 };
 
