@@ -766,6 +766,12 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     return glGetError() == GL_NO_ERROR;
 }
 
+void GlRenderer::WaitUntilDrawn() {
+    // glFinish does not wait in a browser; reading a pixel does.
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void GlRenderer::ObjectDestroyed(const GameObject& object) {
     for (const auto& c : object.Components()) {
         if (auto* label = dynamic_cast<const Text*>(c.get())) texts.Forget(label);

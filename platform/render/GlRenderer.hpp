@@ -30,6 +30,7 @@ public:
 
     void Draw(const DrawList& list) override;
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    void WaitUntilDrawn() override;
     void ObjectDestroyed(const GameObject& object) override;
     DrawStats LastDrawStats() const override { return stats; }
 
