@@ -55,8 +55,11 @@ constexpr int USAGE_EXIT_CODE = 2;
 // No threads in the browser build (they would need cross-origin isolation): pictures decode
 // when first drawn.
 constexpr bool BACKGROUND_DECODING = false;
+constexpr bool DEFERRED_CONTEXT = true;
 #else
 constexpr bool BACKGROUND_DECODING = true;
+// The desktop's driver starts on this thread either way.
+constexpr bool DEFERRED_CONTEXT = false;
 #endif
 
 long millisecondsSinceStart() {
@@ -79,6 +82,9 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     config.width = options.windowWidth;
     config.height = options.windowHeight;
     config.offscreen = options.headless;
+    // A browser's first WebGL context waits for its GPU process to start; the first frame's
+    // own work is done before it is asked for.
+    config.deferContext = DEFERRED_CONTEXT;
     std::string error;
     if (!window->Open(config, error)) {
         Debug::Log("GameApp: " + error);
@@ -242,6 +248,10 @@ bool GameRun::Step() {
     }
     engine->Tick(dt);
     backend->Present();
+    if (backend->Failed()) {
+        exitCode = 1;
+        return false;
+    }
     if (frame == 0) {
         if (!backend->IsHeadless()) {
             Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");

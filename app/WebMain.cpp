@@ -155,6 +155,10 @@ int StartInBrowser(const char* programName) {
     }
     // The browser calls the step once per displayed frame; main returns and the run lives on.
     emscripten_set_main_loop(step, 0, 0);
+    // The first frame now, not at the first display frame: a browser that has just started
+    // shows none until its GPU process is ready, and this frame's work without GL (the game's
+    // start, its pictures and labels) is done meanwhile.
+    step();
     return 0;
 }
 

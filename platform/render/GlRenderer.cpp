@@ -322,13 +322,17 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
     drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius, texture);
 }
 
+GlRenderer::TextSize GlRenderer::textSize(const DrawList::Ui& item, float pixelsPerUnit) {
+    return {static_cast<int>(std::lround(item.text->FontSize * pixelsPerUnit)),
+            static_cast<int>(std::floor(item.rect.width * pixelsPerUnit)),
+            static_cast<int>(std::floor(item.rect.height * pixelsPerUnit))};
+}
+
 void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list) {
     const Text& label = *item.text;
     const float ppu = list.pixelsPerUnit;
-    const int pixelSize = static_cast<int>(std::lround(label.FontSize * ppu));
-    const TextCache::Entry* entry =
-        texts.Get(label, pixelSize, static_cast<int>(std::floor(item.rect.width * ppu)),
-                  static_cast<int>(std::floor(item.rect.height * ppu)), frame);
+    const TextSize size = textSize(item, ppu);
+    const TextCache::Entry* entry = texts.Get(label, size.pixels, size.boxWidth, size.boxHeight, frame);
     if (!entry || entry->width <= 0 || entry->height <= 0) return;
     float w = entry->width / ppu;
     float h = entry->height / ppu;
@@ -714,7 +718,35 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     }
 }
 
+void GlRenderer::DeferContext(ContextMaker maker) { contextMaker = std::move(maker); }
+
+void GlRenderer::prepareWithoutContext(const DrawList& list) {
+    for (const std::vector<DrawList::Ui>* items : {&list.backdrop, &list.ui}) {
+        for (const DrawList::Ui& item : *items) {
+            if (item.kind == DrawList::Ui::Kind::Text) {
+                const TextSize size = textSize(item, list.pixelsPerUnit);
+                texts.Prepare(*item.text, size.pixels, size.boxWidth, size.boxHeight);
+            } else if (item.picture) {
+                item.picture->DecodeAhead();
+            }
+        }
+    }
+}
+
 void GlRenderer::Draw(const DrawList& list) {
+    if (contextMaker) {
+        // The frame's own work first, then the context: a browser gets its GPU process ready
+        // meanwhile, and the first frame waits for it only once.
+        prepareWithoutContext(list);
+        ContextMaker make = std::move(contextMaker);
+        contextMaker = nullptr;
+        std::string error;
+        if (!make(error)) {
+            Debug::Log("GlRenderer: cannot draw: " + error);
+            failed = true;
+            return;
+        }
+    }
     if (madeIn != 0 && madeIn != GlContext::Generation()) rebuildForNewContext();
     if (!ready) return;
     ++frame;

@@ -377,6 +377,16 @@ void Picture::startDecode() const {
     decodeQueue().Push(job);
 }
 
+void Picture::DecodeAhead() const {
+    if (textureId || job || broken || file.empty() || !pixels.empty()) return;
+    // The job the background thread would run, run here: TakeUpload takes its result the same way.
+    job = std::make_shared<DecodeJob>();
+    job->file = file;
+    job->screenWidth = Screen::Width();
+    job->screenHeight = Screen::Height();
+    job->Run();
+}
+
 void Picture::ReleaseUntakenDecodes(double seconds) {
     const auto now = std::chrono::steady_clock::now();
     for (Picture* p : livePictures()) {
