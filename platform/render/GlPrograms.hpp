@@ -62,6 +62,7 @@ public:
     }
     /// Variants built so far.
     int BuiltCount() const;
+    bool Built(ShaderVariant variant) const { return programs[static_cast<size_t>(variant)].id != 0; }
     /// The variant's name, for messages ("ui-picture").
     static const char* Name(ShaderVariant variant);
 

@@ -121,10 +121,14 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
-    const unsigned char white[4] = {255, 255, 255, 255};
+    // Not a power of two in size, as pictures and labels mostly are not: the software driver
+    // specialises its shaders on that, and the first frame's plain colours, pictures and labels
+    // then share one (white sampled anywhere is exactly one).
+    const std::vector<unsigned char> white(3 * 3 * 4, 255);
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -257,8 +261,16 @@ bool GlRenderer::isOpaque(unsigned texture) const {
 void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
                           float radius, unsigned texture, const Rect* shape, bool opaqueCopy) {
     const bool rounded = radius > 0;
-    const ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
-                                           : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
+    ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
+                                     : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
+    if (variant == ShaderVariant::UiFlat && frame <= FRAMES_WITHOUT_FLAT_VARIANT && !programs.Built(variant)) {
+        // The picture variant over the white texture gives the same pixels (the colour times
+        // one): the first frame waits for one program fewer, the plain one is built after it.
+        variant = ShaderVariant::UiPicture;
+        textured = true;
+        texture = whiteTexture;
+        glBindSampler(0, uiSampler);
+    }
     const GlPrograms::Program* p = programs.Use(variant);
     if (!p) return;
     // Blending costs a read of every covered pixel: the screen-sized copy of the backdrop goes

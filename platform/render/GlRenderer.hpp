@@ -47,10 +47,14 @@ public:
     /// RELEASE_CHECK_FRAMES frames).
     static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
     static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
+    /// Frames that draw plain colours with the picture variant rather than wait for their own.
+    static constexpr std::uint64_t FRAMES_WITHOUT_FLAT_VARIANT = 1;
     /// Width of the highlight along box edges, in world units.
     static constexpr float EDGE_WIDTH = 2.5f;
 
     size_t TextureCount() const { return textures.size(); }
+    /// Shader variants built so far.
+    int ProgramCount() const { return programs.BuiltCount(); }
     const TextCache& Texts() const { return texts; }
 
 private:

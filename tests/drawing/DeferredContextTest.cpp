@@ -21,6 +21,10 @@ struct FirstFrame {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     size_t textures = 0;
+    int programs = 0;
+    // The same scene one frame later, when the first frame's stand-ins are replaced.
+    std::vector<std::uint8_t> secondRgba;
+    int programsAfterSecond = 0;
 };
 
 // A splash-like first frame: a plain card, a rounded glow, a picture from the resources and two
@@ -70,6 +74,11 @@ FirstFrame drawFirstFrame(bool deferContext) {
         EXPECT_FALSE(window.Failed());
         EXPECT_TRUE(window.Device().ReadPixels(out.width, out.height, out.rgba));
         out.textures = window.Renderer().TextureCount();
+        out.programs = window.Renderer().ProgramCount();
+        engine.Step(1, 0.02f);
+        int w = 0, h = 0;
+        EXPECT_TRUE(window.Device().ReadPixels(w, h, out.secondRgba));
+        out.programsAfterSecond = window.Renderer().ProgramCount();
     }
     Picture::TrimCache();
     return out;
@@ -85,6 +94,16 @@ TEST(DeferredContext, AContextMadeAtTheFirstFrameDrawsItAsOneMadeAtOnce) {
     EXPECT_EQ(deferred.textures, atOnce.textures);
     EXPECT_GE(deferred.textures, 1u);
     EXPECT_TRUE(deferred.rgba == atOnce.rgba) << "the first frames differ";
+}
+
+TEST(DeferredContext, TheFirstFrameDrawsPlainColoursWithThePictureProgramAndTheSamePixels) {
+    const FirstFrame frames = drawFirstFrame(false);
+    ASSERT_GT(frames.width, 0);
+    // Pictures and labels, and the rounded glow: no program of its own for the plain card.
+    EXPECT_EQ(frames.programs, 2);
+    // The next frame has the plain-colour program, and the card looks the same with it.
+    EXPECT_EQ(frames.programsAfterSecond, 3);
+    EXPECT_TRUE(frames.secondRgba == frames.rgba) << "the plain colours differ between the two programs";
 }
 
 } // namespace
