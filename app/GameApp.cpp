@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -49,6 +50,8 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
 constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
+// Beside the saves in the data folder: the renderer's linked shader programs.
+constexpr const char* PROGRAM_CACHE_FOLDER = "programs";
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
 #ifdef __EMSCRIPTEN__
@@ -85,6 +88,8 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     // A browser's first WebGL context waits for its GPU process to start; the first frame's
     // own work is done before it is asked for.
     config.deferContext = DEFERRED_CONTEXT;
+    // A player's window compiles its shaders once; a browser has no program binaries to keep.
+    if (!options.headless && !DEFERRED_CONTEXT) config.programCache = std::filesystem::path(AppEnvironment::PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
     std::string error;
     if (!window->Open(config, error)) {
         Debug::Log("GameApp: " + error);

@@ -77,6 +77,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     renderer = std::make_unique<GlRenderer>();
+    if (!config.programCache.empty()) renderer->KeepProgramsIn(config.programCache);
     if (config.deferContext) {
         updateScreenSize();
         renderer->DeferContext([this](std::string& why) { return createContext(why); });

@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.hpp"
 #include "platform/render/GlRenderer.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ struct WindowConfig {
     /// The GL context is made when the first frame is drawn, after that frame's work without
     /// GL (a browser readies its GPU process meanwhile, in another process).
     bool deferContext = false;
+    /// Where the renderer keeps its linked programs for the next start; empty: nowhere.
+    std::filesystem::path programCache;
 };
 
 /// An SDL2 window with an OpenGL ES 3.0 context: resizable, high-DPI aware (the screen size

@@ -4,6 +4,7 @@
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/TextCache.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,8 @@ public:
 
     /// Compiles the shaders and makes the buffers; false with a message when the context cannot.
     bool Init(std::string& error);
+    /// Linked programs are kept in `folder` and taken from there at the next start; before Init.
+    void KeepProgramsIn(const std::filesystem::path& folder) { programs.KeepBinaries(ProgramBinaryCache(folder)); }
     /// Makes the context (and calls Init) when the first frame is drawn, after that frame's
     /// pictures are decoded and its labels rendered; false with a message when it cannot.
     using ContextMaker = std::function<bool(std::string& error)>;
@@ -53,8 +56,9 @@ public:
     static constexpr float EDGE_WIDTH = 2.5f;
 
     size_t TextureCount() const { return textures.size(); }
-    /// Shader variants built so far.
+    /// Shader variants built so far, and how many of them came from kept binaries.
     int ProgramCount() const { return programs.BuiltCount(); }
+    int KeptProgramCount() const { return programs.LoadedCount(); }
     const TextCache& Texts() const { return texts; }
 
 private:
