@@ -2,7 +2,6 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
 #include "platform/ads/AdReward.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/scene/Engine.hpp"
@@ -12,9 +11,8 @@
 namespace vorlix {
 
 void AdMobController::Start() {
-    const Main* main = Main::Instance();
-    const bool isIOS = main ? main->IsIOS() : AppEnvironment::IsIOS();
-    if (isIOS) return;
+    // Inert for its whole life on a build without adverts.
+    if (!AppEnvironment::GetCapabilities().AdvertsAvailable) return;
     eventCenter = &EventCenter::Instance();
     addListeners();
     initAds();
@@ -23,25 +21,16 @@ void AdMobController::Start() {
 void AdMobController::OnDestroy() { removeListeners(); }
 
 void AdMobController::addListeners() {
-    eventCenter->OnLoadAd.Subscribe(this, &AdMobController::OnLoadAd);
-    eventCenter->OnAdLoaded.Subscribe(this, &AdMobController::OnAdLoaded);
-    eventCenter->OnAdLoadFailed.Subscribe(this, &AdMobController::OnAdLoadFailed);
-    eventCenter->OnAdFailedToShow.Subscribe(this, &AdMobController::OnAdFailedToShow);
-    eventCenter->OnAdOpening.Subscribe(this, &AdMobController::OnAdOpening);
-    eventCenter->OnAdClosed.Subscribe(this, &AdMobController::OnAdClosed);
-    eventCenter->OnAdLeavingApplication.Subscribe(this, &AdMobController::OnAdLeavingApplication);
+    listeners.Add(eventCenter->OnLoadAd, this, &AdMobController::OnLoadAd);
+    listeners.Add(eventCenter->OnAdLoaded, this, &AdMobController::OnAdLoaded);
+    listeners.Add(eventCenter->OnAdLoadFailed, this, &AdMobController::OnAdLoadFailed);
+    listeners.Add(eventCenter->OnAdFailedToShow, this, &AdMobController::OnAdFailedToShow);
+    listeners.Add(eventCenter->OnAdOpening, this, &AdMobController::OnAdOpening);
+    listeners.Add(eventCenter->OnAdClosed, this, &AdMobController::OnAdClosed);
+    listeners.Add(eventCenter->OnAdLeavingApplication, this, &AdMobController::OnAdLeavingApplication);
 }
 
-void AdMobController::removeListeners() {
-    if (!eventCenter) return;
-    eventCenter->OnLoadAd.Unsubscribe(this, &AdMobController::OnLoadAd);
-    eventCenter->OnAdLoaded.Unsubscribe(this, &AdMobController::OnAdLoaded);
-    eventCenter->OnAdLoadFailed.Unsubscribe(this, &AdMobController::OnAdLoadFailed);
-    eventCenter->OnAdFailedToShow.Unsubscribe(this, &AdMobController::OnAdFailedToShow);
-    eventCenter->OnAdOpening.Unsubscribe(this, &AdMobController::OnAdOpening);
-    eventCenter->OnAdClosed.Unsubscribe(this, &AdMobController::OnAdClosed);
-    eventCenter->OnAdLeavingApplication.Unsubscribe(this, &AdMobController::OnAdLeavingApplication);
-}
+void AdMobController::removeListeners() { listeners.Clear(); }
 
 void AdMobController::initAds() {
     // One callback for the whole program; the game never waits for it.

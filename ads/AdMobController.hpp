@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/Subscriptions.hpp"
 #include "core/types/AdType.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -13,8 +14,8 @@ class EventCenter;
 
 /// The single bridge between the ads SDK and the screens, on the permanent main scene beside
 /// `Main`: it initialises the SDK and turns the placements' tagged events into the few events
-/// the screens use (`OnAdOpened`, `OnRewardedAdCompleted`, `OnUserEarnedReward`). On iOS it
-/// does nothing at all.
+/// the screens use (`OnAdOpened`, `OnRewardedAdCompleted`, `OnUserEarnedReward`). On a build
+/// without adverts (iOS) it does nothing at all.
 class AdMobController : public Component {
 public:
     /// Packaged-resource folder of the placements' object templates.
@@ -34,7 +35,7 @@ public:
     void LoadAd(AdType type);
 
 protected:
-    /// Must run after Main's own start-up, which determines the platform.
+    /// Subscribes and initialises the SDK, unless the build has no adverts.
     void Start() override;
     void OnDestroy() override;
 
@@ -46,6 +47,7 @@ private:
     void initAds();
 
     EventCenter* eventCenter = nullptr;
+    Subscriptions listeners;
 };
 
 } // namespace vorlix

@@ -12,18 +12,11 @@ void InterstitialScene::Init() {
 
 void InterstitialScene::addListeners() {
     AdScene::addListeners();
-    eventCenter->OnAdClosed.Subscribe(this, &InterstitialScene::OnAdClosed);
-    eventCenter->OnInterstitialCompleted.Subscribe(this, &InterstitialScene::OnInterstitialCompleted);
-    eventCenter->OnRewardedAdCompleted.Subscribe(this, &InterstitialScene::OnRewardedAdCompleted);
+    listeners.Add(eventCenter->OnAdClosed, this, &InterstitialScene::OnAdClosed);
+    listeners.Add(eventCenter->OnInterstitialCompleted, this, &InterstitialScene::OnInterstitialCompleted);
+    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
 }
 
-void InterstitialScene::removeListeners() {
-    AdScene::removeListeners();
-    if (!eventCenter) return;
-    eventCenter->OnAdClosed.Unsubscribe(this, &InterstitialScene::OnAdClosed);
-    eventCenter->OnInterstitialCompleted.Unsubscribe(this, &InterstitialScene::OnInterstitialCompleted);
-    eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &InterstitialScene::OnRewardedAdCompleted);
-}
 
 void InterstitialScene::CloseClicked() {
     AdMobAdController::DiscardPlacements(gameObject());

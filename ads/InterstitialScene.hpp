@@ -21,7 +21,6 @@ public:
 
 protected:
     void addListeners() override;
-    void removeListeners() override;
     void onAdLoadTimeout() override;
 };
 

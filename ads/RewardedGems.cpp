@@ -14,22 +14,13 @@ void RewardedGems::Init() {
 
 void RewardedGems::addListeners() {
     AdScene::addListeners();
-    eventCenter->OnAdLoaded.Subscribe(this, &RewardedGems::OnAdLoaded);
-    eventCenter->OnUserEarnedReward.Subscribe(this, &RewardedGems::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Subscribe(this, &RewardedGems::OnAdClosed);
-    eventCenter->OnAdOpened.Subscribe(this, &RewardedGems::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Subscribe(this, &RewardedGems::OnRewardedAdCompleted);
+    listeners.Add(eventCenter->OnAdLoaded, this, &RewardedGems::OnAdLoaded);
+    listeners.Add(eventCenter->OnUserEarnedReward, this, &RewardedGems::OnUserEarnedReward);
+    listeners.Add(eventCenter->OnAdClosed, this, &RewardedGems::OnAdClosed);
+    listeners.Add(eventCenter->OnAdOpened, this, &RewardedGems::OnAdOpened);
+    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
 }
 
-void RewardedGems::removeListeners() {
-    AdScene::removeListeners();
-    if (!eventCenter) return;
-    eventCenter->OnAdLoaded.Unsubscribe(this, &RewardedGems::OnAdLoaded);
-    eventCenter->OnUserEarnedReward.Unsubscribe(this, &RewardedGems::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Unsubscribe(this, &RewardedGems::OnAdClosed);
-    eventCenter->OnAdOpened.Unsubscribe(this, &RewardedGems::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &RewardedGems::OnRewardedAdCompleted);
-}
 
 void RewardedGems::OnAdLoaded(AdType) {
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);

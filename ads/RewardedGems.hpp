@@ -34,7 +34,6 @@ public:
 
 protected:
     void addListeners() override;
-    void removeListeners() override;
     void onAdLoadTimeout() override;
 
 private:

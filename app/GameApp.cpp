@@ -151,8 +151,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
                                                                   : nlohmann::json();
     });
-    // The desktop's adverts are our visible test adverts; the iOS build shows none at all.
-    if (options.platform != "ios") {
+    // The desktop's adverts are our visible test adverts; a build without adverts shows none at all.
+    if (AppEnvironment::GetCapabilities().AdvertsAvailable) {
         AdsSdk::Instance().SetProvider(
             std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(options.ads).value_or(TestAdsOutcome::Fill)));
     }

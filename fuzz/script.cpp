@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Op::Key:
         case Op::ExpectScene:
         case Op::ExpectText:
+        case Op::ExpectSound:
         case Op::Dump:
         case Op::Screenshot: fuzz::Check(!command.name.empty(), "a command that names something names it"); break;
         case Op::Tap:

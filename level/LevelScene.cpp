@@ -12,6 +12,7 @@
 #include "level/LevelUI.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <string>
@@ -45,28 +46,18 @@ void LevelScene::Init() {
 
 void LevelScene::addListeners() {
     VorlixScene::addListeners();
-    eventCenter->OnBlockFell.Subscribe(this, &LevelScene::OnBlockFell);
-    eventCenter->OnPostLevelUpdateCompleted.Subscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
-    eventCenter->OnAdOpened.Subscribe(this, &LevelScene::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Subscribe(this, &LevelScene::OnRewardedAdCompleted);
-    eventCenter->OnUserEarnedReward.Subscribe(this, &LevelScene::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Subscribe(this, &LevelScene::OnAdClosed);
+    listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell);
+    listeners.Add(eventCenter->OnPostLevelUpdateCompleted, this, &LevelScene::OnPostLevelUpdateCompleted);
+    listeners.Add(eventCenter->OnAdOpened, this, &LevelScene::OnAdOpened);
+    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
+    listeners.Add(eventCenter->OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
+    listeners.Add(eventCenter->OnAdClosed, this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::OnDestroy() {
     if (isPaused) GetEngine().SetTimeScale(1);
     isPaused = false;
     VorlixScene::OnDestroy();
-}
-
-void LevelScene::removeListeners() {
-    if (!eventCenter) return;
-    eventCenter->OnBlockFell.Unsubscribe(this, &LevelScene::OnBlockFell);
-    eventCenter->OnPostLevelUpdateCompleted.Unsubscribe(this, &LevelScene::OnPostLevelUpdateCompleted);
-    eventCenter->OnAdOpened.Unsubscribe(this, &LevelScene::OnAdOpened);
-    eventCenter->OnRewardedAdCompleted.Unsubscribe(this, &LevelScene::OnRewardedAdCompleted);
-    eventCenter->OnUserEarnedReward.Unsubscribe(this, &LevelScene::OnUserEarnedReward);
-    eventCenter->OnAdClosed.Unsubscribe(this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::initLevel() {
@@ -191,7 +182,7 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || Main::Instance()->IsIOS()) {
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
         isGameActive = false;
         blockManager->StopAll();
         toggleCameras(false);
@@ -374,7 +365,7 @@ void LevelScene::gotoInterstitialOrTitle() {
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed) {
         leave(SceneType::Title);
-    } else if (levels < Main::INTERSTITIAL_INTERVAL || main->IsIOS()) {
+    } else if (levels < Main::INTERSTITIAL_INTERVAL || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
         main->SetLevelsSinceInterstitial(levels + 1);
         leave(SceneType::Title);
     } else {

@@ -76,7 +76,6 @@ public:
 
 protected:
     void addListeners() override;
-    void removeListeners() override;
     /// Time runs again whatever way the level goes.
     void OnDestroy() override;
 

@@ -101,7 +101,7 @@ std::string GameData::GetLink(std::string_view type) const {
     if (type == "facebook") return links.facebook;
     if (type == "instagram") return links.instagram;
     if (type == "rate") {
-        const std::size_t index = AppEnvironment::IsIOS() ? 1 : 0;
+        const std::size_t index = AppEnvironment::GetCapabilities().RateLinkIndex;
         return index < links.rate.size() ? links.rate[index].url : std::string();
     }
     return {};

@@ -2,15 +2,31 @@
 
 #include "core/events/Event.hpp"
 #include "core/events/EventHandlers.hpp"
+#include "core/events/EventList.hpp"
 
 #include <string>
+#include <type_traits>
 
 namespace vorlix {
 
-/// The game's single event bus: 33 named events, each an ordered list of handlers.
-/// Subscribe with `EventCenter::Instance().OnBlockFell.Subscribe(this, &LevelScene::OnBlockFell)`,
-/// unsubscribe with the same object and member function, raise with `TriggerBlockFell()`.
-/// A raise is synchronous, calls the handlers in subscription order and may nest.
+namespace detail {
+template <class Signature>
+struct EventFor;
+template <class... Args>
+struct EventFor<void(Args...)> {
+    using Type = Event<Args...>;
+};
+} // namespace detail
+
+/// The event whose handlers take the parameters of `Signature` (a `void(...)` function type).
+template <class Signature>
+using EventOf = typename detail::EventFor<Signature>::Type;
+
+/// The game's single event bus: the 33 events of EventList.hpp, each an ordered list of handlers.
+/// A component subscribes through its `Subscriptions`
+/// (`listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell)`), which take the
+/// handler off again when it goes; raise with `TriggerBlockFell()`. A raise is synchronous,
+/// calls the handlers in subscription order and may nest.
 class EventCenter {
 public:
     /// The one bus of the run, created on first use and never replaced.
@@ -19,74 +35,12 @@ public:
     EventCenter(const EventCenter&) = delete;
     EventCenter& operator=(const EventCenter&) = delete;
 
-    // The events; each one's handler kind is its `Event<...>::Handler` (see EventHandlers.hpp).
-    Event<SceneType, bool> OnChangeScene;
-    Event<> OnReturnToPreviousScene;
-    Event<> OnSplashCompleted;
-    Event<bool> OnFadeToBlackStart;
-    Event<> OnFadeToBlackCompleted;
-    Event<> OnHideFadeToBlack;
-    Event<const std::string&> OnAnimationCompleted;
-    Event<int> OnChangeCurrentLocation;
-    Event<> OnLevelClicked;
-    Event<> OnBlockFell;
-    Event<int> OnNewHighScore;
-    Event<int, int> OnAddToTotalCount;
-    Event<int> OnAdjustGemCount;
-    Event<int> OnUpdateSlowSpeedCount;
-    Event<int> OnUpdateIncreaseSizeCount;
-    Event<int> OnUpdatePrecisionCount;
-    Event<> OnPostLevelUpdateCompleted;
-    Event<ShopItemType, int, int> OnShopTransaction;
-    Event<> OnToggleIsAudioOn;
-    Event<const std::string&> OnOpenLink;
-    Event<bool> OnRewardedAdAvailable;
-    Event<AdType> OnLoadAd;
-    Event<AdType> OnAdLoaded;
-    Event<AdType> OnAdLoadFailed;
-    Event<AdType> OnAdFailedToShow;
-    Event<AdType> OnAdOpening;
-    Event<const std::string&, double> OnUserEarnedReward;
-    Event<AdType> OnAdClosed;
-    Event<AdType> OnAdLeavingApplication;
-    Event<> OnAdOpened;
-    Event<> OnInterstitialCompleted;
-    Event<bool> OnRewardedAdCompleted;
-    Event<> OnAdError;
-
-    void TriggerChangeScene(SceneType type, bool isFadedOut);
-    void TriggerReturnToPreviousScene();
-    void TriggerSplashCompleted();
-    void TriggerFadeToBlackStart(bool isDestroyedOnComplete);
-    void TriggerFadeToBlackCompleted();
-    void TriggerHideFadeToBlack();
-    void TriggerAnimationCompleted(const std::string& endedEvent);
-    void TriggerChangeCurrentLocation(int current);
-    void TriggerLevelClicked();
-    void TriggerBlockFell();
-    void TriggerNewHighScore(int value);
-    void TriggerAddToTotalCount(int total, int matched);
-    void TriggerAdjustGemCount(int value);
-    void TriggerUpdateSlowSpeedCount(int count);
-    void TriggerUpdateIncreaseSizeCount(int count);
-    void TriggerUpdatePrecisionCount(int count);
-    void TriggerPostLevelUpdateCompleted();
-    void TriggerShopTransaction(ShopItemType type, int quantity, int price);
-    void TriggerToggleIsAudioOn();
-    void TriggerOpenLink(const std::string& type);
-    void TriggerRewardedAdAvailable(bool value);
-    void TriggerLoadAd(AdType type);
-    void TriggerAdLoaded(AdType type);
-    void TriggerAdLoadFailed(AdType type);
-    void TriggerAdFailedToShow(AdType type);
-    void TriggerAdOpening(AdType type);
-    void TriggerUserEarnedReward(const std::string& type, double amount);
-    void TriggerAdClosed(AdType type);
-    void TriggerAdLeavingApplication(AdType type);
-    void TriggerAdOpened();
-    void TriggerInterstitialCompleted();
-    void TriggerRewardedAdCompleted(bool isRewarded);
-    void TriggerAdError();
+#define VORLIX_DECLARE_EVENT(name, kind, parameters, arguments)      \
+    EventOf<void parameters> On##name;                               \
+    void Trigger##name parameters { On##name.Raise arguments; }      \
+    static_assert(std::is_same_v<EventOf<void parameters>::Handler, kind>, "On" #name " takes a " #kind);
+    VORLIX_EVENT_LIST(VORLIX_DECLARE_EVENT)
+#undef VORLIX_DECLARE_EVENT
 
 private:
     EventCenter() = default;

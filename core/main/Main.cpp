@@ -277,34 +277,22 @@ void Main::writeTimestamp(const std::string& key, const DateTime& time) {
 
 void Main::addListeners() {
     eventCenter = &EventCenter::Instance();
-    eventCenter->OnChangeScene.Subscribe(this, &Main::OnChangeScene);
-    eventCenter->OnReturnToPreviousScene.Subscribe(this, &Main::OnReturnToPreviousScene);
-    eventCenter->OnSplashCompleted.Subscribe(this, &Main::OnSplashCompleted);
-    eventCenter->OnNewHighScore.Subscribe(this, &Main::OnNewHighScore);
-    eventCenter->OnAddToTotalCount.Subscribe(this, &Main::OnAddToTotalCount);
-    eventCenter->OnAdjustGemCount.Subscribe(this, &Main::OnAdjustGemCount);
-    eventCenter->OnUpdateSlowSpeedCount.Subscribe(this, &Main::OnUpdateSlowSpeedCount);
-    eventCenter->OnUpdateIncreaseSizeCount.Subscribe(this, &Main::OnUpdateIncreaseSizeCount);
-    eventCenter->OnUpdatePrecisionCount.Subscribe(this, &Main::OnUpdatePrecisionCount);
-    eventCenter->OnToggleIsAudioOn.Subscribe(this, &Main::OnToggleIsAudioOn);
-    eventCenter->OnOpenLink.Subscribe(this, &Main::OnOpenLink);
-    eventCenter->OnChangeCurrentLocation.Subscribe(this, &Main::OnChangeCurrentLocation);
+    listeners.Add(eventCenter->OnChangeScene, this, &Main::OnChangeScene);
+    listeners.Add(eventCenter->OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
+    listeners.Add(eventCenter->OnSplashCompleted, this, &Main::OnSplashCompleted);
+    listeners.Add(eventCenter->OnNewHighScore, this, &Main::OnNewHighScore);
+    listeners.Add(eventCenter->OnAddToTotalCount, this, &Main::OnAddToTotalCount);
+    listeners.Add(eventCenter->OnAdjustGemCount, this, &Main::OnAdjustGemCount);
+    listeners.Add(eventCenter->OnUpdateSlowSpeedCount, this, &Main::OnUpdateSlowSpeedCount);
+    listeners.Add(eventCenter->OnUpdateIncreaseSizeCount, this, &Main::OnUpdateIncreaseSizeCount);
+    listeners.Add(eventCenter->OnUpdatePrecisionCount, this, &Main::OnUpdatePrecisionCount);
+    listeners.Add(eventCenter->OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
+    listeners.Add(eventCenter->OnOpenLink, this, &Main::OnOpenLink);
+    listeners.Add(eventCenter->OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
 }
 
 void Main::removeListeners() {
-    if (!eventCenter) return;
-    eventCenter->OnChangeScene.Unsubscribe(this, &Main::OnChangeScene);
-    eventCenter->OnReturnToPreviousScene.Unsubscribe(this, &Main::OnReturnToPreviousScene);
-    eventCenter->OnSplashCompleted.Unsubscribe(this, &Main::OnSplashCompleted);
-    eventCenter->OnNewHighScore.Unsubscribe(this, &Main::OnNewHighScore);
-    eventCenter->OnAddToTotalCount.Unsubscribe(this, &Main::OnAddToTotalCount);
-    eventCenter->OnAdjustGemCount.Unsubscribe(this, &Main::OnAdjustGemCount);
-    eventCenter->OnUpdateSlowSpeedCount.Unsubscribe(this, &Main::OnUpdateSlowSpeedCount);
-    eventCenter->OnUpdateIncreaseSizeCount.Unsubscribe(this, &Main::OnUpdateIncreaseSizeCount);
-    eventCenter->OnUpdatePrecisionCount.Unsubscribe(this, &Main::OnUpdatePrecisionCount);
-    eventCenter->OnToggleIsAudioOn.Unsubscribe(this, &Main::OnToggleIsAudioOn);
-    eventCenter->OnOpenLink.Unsubscribe(this, &Main::OnOpenLink);
-    eventCenter->OnChangeCurrentLocation.Unsubscribe(this, &Main::OnChangeCurrentLocation);
+    listeners.Clear();
     eventCenter = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/GameData.hpp"
 #include "core/data/LocationInfo.hpp"
+#include "core/events/Subscriptions.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
 #include "core/types/SoundType.hpp"
@@ -125,6 +126,7 @@ private:
     void fail(std::string message);
 
     EventCenter* eventCenter = nullptr;
+    Subscriptions listeners;
     MainUI* mainUI = nullptr;
     AudioManager* audioManager = nullptr;
     SceneController* sceneController = nullptr;

@@ -19,7 +19,7 @@ void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
 
 void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
 
-void VorlixScene::removeListeners() {}
+void VorlixScene::removeListeners() { listeners.Clear(); }
 
 void VorlixScene::OnDestroy() { removeListeners(); }
 

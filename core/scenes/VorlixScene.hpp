@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/Subscriptions.hpp"
 #include "core/types/SceneType.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -10,8 +11,8 @@ class GameData;
 class SubSceneUI;
 
 /// Base of every screen component: the component on a sub-scene's root object "<Name>Scene".
-/// The game controller calls `Init` once the sub-scene has loaded; the screen's handlers are
-/// unsubscribed when its sub-scene unloads and the component is destroyed.
+/// The game controller calls `Init` once the sub-scene has loaded; the screen's handlers, kept in
+/// `listeners`, leave the bus when its sub-scene unloads and the component is destroyed.
 class VorlixScene : public Component {
 public:
     /// Takes the game data from `Main`, and recolours the screen through the `SubSceneUI` on the
@@ -22,15 +23,17 @@ public:
     virtual void GotoScene(SceneType scene, bool isFadedOut);
 
 protected:
-    /// Takes the bus into `eventCenter`. Overrides call this first, then subscribe.
+    /// Takes the bus into `eventCenter`. Overrides call this first, then subscribe their
+    /// handlers through `listeners` (`listeners.Add(eventCenter->OnAdClosed, this, &X::OnAdClosed)`).
     virtual void addListeners();
-    /// Overrides unsubscribe what their `addListeners` subscribed; the base does nothing.
+    /// Unsubscribes everything in `listeners`, in subscription order; screens need not override it.
     virtual void removeListeners();
     /// Runs `removeListeners` (the screen's own version). A screen that overrides OnDestroy
     /// calls this one too.
     void OnDestroy() override;
 
     EventCenter* eventCenter = nullptr;
+    Subscriptions listeners;
     GameData* data = nullptr;
     SubSceneUI* subSceneUI = nullptr;
 };

@@ -11,16 +11,11 @@ namespace vorlix {
 
 void FadeToBlack::Awake() {
     eventCenter = &EventCenter::Instance();
-    eventCenter->OnHideFadeToBlack.Subscribe(this, &FadeToBlack::OnHideFadeToBlack);
-    eventCenter->OnFadeToBlackStart.Subscribe(this, &FadeToBlack::OnFadeToBlackStart);
+    listeners.Add(eventCenter->OnHideFadeToBlack, this, &FadeToBlack::OnHideFadeToBlack);
+    listeners.Add(eventCenter->OnFadeToBlackStart, this, &FadeToBlack::OnFadeToBlackStart);
 }
 
-void FadeToBlack::OnDestroy() {
-    if (!eventCenter) return;
-    eventCenter->OnHideFadeToBlack.Unsubscribe(this, &FadeToBlack::OnHideFadeToBlack);
-    eventCenter->OnFadeToBlackStart.Unsubscribe(this, &FadeToBlack::OnFadeToBlackStart);
-    eventCenter = nullptr;
-}
+void FadeToBlack::OnDestroy() { listeners.Clear(); }
 
 void FadeToBlack::OnFadeToBlackStart(bool isDestroyedOnComplete) {
     GameObject* canvas = GetEngine().Instantiate(std::string(TEMPLATE_PATH), &gameObject());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/Subscriptions.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Object.hpp"
 
@@ -29,6 +30,7 @@ public:
 
 protected:
     void Awake() override;
+    /// Leaves the bus.
     void OnDestroy() override;
 
 private:
@@ -37,6 +39,7 @@ private:
     Ref<GameObject> canvasObject;
     Ref<CanvasGroup> canvasGroup;
     EventCenter* eventCenter = nullptr;
+    Subscriptions listeners;
     float delayIncrement = 0.1f;
 };
 

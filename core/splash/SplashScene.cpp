@@ -13,24 +13,14 @@ void SplashScene::Start() {
 
 void SplashScene::onCountDownCompleted() {
     EventCenter& bus = EventCenter::Instance();
-    bus.OnFadeToBlackCompleted.Subscribe(this, &SplashScene::OnFadeToBackCompleted);
-    isWaitingForFade = true;
+    listeners.Add(bus.OnFadeToBlackCompleted, this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerFadeToBlackStart(false);
 }
 
 void SplashScene::OnFadeToBackCompleted() {
     EventCenter& bus = EventCenter::Instance();
     bus.OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
-    isWaitingForFade = false;
     bus.TriggerSplashCompleted();
-}
-
-void SplashScene::removeListeners() {
-    VorlixScene::removeListeners();
-    if (isWaitingForFade) {
-        EventCenter::Instance().OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
-        isWaitingForFade = false;
-    }
 }
 
 } // namespace vorlix

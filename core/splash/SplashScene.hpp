@@ -16,13 +16,9 @@ public:
 
 protected:
     void Start() override;
-    /// A splash unloaded while waiting for the fade leaves the bus without its handler.
-    void removeListeners() override;
 
 private:
     void onCountDownCompleted();
-
-    bool isWaitingForFade = false;
 };
 
 } // namespace vorlix

@@ -129,11 +129,7 @@ void BlockManager::addBlock() {
     if (!block) return;
     const Vector3& start = isLeft ? leftStart : rightStart;
     const Vector3& end = isLeft ? leftEnd : rightEnd;
-    const float multiplier =
-        matchedCount != 0 ? MATCHED_SPEED_MULTIPLIER * static_cast<float>(matchedCount) : REGULAR_SPEED_MULTIPLER;
-    float speed = BASE_SPEED + multiplier * static_cast<float>(speedModifierCount);
-    if (isSlowed) speed = SLOW_SPEED;
-    block->Init(start, end, speed, currentBlockScale);
+    block->Init(start, end, StackingRules::SlidingSpeed(matchedCount, speedModifierCount, isSlowed), currentBlockScale);
     activeBlock = block;
 }
 
@@ -200,71 +196,54 @@ void BlockManager::LandAtOnce(int count) {
 
 bool BlockManager::getIsBlockedLanded(const Vector3& position, StopOutcome& outcome) {
     Block& block = *activeBlock.Get();
-    const Vector3 size = block.Size();
-    const Vector3 modelScale = block.ModelScale();
-    const Vector3 c = targetCenter;
-    const Vector3& p = position;
+    StackingRules::Stop stop;
+    stop.targetCenter = targetCenter;
+    stop.position = position;
+    stop.track = isLeft ? StackingRules::Track::Left : StackingRules::Track::Right;
+    stop.size = block.Size();
+    stop.modelScale = block.ModelScale();
+    stop.blockScale = currentBlockScale;
+    stop.fullSize = static_cast<float>(Block::STARTING_SIZE);
+    const StackingRules::Judgement judged = StackingRules::JudgeStop(stop);
+    outcome.kind = judged.kind;
 
-    if (glm::distance(c, p) <= MATCHED_THRESHOLD) {
-        block.Move(c);
+    if (judged.kind == StackingRules::Kind::Match) {
+        block.Move(targetCenter);
         ++matchedCount;
         ++totalMatchedCount;
         ++matchStreak;
-        outcome.kind = StopOutcome::Kind::Match;
         PlaySound(SoundType::BLOCK_MATCHED, MatchPitch(matchStreak));
         return true;
     }
-
     matchedCount = 0;
     matchStreak = 0;
-    const int axis = isLeft ? 0 : 2;
-    const float cA = c[axis];
-    const float pA = p[axis];
-    const float sizeA = size[axis];
-    const float oldScale = currentBlockScale[axis];
-
-    halfWidth = sizeA * 0.5f;
-    edge1 = std::min(cA, pA) + halfWidth;
-    edge2 = std::max(cA, pA) - halfWidth;
-    newSize = edge1 - edge2;
-    if (newSize < 0) {
-        outcome.kind = StopOutcome::Kind::Miss;
+    if (judged.kind == StackingRules::Kind::Miss) {
         PlaySound(SoundType::BLOCK_FALL);
         return false;
     }
 
-    // A top already cut to nothing leaves nothing to divide by; what lands of it is nothing too.
-    newScale = sizeA > 0 ? modelScale[axis] * newSize / sizeA : 0.0f;
-    currentBlockScale[axis] = newScale;
-    remainderScale = isLeft ? Vector3(oldScale - newScale, 1, currentBlockScale.z)
-                            : Vector3(currentBlockScale.x, 1, oldScale - newScale);
-    newLoc = (cA + pA) * 0.5f;
+    const int axis = StackingRules::AxisOf(stop.track);
+    currentBlockScale = judged.blockScale;
+    remainderScale = judged.remainderScale;
     if (isLeft) {
-        block.SetXPosition(newLoc);
+        block.SetXPosition(judged.centre);
     } else {
-        block.SetZPosition(newLoc);
+        block.SetZPosition(judged.centre);
     }
-
-    // Centre distance between the kept part and the cut-off part: half of their two widths,
-    // each its scale times the width of a full block.
-    const float h = (remainderScale[axis] + currentBlockScale[axis]) * static_cast<float>(Block::STARTING_SIZE);
-    const float offset = cA < pA ? h * 0.5f : -h * 0.5f;
-    const Vector3 location = isLeft ? Vector3(newLoc + offset, 1, c.z) : Vector3(c.x, 1, newLoc + offset);
-
-    targetCenter[axis] = newLoc;
+    targetCenter[axis] = judged.centre;
+    // The other track is re-centred, so the next block slides exactly over the new top.
     if (isLeft) {
-        rightStart.x = newLoc;
-        rightEnd.x = newLoc;
+        rightStart.x = judged.centre;
+        rightEnd.x = judged.centre;
     } else {
-        leftStart.z = newLoc;
-        leftEnd.z = newLoc;
+        leftStart.z = judged.centre;
+        leftEnd.z = judged.centre;
     }
     block.SetScale(currentBlockScale);
-    addRemainingBlock(location);
-    outcome.kind = StopOutcome::Kind::Cut;
-    outcome.piece = location;
-    outcome.pieceSize = size;
-    outcome.pieceSize[axis] = sizeA - newSize;
+    addRemainingBlock(judged.remainderPosition);
+    outcome.piece = judged.remainderPosition;
+    outcome.pieceSize = stop.size;
+    outcome.pieceSize[axis] = stop.size[axis] - judged.overlap;
     PlaySound(SoundType::BLOCK_OFFSET);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
+#include "gameplay/tower/StackingRules.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Component.hpp"
 
@@ -25,11 +26,12 @@ class Tower;
 class BlockManager : public Component {
 public:
     static inline const Vector3 STARTING_SCALE{1, 1, 1};
-    static constexpr float BASE_SPEED = 300.0f;
-    static constexpr float SLOW_SPEED = 150.0f;
-    static constexpr float MATCHED_SPEED_MULTIPLIER = 0.5f;
-    static constexpr float REGULAR_SPEED_MULTIPLER = 0.1f;
-    static constexpr float MATCHED_THRESHOLD = 10.0f;
+    // The numbers of the rules (StackingRules), under the names the game knows them by.
+    static constexpr float BASE_SPEED = StackingRules::BASE_SPEED;
+    static constexpr float SLOW_SPEED = StackingRules::SLOW_SPEED;
+    static constexpr float MATCHED_SPEED_MULTIPLIER = StackingRules::MATCHED_SPEED_MULTIPLIER;
+    static constexpr float REGULAR_SPEED_MULTIPLER = StackingRules::REGULAR_SPEED_MULTIPLER;
+    static constexpr float MATCHED_THRESHOLD = StackingRules::MATCHED_THRESHOLD;
     static constexpr const char* TOWER_TRANSFORM_PATH = "3d/tower";
     /// Seconds of the animated lowering after a landing.
     static constexpr float LERP_DURATION = 0.15f;
@@ -38,7 +40,7 @@ public:
 
     /// What one stop did, for whatever answers it on screen (told within the stop itself).
     struct StopOutcome {
-        enum class Kind { Match, Cut, Miss };
+        using Kind = StackingRules::Kind;
         Kind kind = Kind::Match;
         /// Matches in a row so far, this one included; 0 after a cut or a miss.
         int streak = 0;
@@ -157,13 +159,6 @@ private:
     int matchedCount = 0;
     int totalMatchedCount = 0;
     int matchStreak = 0;
-    // Intermediate values of the cut.
-    float halfWidth = 0;
-    float edge1 = 0;
-    float edge2 = 0;
-    float newSize = 0;
-    float newScale = 0;
-    float newLoc = 0;
 };
 
 } // namespace vorlix

@@ -1,7 +1,5 @@
 #include "gameplay/tower/Tower.hpp"
 
-#include "core/events/EventCenter.hpp"
-
 namespace vorlix {
 
 void Tower::OnLevelClicked() {
@@ -9,7 +7,5 @@ void Tower::OnLevelClicked() {
     position.y -= Y_ADJUSTMENT;
     transform().SetPosition(position);
 }
-
-void Tower::OnDestroy() { EventCenter::Instance().OnLevelClicked.Unsubscribe(this, &Tower::OnLevelClicked); }
 
 } // namespace vorlix

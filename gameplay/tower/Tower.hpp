@@ -11,11 +11,9 @@ public:
     static constexpr float Y_ADJUSTMENT = 21.0f;
 
     /// Lowers this object's world position by one block step. Nothing attaches it to the bus by
-    /// default; a scene that does gets it detached again when the tower goes.
+    /// default; where a scene does, the bus lets go of it when the tower goes (as of every
+    /// destroyed component).
     void OnLevelClicked();
-
-protected:
-    void OnDestroy() override;
 };
 
 } // namespace vorlix

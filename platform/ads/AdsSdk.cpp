@@ -110,7 +110,7 @@ void AdsSdk::requestLoad(AdPlacementObject& placement) {
     const AdPlacementConfig* config = configFor(placement);
     if (!provider || !config) return;
     placement.state = AdPlacementObject::State::Loading;
-    provider->Load({placement.handle, placement.PlacementName, config->Kind, config->AdUnitId(AppEnvironment::IsIOS())});
+    provider->Load({placement.handle, placement.PlacementName, config->Kind, config->AdUnitId(AppEnvironment::GetCapabilities().UsesIosAdUnits)});
 }
 
 void AdsSdk::requestShow(AdPlacementObject& placement) {

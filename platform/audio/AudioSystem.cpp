@@ -50,6 +50,7 @@ std::vector<AudioSystem::Event>& events() {
     static std::vector<AudioSystem::Event> all;
     return all;
 }
+std::uint64_t recordedCount = 0;
 // Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
 // standard error; our one log line says it all, so those are dropped.
 int openQuietly() {
@@ -134,6 +135,9 @@ void AudioSystem::Record(Event event) {
     auto& all = events();
     if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
     all.push_back(std::move(event));
+    ++recordedCount;
 }
+
+std::uint64_t AudioSystem::RecordedCount() { return recordedCount; }
 
 } // namespace vorlix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     static const std::vector<Event>& Events();
     static void ClearEvents();
     static void Record(Event event);
+    /// Events recorded since the process started, counting those dropped or cleared since: the
+    /// newest `RecordedCount() - n` of Events() came after a reader that saw n.
+    static std::uint64_t RecordedCount();
 
     /// How many recorded events are kept; older ones go first.
     static constexpr size_t MAX_EVENTS = 4096;

@@ -63,6 +63,7 @@ GameObject* Automation::FindObject(const Engine& engine, const std::string& name
 
 void Automation::FrameStart(Engine& engine) {
     if (finished) return;
+    heard.Collect();
     if (engine.Time().unscaledTime + WAIT_TOLERANCE < resumeAt) return;
     if (next >= script.Commands().size()) {
         finished = true;
@@ -147,9 +148,18 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         }
         return true;
     }
+    case Op::ExpectSound:
+        if (!heard.Expect(c.name)) {
+            why = "no sound '" + AutomationScript::Excerpt(c.name) + "' has played that an earlier expect-sound did not take (played: " +
+                  heard.Untaken() + ")";
+            return false;
+        }
+        return true;
     case Op::Dump: {
+        nlohmann::json state = State(engine);
+        state["sounds"] = heard.TakeForDump();
         std::ofstream out(c.name, std::ios::binary | std::ios::trunc);
-        out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
             why = "cannot write '" + AutomationScript::Excerpt(c.name) + "'";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/AutomationScript.hpp"
+#include "platform/automation/HeardSounds.hpp"
 #include "platform/scene/Engine.hpp"
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,8 @@ public:
     static void SetSceneNameProvider(std::function<std::string()> provider);
     /// The live user data as JSON, for `dump`; set by the game.
     static void SetUserDataDumper(std::function<nlohmann::json()> dumper);
-    /// What `dump` writes: the scene trees and the user data (null without a dumper).
+    /// What `dump` writes, but for the sounds: the scene trees and the user data (null without
+    /// a dumper).
     static nlohmann::json State(const Engine& engine);
     /// An object by name (shown ones first) or by path from a scene's root object, or null.
     static GameObject* FindObject(const Engine& engine, const std::string& nameOrPath);
@@ -43,6 +45,7 @@ private:
     bool run(Engine& engine, const AutomationScript::Command& command, std::string& why);
 
     AutomationScript script;
+    HeardSounds heard;
     size_t next = 0;
     double resumeAt = 0;
     bool finished = false;

@@ -77,6 +77,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             }
         } else if (word == "expect-scene") {
             if (!oneArgument(Op::ExpectScene)) return fail("expect-scene takes one scene name");
+        } else if (word == "expect-sound") {
+            if (!oneArgument(Op::ExpectSound)) return fail("expect-sound takes one sound name");
         } else if (word == "dump") {
             if (!oneArgument(Op::Dump)) return fail("dump takes one file name");
         } else if (word == "screenshot") {
@@ -91,7 +93,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             }
             c.text = std::string(expected);
         } else {
-            return fail("unknown command (wait, tap, click, key, expect-scene, expect-text, dump, screenshot, quit)");
+            return fail("unknown command (wait, tap, click, key, expect-scene, expect-text, expect-sound, dump, screenshot, "
+                        "quit)");
         }
         script.commands.push_back(std::move(c));
     }

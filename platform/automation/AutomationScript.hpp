@@ -10,16 +10,17 @@ namespace vorlix {
 /// A parsed automation script: one command a line, blank lines and lines starting with '#'
 /// ignored. Commands: `wait SECONDS`, `tap`, `click NAME`, `key NAME`, `expect-scene NAME`,
 /// `expect-text NAME TEXT` (TEXT is the rest of the line; quote it to keep outer spaces or
-/// to expect an empty text), `dump FILE`, `screenshot FILE`, `quit`. NAME is an object's
-/// name or a path from a scene's root object ("TitleScene/Canvas/StartButton").
+/// to expect an empty text), `expect-sound NAME`, `dump FILE`, `screenshot FILE`, `quit`. NAME
+/// is an object's name or a path from a scene's root object ("TitleScene/Canvas/StartButton");
+/// for expect-sound, a clip's resource path ("audio/block-matched") or its last part.
 class AutomationScript {
 public:
-    enum class Op { Wait, Tap, Click, Key, ExpectScene, ExpectText, Dump, Screenshot, Quit };
+    enum class Op { Wait, Tap, Click, Key, ExpectScene, ExpectText, ExpectSound, Dump, Screenshot, Quit };
     struct Command {
         Op op = Op::Quit;
         int line = 0;        ///< 1-based line in the file
         std::string source;  ///< the line as written, as an Excerpt, for messages
-        std::string name;    ///< object, key, scene or file
+        std::string name;    ///< object, key, scene, sound or file
         std::string text;    ///< expect-text
         double seconds = 0;  ///< wait
     };

@@ -794,6 +794,12 @@ bool PhysicsWorld::HasBody(const GameObject& object) const {
     return found != impl->byObject.end() && found->second->inWorld;
 }
 
+std::optional<bool> PhysicsWorld::IsSleeping(const GameObject& object) const {
+    auto found = impl->byObject.find(&object);
+    if (found == impl->byObject.end() || !found->second->inWorld || !found->second->body) return std::nullopt;
+    return found->second->body->getActivationState() == ISLAND_SLEEPING;
+}
+
 std::optional<Vector3> PhysicsWorld::ColliderSize(const GameObject& object) const {
     auto found = impl->byObject.find(&object);
     if (found == impl->byObject.end() || !found->second->inWorld || !found->second->shape) return std::nullopt;

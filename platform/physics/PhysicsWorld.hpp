@@ -50,6 +50,9 @@ public:
     /// The whole size of the object's box as the simulation has it, in world units, or nothing
     /// when the object has no body. A changed BoxCollider shows here after the next step.
     std::optional<Vector3> ColliderSize(const GameObject& object) const;
+    /// Whether the object's body is asleep (at rest, skipped by the simulation until something
+    /// wakes it), or nothing when the object has no body in the simulation.
+    std::optional<bool> IsSleeping(const GameObject& object) const;
     /// Pairs of bodies touching after the last step.
     std::size_t TouchingPairCount() const;
 

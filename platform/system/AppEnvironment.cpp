@@ -19,6 +19,7 @@ namespace {
 struct State {
     std::string dataPath;
     bool isIOS = false;
+    Capabilities capabilities = Capabilities::Of(Capabilities::Build::Android);
     bool hasStore = false;
 };
 
@@ -69,7 +70,12 @@ void AppEnvironment::SetPersistentDataPath(std::string path) { state().dataPath 
 
 bool AppEnvironment::IsIOS() { return state().isIOS; }
 
-void AppEnvironment::SetIsIOS(bool isIOS) { state().isIOS = isIOS; }
+void AppEnvironment::SetIsIOS(bool isIOS) {
+    state().isIOS = isIOS;
+    state().capabilities = Capabilities::Of(isIOS ? Capabilities::Build::Ios : Capabilities::Build::Android);
+}
+
+const Capabilities& AppEnvironment::GetCapabilities() { return state().capabilities; }
 
 bool AppEnvironment::HasStore() { return state().hasStore; }
 

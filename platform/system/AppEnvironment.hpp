@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Capabilities.hpp"
+
 #include <string>
 
 namespace vorlix {
@@ -16,8 +18,12 @@ public:
     static void SetPersistentDataPath(std::string path);
 
     /// Whether the game behaves as its iOS build (the --platform option); false by default.
+    /// Only the game controller's start-up reads this; everything else asks GetCapabilities.
     static bool IsIOS();
+    /// Chooses the build the game behaves as, and with it the capabilities of that build.
     static void SetIsIOS(bool isIOS);
+    /// What the chosen build can do (Capabilities::Of the Android build by default).
+    static const Capabilities& GetCapabilities();
 
     /// Whether an app store can sell things from inside the game (the ad-free upgrade). The
     /// desktop and web builds have none; a phone build with store billing sets it.

@@ -6,6 +6,7 @@
 #include "core/data/UserData.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "screens/shop/ShopItem.hpp"
@@ -23,16 +24,13 @@ void ShopScene::Init() {
     initItems();
 
     Main* main = Main::Instance();
-    if (main && AdBanner && main->GetIsGemsRewardAvailable() && !main->IsIOS()) AdBanner->SetActive(true);
+    const bool advertsAvailable = AppEnvironment::GetCapabilities().AdvertsAvailable;
+    if (main && AdBanner && main->GetIsGemsRewardAvailable() && advertsAvailable) AdBanner->SetActive(true);
 }
 
 void ShopScene::addListeners() {
     VorlixScene::addListeners();
-    eventCenter->OnShopTransaction.Subscribe(this, &ShopScene::OnShopTransaction);
-}
-
-void ShopScene::removeListeners() {
-    if (eventCenter) eventCenter->OnShopTransaction.Unsubscribe(this, &ShopScene::OnShopTransaction);
+    listeners.Add(eventCenter->OnShopTransaction, this, &ShopScene::OnShopTransaction);
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
@@ -84,7 +82,7 @@ void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void ShopScene::AdClicked() {
     Main* main = Main::Instance();
-    if (!main || main->IsIOS()) return;
+    if (!main || !AppEnvironment::GetCapabilities().AdvertsAvailable) return;
     // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);
 }

@@ -41,7 +41,6 @@ public:
 
 protected:
     void addListeners() override;
-    void removeListeners() override;
 
 private:
     void updateGemCount();

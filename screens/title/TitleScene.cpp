@@ -7,16 +7,7 @@
 
 namespace vorlix {
 
-void TitleScene::Start() {
-    EventCenter::Instance().OnOpenLink.Subscribe(this, &TitleScene::OnOpenLink);
-    isSubscribedToLinks = true;
-}
-
-void TitleScene::OnDestroy() {
-    if (isSubscribedToLinks) EventCenter::Instance().OnOpenLink.Unsubscribe(this, &TitleScene::OnOpenLink);
-    isSubscribedToLinks = false;
-    VorlixScene::OnDestroy();
-}
+void TitleScene::Start() { listeners.Add(EventCenter::Instance().OnOpenLink, this, &TitleScene::OnOpenLink); }
 
 void TitleScene::Init() {
     VorlixScene::Init();

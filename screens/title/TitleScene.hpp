@@ -37,12 +37,10 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Main* main = nullptr;
     TitleUI* titleUI = nullptr;
-    bool isSubscribedToLinks = false;
 };
 
 } // namespace vorlix

@@ -1,6 +1,9 @@
 #include "platform/automation/Automation.hpp"
 #include "platform/automation/AutomationScript.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/backend/Presentation.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -60,6 +63,8 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
         {"key \x1b\n", "unknown key '\\x1b'"},
         {"x" + std::string(100, 'y') + "\n", "line 1 (x" + std::string(59, 'y') + "...): unknown command"},
         {"expect-text\n", "expect-text takes an object name and the text"},
+        {"expect-sound\n", "expect-sound takes one sound name"},
+        {"expect-sound a b\n", "expect-sound takes one sound name"},
     };
     for (const auto& [text, message] : mistakes) {
         EXPECT_FALSE(AutomationScript::Parse(text, error)) << text;
@@ -205,6 +210,95 @@ TEST_F(AutomationTest, DumpWritesTheSceneTreesAndTheUserData) {
         }
     }
     EXPECT_TRUE(sawCount);
+}
+
+// Where things are, and what was heard: a falling crate, a resting kinematic one, a body that
+// has no collider, and a speaker that the start button plays.
+class AutomationWorldTest : public AutomationTest {
+protected:
+    AutomationWorldTest() {
+        PhysicsWorld::Install(*engine);
+        GameObject& falling = CreateObject("Falling");
+        falling.transform().SetPosition({1.5f, 400, -3});
+        falling.transform().SetLocalScale({2, 1, 0.5f});
+        falling.AddComponent<BoxCollider>();
+        falling.AddComponent<Rigidbody>();
+        GameObject& resting = CreateObject("Resting");
+        resting.transform().SetPosition({0.1f, -20, 0});
+        resting.AddComponent<BoxCollider>();
+        resting.AddComponent<Rigidbody>().IsKinematic = true;
+        CreateObject("Loose").AddComponent<Rigidbody>();
+        auto& speaker = CreateObject("Speaker").AddComponent<AudioSource>();
+        speaker.Clip = std::make_shared<AudioClip>("audio/block-matched", 0.5f, nullptr);
+        start->AddOnClick([&speaker] { speaker.Play(); });
+    }
+    ~AutomationWorldTest() override {
+        for (const fs::path& file : files) fs::remove(file);
+    }
+
+    std::string File(const std::string& name) {
+        files.push_back(fs::temp_directory_path() / ("vorlix-" + name + "-" + std::to_string(::getpid()) + ".json"));
+        return files.back().string();
+    }
+    static nlohmann::json Read(const std::string& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+    static const nlohmann::json& Root(const nlohmann::json& dump, const std::string& name) {
+        for (const auto& object : dump["scenes"][0]["objects"]) {
+            if (object["name"] == name) return object;
+        }
+        static const nlohmann::json none;
+        return none;
+    }
+
+    std::vector<fs::path> files;
+};
+
+TEST_F(AutomationWorldTest, DumpGivesWorldPositionsLocalScalesAndWhetherBodiesSleep) {
+    const std::string file = File("world");
+    Automation& a = Run("wait 0.1\ndump " + file + "\n");
+    ASSERT_FALSE(a.Failed()) << a.Failure();
+    const nlohmann::json dump = Read(file);
+
+    const nlohmann::json& falling = Root(dump, "Falling");
+    EXPECT_EQ(falling["position"][0], 1.5) << "the shortest decimal of the float";
+    EXPECT_LT(falling["position"][1].get<double>(), 400.0) << "it has fallen";
+    EXPECT_EQ(falling["scale"], nlohmann::json::array({2, 1, 0.5}));
+    EXPECT_EQ(falling["sleeping"], false);
+
+    const nlohmann::json& resting = Root(dump, "Resting");
+    EXPECT_EQ(resting["position"], nlohmann::json::array({0.1, -20, 0}));
+    EXPECT_EQ(resting["sleeping"], true) << "a kinematic body that keeps still sleeps";
+    EXPECT_TRUE(Root(dump, "Loose")["sleeping"].is_null()) << "no collider, no body";
+    EXPECT_FALSE(Root(dump, "Screen").contains("sleeping"));
+}
+
+TEST_F(AutomationWorldTest, EachDumpListsTheSoundsPlayedSinceThePreviousOne) {
+    const std::string first = File("first"), second = File("second"), third = File("third");
+    Automation& a = Run("click StartButton\ndump " + first + "\nclick StartButton\nclick StartButton\ndump " + second +
+                        "\ndump " + third + "\n");
+    ASSERT_FALSE(a.Failed()) << a.Failure();
+    const nlohmann::json sounds = Read(first)["sounds"];
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]["clip"], "audio/block-matched");
+    EXPECT_EQ(sounds[0]["source"], "Speaker");
+    EXPECT_EQ(sounds[0]["pitch"], 1);
+    EXPECT_EQ(Read(second)["sounds"].size(), 2u);
+    EXPECT_EQ(Read(third)["sounds"], nlohmann::json::array());
+}
+
+TEST_F(AutomationWorldTest, EachPlayAnswersOneExpectSound) {
+    Automation& good = Run("click StartButton\nclick StartButton\nexpect-sound block-matched\n"
+                           "expect-sound audio/block-matched\n");
+    EXPECT_FALSE(good.Failed()) << good.Failure();
+
+    Automation& once = Run("click StartButton\nexpect-sound block-matched\nexpect-sound block-matched\n");
+    EXPECT_THAT(once.Failure(), HasSubstr("line 3 (expect-sound block-matched): no sound 'block-matched' has played"));
+
+    Automation& other = Run("click StartButton\nexpect-sound block-fall\n");
+    EXPECT_THAT(other.Failure(), HasSubstr("(played: audio/block-matched)"));
+    EXPECT_FALSE(Run("expect-sound matched\n").Failure().empty()) << "a name is the whole last part, not a piece of it";
 }
 
 // The real program, headless, on the demo scene.

@@ -136,6 +136,37 @@ TEST_F(LevelScenarioTest, TheSameScriptGivesTheSameLevelTwice) {
     EXPECT_EQ(a["userData"], b["userData"]);
 }
 
+// A test can check what was heard and where a block stands, without patching the program.
+TEST_F(LevelScenarioTest, AScriptHearsEachStopAndSeesWhereTheLandedBlockStands) {
+    const fs::path dump = folder / "landed.json";
+    const std::string script = R"(wait 4
+expect-sound title
+click StartButton
+wait 0.5
+tap
+wait 1.5
+tap
+expect-sound audio/block-matched
+wait 0.5
+dump )" + dump.string() + "\nquit\n";
+    const GameRun run = Game({"--script", Write("heard.script", script).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+
+    const nlohmann::json state = ReadJson(dump);
+    ASSERT_FALSE(state.is_discarded());
+    std::vector<std::string> clips;
+    for (const auto& sound : state["sounds"]) clips.push_back(sound["clip"]);
+    EXPECT_EQ(clips, (std::vector<std::string>{"audio/title", "audio/block-matched"}));
+    const auto* landed = FindInDump(state["scenes"], "block0");
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ((*landed)["position"], nlohmann::json::array({0, -21, 0})) << "on the centre, one step down";
+    EXPECT_EQ((*landed)["scale"], nlohmann::json::array({1, 1, 1}));
+    EXPECT_EQ((*landed)["sleeping"], true) << "a landed block rests";
+    const auto* sliding = FindInDump(state["scenes"], "block1");
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_EQ((*sliding)["sleeping"], false);
+}
+
 TEST_F(LevelScenarioTest, OnIOSTheLevelIsOverAtOnceAndLeavesForTheTitle) {
     const std::string script = R"(wait 4
 click StartButton

@@ -15,13 +15,25 @@ namespace vorlix {
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: vorlix-save show FILE\n"
-    "       vorlix-save set FILE Name=Value...\n"
-    "Members: IsFirstPlay, HighScore, TotalCount, GemCount, SlowSpeedCount, IncreaseSizeCount,\n"
-    "PrecisionCount, CurrentLocation, UnlockedLocation, IsAudioOn, IsGameRated, IsAdFree,\n"
-    "IsBasicInstructionsSeen, IsPowerUpInstructionsSeen, IsRateCTASeen, IsMapPromptSeen,\n"
-    "IsShopPromptSeen. Booleans take true or false, the others a 32-bit integer.\n";
+constexpr std::size_t USAGE_WIDTH = 92;
+
+// The members come from the record's own table, so a new one shows here too.
+std::string usage() {
+    std::string text = "usage: vorlix-save show FILE\n"
+                       "       vorlix-save set FILE Name=Value...\n"
+                       "Members:";
+    std::size_t lineLength = text.size() - text.rfind('\n') - 1;
+    for (std::size_t i = 0; i < UserData::Members().size(); ++i) {
+        const std::string word = " " + std::string(UserData::Members()[i].Name) + (i + 1 < UserData::MEMBER_COUNT ? "," : ".");
+        if (lineLength + word.size() > USAGE_WIDTH) {
+            text += "\n";
+            lineLength = 0;
+        }
+        text += lineLength == 0 ? word.substr(1) : word;
+        lineLength += lineLength == 0 ? word.size() - 1 : word.size();
+    }
+    return text + " Booleans take true or false, the others a 32-bit integer.\n";
+}
 
 // The record in FILE, or why there is none (`missing` tells that there is no file at all).
 std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing) {
@@ -105,14 +117,14 @@ int set(const std::string& file, const std::vector<std::string>& assignments, st
 
 int SaveTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        out << USAGE;
+        out << usage();
         return EXIT_OK;
     }
     if (args.size() == 2 && args[0] == "show") return show(args[1], out, err);
     if (args.size() >= 3 && args[0] == "set") {
         return set(args[1], std::vector<std::string>(args.begin() + 2, args.end()), err);
     }
-    err << USAGE;
+    err << usage();
     return EXIT_USAGE;
 }
 

@@ -1,0 +1,120 @@
+#include "core/events/EventCenter.hpp"
+#include "core/events/Subscriptions.hpp"
+#include "core/scenes/VorlixScene.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorlix {
+namespace {
+
+using test::EngineFixture;
+
+// A screen as the game writes one: subscribes in addListeners and never unsubscribes by hand.
+class ListeningScreen : public VorlixScene {
+public:
+    int* calls = nullptr;
+    void Listen() { addListeners(); }
+    void OnBlockFell() { ++*calls; }
+    void OnAdClosed(AdType) { ++*calls; }
+
+protected:
+    void addListeners() override {
+        VorlixScene::addListeners();
+        listeners.Add(eventCenter->OnBlockFell, this, &ListeningScreen::OnBlockFell);
+        listeners.Add(eventCenter->OnAdClosed, this, &ListeningScreen::OnAdClosed);
+    }
+};
+
+class SubscriptionsTest : public EngineFixture {
+protected:
+    EventCenter& bus = EventCenter::Instance();
+};
+
+TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {
+    const std::size_t fellBefore = bus.OnBlockFell.Count();
+    const std::size_t closedBefore = bus.OnAdClosed.Count();
+    int calls = 0;
+    GameObject& object = CreateObject("ListeningScene");
+    ListeningScreen& screen = object.AddComponent<ListeningScreen>();
+    screen.calls = &calls;
+    Step();
+    screen.Listen();
+    ASSERT_EQ(bus.OnBlockFell.Count(), fellBefore + 1);
+    bus.TriggerBlockFell();
+    bus.TriggerAdClosed(AdType::INTERSTITIAL);
+    ASSERT_EQ(calls, 2);
+
+    engine->Destroy(&object);
+    Step();
+    EXPECT_EQ(bus.OnBlockFell.Count(), fellBefore);
+    EXPECT_EQ(bus.OnAdClosed.Count(), closedBefore);
+    bus.TriggerBlockFell();
+    bus.TriggerAdClosed(AdType::INTERSTITIAL);
+    EXPECT_EQ(calls, 2);
+}
+
+// A scene object or component that subscribed, deleted while a raise that already holds the
+// list is under way: the rest of that raise passes it by.
+struct Victim : Object {
+    explicit Victim(int& counter) : calls(&counter) {}
+    void OnLevelClicked() { ++*calls; }
+    int* calls;
+    Subscriptions listeners;
+};
+struct Killer {
+    std::unique_ptr<Victim>* victim;
+    void OnLevelClicked() { victim->reset(); }
+};
+
+TEST_F(SubscriptionsTest, ASubscriberDeletedByAnEarlierHandlerOfTheSameRaiseIsNotCalled) {
+    for (const bool throughHandle : {true, false}) {
+        SCOPED_TRACE(throughHandle ? "kept in Subscriptions" : "plain Subscribe");
+        int calls = 0;
+        auto victim = std::make_unique<Victim>(calls);
+        Killer killer{&victim};
+        bus.OnLevelClicked.Subscribe(&killer, &Killer::OnLevelClicked);
+        if (throughHandle) {
+            victim->listeners.Add(bus.OnLevelClicked, victim.get(), &Victim::OnLevelClicked);
+        } else {
+            bus.OnLevelClicked.Subscribe(victim.get(), &Victim::OnLevelClicked);
+        }
+        bus.TriggerLevelClicked();
+        EXPECT_EQ(victim, nullptr);
+        EXPECT_EQ(calls, 0);
+        bus.OnLevelClicked.Unsubscribe(&killer, &Killer::OnLevelClicked);
+        EXPECT_EQ(bus.OnLevelClicked.Count(), 0u);
+    }
+}
+
+struct Counter {
+    int calls = 0;
+    void OnValue(int) { ++calls; }
+};
+
+TEST_F(SubscriptionsTest, ClearingTakesOffItsOwnEntryAndLeavesAnEqualPlainOne) {
+    Event<int> event;
+    Counter counter;
+    Subscriptions listeners;
+    listeners.Add(event, &counter, &Counter::OnValue);
+    event.Subscribe(&counter, &Counter::OnValue);
+    listeners.Clear();
+    ASSERT_EQ(event.Count(), 1u);
+    event.Unsubscribe(&counter, &Counter::OnValue);
+    EXPECT_EQ(event.Count(), 0u) << "the plain subscription was the one left";
+}
+
+TEST_F(SubscriptionsTest, ASubscriptionReleasedAfterItsEventIsGoneDoesNothing) {
+    auto event = std::make_unique<Event<int>>();
+    Counter counter;
+    Subscription subscription = event->Connect(&counter, &Counter::OnValue);
+    ASSERT_TRUE(subscription.Holds());
+    event.reset();
+    subscription.Reset();
+    EXPECT_FALSE(subscription.Holds());
+}
+
+} // namespace
+} // namespace vorlix
