@@ -19,6 +19,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
@@ -89,7 +90,11 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     // own work is done before it is asked for.
     config.deferContext = DEFERRED_CONTEXT;
     // A player's window compiles its shaders once; a browser has no program binaries to keep.
-    if (!options.headless && !DEFERRED_CONTEXT) config.programCache = std::filesystem::path(AppEnvironment::PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
+    if (!options.headless && !DEFERRED_CONTEXT) {
+        config.programCache = std::filesystem::path(AppEnvironment::PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
+        // Left by a run that died mid-write; the data folder's lock is ours.
+        AtomicFile::RemoveTemporaries(config.programCache);
+    }
     std::string error;
     if (!window->Open(config, error)) {
         Debug::Log("GameApp: " + error);
