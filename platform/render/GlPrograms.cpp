@@ -246,11 +246,11 @@ unsigned GlPrograms::linkKept(ShaderVariant variant, std::uint64_t key) {
     glProgramBinary(id, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
     int ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    // Refused (another driver build, a damaged file): compiled and kept anew. The refusal may
-    // leave an error flag; it is not this frame's error.
-    while (glGetError() != GL_NO_ERROR) {
-    }
     if (!ok) {
+        // Refused (another driver build, a damaged file): compiled and kept anew. A format the
+        // driver does not know leaves an error flag, which is not the frame's.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         glDeleteProgram(id);
         return 0;
     }
