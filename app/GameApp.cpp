@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -48,14 +50,19 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
 constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
+// Beside the saves in the data folder: the renderer's linked shader programs.
+constexpr const char* PROGRAM_CACHE_FOLDER = "programs";
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
 #ifdef __EMSCRIPTEN__
 // No threads in the browser build (they would need cross-origin isolation): pictures decode
 // when first drawn.
 constexpr bool BACKGROUND_DECODING = false;
+constexpr bool DEFERRED_CONTEXT = true;
 #else
 constexpr bool BACKGROUND_DECODING = true;
+// The desktop's driver starts on this thread either way.
+constexpr bool DEFERRED_CONTEXT = false;
 #endif
 
 long millisecondsSinceStart() {
@@ -69,7 +76,7 @@ long millisecondsSinceStart() {
 }
 
 // The window, or nothing: headless runs that want a picture render offscreen.
-std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture) {
+std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture, const AppEnvironment& environment) {
     if (options.headless && !wantsPicture) {
         return std::make_unique<HeadlessBackend>(options.windowWidth, options.windowHeight);
     }
@@ -78,6 +85,15 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     config.width = options.windowWidth;
     config.height = options.windowHeight;
     config.offscreen = options.headless;
+    // A browser's first WebGL context waits for its GPU process to start; the first frame's
+    // own work is done before it is asked for.
+    config.deferContext = DEFERRED_CONTEXT;
+    // A player's window compiles its shaders once; a browser has no program binaries to keep.
+    if (!options.headless && !DEFERRED_CONTEXT) {
+        config.programCache = std::filesystem::path(environment.PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
+        // Left by a run that died mid-write; the data folder's lock is ours.
+        AtomicFile::RemoveTemporaries(config.programCache);
+    }
     std::string error;
     if (!window->Open(config, error)) {
         Debug::Log("GameApp: " + error);
@@ -163,7 +179,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
-    run->backend = openBackend(options, wantsPicture);
+    run->backend = openBackend(options, wantsPicture, environment);
     if (!run->backend) {
         exitCode = 1;
         return nullptr;
@@ -246,6 +262,10 @@ bool GameRun::Step() {
     }
     engine->Tick(dt);
     backend->Present();
+    if (backend->Failed()) {
+        exitCode = 1;
+        return false;
+    }
     if (frame == 0) {
         if (!backend->IsHeadless()) {
             Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");

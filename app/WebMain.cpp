@@ -3,6 +3,7 @@
 #include "app/WebMain.hpp"
 
 #include "app/AppOptions.hpp"
+#include "app/Bench.hpp"
 #include "app/GameApp.hpp"
 #include "app/WebOptions.hpp"
 #include "core/data/UserDataJson.hpp"
@@ -50,6 +51,7 @@ constexpr int COST_WINDOW = 120;
 // The run the browser steps, and the figures the page can ask for.
 struct BrowserRun {
     std::unique_ptr<GameRun> run;
+    std::unique_ptr<Bench> bench;
     double lastStepAt = 0;
     double costs[COST_WINDOW] = {};
     double intervals[COST_WINDOW] = {};
@@ -80,6 +82,22 @@ void step() {
     state.lastStepAt = started;
     ++state.measured;
     if (!going) end(state.run->Finish());
+}
+
+// The measuring run: its set-up frames at the display's pace, the measured ones as fast as the
+// browser runs them (as the desktop's run them unpaced).
+void benchStep() {
+    BrowserRun& state = current();
+    if (!state.bench) return;
+    const bool wasMeasuring = state.bench->Measuring();
+    const bool going = state.bench->Step();
+    if (going && !wasMeasuring && state.bench->Measuring()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    if (going) return;
+    const int code = state.bench->Finish();
+    emscripten_cancel_main_loop();
+    state.bench.reset();
+    Debug::Log("GameApp: the run ended with exit code " + std::to_string(code));
+    tellPageExit(code);
 }
 
 double average(const double* values, long count) {
@@ -121,6 +139,15 @@ int StartInBrowser(const char* programName) {
         return *exitCode;
     }
     int exitCode = 0;
+    if (options.bench) {
+        current().bench = Bench::Start(options, exitCode);
+        if (!current().bench) {
+            tellPageExit(exitCode);
+            return exitCode;
+        }
+        emscripten_set_main_loop(benchStep, 0, 0);
+        return 0;
+    }
     current().run = GameRun::Start(options, exitCode);
     if (!current().run) {
         tellPageExit(exitCode);
@@ -128,6 +155,10 @@ int StartInBrowser(const char* programName) {
     }
     // The browser calls the step once per displayed frame; main returns and the run lives on.
     emscripten_set_main_loop(step, 0, 0);
+    // The first frame now, not at the first display frame: a browser that has just started
+    // shows none until its GPU process is ready, and this frame's work without GL (the game's
+    // start, its pictures and labels) is done meanwhile.
+    step();
     return 0;
 }
 

@@ -23,6 +23,8 @@ public:
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
     /// The window was closed (or the system asked the app to quit).
     virtual bool QuitRequested() const = 0;
+    /// The window cannot be drawn in after all (a context made late could not be made).
+    virtual bool Failed() const { return false; }
     /// Shows the frame drawn since the last call.
     virtual void Present() = 0;
     virtual RenderDevice& Device() = 0;

@@ -75,6 +75,22 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    renderer = std::make_unique<GlRenderer>();
+    if (!config.programCache.empty()) renderer->KeepProgramsIn(config.programCache);
+    if (config.deferContext) {
+        updateScreenSize();
+        renderer->DeferContext([this](std::string& why) { return createContext(why); });
+    } else if (!createContext(error)) {
+        renderer.reset();
+        return false;
+    }
+    AudioSystem::UseDevice();
+    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
+    watching = true;
+    return true;
+}
+
+bool SdlBackend::createContext(std::string& error) {
     context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
@@ -97,15 +113,10 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
 #endif
     vsync = SDL_GL_SetSwapInterval(1) == 0;
     updateScreenSize();
-    renderer = std::make_unique<GlRenderer>();
     if (!renderer->Init(error)) {
         error = "cannot set up drawing: " + error;
-        renderer.reset();
         return false;
     }
-    AudioSystem::UseDevice();
-    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
-    watching = true;
     return true;
 }
 
@@ -246,6 +257,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     }
 }
 
-void SdlBackend::Present() { SDL_GL_SwapWindow(window); }
+void SdlBackend::Present() {
+    if (context) SDL_GL_SwapWindow(window);
+}
 
 } // namespace vorlix

@@ -385,6 +385,17 @@ void Picture::startDecode() const {
     decodeQueue().Push(job);
 }
 
+void Picture::DecodeAhead() const {
+    if (textureId || job || broken || file.empty() || !pixels.empty()) return;
+    // The job the background thread would run, run here: TakeUpload takes its result the same way.
+    job = std::make_shared<DecodeJob>();
+    job->file = file;
+    const Screen screen = decodeScreen();
+    job->screenWidth = screen.Width();
+    job->screenHeight = screen.Height();
+    job->Run();
+}
+
 void Picture::ReleaseUntakenDecodes(double seconds) {
     const auto now = std::chrono::steady_clock::now();
     for (Picture* p : livePictures()) {
