@@ -23,6 +23,9 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -63,6 +66,13 @@ constexpr float PIECE_LOWEST_START = 40.0f;
 constexpr float PIECE_HIGHEST_START = 400.0f;
 constexpr float PIECE_GONE_BELOW = -900.0f;
 constexpr int USAGE_EXIT_CODE = 2;
+#ifdef __EMSCRIPTEN__
+// No threads in a page: pictures decode when first drawn, and the frame waits for the browser's
+// GPU process to draw it.
+constexpr bool BACKGROUND_DECODING = false;
+#else
+constexpr bool BACKGROUND_DECODING = true;
+#endif
 
 double cpuSeconds(clockid_t clock) {
     timespec t{};
@@ -109,9 +119,10 @@ private:
 };
 
 struct Figures {
-    std::vector<double> frameSeconds; // present to present
+    std::vector<double> frameSeconds; // present to present (in a browser: drawn to drawn)
     double cpu = 0;
     double mainThread = 0;
+    double stepSeconds = 0; // the frames' own time, until their drawing was sent
     long drawCalls = 0;
     long triangles = 0;
 };
@@ -126,37 +137,51 @@ double percentile(std::vector<double> sorted, double fraction) {
 void printFigures(const BenchTarget& target, const Figures& f) {
     const double n = std::max<double>(1, static_cast<double>(f.frameSeconds.size()));
     const double mean = std::accumulate(f.frameSeconds.begin(), f.frameSeconds.end(), 0.0) / n;
+#ifdef __EMSCRIPTEN__
+    // A page has no CPU clocks and one thread: both are the frames' own time; its memory is the
+    // module's heap.
+    const double cpu = f.stepSeconds;
+    const double mainThread = f.stepSeconds;
+    const double peakMiB = static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0);
+#else
+    const double cpu = f.cpu;
+    const double mainThread = f.mainThread;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+#endif
     std::printf("{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
                 "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f}\n",
                 target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(), mean * 1e3,
-                percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, f.cpu / n * 1e3,
-                f.mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n,
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+                percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, cpu / n * 1e3,
+                mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n, peakMiB);
     std::fflush(stdout);
 }
 
-/// One engine and window for the run, and the frame loop without pacing.
+} // namespace
+
+/// One engine and window for the run, and its frames without pacing, one Step at a time.
 class BenchRun {
 public:
-    BenchRun(const AppOptions& options, const BenchTarget& benchTarget) : target(benchTarget) {
+    BenchRun(const AppOptions& options, const BenchTarget& benchTarget)
+        : target(benchTarget), measuredFrames(options.frames.value_or(DEFAULT_FRAMES)), screenshot(options.screenshot) {
+        engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
         if (options.dataDir) {
-            AppEnvironment::SetPersistentDataPath(*options.dataDir);
+            environment.SetPersistentDataPath(*options.dataDir);
         } else {
             // A new player every run, and nothing left behind.
             std::string pattern = (fs::temp_directory_path() / "vorlix-bench-XXXXXX").string();
             if (::mkdtemp(pattern.data())) ownFolder = pattern;
-            AppEnvironment::SetPersistentDataPath(ownFolder.string());
+            environment.SetPersistentDataPath(ownFolder.string());
         }
         // As the game: one run per data folder.
-        lock.emplace(DataFolderLock::Acquire(AppEnvironment::PersistentDataPath()));
+        lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
         if (lock->GetState() == DataFolderLock::State::HeldByAnother) return;
         AudioSystem::UseRecorder();
-        content::RegisterContent();
-        Screen::SetSize(options.windowWidth, options.windowHeight);
-        Picture::SetBackgroundDecoding(true);
-        engine = std::make_unique<Engine>();
+        content::RegisterContent(*engine);
+        engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
+        Picture::SetBackgroundDecoding(BACKGROUND_DECODING);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         window = std::make_unique<SdlBackend>();
@@ -169,6 +194,7 @@ public:
             window.reset();
             return;
         }
+        window->SetScreen(engine->GetScreen());
         Presentation::Install(*engine, window->Device());
         if (target.kind == BenchTarget::Kind::Level) engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }
@@ -177,7 +203,6 @@ public:
         engine.reset();
         window.reset();
         lock.reset();
-        AppEnvironment::SetPersistentDataPath({});
         if (!ownFolder.empty()) {
             std::error_code ignored;
             fs::remove_all(ownFolder, ignored);
@@ -185,6 +210,63 @@ public:
     }
 
     bool Opened() const { return window != nullptr; }
+    bool Measuring() const { return phase == Phase::WarmUp || phase == Phase::Measure; }
+    bool Succeeded() const { return phase == Phase::Done; }
+
+    /// One frame of the run; false once it is over, measured or failed.
+    bool Step() {
+        switch (phase) {
+        case Phase::Title:
+            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Title) {
+                if (target.kind == BenchTarget::Kind::Tower) {
+                    EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+                    phase = Phase::Level;
+                } else {
+                    phase = Phase::Play;
+                }
+                return true;
+            }
+            return setUpFrame("the title never showed");
+        case Phase::Level:
+            if (levelShown()) {
+                // The level's first frame runs its Start calls; the tower is built after it.
+                phase = Phase::Build;
+                return setUpFrame("the level never showed");
+            }
+            return setUpFrame("the level never showed");
+        case Phase::Build:
+            if (!buildTower()) return fail("the level has no tower to build");
+            startWarmUp();
+            return true;
+        case Phase::Play:
+            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Level) {
+                startWarmUp();
+                return true;
+            }
+            return setUpFrame("the bot never reached a level");
+        case Phase::WarmUp:
+            if (!Frame(0)) return fail("the window was closed");
+            if (++counted >= WARM_UP_FRAMES) startMeasure();
+            return true;
+        case Phase::Measure:
+            return measureFrame();
+        case Phase::Done:
+        case Phase::Failed:
+            return false;
+        }
+        return false;
+    }
+
+    /// Prints the figures (and takes the screenshot); the exit code.
+    int Finish() {
+        if (phase != Phase::Done) return 1;
+        printFigures(target, figures);
+        if (screenshot && !Screenshot(*screenshot)) return 1;
+        return 0;
+    }
+
+private:
+    enum class Phase { Title, Level, Build, Play, WarmUp, Measure, Done, Failed };
 
     /// One frame of `dt` (real time when 0), drawn and shown; false when the window was closed.
     bool Frame(float dt) {
@@ -203,33 +285,27 @@ public:
         return true;
     }
 
-    /// Plays fixed frames until `ready` says so; false when it never does.
-    template <class Ready>
-    bool SetUpUntil(Ready ready) {
-        for (long i = 0; i < SET_UP_FRAME_LIMIT; ++i) {
-            if (ready()) return true;
-            if (!Frame(SET_UP_DT)) return false;
-        }
-        return ready();
+    /// A fixed set-up frame; false (the run failed with `why`) once the set-up took too long.
+    bool setUpFrame(const char* why) {
+        if (++setUpFrames > SET_UP_FRAME_LIMIT) return fail(why);
+        if (!Frame(SET_UP_DT)) return fail("the window was closed");
+        return true;
     }
 
-    /// The level shown now, its first block sliding, the tower built at once.
-    bool BuildTower() {
-        if (!SetUpUntil([] { return Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Title; })) {
-            Debug::Log("Bench: the title never showed");
-            return false;
-        }
-        EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
-        LevelScene* level = nullptr;
-        if (!SetUpUntil([&] {
-                GameObject* object = engine->Find("LevelScene");
-                level = object ? object->GetComponent<LevelScene>() : nullptr;
-                return level && Main::Instance()->CurrentScene() == SceneType::Level;
-            })) {
-            Debug::Log("Bench: the level never showed");
-            return false;
-        }
-        Frame(SET_UP_DT); // the level's first frame has run its Start calls
+    bool fail(const std::string& why) {
+        Debug::Log("Bench: " + why);
+        phase = Phase::Failed;
+        return false;
+    }
+
+    bool levelShown() {
+        GameObject* object = engine->Find("LevelScene");
+        level = object ? object->GetComponent<LevelScene>() : nullptr;
+        return level && Main::Instance()->CurrentScene() == SceneType::Level;
+    }
+
+    /// The first block sliding and the tower built at once.
+    bool buildTower() {
         auto* blocks = level->GetComponent<BlockManager>();
         GameObject* tower = level->gameObject().Find(BlockManager::TOWER_TRANSFORM_PATH);
         if (!blocks || !tower) return false;
@@ -243,32 +319,41 @@ public:
         return true;
     }
 
-    bool WaitForPlay() {
-        return SetUpUntil([] { return Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Level; });
+    void startWarmUp() {
+        phase = Phase::WarmUp;
+        counted = 0;
+        lastTick = Clock::now();
     }
 
-    /// Unpaced frames: a warm-up, then `count` measured ones.
-    bool Measure(long count, Figures& out) {
-        lastTick = Clock::now();
-        for (long i = 0; i < WARM_UP_FRAMES; ++i) {
-            if (!Frame(0)) return false;
-        }
-        out.frameSeconds.reserve(static_cast<size_t>(count));
-        const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const double threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        auto lastPresent = Clock::now();
-        for (long i = 0; i < count; ++i) {
-            if (!Frame(0)) return false;
-            const auto now = Clock::now();
-            out.frameSeconds.push_back(std::chrono::duration<double>(now - lastPresent).count());
-            lastPresent = now;
-            const RenderDevice::DrawStats stats = window->Device().LastDrawStats();
-            out.drawCalls += stats.drawCalls;
-            out.triangles += stats.triangles;
-        }
-        out.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
-        out.mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-        return true;
+    void startMeasure() {
+        phase = Phase::Measure;
+        counted = 0;
+        figures.frameSeconds.reserve(static_cast<size_t>(measuredFrames));
+        cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        lastPresent = Clock::now();
+    }
+
+    bool measureFrame() {
+        const auto started = Clock::now();
+        if (!Frame(0)) return fail("the window was closed");
+        const auto sent = Clock::now();
+#ifdef __EMSCRIPTEN__
+        // The browser draws in another process: a frame has cost its time once it is drawn.
+        window->Device().WaitUntilDrawn();
+#endif
+        const auto now = Clock::now();
+        figures.frameSeconds.push_back(std::chrono::duration<double>(now - lastPresent).count());
+        figures.stepSeconds += std::chrono::duration<double>(sent - started).count();
+        lastPresent = now;
+        const RenderDevice::DrawStats stats = window->Device().LastDrawStats();
+        figures.drawCalls += stats.drawCalls;
+        figures.triangles += stats.triangles;
+        if (++counted < measuredFrames) return true;
+        figures.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        figures.mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+        phase = Phase::Done;
+        return false;
     }
 
     /// The last frame as a PNG, to see what was measured.
@@ -279,17 +364,25 @@ public:
         return false;
     }
 
-private:
     BenchTarget target;
+    long measuredFrames;
+    std::optional<std::string> screenshot;
     fs::path ownFolder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SdlBackend> window;
     std::optional<DataFolderLock> lock;
     std::vector<InputEvent> events;
     Clock::time_point lastTick = Clock::now();
+    Phase phase = Phase::Title;
+    LevelScene* level = nullptr;
+    long setUpFrames = 0;
+    long counted = 0;
+    Figures figures;
+    double cpuStart = 0;
+    double threadStart = 0;
+    Clock::time_point lastPresent;
 };
 
-} // namespace
 
 std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string& error) {
     BenchTarget target;
@@ -310,22 +403,37 @@ std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string
     return std::nullopt;
 }
 
-int RunBench(const AppOptions& options) {
+Bench::Bench(std::unique_ptr<BenchRun> benchRun) : run(std::move(benchRun)) {}
+Bench::~Bench() = default;
+
+std::unique_ptr<Bench> Bench::Start(const AppOptions& options, int& exitCode) {
     std::string error;
     const std::optional<BenchTarget> target = ParseBenchTarget(options.bench.value_or(""), error);
     if (!target) {
         Debug::Log("Bench: " + error);
-        return USAGE_EXIT_CODE;
+        exitCode = USAGE_EXIT_CODE;
+        return nullptr;
     }
-    BenchRun run(options, *target);
-    if (!run.Opened()) return 1;
-    const bool ready = target->kind == BenchTarget::Kind::Tower ? run.BuildTower() : run.WaitForPlay();
-    if (!ready) return 1;
-    Figures figures;
-    if (!run.Measure(options.frames.value_or(DEFAULT_FRAMES), figures)) return 1;
-    printFigures(*target, figures);
-    if (options.screenshot && !run.Screenshot(*options.screenshot)) return 1;
-    return 0;
+    auto run = std::make_unique<BenchRun>(options, *target);
+    if (!run->Opened()) {
+        exitCode = 1;
+        return nullptr;
+    }
+    exitCode = 0;
+    return std::unique_ptr<Bench>(new Bench(std::move(run)));
+}
+
+bool Bench::Step() { return run->Step(); }
+bool Bench::Measuring() const { return run->Measuring(); }
+int Bench::Finish() { return run->Finish(); }
+
+int RunBench(const AppOptions& options) {
+    int exitCode = 0;
+    std::unique_ptr<Bench> bench = Bench::Start(options, exitCode);
+    if (!bench) return exitCode;
+    while (bench->Step()) {
+    }
+    return bench->Finish();
 }
 
 } // namespace vorlix

@@ -14,11 +14,11 @@
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -49,14 +50,19 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
 constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
+// Beside the saves in the data folder: the renderer's linked shader programs.
+constexpr const char* PROGRAM_CACHE_FOLDER = "programs";
 // A script or a command line that cannot be used at all.
 constexpr int USAGE_EXIT_CODE = 2;
 #ifdef __EMSCRIPTEN__
 // No threads in the browser build (they would need cross-origin isolation): pictures decode
 // when first drawn.
 constexpr bool BACKGROUND_DECODING = false;
+constexpr bool DEFERRED_CONTEXT = true;
 #else
 constexpr bool BACKGROUND_DECODING = true;
+// The desktop's driver starts on this thread either way.
+constexpr bool DEFERRED_CONTEXT = false;
 #endif
 
 long millisecondsSinceStart() {
@@ -70,7 +76,7 @@ long millisecondsSinceStart() {
 }
 
 // The window, or nothing: headless runs that want a picture render offscreen.
-std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture) {
+std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture, const AppEnvironment& environment) {
     if (options.headless && !wantsPicture) {
         return std::make_unique<HeadlessBackend>(options.windowWidth, options.windowHeight);
     }
@@ -79,6 +85,15 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     config.width = options.windowWidth;
     config.height = options.windowHeight;
     config.offscreen = options.headless;
+    // A browser's first WebGL context waits for its GPU process to start; the first frame's
+    // own work is done before it is asked for.
+    config.deferContext = DEFERRED_CONTEXT;
+    // A player's window compiles its shaders once; a browser has no program binaries to keep.
+    if (!options.headless && !DEFERRED_CONTEXT) {
+        config.programCache = std::filesystem::path(environment.PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
+        // Left by a run that died mid-write; the data folder's lock is ours.
+        AtomicFile::RemoveTemporaries(config.programCache);
+    }
     std::string error;
     if (!window->Open(config, error)) {
         Debug::Log("GameApp: " + error);
@@ -114,35 +129,30 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         exitCode = RunBench(options);
         return nullptr;
     }
-    if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    std::unique_ptr<GameRun> run(new GameRun(options));
+    run->engine = std::make_unique<Engine>();
+    Engine& engine = *run->engine;
+    AppEnvironment& environment = AppEnvironment::Of(engine);
+    if (options.dataDir) environment.SetPersistentDataPath(*options.dataDir);
     // One game per data folder; a refused one has told the player why.
-    DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
+    DataFolderLock dataLock = DataFolderLock::Acquire(environment.PersistentDataPath());
     if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
         exitCode = 1;
         return nullptr;
     }
-    AppEnvironment::SetIsIOS(options.platform == "ios");
+    run->dataLock.emplace(std::move(dataLock));
+    environment.SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.
-        UrlOpener::SetLauncher([](const std::string& url) {
+        UrlOpener::Of(engine).SetLauncher([](const std::string& url) {
             Debug::Log("UrlOpener: headless run, not opening " + url);
             return true;
         });
     }
-    content::RegisterContent();
-    // What scripts see of the game: the screen shown and the live user record.
-    Automation::SetSceneNameProvider([] {
-        const Main* main = Main::Instance();
-        return main ? std::string(ToString(main->CurrentScene())) : std::string();
-    });
-    Automation::SetUserDataDumper([] {
-        const Main* main = Main::Instance();
-        return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
-                                                                  : nlohmann::json();
-    });
+    content::RegisterContent(engine);
     // The desktop's adverts are our visible test adverts; a build without adverts shows none at all.
-    if (AppEnvironment::GetCapabilities().AdvertsAvailable) {
-        AdsSdk::Instance().SetProvider(
+    if (environment.GetCapabilities().AdvertsAvailable) {
+        AdsSdk::Of(engine).SetProvider(
             std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(options.ads).value_or(TestAdsOutcome::Fill)));
     }
     std::optional<AutomationScript> script;
@@ -155,10 +165,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
             return nullptr;
         }
     }
-    std::unique_ptr<GameRun> run(new GameRun(options));
-    run->dataLock.emplace(std::move(dataLock));
     run->sceneName = options.scene.value_or(content::MAIN_SCENE);
-    if (!Engine::HasScene(run->sceneName)) {
+    if (!engine.HasScene(run->sceneName)) {
         Debug::Log("GameApp: there is no scene named '" + run->sceneName + "'");
         exitCode = USAGE_EXIT_CODE;
         return nullptr;
@@ -166,22 +174,34 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     const bool wantsPicture = options.screenshot.has_value() || (script && script->TakesScreenshots());
     // The scene is built before the window opens, so that its pictures decode in the
     // background meanwhile; the window's real size arrives with the first frame.
-    Screen::SetSize(options.windowWidth, options.windowHeight);
+    engine.GetScreen().SetSize(options.windowWidth, options.windowHeight);
     if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
-    run->engine = std::make_unique<Engine>();
-    Engine& engine = *run->engine;
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
-    run->backend = openBackend(options, wantsPicture);
+    run->backend = openBackend(options, wantsPicture, environment);
     if (!run->backend) {
         exitCode = 1;
         return nullptr;
     }
+    run->backend->SetScreen(engine.GetScreen());
     Presentation::Install(engine, run->backend->Device());
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
-    if (script) run->automation = &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+    if (script) {
+        Automation& automation = engine.AddSubsystem(std::make_unique<Automation>(std::move(*script), engine));
+        // What scripts see of the game: the screen shown and the live user record.
+        automation.SetSceneNameProvider([&engine] {
+            const Main* main = Main::In(engine);
+            return main ? std::string(ToString(main->CurrentScene())) : std::string();
+        });
+        automation.SetUserDataDumper([&engine] {
+            const Main* main = Main::In(engine);
+            return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
+                                                                      : nlohmann::json();
+        });
+        run->automation = &automation;
+    }
     if (options.autoplay) {
         // Last of the subsystems, so it acts after the input of each frame.
         AutoPlayer::Settings bot;
@@ -242,6 +262,10 @@ bool GameRun::Step() {
     }
     engine->Tick(dt);
     backend->Present();
+    if (backend->Failed()) {
+        exitCode = 1;
+        return false;
+    }
     if (frame == 0) {
         if (!backend->IsHeadless()) {
             Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");
@@ -251,7 +275,7 @@ bool GameRun::Step() {
         // Start-up ran in the first frame; a configuration it could not read ends the run
         // (Main has logged which file and which key).
         if (sceneName == content::MAIN_SCENE) {
-            const Main* main = Main::Instance();
+            const Main* main = Main::In(*engine);
             if (!main || main->HasFatalError()) {
                 if (!main) Debug::Log("GameApp: the main scene has no game controller");
                 exitCode = 1;

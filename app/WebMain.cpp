@@ -3,6 +3,7 @@
 #include "app/WebMain.hpp"
 
 #include "app/AppOptions.hpp"
+#include "app/Bench.hpp"
 #include "app/GameApp.hpp"
 #include "app/WebOptions.hpp"
 #include "core/data/UserDataJson.hpp"
@@ -50,6 +51,7 @@ constexpr int COST_WINDOW = 120;
 // The run the browser steps, and the figures the page can ask for.
 struct BrowserRun {
     std::unique_ptr<GameRun> run;
+    std::unique_ptr<Bench> bench;
     double lastStepAt = 0;
     double costs[COST_WINDOW] = {};
     double intervals[COST_WINDOW] = {};
@@ -80,6 +82,22 @@ void step() {
     state.lastStepAt = started;
     ++state.measured;
     if (!going) end(state.run->Finish());
+}
+
+// The measuring run: its set-up frames at the display's pace, the measured ones as fast as the
+// browser runs them (as the desktop's run them unpaced).
+void benchStep() {
+    BrowserRun& state = current();
+    if (!state.bench) return;
+    const bool wasMeasuring = state.bench->Measuring();
+    const bool going = state.bench->Step();
+    if (going && !wasMeasuring && state.bench->Measuring()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    if (going) return;
+    const int code = state.bench->Finish();
+    emscripten_cancel_main_loop();
+    state.bench.reset();
+    Debug::Log("GameApp: the run ended with exit code " + std::to_string(code));
+    tellPageExit(code);
 }
 
 double average(const double* values, long count) {
@@ -121,6 +139,15 @@ int StartInBrowser(const char* programName) {
         return *exitCode;
     }
     int exitCode = 0;
+    if (options.bench) {
+        current().bench = Bench::Start(options, exitCode);
+        if (!current().bench) {
+            tellPageExit(exitCode);
+            return exitCode;
+        }
+        emscripten_set_main_loop(benchStep, 0, 0);
+        return 0;
+    }
     current().run = GameRun::Start(options, exitCode);
     if (!current().run) {
         tellPageExit(exitCode);
@@ -128,6 +155,10 @@ int StartInBrowser(const char* programName) {
     }
     // The browser calls the step once per displayed frame; main returns and the run lives on.
     emscripten_set_main_loop(step, 0, 0);
+    // The first frame now, not at the first display frame: a browser that has just started
+    // shows none until its GPU process is ready, and this frame's work without GL (the game's
+    // start, its pictures and labels) is done meanwhile.
+    step();
     return 0;
 }
 
@@ -156,7 +187,8 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
     out["storage"] = PersistentStorage::Available();
     out["stepMs"] = average(state.costs, state.measured);
     out["intervalMs"] = average(state.intervals, state.measured);
-    out["screen"] = {Screen::Width(), Screen::Height()};
+    const Screen screen = state.run ? state.run->GetEngine().GetScreen() : Screen();
+    out["screen"] = {screen.Width(), screen.Height()};
     // The level as a player sees it: how far the sliding block is from the top of the tower,
     // how many blocks landed, and whether the results are up.
     GameObject* level = state.run ? state.run->GetEngine().Find("LevelScene") : nullptr;
@@ -185,8 +217,9 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_button_point(const char* name) {
     for (const UiElement& e : ui->Elements()) {
         if (e.object != object) continue;
         const Vector2 centre(e.toCanvas * Vector4(e.rect.center(), 0, 1));
-        const Vector2 screen = UiSystem::CanvasToScreen(centre);
-        return answer({{"x", screen.x / static_cast<float>(Screen::Width())}, {"y", screen.y / static_cast<float>(Screen::Height())}});
+        const Screen& size = engine.GetScreen();
+        const Vector2 screen = UiSystem::CanvasToScreen(size, centre);
+        return answer({{"x", screen.x / static_cast<float>(size.Width())}, {"y", screen.y / static_cast<float>(size.Height())}});
     }
     return answer(nullptr);
 }

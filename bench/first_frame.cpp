@@ -1,6 +1,7 @@
 // Start-up as a player sees it: from spawning the game's process to its first presented frame,
 // measured from outside (this process), in a window on the current display. "Warm" runs find
-// the driver's shader cache filled by an earlier run; "cold" ones start each with an empty one.
+// the driver's shader cache and the data folder filled by an earlier run; "cold" ones start each
+// with empty ones.
 // Each repetition is one whole run of the game; the median is the figure to quote.
 //
 // VORLIX_EXECUTABLE names another build of the game to measure (default: this build's).
@@ -83,11 +84,15 @@ double firstFrameSeconds(const fs::path& shaderCache, const fs::path& dataDir) {
 void run(benchmark::State& state, bool warm) {
     const fs::path folder = newFolder("vorlix-first-frame");
     const fs::path warmCache = folder / "warm-cache";
-    if (warm) firstFrameSeconds(warmCache, folder / "data-prime");
+    // A warm start is a player's next one: the driver's cache and the game's data folder (with
+    // the programs it keeps there) are both as the earlier run left them.
+    const fs::path warmData = folder / "data-warm";
+    if (warm) firstFrameSeconds(warmCache, warmData);
     int runNumber = 0;
     for (auto _ : state) {
         const fs::path cache = warm ? warmCache : folder / ("cold-cache-" + std::to_string(runNumber));
-        const double seconds = firstFrameSeconds(cache, folder / ("data-" + std::to_string(runNumber)));
+        const fs::path data = warm ? warmData : folder / ("data-" + std::to_string(runNumber));
+        const double seconds = firstFrameSeconds(cache, data);
         ++runNumber;
         if (seconds < 0) {
             state.SkipWithError("the game showed no frame (is there a display?)");

@@ -23,11 +23,13 @@ target_link_options(vorlix PRIVATE
   "SHELL:--preload-file ${web}/scripts@/scripts")
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/post.js ${web}/library-functions.json)
 
-# The page, the manifest and the icon are copied; the service worker is stamped with a digest
+# The page, the manifest and the icons are copied (the 512 px one is the game's app icon, the
+# others the generator's web-icons: build/vorlix-assetgen app/web/icons web-icons); the service worker is stamped with a digest
 # of everything it caches, so that a new build replaces the old one on the next start.
-set(VORLIX_SITE_FILES index.html manifest.webmanifest icon-512.png)
+set(VORLIX_SITE_FILES index.html manifest.webmanifest icon-512.png icon-192.png icon-maskable-512.png)
 add_custom_command(TARGET vorlix POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/manifest.webmanifest ${VORLIX_SITE_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/manifest.webmanifest ${web}/icons/icon-192.png
+          ${web}/icons/icon-maskable-512.png ${VORLIX_SITE_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png ${VORLIX_SITE_DIR}/icon-512.png
   COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} -DTEMPLATE=${web}/service-worker.js
           "-DFILES=${VORLIX_SITE_FILES};vorlix.js;vorlix.wasm;vorlix.data" -P ${web}/StampServiceWorker.cmake

@@ -7,13 +7,27 @@
 //   fps         frames a second while the bot plays, at 390x844 (device pixel ratios 1 and 3)
 //   tower       with --tower N: the cost of one frame step while the bot plays on a tower of N
 //               blocks (the bot builds it first, about a second a block)
-// Run after 'make web': node bench/web/measure.mjs [--tower N] [SITE_DIR]
-import { join } from "node:path";
-import { launch, Game, serve, SITE_DIR, PHONE } from "../../tests/web/support/browser.mjs";
+//   bench       with --bench SPEC (tower:N or level) [--frames K]: the game's own measurement in the
+//               page (?bench=SPEC at 540x960), by turns with the desktop build's `vorlix --bench
+//               SPEC` when there is a display; medians of each and the ratio of their mean frames
+// --only NAME[,NAME] keeps some of them (download, firstFrame, fps, tower, bench); --runs N takes
+// N first and N repeat visits (default 5).
+// Run after 'make web': node bench/web/measure.mjs [--tower N] [--bench SPEC] [--only ...] [--runs N] [SITE_DIR]
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP_GAME } from "../../tests/web/support/browser.mjs";
 
 const args = process.argv.slice(2);
-const towerAt = args.indexOf("--tower");
-const towerBlocks = towerAt >= 0 ? Number(args.splice(towerAt, 2)[1]) : 0;
+function option(name, fallback) {
+  const at = args.indexOf(name);
+  return at >= 0 ? args.splice(at, 2)[1] : fallback;
+}
+const towerBlocks = Number(option("--tower", 0));
+const benchSpec = option("--bench", "");
+const runs = Number(option("--runs", 5));
+const frames = Number(option("--frames", 600));
+const only = option("--only", "");
+const wanted = (name) => !only || only.split(",").includes(name);
 const site = await serve(args[0] || SITE_DIR);
 const result = {};
 
@@ -27,7 +41,7 @@ function firstFrameMs(game) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The first visit: what the server sent until the service worker holds its copy.
-{
+if (wanted("download")) {
   const browser = await launch({ viewport: PHONE, scale: 3 });
   const before = site.served.length;
   const game = await Game.open(browser.context, site.url);
@@ -44,9 +58,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 }
 
 // First frame after navigation: fresh profiles (first visits), then one profile again and again.
-{
+if (wanted("firstFrame")) {
   const first = [];
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < runs; i++) {
     const browser = await launch({ viewport: PHONE, scale: 3 });
     const game = await Game.open(browser.context, site.url);
     first.push(firstFrameMs(game));
@@ -54,7 +68,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
   }
   const repeat = [];
   const browser = await launch({ viewport: PHONE, scale: 3 });
-  for (let i = 0; i < 6; i++) {
+  for (let i = 0; i <= runs; i++) {
     const game = await Game.open(browser.context, site.url);
     if (i > 0) repeat.push(firstFrameMs(game));
     await game.page.close();
@@ -64,8 +78,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 }
 
 // The bot plays at 390x844: frames a second over ten seconds of a level.
-result.fps = {};
-for (const scale of [1, 3]) {
+for (const scale of wanted("fps") ? [1, 3] : []) {
+  result.fps ??= {};
   const browser = await launch({ viewport: PHONE, scale });
   const game = await Game.open(browser.context, `${site.url}?autoplay`);
   await game.waitForScene("Level", 30);
@@ -85,7 +99,7 @@ for (const scale of [1, 3]) {
   await browser.close();
 }
 
-if (towerBlocks > 0) {
+if (towerBlocks > 0 && wanted("tower")) {
   const browser = await launch({ viewport: PHONE, scale: 1 });
   const game = await Game.open(browser.context, `${site.url}?autoplay`);
   await game.waitFor((s) => s.level?.count >= towerBlocks, `a tower of ${towerBlocks}`, towerBlocks * 3 + 60);
@@ -94,6 +108,38 @@ if (towerBlocks > 0) {
   const end = await game.status();
   result.tower = { blocks: end.level.count, stepMs: +end.stepMs.toFixed(3), intervalMs: +end.intervalMs.toFixed(2) };
   await browser.close();
+}
+
+// The game's own measurement in the page and, when there is a display and a desktop build, the
+// desktop's on the same spec, run by turns; each side's figures and their medians.
+if (benchSpec && wanted("bench")) {
+  // The desktop's default window, at one pixel a point: the same drawable size on both sides.
+  const viewport = { width: 540, height: 960 };
+  const browserRuns = [];
+  const desktopRuns = [];
+  const desktop = process.env.DISPLAY && existsSync(DESKTOP_GAME);
+  for (let i = 0; i < runs; i++) {
+    const browser = await launch({ viewport, scale: 1, touch: false });
+    const game = await Game.open(browser.context, `${site.url}?bench=${encodeURIComponent(benchSpec)}&frames=${frames}`,
+      { waitForFrames: 0 });
+    await game.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 600_000 });
+    const line = game.lines.find((l) => l.startsWith('{"bench"'));
+    if (!line) throw new Error("the page printed no figures:\n" + game.lines.slice(-10).join("\n"));
+    browserRuns.push(JSON.parse(line));
+    await browser.close();
+    if (desktop) {
+      const out = execFileSync(DESKTOP_GAME, ["--bench", benchSpec, "--frames", String(frames)], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      desktopRuns.push(JSON.parse(out.trim().split("\n").pop()));
+    }
+  }
+  const medians = (list) => Object.fromEntries(["mean_ms", "median_ms", "p95_ms", "main_thread_ms", "draw_calls"].map(
+    (key) => [key, median(list.map((r) => r[key]))]));
+  result.bench = { spec: benchSpec, browser: medians(browserRuns), browserRuns };
+  if (desktop) {
+    result.bench.desktop = medians(desktopRuns);
+    result.bench.desktopRuns = desktopRuns;
+    result.bench.meanRatio = +(result.bench.browser.mean_ms / result.bench.desktop.mean_ms).toFixed(2);
+  }
 }
 
 site.server.closeAllConnections?.();

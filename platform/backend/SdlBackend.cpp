@@ -1,7 +1,6 @@
 #include "platform/backend/SdlBackend.hpp"
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/render/Camera.hpp"
 
 #include "platform/render/GlContext.hpp"
 #include "platform/system/Debug.hpp"
@@ -76,6 +75,22 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    renderer = std::make_unique<GlRenderer>();
+    if (!config.programCache.empty()) renderer->KeepProgramsIn(config.programCache);
+    if (config.deferContext) {
+        updateScreenSize();
+        renderer->DeferContext([this](std::string& why) { return createContext(why); });
+    } else if (!createContext(error)) {
+        renderer.reset();
+        return false;
+    }
+    AudioSystem::UseDevice();
+    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
+    watching = true;
+    return true;
+}
+
+bool SdlBackend::createContext(std::string& error) {
     context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
@@ -98,15 +113,10 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
 #endif
     vsync = SDL_GL_SetSwapInterval(1) == 0;
     updateScreenSize();
-    renderer = std::make_unique<GlRenderer>();
     if (!renderer->Init(error)) {
         error = "cannot set up drawing: " + error;
-        renderer.reset();
         return false;
     }
-    AudioSystem::UseDevice();
-    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
-    watching = true;
     return true;
 }
 
@@ -146,7 +156,13 @@ void SdlBackend::updateScreenSize() {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    Screen::SetSize(w, h);
+    drawable.SetSize(w, h);
+    if (screen) *screen = drawable;
+}
+
+void SdlBackend::SetScreen(Screen& target) {
+    screen = &target;
+    *screen = drawable;
 }
 
 Vector2 SdlBackend::toDrawable(float x, float y) const {
@@ -200,7 +216,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 at(e.tfinger.x * static_cast<float>(Screen::Width()), e.tfinger.y * static_cast<float>(Screen::Height()));
+            const Vector2 at(e.tfinger.x * static_cast<float>(drawable.Width()),
+                             e.tfinger.y * static_cast<float>(drawable.Height()));
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 out.push_back(InputEvent::Down(at, id));
@@ -240,6 +257,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     }
 }
 
-void SdlBackend::Present() { SDL_GL_SwapWindow(window); }
+void SdlBackend::Present() {
+    if (context) SDL_GL_SwapWindow(window);
+}
 
 } // namespace vorlix

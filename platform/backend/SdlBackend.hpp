@@ -3,6 +3,7 @@
 #include "platform/backend/Backend.hpp"
 #include "platform/render/GlRenderer.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@ struct WindowConfig {
     /// want a picture, and drawing tests.
     bool offscreen = false;
     bool hidden = false;
+    /// The GL context is made when the first frame is drawn, after that frame's work without
+    /// GL (a browser readies its GPU process meanwhile, in another process).
+    bool deferContext = false;
+    /// Where the renderer keeps its linked programs for the next start; empty: nowhere.
+    std::filesystem::path programCache;
 };
 
 /// An SDL2 window with an OpenGL ES 3.0 context: resizable, high-DPI aware (the screen size
@@ -38,11 +44,13 @@ public:
 
     bool IsHeadless() const override { return false; }
     void PollEvents(std::vector<InputEvent>& out) override;
-    bool QuitRequested() const override { return quit; }
+    bool QuitRequested() const override { return quit || (renderer && renderer->Failed()); }
+    bool Failed() const override { return renderer && renderer->Failed(); }
     void Present() override;
     /// The driver took vsync (Xvfb refuses it; the game paces its frames either way).
     bool Vsync() const { return vsync; }
     RenderDevice& Device() override { return *renderer; }
+    void SetScreen(Screen& target) override;
     GlRenderer& Renderer() { return *renderer; }
 
     void SetLifecycleHandler(LifecycleHandler handler) override { lifecycle = std::move(handler); }
@@ -54,10 +62,13 @@ public:
 private:
     /// Sees every event as SDL queues it: lifecycle changes must be answered before the app stops.
     static int watchEvent(void* self, SDL_Event* event);
+    bool createContext(std::string& error);
     void updateScreenSize();
     Vector2 toDrawable(float x, float y) const;
 
     SDL_Window* window = nullptr;
+    Screen drawable;             // the drawable's size, as last seen
+    Screen* screen = nullptr;    // the engine's, kept at that size
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     LifecycleHandler lifecycle;

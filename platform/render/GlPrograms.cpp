@@ -4,6 +4,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <optional>
+#include <string_view>
+
 namespace vorlix {
 
 namespace {
@@ -226,8 +229,73 @@ unsigned compile(unsigned type, const VariantSource& v, const char* body, std::s
 
 const char* GlPrograms::Name(ShaderVariant variant) { return VARIANTS[static_cast<size_t>(variant)].name; }
 
+std::uint64_t GlPrograms::binaryKey(ShaderVariant variant) const {
+    const VariantSource& v = VARIANTS[static_cast<size_t>(variant)];
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string_view(s ? s : "");
+    };
+    return ProgramBinaryCache::Digest(
+        {VERSION, v.defines, v.vertex, v.fragment, text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION)});
+}
+
+unsigned GlPrograms::linkKept(ShaderVariant variant, std::uint64_t key) {
+    std::optional<ProgramBinaryCache::Binary> binary = binaries.Load(Name(variant), key);
+    if (!binary) return 0;
+    const unsigned id = glCreateProgram();
+    glProgramBinary(id, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
+    int ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        // Refused (another driver build, a damaged file): compiled and kept anew. A format the
+        // driver does not know leaves an error flag, which is not the frame's.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glDeleteProgram(id);
+        return 0;
+    }
+    return id;
+}
+
+void GlPrograms::keep(ShaderVariant variant, std::uint64_t key, unsigned id) {
+    int length = 0;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramBinaryCache::Binary binary;
+    binary.bytes.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(id, length, &written, &format, binary.bytes.data());
+    if (glGetError() != GL_NO_ERROR || written <= 0) return;
+    binary.bytes.resize(static_cast<size_t>(written));
+    binary.format = format;
+    if (!binaries.Store(Name(variant), key, binary)) {
+        Debug::LogWarning(std::string("GlRenderer: cannot keep the program ") + Name(variant) + " for the next start");
+    }
+}
+
+void GlPrograms::adopt(ShaderVariant variant, unsigned id) {
+    Program& p = programs[static_cast<size_t>(variant)];
+    p.id = id;
+    for (size_t u = 0; u < p.locations.size(); ++u) p.locations[u] = glGetUniformLocation(id, UNIFORM_NAMES[u]);
+    glUseProgram(id);
+    current = id;
+    if (p[Uniform::Texture] >= 0) glUniform1i(p[Uniform::Texture], 0);
+}
+
 bool GlPrograms::build(ShaderVariant variant, std::string& error) {
     const VariantSource& v = VARIANTS[static_cast<size_t>(variant)];
+    int formats = 0;
+    if (binaries.Enabled()) glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    const bool keeping = formats > 0;
+    const std::uint64_t key = keeping ? binaryKey(variant) : 0;
+    if (keeping) {
+        if (const unsigned id = linkKept(variant, key)) {
+            adopt(variant, id);
+            ++loaded;
+            return true;
+        }
+    }
     const unsigned vs = compile(GL_VERTEX_SHADER, v, v.vertex, error);
     if (!vs) return false;
     const unsigned fs = compile(GL_FRAGMENT_SHADER, v, v.fragment, error);
@@ -236,6 +304,7 @@ bool GlPrograms::build(ShaderVariant variant, std::string& error) {
         return false;
     }
     const unsigned id = glCreateProgram();
+    if (keeping) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
@@ -254,12 +323,8 @@ bool GlPrograms::build(ShaderVariant variant, std::string& error) {
         glDeleteProgram(id);
         return false;
     }
-    Program& p = programs[static_cast<size_t>(variant)];
-    p.id = id;
-    for (size_t u = 0; u < p.locations.size(); ++u) p.locations[u] = glGetUniformLocation(id, UNIFORM_NAMES[u]);
-    glUseProgram(id);
-    current = id;
-    if (p[Uniform::Texture] >= 0) glUniform1i(p[Uniform::Texture], 0);
+    if (keeping) keep(variant, key, id);
+    adopt(variant, id);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/ProgramBinaryCache.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -59,15 +61,31 @@ public:
         programs = {};
         failed = {};
         current = 0;
+        loaded = 0;
     }
+    /// Where linked programs are kept for the next start (GL ES 3.0 program binaries; a driver
+    /// that offers none, as WebGL, compiles every time). Set before the first build.
+    void KeepBinaries(ProgramBinaryCache cache) { binaries = std::move(cache); }
     /// Variants built so far.
     int BuiltCount() const;
+    /// Of those, the ones linked from a kept binary rather than compiled.
+    int LoadedCount() const { return loaded; }
+    bool Built(ShaderVariant variant) const { return programs[static_cast<size_t>(variant)].id != 0; }
     /// The variant's name, for messages ("ui-picture").
     static const char* Name(ShaderVariant variant);
 
 private:
     bool build(ShaderVariant variant, std::string& error);
+    /// Links the variant from its kept binary; 0 when there is none that this driver takes.
+    unsigned linkKept(ShaderVariant variant, std::uint64_t key);
+    void keep(ShaderVariant variant, std::uint64_t key, unsigned id);
+    /// The kept binary's key: the variant's sources and the driver that linked it.
+    std::uint64_t binaryKey(ShaderVariant variant) const;
+    /// Uniform locations, the sampler unit; the program is left current.
+    void adopt(ShaderVariant variant, unsigned id);
 
+    ProgramBinaryCache binaries;
+    int loaded = 0;
     std::array<Program, static_cast<size_t>(ShaderVariant::Count)> programs{};
     std::array<bool, static_cast<size_t>(ShaderVariant::Count)> failed{};
     unsigned current = 0;

@@ -17,6 +17,7 @@
 namespace vorlix {
 
 namespace {
+// The renderer of the process's one GL context (one window), whichever engine draws with it.
 GlRenderer* activeRenderer = nullptr;
 
 // Unit cube faces in three groups (top and bottom, the faces across x, the faces across z),
@@ -121,10 +122,14 @@ bool GlRenderer::Init(std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
-    const unsigned char white[4] = {255, 255, 255, 255};
+    // Not a power of two in size, as pictures and labels mostly are not: the software driver
+    // specialises its shaders on that, and the first frame's plain colours, pictures and labels
+    // then share one (white sampled anywhere is exactly one).
+    const std::vector<unsigned char> white(3 * 3 * 4, 255);
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -257,8 +262,16 @@ bool GlRenderer::isOpaque(unsigned texture) const {
 void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
                           float radius, unsigned texture, const Rect* shape, bool opaqueCopy) {
     const bool rounded = radius > 0;
-    const ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
-                                           : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
+    ShaderVariant variant = textured ? (rounded ? ShaderVariant::UiRoundedPicture : ShaderVariant::UiPicture)
+                                     : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
+    if (variant == ShaderVariant::UiFlat && frame <= FRAMES_WITHOUT_FLAT_VARIANT && !programs.Built(variant)) {
+        // The picture variant over the white texture gives the same pixels (the colour times
+        // one): the first frame waits for one program fewer, the plain one is built after it.
+        variant = ShaderVariant::UiPicture;
+        textured = true;
+        texture = whiteTexture;
+        glBindSampler(0, uiSampler);
+    }
     const GlPrograms::Program* p = programs.Use(variant);
     if (!p) return;
     // Blending costs a read of every covered pixel: the screen-sized copy of the backdrop goes
@@ -322,13 +335,17 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
     drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius, texture);
 }
 
+GlRenderer::TextSize GlRenderer::textSize(const DrawList::Ui& item, float pixelsPerUnit) {
+    return {static_cast<int>(std::lround(item.text->FontSize * pixelsPerUnit)),
+            static_cast<int>(std::floor(item.rect.width * pixelsPerUnit)),
+            static_cast<int>(std::floor(item.rect.height * pixelsPerUnit))};
+}
+
 void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list) {
     const Text& label = *item.text;
     const float ppu = list.pixelsPerUnit;
-    const int pixelSize = static_cast<int>(std::lround(label.FontSize * ppu));
-    const TextCache::Entry* entry =
-        texts.Get(label, pixelSize, static_cast<int>(std::floor(item.rect.width * ppu)),
-                  static_cast<int>(std::floor(item.rect.height * ppu)), frame);
+    const TextSize size = textSize(item, ppu);
+    const TextCache::Entry* entry = texts.Get(label, size.pixels, size.boxWidth, size.boxHeight, frame);
     if (!entry || entry->width <= 0 || entry->height <= 0) return;
     float w = entry->width / ppu;
     float h = entry->height / ppu;
@@ -714,7 +731,35 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     }
 }
 
+void GlRenderer::DeferContext(ContextMaker maker) { contextMaker = std::move(maker); }
+
+void GlRenderer::prepareWithoutContext(const DrawList& list) {
+    for (const std::vector<DrawList::Ui>* items : {&list.backdrop, &list.ui}) {
+        for (const DrawList::Ui& item : *items) {
+            if (item.kind == DrawList::Ui::Kind::Text) {
+                const TextSize size = textSize(item, list.pixelsPerUnit);
+                texts.Prepare(*item.text, size.pixels, size.boxWidth, size.boxHeight);
+            } else if (item.picture) {
+                item.picture->DecodeAhead();
+            }
+        }
+    }
+}
+
 void GlRenderer::Draw(const DrawList& list) {
+    if (contextMaker) {
+        // The frame's own work first, then the context: a browser gets its GPU process ready
+        // meanwhile, and the first frame waits for it only once.
+        prepareWithoutContext(list);
+        ContextMaker make = std::move(contextMaker);
+        contextMaker = nullptr;
+        std::string error;
+        if (!make(error)) {
+            Debug::Log("GlRenderer: cannot draw: " + error);
+            failed = true;
+            return;
+        }
+    }
     if (madeIn != 0 && madeIn != GlContext::Generation()) rebuildForNewContext();
     if (!ready) return;
     ++frame;
@@ -764,6 +809,12 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::WaitUntilDrawn() {
+    // glFinish does not wait in a browser; reading a pixel does.
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void GlRenderer::ObjectDestroyed(const GameObject& object) {

@@ -4,6 +4,8 @@
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/TextCache.hpp"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -27,9 +29,18 @@ public:
 
     /// Compiles the shaders and makes the buffers; false with a message when the context cannot.
     bool Init(std::string& error);
+    /// Linked programs are kept in `folder` and taken from there at the next start; before Init.
+    void KeepProgramsIn(const std::filesystem::path& folder) { programs.KeepBinaries(ProgramBinaryCache(folder)); }
+    /// Makes the context (and calls Init) when the first frame is drawn, after that frame's
+    /// pictures are decoded and its labels rendered; false with a message when it cannot.
+    using ContextMaker = std::function<bool(std::string& error)>;
+    void DeferContext(ContextMaker maker);
+    /// The deferred context could not be made: nothing is drawn.
+    bool Failed() const { return failed; }
 
     void Draw(const DrawList& list) override;
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    void WaitUntilDrawn() override;
     void ObjectDestroyed(const GameObject& object) override;
     DrawStats LastDrawStats() const override { return stats; }
 
@@ -39,10 +50,15 @@ public:
     /// RELEASE_CHECK_FRAMES frames).
     static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
     static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
+    /// Frames that draw plain colours with the picture variant rather than wait for their own.
+    static constexpr std::uint64_t FRAMES_WITHOUT_FLAT_VARIANT = 1;
     /// Width of the highlight along box edges, in world units.
     static constexpr float EDGE_WIDTH = 2.5f;
 
     size_t TextureCount() const { return textures.size(); }
+    /// Shader variants built so far, and how many of them came from kept binaries.
+    int ProgramCount() const { return programs.BuiltCount(); }
+    int KeptProgramCount() const { return programs.LoadedCount(); }
     const TextCache& Texts() const { return texts; }
 
 private:
@@ -90,6 +106,13 @@ private:
     void drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list);
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
+    /// A label's size and its box's, in pixels, as the text cache takes them.
+    struct TextSize {
+        int pixels, boxWidth, boxHeight;
+    };
+    static TextSize textSize(const DrawList::Ui& item, float pixelsPerUnit);
+    /// What the first frame needs that takes no GL context: pictures decoded, labels rendered.
+    void prepareWithoutContext(const DrawList& list);
     /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
     /// `opaqueCopy`: the composed backdrop, drawn without blending.
     void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
@@ -149,6 +172,8 @@ private:
     Picture::Upload upload;
     DrawStats stats;
     bool ready = false;
+    bool failed = false;
+    ContextMaker contextMaker;
     std::uint64_t madeIn = 0; ///< the GlContext generation the objects above belong to
 };
 

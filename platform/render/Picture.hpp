@@ -59,6 +59,10 @@ public:
     /// False while a background decode runs and `wait` is false, or when the picture cannot
     /// be decoded.
     bool TakeUpload(Upload& out, bool wait, bool forWorld, int minWidth = 0, int minHeight = 0) const;
+    /// Decodes now, on this thread, what a later TakeUpload will take (nothing when it is
+    /// uploaded, in memory, decoding or broken): the work of a first frame done before its
+    /// GL context exists.
+    void DecodeAhead() const;
     /// True while a background decode of this picture has not finished.
     bool IsDecoding() const;
     /// Waits until every background decode has finished (screenshots, tests).

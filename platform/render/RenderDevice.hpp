@@ -25,6 +25,9 @@ public:
         (void)rgba;
         return false;
     }
+    /// Returns once everything drawn so far is on the screen's buffer (a browser's WebGL draws in
+    /// another process, and returns from the calls long before).
+    virtual void WaitUntilDrawn() {}
     /// An object is about to be deleted: forget what was kept for its components.
     virtual void ObjectDestroyed(const GameObject&) {}
 };

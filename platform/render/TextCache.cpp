@@ -60,7 +60,7 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
     return face.font;
 }
 
-bool TextCache::render(const Text& label, Entry& entry) {
+bool TextCache::render(const Text& label, Entry& entry, std::vector<std::uint8_t>& coverage) {
     TTF_Font* f = font(entry.bold, entry.pixelSize);
     if (!f) return false;
     const std::string& s = entry.text;
@@ -100,7 +100,7 @@ bool TextCache::render(const Text& label, Entry& entry) {
     }
     // White with the glyphs' coverage as alpha, in the same format as pictures: one shader
     // program variant serves both (each variant costs the software driver a compile).
-    std::vector<std::uint8_t> coverage(static_cast<size_t>(argb->w) * argb->h * 4, 255);
+    coverage.assign(static_cast<size_t>(argb->w) * argb->h * 4, 255);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
@@ -112,11 +112,43 @@ bool TextCache::render(const Text& label, Entry& entry) {
     entry.width = argb->w;
     entry.height = argb->h;
     SDL_FreeSurface(argb);
+    return true;
+}
 
+void TextCache::upload(Entry& entry, const std::vector<std::uint8_t>& coverage) {
     if (!entry.texture) glGenTextures(1, &entry.texture);
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, coverage.data());
+}
+
+bool TextCache::sameKey(const Entry& entry, const Text& label, int pixelSize, int wrapWidth, int boxHeight) {
+    return entry.text == label.GetText() && entry.requestedSize == pixelSize && entry.wrapWidth == wrapWidth &&
+           entry.boxHeight == boxHeight && entry.bold == label.Bold && entry.alignment == label.Alignment;
+}
+
+bool TextCache::renderToFit(const Text& label, Entry& entry, int pixelSize, int boxWidth, int boxHeight,
+                            std::vector<std::uint8_t>& coverage) {
+    entry.text = label.GetText();
+    entry.requestedSize = pixelSize;
+    entry.wrapWidth = label.Wrap ? std::max(1, boxWidth) : 0;
+    entry.boxHeight = boxHeight;
+    entry.bold = label.Bold;
+    entry.alignment = label.Alignment;
+    // Smaller sizes until it fits: a smaller size also wraps into fewer, shorter lines.
+    int size = pixelSize;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        entry.pixelSize = size;
+        if (!render(label, entry, coverage)) {
+            entry.width = entry.height = 0;
+            return false;
+        }
+        const float fit = std::min(static_cast<float>(std::max(1, boxWidth)) / static_cast<float>(entry.width),
+                                   static_cast<float>(std::max(1, boxHeight)) / static_cast<float>(entry.height));
+        if (fit >= 1 || size <= MIN_FIT_SIZE) break;
+        const float step = std::clamp(entry.wrapWidth > 0 ? std::sqrt(fit) : fit, 0.5f, 0.95f);
+        size = std::max(MIN_FIT_SIZE, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * step))));
+    }
     return true;
 }
 
@@ -126,32 +158,27 @@ const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int box
     const int wrapWidth = label.Wrap ? std::max(1, boxWidth) : 0;
     Entry& entry = entries[&label];
     entry.lastUsed = frame;
-    if (entry.texture && entry.text == label.GetText() && entry.requestedSize == pixelSize &&
-        entry.wrapWidth == wrapWidth && entry.boxHeight == boxHeight && entry.bold == label.Bold &&
-        entry.alignment == label.Alignment) {
-        return &entry;
-    }
-    entry.text = label.GetText();
-    entry.requestedSize = pixelSize;
-    entry.wrapWidth = wrapWidth;
-    entry.boxHeight = boxHeight;
-    entry.bold = label.Bold;
-    entry.alignment = label.Alignment;
-    // Smaller sizes until it fits: a smaller size also wraps into fewer, shorter lines.
-    int size = pixelSize;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        entry.pixelSize = size;
-        if (!render(label, entry)) {
-            entry.width = entry.height = 0;
-            return nullptr;
+    if (sameKey(entry, label, pixelSize, wrapWidth, boxHeight)) {
+        if (entry.texture) return &entry;
+        if (!entry.pending.empty()) {
+            upload(entry, entry.pending);
+            entry.pending = {};
+            return &entry;
         }
-        const float fit = std::min(static_cast<float>(std::max(1, boxWidth)) / static_cast<float>(entry.width),
-                                   static_cast<float>(std::max(1, boxHeight)) / static_cast<float>(entry.height));
-        if (fit >= 1 || size <= MIN_FIT_SIZE) break;
-        const float step = std::clamp(wrapWidth > 0 ? std::sqrt(fit) : fit, 0.5f, 0.95f);
-        size = std::max(MIN_FIT_SIZE, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * step))));
     }
+    entry.pending = {};
+    std::vector<std::uint8_t> coverage;
+    if (!renderToFit(label, entry, pixelSize, boxWidth, boxHeight, coverage)) return nullptr;
+    upload(entry, coverage);
     return &entry;
+}
+
+void TextCache::Prepare(const Text& label, int pixelSize, int boxWidth, int boxHeight) {
+    if (label.GetText().empty()) return;
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    Entry& entry = entries[&label];
+    if (entry.texture || !entry.pending.empty()) return;
+    if (!renderToFit(label, entry, pixelSize, boxWidth, boxHeight, entry.pending)) entry.pending = {};
 }
 
 void TextCache::Forget(const Text* label) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -12,7 +13,7 @@ namespace vorlix {
 
 /// Text labels rendered by SDL_ttf (DejaVu Sans, shipped in the resources) into white textures with the glyphs'
 /// coverage as alpha, one per label, kept while the label shows the same text at the same size. The colour is not part
-/// of the texture: a label that only changes colour costs nothing. Needs a current GL context.
+/// of the texture: a label that only changes colour costs nothing. Needs a current GL context, but for Prepare.
 class TextCache {
 public:
     struct Entry {
@@ -27,6 +28,7 @@ public:
         bool bold = false;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         std::uint64_t lastUsed = 0;
+        std::vector<std::uint8_t> pending; ///< rendered by Prepare, uploaded by the next Get
     };
 
     /// Resource paths of the two weights (.ttf), cut to the glyphs the game shows
@@ -48,6 +50,9 @@ public:
     /// wrapped to the box's width when the label wraps, and set in a smaller size (down to
     /// MIN_FIT_SIZE) when it does not fit. Null when the text cannot be drawn (no font, empty text).
     const Entry* Get(const Text& label, int pixelSize, int boxWidth, int boxHeight, std::uint64_t frame);
+    /// What Get does short of the texture, with no GL context needed: the next Get with the
+    /// same arguments only uploads the pixels.
+    void Prepare(const Text& label, int pixelSize, int boxWidth, int boxHeight);
     void Forget(const Text* label);
     /// The GL context was replaced: every texture is gone, and each label is rendered again.
     void ForgetTextures() { entries.clear(); }
@@ -57,7 +62,13 @@ public:
 
 private:
     TTF_Font* font(bool bold, int pixelSize);
-    bool render(const Text& label, Entry& entry);
+    /// The label's pixels in `coverage`, its size in `entry`; no GL.
+    bool render(const Text& label, Entry& entry, std::vector<std::uint8_t>& coverage);
+    /// Sets `entry`'s key, then renders at the largest size that fits; false when nothing can be drawn.
+    bool renderToFit(const Text& label, Entry& entry, int pixelSize, int boxWidth, int boxHeight,
+                     std::vector<std::uint8_t>& coverage);
+    static bool sameKey(const Entry& entry, const Text& label, int pixelSize, int wrapWidth, int boxHeight);
+    static void upload(Entry& entry, const std::vector<std::uint8_t>& coverage);
 
     std::unordered_map<const Text*, Entry> entries;
     struct Face {

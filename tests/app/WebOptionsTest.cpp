@@ -45,6 +45,19 @@ TEST(WebOptions, WithoutAdvertParametersThePageBehavesAsTheBuildWithoutAdverts) 
     }
 }
 
+TEST(WebOptions, TheBenchParameterIsTheBenchOptionWithItsChecks) {
+    AppOptions tower;
+    EXPECT_FALSE(parse(ParseWebQuery("?bench=tower%3A1000&frames=300"), tower));
+    EXPECT_EQ(tower.bench, "tower:1000");
+    EXPECT_EQ(tower.frames, 300);
+    AppOptions bad;
+    testing::internal::CaptureStderr();
+    const auto exitCode = parse(ParseWebQuery("?bench=tower:many"), bad);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(exitCode);
+    EXPECT_NE(*exitCode, 0);
+}
+
 TEST(WebOptions, TheAutoplayFlagTakesAnOptionalAccuracy) {
     AppOptions alone;
     EXPECT_FALSE(parse(ParseWebQuery("autoplay"), alone));

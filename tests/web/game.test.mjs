@@ -95,6 +95,16 @@ test("after the first visit the game starts with the network cut", async () => {
     await game.page.reload();
     await game.waitForScene("Title");
     assert.ok(!game.lines.some((l) => l.startsWith("page error")), game.lines.join("\n"));
+    // What a launcher installs from the offline copy: each icon the manifest names, at its size.
+    const icons = await game.page.evaluate(async () => {
+      const manifest = await (await fetch("manifest.webmanifest")).json();
+      return Promise.all(manifest.icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return { ...icon, drawn: `${bitmap.width}x${bitmap.height}` };
+      }));
+    });
+    assert.ok(icons.some((i) => i.sizes === "192x192") && icons.some((i) => i.purpose === "maskable"), JSON.stringify(icons));
+    for (const icon of icons) assert.equal(icon.drawn, icon.sizes, icon.src);
   } finally {
     await browser.close();
     offlineSite.server.closeAllConnections?.();

@@ -101,17 +101,21 @@ Canvas BrandArt::Logo() {
     return c;
 }
 
-Canvas BrandArt::AppIcon() {
+Canvas BrandArt::AppIcon(float contentScale) {
     constexpr int SIZE = 512;
     Canvas c(SIZE, SIZE);
     const Colour top = Colour::Hex("#F2A27A");
     const Colour bottom = Colour::Hex("#FCE6BC");
     c.Paint([&](Vec2 p) { return Colour::Mix(top, bottom, std::pow(p.y / SIZE, 0.9f)); }, false);
-    Sketch::SoftEllipse(c, {370.0f, 150.0f}, {120.0f, 120.0f}, 160.0f, Colour::Hex("#FFF2D2").WithAlpha(0.55f));
-    Sketch::SoftEllipse(c, {370.0f, 150.0f}, {62.0f, 62.0f}, 3.0f, Colour::Hex("#FFF8E6"));
-    const Vec2 origin(246.0f, 388.0f);
-    Sketch::SoftEllipse(c, origin + Vec2(0.0f, 26.0f), {190.0f, 56.0f}, 60.0f, Colour(0.45f, 0.22f, 0.08f, 0.22f));
-    IsoScene scene(origin, 1.0f);
+    // The sky fills the square at any scale; the sun and the tower move towards its centre.
+    const Vec2 centre(SIZE * 0.5f, SIZE * 0.5f);
+    const auto at = [&](Vec2 p) { return centre + (p - centre) * contentScale; };
+    const float s = contentScale;
+    Sketch::SoftEllipse(c, at({370.0f, 150.0f}), Vec2(120.0f, 120.0f) * s, 160.0f * s, Colour::Hex("#FFF2D2").WithAlpha(0.55f));
+    Sketch::SoftEllipse(c, at({370.0f, 150.0f}), Vec2(62.0f, 62.0f) * s, 3.0f * s, Colour::Hex("#FFF8E6"));
+    const Vec2 origin = at({246.0f, 388.0f});
+    Sketch::SoftEllipse(c, origin + Vec2(0.0f, 26.0f * s), Vec2(190.0f, 56.0f) * s, 60.0f * s, Colour(0.45f, 0.22f, 0.08f, 0.22f));
+    IsoScene scene(origin, s);
     buildTower(scene, STONE, {14.0f, -10.0f, -12.0f, 8.0f}, 176.0f, 62.0f, 38.0f);
     addFallingPiece(scene, STONE, {150.0f, 100.0f, 14.0f}, {30.0f, 38.0f, 120.0f}, {0.3f, 0.15f, -0.85f});
     scene.Draw(c);
@@ -168,6 +172,13 @@ bool BrandArt::WriteDesktopIcons(const std::filesystem::path& folder) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         ok &= save(DesktopIcon(size), folder / "hicolor" / name / "apps" / "vorlix.png", false);
     }
+    return ok;
+}
+
+bool BrandArt::WriteWebIcons(const std::filesystem::path& folder) {
+    bool ok = save(AppIcon().Resized(WEB_SMALL_ICON_SIZE, WEB_SMALL_ICON_SIZE),
+                   folder / ("icon-" + std::to_string(WEB_SMALL_ICON_SIZE) + ".png"), true);
+    ok &= save(AppIcon(MASKABLE_CONTENT_SCALE), folder / "icon-maskable-512.png", true);
     return ok;
 }
 

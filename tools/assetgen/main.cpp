@@ -5,7 +5,8 @@
 //
 // Groups: locations, icons, instructions, branding, advert, audio, blocks (all when none is given),
 // or a single location id. `desktop-icons`, asked for by name only, writes the desktop's menu
-// icons (DIR/hicolor/...) for the package instead of resources.
+// icons (DIR/hicolor/...) for the package instead of resources; `web-icons`, the same way, the
+// browser build's home-screen icons (app/web/icons).
 
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +35,7 @@ bool wanted(const std::vector<std::string>& groups, const std::string& name) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|blocks|<location>]...\n"
-                     "       %s FOLDER desktop-icons\n",
+                     "       %s FOLDER desktop-icons|web-icons\n",
                      argv[0], argv[0]);
         return 2;
     }
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     if (wanted(groups, "audio")) ok &= vorlix::SoundArt::WriteAll(resources);
     if (wanted(groups, "blocks")) ok &= vorlix::BlockArt::WriteAll(resources);
     if (!groups.empty() && wanted(groups, "desktop-icons")) ok &= vorlix::BrandArt::WriteDesktopIcons(resources);
+    if (!groups.empty() && wanted(groups, "web-icons")) ok &= vorlix::BrandArt::WriteWebIcons(resources);
     if (!ok) {
         std::fprintf(stderr, "vorlix-assetgen: some files could not be written\n");
         return 1;

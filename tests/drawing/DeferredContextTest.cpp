@@ -1,0 +1,40 @@
+#include "FirstFrames.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorlix {
+namespace {
+
+using test::DrawFirstFrames;
+using test::FirstFrames;
+
+WindowConfig deferring(bool deferContext) {
+    WindowConfig config;
+    config.deferContext = deferContext;
+    return config;
+}
+
+TEST(DeferredContext, AContextMadeAtTheFirstFrameDrawsItAsOneMadeAtOnce) {
+    const FirstFrames atOnce = DrawFirstFrames(deferring(false));
+    const FirstFrames deferred = DrawFirstFrames(deferring(true));
+    ASSERT_GT(atOnce.width, 0);
+    EXPECT_EQ(deferred.width, atOnce.width);
+    EXPECT_EQ(deferred.height, atOnce.height);
+    // The logo was decoded before there was a context and uploaded in the same frame.
+    EXPECT_EQ(deferred.texturesAfterFirst, atOnce.texturesAfterFirst);
+    EXPECT_GE(deferred.texturesAfterFirst, 1u);
+    EXPECT_TRUE(deferred.first == atOnce.first) << "the first frames differ";
+}
+
+TEST(DeferredContext, TheFirstFrameDrawsPlainColoursWithThePictureProgramAndTheSamePixels) {
+    const FirstFrames frames = DrawFirstFrames(deferring(false));
+    ASSERT_GT(frames.width, 0);
+    // Pictures and labels, and the rounded glow: no program of its own for the plain card.
+    EXPECT_EQ(frames.programsAfterFirst, 2);
+    // The next frame has the plain-colour program, and the card looks the same with it.
+    EXPECT_EQ(frames.programsAfterSecond, 3);
+    EXPECT_TRUE(frames.second == frames.first) << "the plain colours differ between the two programs";
+}
+
+} // namespace
+} // namespace vorlix

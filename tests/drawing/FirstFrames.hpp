@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/backend/SdlBackend.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlix::test {
+
+/// What a fresh window showed of a splash-like scene (a plain card, a rounded glow, a picture
+/// from the resources and two labels, one too long for its box) in its first two frames.
+struct FirstFrames {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;
+    size_t texturesAfterFirst = 0;
+    int programsAfterFirst = 0;
+    int programsAfterSecond = 0;
+    int keptPrograms = 0; ///< of those, linked from kept binaries
+};
+
+/// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene twice.
+FirstFrames DrawFirstFrames(WindowConfig config);
+
+} // namespace vorlix::test
