@@ -45,7 +45,7 @@ void registerScene() {
 }
 } // namespace
 
-FirstFrames DrawFirstFrames(WindowConfig config) {
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene) {
     FirstFrames out;
     SdlBackend window;
     config.width = 360;
@@ -59,7 +59,7 @@ FirstFrames DrawFirstFrames(WindowConfig config) {
     registerScene();
     {
         Engine engine;
-        engine.LoadMainScene(SCENE);
+        engine.LoadMainScene(scene ? scene : SCENE);
         Presentation::Install(engine, window.Device());
         engine.Step(1, 0.02f);
         EXPECT_FALSE(window.Failed());

@@ -20,7 +20,8 @@ struct FirstFrames {
     int keptPrograms = 0; ///< of those, linked from kept binaries
 };
 
-/// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene twice.
-FirstFrames DrawFirstFrames(WindowConfig config);
+/// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene
+/// twice; `scene` names another registered scene to draw instead.
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr);
 
 } // namespace vorlix::test
