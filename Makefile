@@ -26,7 +26,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+# Only the game: the tests and benchmarks wait for `make test` and `make bench`.
+play: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vorlix
 	$(BUILD_DIR)/vorlix $(ARGS)
 
 test: build

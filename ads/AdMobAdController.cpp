@@ -17,7 +17,7 @@ void AdMobAdController::Start() {
 }
 
 void AdMobAdController::initAds() {
-    sdkInstance = &AdsSdk::Instance();
+    sdkInstance = &AdsSdk::Of(GetEngine());
     std::string_view name;
     switch (Type) {
     case AdType::INTERSTITIAL: name = INTERSTITIAL_AD_TEMPLATE; break;

@@ -12,7 +12,7 @@ namespace vorlix {
 
 void AdMobController::Start() {
     // Inert for its whole life on a build without adverts.
-    if (!AppEnvironment::GetCapabilities().AdvertsAvailable) return;
+    if (!AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
     eventCenter = &EventCenter::Instance();
     addListeners();
     initAds();
@@ -35,7 +35,7 @@ void AdMobController::removeListeners() { listeners.Clear(); }
 void AdMobController::initAds() {
     // One callback for the whole program; the game never waits for it.
     static const AdsSdk::InitializationCallback onInitialized = [](bool) {};
-    AdsSdk::Initialize(onInitialized);
+    AdsSdk::Of(GetEngine()).Initialize(onInitialized);
 }
 
 void AdMobController::OnLoadAd(AdType type) { LoadAd(type); }

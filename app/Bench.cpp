@@ -165,22 +165,23 @@ class BenchRun {
 public:
     BenchRun(const AppOptions& options, const BenchTarget& benchTarget)
         : target(benchTarget), measuredFrames(options.frames.value_or(DEFAULT_FRAMES)), screenshot(options.screenshot) {
+        engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
         if (options.dataDir) {
-            AppEnvironment::SetPersistentDataPath(*options.dataDir);
+            environment.SetPersistentDataPath(*options.dataDir);
         } else {
             // A new player every run, and nothing left behind.
             std::string pattern = (fs::temp_directory_path() / "vorlix-bench-XXXXXX").string();
             if (::mkdtemp(pattern.data())) ownFolder = pattern;
-            AppEnvironment::SetPersistentDataPath(ownFolder.string());
+            environment.SetPersistentDataPath(ownFolder.string());
         }
         // As the game: one run per data folder.
-        lock.emplace(DataFolderLock::Acquire(AppEnvironment::PersistentDataPath()));
+        lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
         if (lock->GetState() == DataFolderLock::State::HeldByAnother) return;
         AudioSystem::UseRecorder();
-        content::RegisterContent();
-        Screen::SetSize(options.windowWidth, options.windowHeight);
+        content::RegisterContent(*engine);
+        engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
         Picture::SetBackgroundDecoding(BACKGROUND_DECODING);
-        engine = std::make_unique<Engine>();
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         window = std::make_unique<SdlBackend>();
@@ -193,6 +194,7 @@ public:
             window.reset();
             return;
         }
+        window->SetScreen(engine->GetScreen());
         Presentation::Install(*engine, window->Device());
         if (target.kind == BenchTarget::Kind::Level) engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }
@@ -201,7 +203,6 @@ public:
         engine.reset();
         window.reset();
         lock.reset();
-        AppEnvironment::SetPersistentDataPath({});
         if (!ownFolder.empty()) {
             std::error_code ignored;
             fs::remove_all(ownFolder, ignored);

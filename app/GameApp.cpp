@@ -14,7 +14,6 @@
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
@@ -83,7 +82,7 @@ long millisecondsSinceStart() {
 }
 
 // The window, or nothing: headless runs that want a picture render offscreen.
-std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture) {
+std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture, const AppEnvironment& environment) {
     if (options.headless && !wantsPicture) {
         return std::make_unique<HeadlessBackend>(options.windowWidth, options.windowHeight);
     }
@@ -97,7 +96,7 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     config.deferContext = DEFERRED_CONTEXT;
     // A player's window compiles its shaders once; a browser has no program binaries to keep.
     if (!options.headless && !DEFERRED_CONTEXT) {
-        config.programCache = std::filesystem::path(AppEnvironment::PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
+        config.programCache = std::filesystem::path(environment.PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
         // Left by a run that died mid-write; the data folder's lock is ours.
         AtomicFile::RemoveTemporaries(config.programCache);
     }
@@ -136,35 +135,30 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         exitCode = RunBench(options);
         return nullptr;
     }
-    if (options.dataDir) AppEnvironment::SetPersistentDataPath(*options.dataDir);
+    std::unique_ptr<GameRun> run(new GameRun(options));
+    run->engine = std::make_unique<Engine>();
+    Engine& engine = *run->engine;
+    AppEnvironment& environment = AppEnvironment::Of(engine);
+    if (options.dataDir) environment.SetPersistentDataPath(*options.dataDir);
     // One game per data folder; a refused one has told the player why.
-    DataFolderLock dataLock = DataFolderLock::Acquire(AppEnvironment::PersistentDataPath());
+    DataFolderLock dataLock = DataFolderLock::Acquire(environment.PersistentDataPath());
     if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
         exitCode = 1;
         return nullptr;
     }
-    AppEnvironment::SetIsIOS(options.platform == "ios");
+    run->dataLock.emplace(std::move(dataLock));
+    environment.SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.
-        UrlOpener::SetLauncher([](const std::string& url) {
+        UrlOpener::Of(engine).SetLauncher([](const std::string& url) {
             Debug::Log("UrlOpener: headless run, not opening " + url);
             return true;
         });
     }
-    content::RegisterContent();
-    // What scripts see of the game: the screen shown and the live user record.
-    Automation::SetSceneNameProvider([] {
-        const Main* main = Main::Instance();
-        return main ? std::string(ToString(main->CurrentScene())) : std::string();
-    });
-    Automation::SetUserDataDumper([] {
-        const Main* main = Main::Instance();
-        return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
-                                                                  : nlohmann::json();
-    });
+    content::RegisterContent(engine);
     // The desktop's adverts are our visible test adverts; a build without adverts shows none at all.
-    if (AppEnvironment::GetCapabilities().AdvertsAvailable) {
-        AdsSdk::Instance().SetProvider(
+    if (environment.GetCapabilities().AdvertsAvailable) {
+        AdsSdk::Of(engine).SetProvider(
             std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(options.ads).value_or(TestAdsOutcome::Fill)));
     }
     std::optional<AutomationScript> script;
@@ -177,10 +171,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
             return nullptr;
         }
     }
-    std::unique_ptr<GameRun> run(new GameRun(options));
-    run->dataLock.emplace(std::move(dataLock));
     run->sceneName = options.scene.value_or(content::MAIN_SCENE);
-    if (!Engine::HasScene(run->sceneName)) {
+    if (!engine.HasScene(run->sceneName)) {
         Debug::Log("GameApp: there is no scene named '" + run->sceneName + "'");
         exitCode = USAGE_EXIT_CODE;
         return nullptr;
@@ -188,22 +180,34 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     const bool wantsPicture = options.screenshot.has_value() || (script && script->TakesScreenshots());
     // The scene is built before the window opens, so that its pictures decode in the
     // background meanwhile; the window's real size arrives with the first frame.
-    Screen::SetSize(options.windowWidth, options.windowHeight);
+    engine.GetScreen().SetSize(options.windowWidth, options.windowHeight);
     if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
-    run->engine = std::make_unique<Engine>();
-    Engine& engine = *run->engine;
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
-    run->backend = openBackend(options, wantsPicture);
+    run->backend = openBackend(options, wantsPicture, environment);
     if (!run->backend) {
         exitCode = 1;
         return nullptr;
     }
+    run->backend->SetScreen(engine.GetScreen());
     Presentation::Install(engine, run->backend->Device());
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
-    if (script) run->automation = &engine.AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+    if (script) {
+        Automation& automation = engine.AddSubsystem(std::make_unique<Automation>(std::move(*script), engine));
+        // What scripts see of the game: the screen shown and the live user record.
+        automation.SetSceneNameProvider([&engine] {
+            const Main* main = Main::In(engine);
+            return main ? std::string(ToString(main->CurrentScene())) : std::string();
+        });
+        automation.SetUserDataDumper([&engine] {
+            const Main* main = Main::In(engine);
+            return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
+                                                                      : nlohmann::json();
+        });
+        run->automation = &automation;
+    }
     if (options.autoplay) {
         // Last of the subsystems, so it acts after the input of each frame.
         AutoPlayer::Settings bot;
@@ -275,7 +279,7 @@ bool GameRun::Step() {
         // Start-up ran in the first frame; a configuration it could not read ends the run
         // (Main has logged which file and which key).
         if (sceneName == content::MAIN_SCENE) {
-            const Main* main = Main::Instance();
+            const Main* main = Main::In(*engine);
             if (!main || main->HasFatalError()) {
                 if (!main) Debug::Log("GameApp: the main scene has no game controller");
                 exitCode = 1;

@@ -187,7 +187,8 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
     out["storage"] = PersistentStorage::Available();
     out["stepMs"] = average(state.costs, state.measured);
     out["intervalMs"] = average(state.intervals, state.measured);
-    out["screen"] = {Screen::Width(), Screen::Height()};
+    const Screen screen = state.run ? state.run->GetEngine().GetScreen() : Screen();
+    out["screen"] = {screen.Width(), screen.Height()};
     // The level as a player sees it: how far the sliding block is from the top of the tower,
     // how many blocks landed, and whether the results are up.
     GameObject* level = state.run ? state.run->GetEngine().Find("LevelScene") : nullptr;
@@ -216,8 +217,9 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_button_point(const char* name) {
     for (const UiElement& e : ui->Elements()) {
         if (e.object != object) continue;
         const Vector2 centre(e.toCanvas * Vector4(e.rect.center(), 0, 1));
-        const Vector2 screen = UiSystem::CanvasToScreen(centre);
-        return answer({{"x", screen.x / static_cast<float>(Screen::Width())}, {"y", screen.y / static_cast<float>(Screen::Height())}});
+        const Screen& size = engine.GetScreen();
+        const Vector2 screen = UiSystem::CanvasToScreen(size, centre);
+        return answer({{"x", screen.x / static_cast<float>(size.Width())}, {"y", screen.y / static_cast<float>(size.Height())}});
     }
     return answer(nullptr);
 }

@@ -20,11 +20,12 @@ namespace {
 
 using namespace vorlix;
 
-void runDemo(benchmark::State& state, RenderDevice* device, bool finish) {
-    content::RegisterContent();
+void runDemo(benchmark::State& state, Backend* backend, bool finish) {
     Engine engine;
-    if (device) {
-        Presentation::Install(engine, *device);
+    content::RegisterContent(engine);
+    if (backend) {
+        backend->SetScreen(engine.GetScreen());
+        Presentation::Install(engine, backend->Device());
     } else {
         Presentation::InstallHeadless(engine);
     }
@@ -40,10 +41,7 @@ void runDemo(benchmark::State& state, RenderDevice* device, bool finish) {
         benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 
-void DemoFrameHeadless(benchmark::State& state) {
-    Screen::SetSize(540, 960);
-    runDemo(state, nullptr, false);
-}
+void DemoFrameHeadless(benchmark::State& state) { runDemo(state, nullptr, false); }
 BENCHMARK(DemoFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void DemoFrameGl(benchmark::State& state) {
@@ -55,7 +53,7 @@ void DemoFrameGl(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    runDemo(state, &backend.Device(), true);
+    runDemo(state, &backend, true);
 }
 BENCHMARK(DemoFrameGl)->Unit(benchmark::kMillisecond);
 

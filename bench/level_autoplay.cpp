@@ -33,11 +33,11 @@ public:
     Game() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
-        AppEnvironment::SetPersistentDataPath(folder.string());
         AudioSystem::UseRecorder();
         previousSink = Debug::SetSink([](std::string_view) {});
-        content::RegisterContent();
         engine = std::make_unique<Engine>();
+        AppEnvironment::Of(*engine).SetPersistentDataPath(folder.string());
+        content::RegisterContent(*engine);
         Presentation::InstallHeadless(*engine);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
@@ -46,7 +46,6 @@ public:
     ~Game() {
         engine.reset();
         Debug::SetSink(std::move(previousSink));
-        AppEnvironment::SetPersistentDataPath({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -54,18 +54,18 @@ private:
 class TowerScene {
 public:
     explicit TowerScene(int landed, int falling = FALLING_PIECES) : fallingPieces(falling) {
-        content::RegisterBlocks();
-        Engine::RegisterScene("BenchTower", [](Scene&) {});
         engine = std::make_unique<Engine>();
+        content::RegisterBlocks(*engine);
+        engine->RegisterScene("BenchTower", [](Scene&) {});
         engine->LoadMainScene("BenchTower");
         engine->AddSubsystem(std::make_unique<StepClock>(stepStart, nullptr));
         PhysicsWorld::Install(*engine);
         engine->AddSubsystem(std::make_unique<StepClock>(stepStart, &physicsSeconds));
-        BlockManager::SetSoundSink([](SoundType) {});
 
         Scene& scene = *engine->MainScene();
         GameObject& level = scene.CreateObject("Level");
         manager = &level.AddComponent<BlockManager>();
+        manager->SetSoundSink([](SoundType) {});
         level.AddComponent<Timer>();
         lerp = &level.AddComponent<LerpUtils>();
         GameObject& world = level.CreateChild("3d");
@@ -91,10 +91,7 @@ public:
         engine->RunFor(1.0, DT); // pieces spread over their fall
     }
 
-    ~TowerScene() {
-        engine.reset();
-        BlockManager::SetSoundSink(nullptr);
-    }
+    ~TowerScene() { engine.reset(); }
 
     /// Spawns cut pieces above the tower's top until 20 fall; some land on the top (and go
     /// half a second later), the others fall past it to the floor.

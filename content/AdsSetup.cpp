@@ -6,14 +6,15 @@
 #include "ads/RewardedGems.hpp"
 #include "content/Setups.hpp"
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <string>
 
@@ -30,10 +31,9 @@ std::string placementName(AdType type) {
     return {};
 }
 
-void relayReward(const AdReward& reward) {
+void relayReward(Engine& engine, const AdReward& reward) {
     // Looked up when the reward comes: the one controller lives on the permanent main scene.
-    if (!Engine::HasCurrent()) return;
-    if (auto* controller = Engine::Current().FindObjectOfType<AdMobController>()) controller->OnUserEarnedReward(reward);
+    if (auto* controller = engine.FindObjectOfType<AdMobController>()) controller->OnUserEarnedReward(reward);
 }
 
 void bind(AdPlacementObject& placement, AdMobAdController& controller) {
@@ -76,9 +76,8 @@ GameObject& createLoadingCard(GameObject& canvas, const std::string& name, const
     return object;
 }
 
-void buildInterstitial(Scene& scene) {
-    GameObject* canvas = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "InterstitialScene", canvas);
+void buildInterstitial(Scene&, GameObject& root) {
+    GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<InterstitialScene>();
@@ -88,9 +87,8 @@ void buildInterstitial(Scene& scene) {
     BuildAdPlacement(root.CreateChild(placementName(AdType::INTERSTITIAL)), AdType::INTERSTITIAL);
 }
 
-void buildRewardedGems(Scene& scene) {
-    GameObject* canvas = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "RewardedGemsScene", canvas);
+void buildRewardedGems(Scene&, GameObject& root) {
+    GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& screen = root.AddComponent<RewardedGems>();
@@ -111,7 +109,9 @@ void BuildAdPlacement(GameObject& object, AdType type) {
         placement = &object.AddComponent<InterstitialAdObject>();
     } else {
         auto& rewarded = object.AddComponent<RewardedAdObject>();
-        rewarded.OnUserEarnedReward.AddListener(relayReward);
+        // The engine, not the object: a reward may come after the placement object has gone.
+        Engine& engine = object.GetEngine();
+        rewarded.OnUserEarnedReward.AddListener([&engine](const AdReward& reward) { relayReward(engine, reward); });
         placement = &rewarded;
     }
     placement->PlacementName = placementName(type);
@@ -126,13 +126,13 @@ GameObject& AddContinueAdPlacement(GameObject& continueAd) {
     return placement;
 }
 
-void RegisterAds() {
+void RegisterAds(Engine& engine) {
     for (AdType type : {AdType::INTERSTITIAL, AdType::VORLIX_GEMS, AdType::CONTINUE_LEVEL}) {
-        Engine::RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
+        engine.RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
                                  [type](GameObject& root) { BuildAdPlacement(root, type); });
     }
-    Engine::RegisterScene(std::string(ToString(SceneType::Interstitial)), buildInterstitial);
-    Engine::RegisterScene(std::string(ToString(SceneType::RewardedGems)), buildRewardedGems);
+    ScreenRegistry::Register<InterstitialScene>(engine, SceneType::Interstitial, buildInterstitial);
+    ScreenRegistry::Register<RewardedGems>(engine, SceneType::RewardedGems, buildRewardedGems);
 }
 
 } // namespace vorlix::content

@@ -125,11 +125,11 @@ void buildFoundation(GameObject& root, const BlockLook& look) {
 
 } // namespace
 
-void RegisterBlocks() {
+void RegisterBlocks(Engine& engine) {
     for (const BlockLook& look : LOOKS) {
-        const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + std::string(look.type);
-        Engine::RegisterTemplate(path, [look](GameObject& root) { buildBlock(root, look); });
-        Engine::RegisterTemplate(path + "-foundation", [look](GameObject& root) { buildFoundation(root, look); });
+        engine.RegisterTemplate(BlockTemplatePath::Block(look.type), [look](GameObject& root) { buildBlock(root, look); });
+        engine.RegisterTemplate(BlockTemplatePath::Foundation(look.type),
+                                [look](GameObject& root) { buildFoundation(root, look); });
     }
 }
 

@@ -4,22 +4,19 @@
 
 namespace vorlix::content {
 
-void RegisterContent() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    RegisterMainScene();
-    RegisterSplash();
-    RegisterFadeToBlack();
-    RegisterTitle();
-    RegisterMap();
-    RegisterShop();
-    RegisterSettings();
-    RegisterInfo();
-    RegisterAds();
-    RegisterBlocks();
-    RegisterLevel();
-    RegisterDemo();
+void RegisterContent(Engine& engine) {
+    RegisterMainScene(engine);
+    RegisterSplash(engine);
+    RegisterFadeToBlack(engine);
+    RegisterTitle(engine);
+    RegisterMap(engine);
+    RegisterShop(engine);
+    RegisterSettings(engine);
+    RegisterInfo(engine);
+    RegisterAds(engine);
+    RegisterBlocks(engine);
+    RegisterLevel(engine);
+    RegisterDemo(engine);
 }
 
 } // namespace vorlix::content

@@ -392,8 +392,8 @@ void buildUi(Scene& scene, const std::shared_ptr<DemoState>& state) {
 
 } // namespace
 
-void RegisterDemo() {
-    Engine::RegisterScene("demo", [](Scene& scene) {
+void RegisterDemo(Engine& engine) {
+    engine.RegisterScene("demo", [](Scene& scene) {
         auto state = std::make_shared<DemoState>();
         buildBackdrop(scene);
         buildWorld(scene, state);

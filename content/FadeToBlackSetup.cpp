@@ -15,8 +15,8 @@ namespace {
 constexpr int FADE_SORT_ORDER = 1000;
 } // namespace
 
-void RegisterFadeToBlack() {
-    Engine::RegisterTemplate(std::string(FadeToBlack::TEMPLATE_PATH), [](GameObject& root) {
+void RegisterFadeToBlack(Engine& engine) {
+    engine.RegisterTemplate(std::string(FadeToBlack::TEMPLATE_PATH), [](GameObject& root) {
         Canvas& canvas = root.AddComponent<Canvas>();
         // An overlay draws over every screen's canvas, so the black covers all of it.
         canvas.Overlay = true;

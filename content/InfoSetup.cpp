@@ -1,14 +1,15 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "screens/common/OpenLinkButton.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "screens/common/OpenLinkButton.hpp"
 #include "screens/common/OrientationLayout.hpp"
 #include "screens/info/InfoScene.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <array>
 
@@ -26,10 +27,8 @@ constexpr float LANDSCAPE_LINKS = 0.7f;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
-void buildInfo(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "InfoScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildInfo(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     InfoScene& screen = root.AddComponent<InfoScene>();
     auto& layout = canvas.AddComponent<OrientationLayout>();
@@ -74,6 +73,6 @@ void buildInfo(Scene& scene) {
 
 } // namespace
 
-void RegisterInfo() { Engine::RegisterScene("Info", buildInfo); }
+void RegisterInfo(Engine& engine) { ScreenRegistry::Register<InfoScene>(engine, SceneType::Info, buildInfo); }
 
 } // namespace vorlix::content

@@ -3,6 +3,8 @@
 #include "content/AdsSetup.hpp"
 #include "content/BlocksSetup.hpp"
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
@@ -25,7 +27,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <iterator>
 #include <string>
@@ -454,9 +455,8 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     }
 }
 
-void buildLevel(Scene& scene) {
-    GameObject* canvas = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "LevelScene", canvas);
+void buildLevel(Scene&, GameObject& root) {
+    GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     root.AddComponent<LerpUtils>();
     auto& blocks = root.AddComponent<BlockManager>();
@@ -480,6 +480,6 @@ void buildLevel(Scene& scene) {
 
 } // namespace
 
-void RegisterLevel() { Engine::RegisterScene(std::string(ToString(SceneType::Level)), buildLevel); }
+void RegisterLevel(Engine& engine) { ScreenRegistry::Register<LevelScene>(engine, SceneType::Level, buildLevel); }
 
 } // namespace vorlix::content

@@ -5,13 +5,13 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/MainUI.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "screens/theme/BackgroundUI.hpp"
-#include "screens/theme/MainUI.hpp"
 
 #include <string>
 
@@ -38,8 +38,8 @@ Image* addLayer(GameObject& canvas, std::string name, Image::Wider whenWider) {
 
 } // namespace
 
-void RegisterMainScene() {
-    Engine::RegisterScene(MAIN_SCENE, [](Scene& scene) {
+void RegisterMainScene(Engine& engine) {
+    engine.RegisterScene(MAIN_SCENE, [](Scene& scene) {
         GameObject& backdrop = scene.CreateObject("Backdrop");
         Canvas& canvas = backdrop.AddComponent<Canvas>();
         canvas.Background = true;

@@ -1,8 +1,10 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -13,7 +15,6 @@
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/MapScene.hpp"
 #include "screens/map/MapUI.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <string>
 #include <vector>
@@ -75,10 +76,8 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
     return card.AddComponent<LocationButton>();
 }
 
-void buildMap(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "MapScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildMap(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     MapUI& ui = root.AddComponent<MapUI>();
     MapScene& screen = root.AddComponent<MapScene>();
@@ -136,6 +135,6 @@ void buildMap(Scene& scene) {
 
 } // namespace
 
-void RegisterMap() { Engine::RegisterScene("Map", buildMap); }
+void RegisterMap(Engine& engine) { ScreenRegistry::Register<MapScene>(engine, SceneType::Map, buildMap); }
 
 } // namespace vorlix::content

@@ -1,6 +1,8 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/ui/Button.hpp"
@@ -8,7 +10,6 @@
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <vector>
 
@@ -86,10 +87,8 @@ StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI
     return stats;
 }
 
-void buildSettings(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "SettingsScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildSettings(Scene& scene, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     SettingsScene& screen = root.AddComponent<SettingsScene>();
 
@@ -118,7 +117,7 @@ void buildSettings(Scene& scene) {
     };
     std::vector<Entry> entries;
     // Only where a store can sell it; elsewhere the column closes up.
-    if (AppEnvironment::HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
+    if (AppEnvironment::Of(scene.GetEngine()).HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
     entries.push_back({"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked});
     entries.push_back({"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked});
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -134,6 +133,6 @@ void buildSettings(Scene& scene) {
 
 } // namespace
 
-void RegisterSettings() { Engine::RegisterScene("Settings", buildSettings); }
+void RegisterSettings(Engine& engine) { ScreenRegistry::Register<SettingsScene>(engine, SceneType::Settings, buildSettings); }
 
 } // namespace vorlix::content

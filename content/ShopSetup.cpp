@@ -1,7 +1,9 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -11,7 +13,6 @@
 #include "screens/common/OrientationLayout.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <array>
 #include <string>
@@ -89,10 +90,8 @@ ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack
     return item;
 }
 
-void buildShop(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "ShopScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildShop(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     ShopScene& screen = root.AddComponent<ShopScene>();
 
@@ -157,6 +156,6 @@ void buildShop(Scene& scene) {
 
 } // namespace
 
-void RegisterShop() { Engine::RegisterScene("Shop", buildShop); }
+void RegisterShop(Engine& engine) { ScreenRegistry::Register<ShopScene>(engine, SceneType::Shop, buildShop); }
 
 } // namespace vorlix::content

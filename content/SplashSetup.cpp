@@ -1,5 +1,6 @@
 #include "content/Setups.hpp"
 
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/splash/FadeToBlack.hpp"
 #include "core/splash/SplashScene.hpp"
 #include "core/timer/Timer.hpp"
@@ -37,11 +38,10 @@ Text& addText(GameObject& parent, std::string name, std::string text, Vector2 po
 
 } // namespace
 
-void RegisterSplash() {
-    Engine::RegisterScene("Splash", [](Scene& scene) {
+void RegisterSplash(Engine& engine) {
+    ScreenRegistry::Register<SplashScene>(engine, SceneType::Splash, [](Scene&, GameObject& root) {
         // The root carries the fade too: the black canvas is made below it, so it goes away
         // when this sub-scene is unloaded and the title shows.
-        GameObject& root = scene.CreateObject("SplashScene");
         root.AddComponent<Timer>();
         root.AddComponent<SplashScene>();
         root.AddComponent<FadeToBlack>();

@@ -1,6 +1,8 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
@@ -9,9 +11,8 @@
 #include "platform/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 #include "screens/common/CentredRow.hpp"
-#include "screens/common/OrientationLayout.hpp"
 #include "screens/common/OpenLinkButton.hpp"
-#include "screens/theme/SubSceneUI.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/title/InstructionsCaptions.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
@@ -128,10 +129,8 @@ GameObject& buildCaptions(GameObject& panel, const std::string& name, const std:
     return row;
 }
 
-void buildTitle(Scene& scene) {
-    GameObject* canvasPtr = nullptr;
-    GameObject& root = Widgets::CreateScreen(scene, "TitleScene", canvasPtr);
-    GameObject& canvas = *canvasPtr;
+void buildTitle(Scene&, GameObject& root) {
+    GameObject& canvas = Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     TitleUI& ui = root.AddComponent<TitleUI>();
@@ -237,6 +236,6 @@ void buildTitle(Scene& scene) {
 
 } // namespace
 
-void RegisterTitle() { Engine::RegisterScene("Title", buildTitle); }
+void RegisterTitle(Engine& engine) { ScreenRegistry::Register<TitleScene>(engine, SceneType::Title, buildTitle); }
 
 } // namespace vorlix::content

@@ -182,7 +182,7 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         isGameActive = false;
         blockManager->StopAll();
         toggleCameras(false);
@@ -365,7 +365,7 @@ void LevelScene::gotoInterstitialOrTitle() {
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed) {
         leave(SceneType::Title);
-    } else if (levels < Main::INTERSTITIAL_INTERVAL || !AppEnvironment::GetCapabilities().AdvertsAvailable) {
+    } else if (levels < Main::INTERSTITIAL_INTERVAL || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         main->SetLevelsSinceInterstitial(levels + 1);
         leave(SceneType::Title);
     } else {

@@ -96,7 +96,7 @@ void LevelUI::UpdateTimerCountdown(int value) { setText(TimerCountdown, std::to_
 
 void LevelUI::ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationUnlocked) {
     showHidePostGameStats(true);
-    setText(AddedGemCount, addedGems <= 0 ? std::string("0") : "+" + std::to_string(addedGems));
+    setText(AddedGemCount, addedGems <= 0 ? std::string("0") : std::string("+").append(std::to_string(addedGems)));
     setText(TotalCount, std::to_string(totalBlocks));
     setActive(CloseButton, false);
     setActive(NextButton, true);
@@ -132,7 +132,7 @@ void LevelUI::setPowerUpsShown(bool isShown) {
 }
 
 Rect LevelUI::TowerArea() const {
-    const Vector2 canvas = Canvas::Size();
+    const Vector2 canvas = Canvas::Size(GetEngine().GetScreen());
     const float bandLeft = canvas.x * 0.5f - TOWER_BAND_HALF_WIDTH;
     const float bandRight = canvas.x * 0.5f + TOWER_BAND_HALF_WIDTH;
     std::vector<Rect> panels;

@@ -2,6 +2,8 @@
 
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/ColorUtils.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
@@ -12,8 +14,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
-#include "screens/theme/ColorUtils.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 #include <algorithm>
 
@@ -27,13 +27,11 @@ constexpr float PULSE_PERIOD = 0.9f;
 constexpr Color INSET_FACE{1, 1, 1, 0.2f};
 } // namespace
 
-GameObject& Widgets::CreateScreen(Scene& scene, const std::string& rootName, GameObject*& canvas) {
-    GameObject& root = scene.CreateObject(rootName);
-    GameObject& canvasObject = root.CreateChild("Canvas");
-    canvasObject.AddComponent<Canvas>().SortOrder = SCREEN_SORT_ORDER;
-    canvasObject.AddComponent<RectTransform>().Stretch();
-    canvas = &canvasObject;
-    return root;
+GameObject& Widgets::AddScreenCanvas(GameObject& root) {
+    GameObject& canvas = root.CreateChild("Canvas");
+    canvas.AddComponent<Canvas>().SortOrder = SCREEN_SORT_ORDER;
+    canvas.AddComponent<RectTransform>().Stretch();
+    return canvas;
 }
 
 GameObject& Widgets::CreateElement(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,

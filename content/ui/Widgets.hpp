@@ -11,7 +11,6 @@ namespace vorlix {
 class AnimationPlayer;
 class Button;
 class GameObject;
-class Scene;
 class SubSceneUI;
 
 namespace content {
@@ -40,9 +39,8 @@ public:
     static constexpr Color ON_ACCENT = Color::White();
     static constexpr float BADGE_SIDE = 84;
 
-    /// The root object of a screen's sub-scene, named `rootName`, with a child "Canvas" that
-    /// spans the screen. Layout goes below the returned canvas object.
-    static GameObject& CreateScreen(Scene& scene, const std::string& rootName, GameObject*& canvas);
+    /// A child "Canvas" of a screen's root object that spans the screen; layout goes below it.
+    static GameObject& AddScreenCanvas(GameObject& root);
 
     /// A child with a rectangle of `size` whose centre is `position` away from the point
     /// `anchor` of its parent (anchor (0.5, 1): the middle of the parent's top edge).

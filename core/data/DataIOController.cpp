@@ -12,7 +12,8 @@ namespace vorlix {
 
 namespace {
 
-// The files Load found unreadable: Save keeps such a file aside before it replaces it.
+// The files Load found unreadable: Save keeps such a file aside before it replaces it. Kept by
+// path for the process, as it is knowledge of the file, whichever engine read it.
 std::set<std::string>& unreadableFiles() {
     static std::set<std::string> urls;
     return urls;
@@ -20,10 +21,10 @@ std::set<std::string>& unreadableFiles() {
 
 // Before the first write over a file Load could not read: keeps that file. False when it could
 // not be kept, and then nothing may be written.
-bool keepUnreadable(const std::string& url) {
+bool keepUnreadable(const std::string& url, const Clock& clock) {
     auto found = unreadableFiles().find(url);
     if (found == unreadableFiles().end()) return true;
-    if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController")) return false;
+    if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController", clock)) return false;
     unreadableFiles().erase(found);
     return true;
 }
@@ -60,8 +61,9 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
     callback(std::make_shared<UserData>(), false);
 }
 
-bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback) {
-    if (!keepUnreadable(url)) return false;
+bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
+                            const Clock& clock) {
+    if (!keepUnreadable(url, clock)) return false;
     if (auto error = AtomicFile::Write(url, Encode(data))) {
         Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + *error);
         return false;

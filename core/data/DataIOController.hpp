@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/UserData.hpp"
+#include "platform/system/Clock.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -35,9 +36,10 @@ public:
     /// Replaces the file at `url` with `data`, atomically: on failure the previous file stays
     /// whole, one line is logged and false returned (the game goes on). A file that Load could
     /// not read is first kept aside (UnreadableFile), with one line naming the copy; when it
-    /// cannot be kept, nothing is written. `callback`, if given, is called with `data` after a
-    /// successful save.
-    static bool Save(const std::string& url, const UserData& data, const SaveCallback& callback = {});
+    /// cannot be kept, nothing is written; the copy's name carries the time of `clock`.
+    /// `callback`, if given, is called with `data` after a successful save.
+    static bool Save(const std::string& url, const UserData& data, const SaveCallback& callback = {},
+                     const Clock& clock = Clock::System());
 
     /// The record in the stored bytes, or the reason they are not one. Read as .NET's formatter
     /// reads the class: a missing member keeps its default, unknown members are ignored, and a

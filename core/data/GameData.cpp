@@ -1,6 +1,5 @@
 #include "core/data/GameData.hpp"
 
-#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <cassert>
@@ -40,9 +39,9 @@ void clampLocation(std::int32_t& index, std::string_view member, std::size_t cou
 
 } // namespace
 
-GameData::GameData(const GameJSON& jsonData)
+GameData::GameData(const GameJSON& jsonData, std::size_t rateLink)
     : locations(jsonData.locations), audioFiles(jsonData.audioFiles), adData(jsonData.adData),
-      productData(jsonData.productData), links(jsonData.links), gemsPerMatch(jsonData.gemsPerMatch),
+      productData(jsonData.productData), links(jsonData.links), rateLinkIndex(rateLink), gemsPerMatch(jsonData.gemsPerMatch),
       gemsPer10Blocks(jsonData.gemsPer10Blocks), gemsPerNewHighScore(jsonData.gemsPerNewHighScore) {}
 
 void GameData::SetUserData(std::shared_ptr<UserData> userData) {
@@ -101,8 +100,7 @@ std::string GameData::GetLink(std::string_view type) const {
     if (type == "facebook") return links.facebook;
     if (type == "instagram") return links.instagram;
     if (type == "rate") {
-        const std::size_t index = AppEnvironment::GetCapabilities().RateLinkIndex;
-        return index < links.rate.size() ? links.rate[index].url : std::string();
+        return rateLinkIndex < links.rate.size() ? links.rate[rateLinkIndex].url : std::string();
     }
     return {};
 }

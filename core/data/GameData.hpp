@@ -8,6 +8,7 @@
 #include "core/data/UserData.hpp"
 #include "core/types/ShopItemType.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ namespace vorlix {
 /// read and the game controller changes the very same object. Nothing here saves.
 class GameData {
 public:
-    /// Copies every configuration value; no user record yet.
-    explicit GameData(const GameJSON& jsonData);
+    /// Copies every configuration value; no user record yet. `rateLinkIndex`: which of the
+    /// configuration's "rate" links is the store page of the build the game runs as.
+    explicit GameData(const GameJSON& jsonData, std::size_t rateLinkIndex = 0);
 
     /// Makes `userData` the current record. Location indices that name no location (a damaged
     /// or hand-edited file, or a configuration with fewer locations) are brought into range,
@@ -67,7 +69,7 @@ public:
     void SetCurrentLocation(std::int32_t current);
 
     /// The address for a link key: "website", "facebook", "instagram" (exact spelling) or
-    /// "rate" (the iOS store's entry on iOS, the other entry elsewhere); "" for any other key.
+    /// "rate" (this build's store entry, "" when the configuration has none); "" for any other key.
     std::string GetLink(std::string_view type) const;
 
 private:
@@ -77,6 +79,7 @@ private:
     vorlix::AdData adData;
     ProductData productData;
     ExternalLinks links;
+    std::size_t rateLinkIndex;
     std::int32_t gemsPerMatch;
     std::int32_t gemsPer10Blocks;
     std::int32_t gemsPerNewHighScore;

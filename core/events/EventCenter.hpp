@@ -9,6 +9,8 @@
 
 namespace vorlix {
 
+class Engine;
+
 namespace detail {
 template <class Signature>
 struct EventFor;
@@ -22,15 +24,18 @@ struct EventFor<void(Args...)> {
 template <class Signature>
 using EventOf = typename detail::EventFor<Signature>::Type;
 
-/// The game's single event bus: the 33 events of EventList.hpp, each an ordered list of handlers.
-/// A component subscribes through its `Subscriptions`
+/// The game's event bus, one for each engine: the 33 events of EventList.hpp, each an ordered
+/// list of handlers. A component subscribes through its `Subscriptions`
 /// (`listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell)`), which take the
 /// handler off again when it goes; raise with `TriggerBlockFell()`. A raise is synchronous,
 /// calls the handlers in subscription order and may nest.
 class EventCenter {
 public:
-    /// The one bus of the run, created on first use and never replaced.
+    /// The bus of the running engine (Engine::Current()), created on first use and never replaced
+    /// while that engine lives.
     static EventCenter& Instance();
+    /// The bus of a given engine.
+    static EventCenter& Of(Engine& engine);
 
     EventCenter(const EventCenter&) = delete;
     EventCenter& operator=(const EventCenter&) = delete;
@@ -43,6 +48,7 @@ public:
 #undef VORLIX_DECLARE_EVENT
 
 private:
+    friend class Engine; // each engine makes its own bus
     EventCenter() = default;
 };
 

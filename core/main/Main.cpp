@@ -1,19 +1,20 @@
 #include "core/main/Main.hpp"
 
 #include "core/audio/AudioManager.hpp"
+#include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameJSON.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "gameplay/blocks/Block.hpp"
+#include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "screens/theme/MainUI.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -85,7 +86,7 @@ void Main::Start() {
 void Main::OnDestroy() { removeListeners(); }
 
 void Main::init() {
-    isIOS = AppEnvironment::IsIOS();
+    isIOS = AppEnvironment::Of(GetEngine()).IsIOS();
     Debug::Log(std::string("Main/init: isIOS = ") + (isIOS ? "True" : "False"));
     mainUI = GetComponent<MainUI>();
     sceneController = GetComponent<SceneController>();
@@ -97,17 +98,24 @@ void Main::init() {
 }
 
 bool Main::initData() {
+    const Engine& engine = GetEngine();
+    // A screen whose root object is not found by its name would never start, silently.
+    if (std::string mismatches = ScreenRegistry::Mismatches(engine); !mismatches.empty()) {
+        fail(std::move(mismatches));
+        return false;
+    }
     // A location whose blocks do not exist would leave its level without a tower.
-    GameJSONResult result = LoadGameJSON(JSON_PATH, [](const std::string& blockType) {
-        const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + blockType;
-        return Engine::HasTemplate(path) && Engine::HasTemplate(path + "-foundation");
+    GameJSONResult result = LoadGameJSON(JSON_PATH, [&engine](const std::string& blockType) {
+        return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
+               engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
     if (auto* message = std::get_if<std::string>(&result)) {
         fail(std::move(*message));
         return false;
     }
-    data = std::make_unique<GameData>(std::get<GameJSON>(result));
-    dataUrl = AppEnvironment::PersistentDataPath() + std::string(DATA_FILE_NAME);
+    data = std::make_unique<GameData>(std::get<GameJSON>(result),
+                                      AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
+    dataUrl = AppEnvironment::Of(GetEngine()).PersistentDataPath() + std::string(DATA_FILE_NAME);
     return true;
 }
 
@@ -136,7 +144,7 @@ void Main::OnSplashCompleted() {
 
 void Main::saveData() {
     if (!data || !data->UserPtr()) return;
-    DataIOController::Save(dataUrl, UserData::Clone(data->User()));
+    DataIOController::Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
 }
 
 // ---------------------------------------------------------------- screens
@@ -178,8 +186,7 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
         }
         return;
     }
-    const std::string rootName = std::string(ToString(currentScene)) + std::string(SCENE_SUFFIX);
-    GameObject* root = GetEngine().Find(rootName);
+    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
     if (!root) return;
     if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
 }
@@ -230,7 +237,7 @@ void Main::OnToggleIsAudioOn() {
     saveData();
 }
 
-void Main::OnOpenLink(const std::string& type) { UrlOpener::Open(Data().GetLink(type)); }
+void Main::OnOpenLink(const std::string& type) { UrlOpener::Of(GetEngine()).Open(Data().GetLink(type)); }
 
 void Main::OnChangeCurrentLocation(int current) {
     Data().SetCurrentLocation(current);
@@ -263,14 +270,14 @@ void Main::SetGemsRewardViewed() { updateLastGemRewardViewedTime(); }
 
 void Main::updateLastGemRewardViewedTime() { writeTimestamp(std::string(TIME_LAST_GEMS_REWARDED), getNow()); }
 
-DateTime Main::getNow() const { return Clock::Now(); }
+DateTime Main::getNow() const { return Clock::Of(GetEngine()).Now(); }
 
 DateTime Main::readTimestamp(const std::string& key, const DateTime& defaultValue) const {
-    return Timestamp::Read(SettingsStore::Default(), key, defaultValue);
+    return Timestamp::Read(SettingsStore::Of(GetEngine()), key, defaultValue);
 }
 
 void Main::writeTimestamp(const std::string& key, const DateTime& time) {
-    Timestamp::Write(SettingsStore::Default(), key, time);
+    Timestamp::Write(SettingsStore::Of(GetEngine()), key, time);
 }
 
 // ---------------------------------------------------------------- bus

@@ -6,18 +6,21 @@
 
 namespace vorlix {
 
-/// Base of a scene component of which one instance is expected. `Instance()` finds it among
-/// the loaded scenes on first use and again after the held one was destroyed (a new engine in
-/// a test, a reloaded main scene); it never creates one.
+/// Base of a scene component of which one instance is expected in an engine. `Instance()` finds
+/// it among the running engine's loaded scenes on first use and again after the held one was
+/// destroyed (a reloaded main scene); it never creates one. Each engine holds its own.
 template <class T>
 class Singleton : public Component {
 public:
-    /// The held instance, or the first active and enabled T of the loaded scenes; null when none.
-    static T* Instance() {
+    /// The held instance of the running engine (Engine::Current()), or the first active and
+    /// enabled T of its loaded scenes; null when there is none.
+    static T* Instance() { return Engine::HasCurrent() ? In(Engine::Current()) : nullptr; }
+
+    /// The same for a given engine.
+    static T* In(Engine& engine) {
+        Ref<T>& instance = engine.Service<Held>().instance;
         if (T* held = instance.Get()) return held;
-        instance = nullptr;
-        if (!Engine::HasCurrent()) return nullptr;
-        instance = Ref<T>(Engine::Current().template FindObjectOfType<T>());
+        instance = Ref<T>(engine.template FindObjectOfType<T>());
         return instance.Get();
     }
 
@@ -25,7 +28,10 @@ protected:
     Singleton() = default;
 
 private:
-    inline static Ref<T> instance;
+    // The engine's `instance`.
+    struct Held {
+        Ref<T> instance;
+    };
 };
 
 } // namespace vorlix

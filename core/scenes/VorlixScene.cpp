@@ -2,7 +2,7 @@
 
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "screens/theme/SubSceneUI.hpp"
+#include "core/theme/SubSceneUI.hpp"
 
 namespace vorlix {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/BlockTemplatePath.hpp"
 #include "gameplay/blocks/PhysicsObjectWithModel.hpp"
 
 namespace vorlix {
@@ -10,7 +11,7 @@ class PlaneMotion;
 /// is frozen in place, or falls. Made from the templates below TEMPLATE_PATH_PREFIX.
 class Block : public PhysicsObjectWithModel {
 public:
-    static constexpr const char* TEMPLATE_PATH_PREFIX = "3d/blocks/";
+    static constexpr const char* TEMPLATE_PATH_PREFIX = BlockTemplatePath::PREFIX;
     /// World units that one unit of model scale spans in the cutting arithmetic.
     static constexpr int STARTING_SIZE = 200;
 

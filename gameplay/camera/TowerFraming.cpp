@@ -82,7 +82,7 @@ void TowerFraming::Return() {
 }
 
 void TowerFraming::Shake(float amplitude, float seconds) {
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (!camera || seconds <= 0) return;
     shaken = camera;
     shakeBase = camera->transform().Position();
@@ -101,7 +101,7 @@ void TowerFraming::LateUpdate() {
         // Revealed, the view goes on following the free area (a panel that appears, a turned screen).
     }
     if (shakeAge < 0) return;
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (!camera) {
         shakeAge = -1;
         return;

@@ -16,18 +16,11 @@
 
 namespace vorlix {
 
-namespace {
-BlockManager::SoundSink& soundSink() {
-    static BlockManager::SoundSink sink;
-    return sink;
-}
-} // namespace
-
-void BlockManager::SetSoundSink(SoundSink sink) { soundSink() = std::move(sink); }
+void BlockManager::SetSoundSink(SoundSink sink) { soundSink = std::move(sink); }
 
 void BlockManager::PlaySound(SoundType type, float pitch) {
-    if (const SoundSink& sink = soundSink()) {
-        sink(type);
+    if (soundSink) {
+        soundSink(type);
         return;
     }
     if (Main* main = Main::Instance()) main->PlaySound(type, pitch);
@@ -102,8 +95,7 @@ GameObject* BlockManager::towerObject() const { return tower ? &tower->gameObjec
 void BlockManager::addFoundation() {
     GameObject* parent = towerObject();
     if (!parent) return;
-    GameObject* foundation =
-        GetEngine().Instantiate(std::string(Block::TEMPLATE_PATH_PREFIX) + blockTemplateName + "-foundation", parent);
+    GameObject* foundation = GetEngine().Instantiate(BlockTemplatePath::Foundation(blockTemplateName), parent);
     if (!foundation) return;
     foundation->transform().SetLocalPosition(Vector3(0, 0, 0));
     blocks.emplace_back(foundation);
@@ -114,7 +106,7 @@ void BlockManager::addFoundation() {
 GameObject* BlockManager::addBlockInstance() {
     GameObject* parent = towerObject();
     if (!parent) return nullptr;
-    GameObject* object = GetEngine().Instantiate(std::string(Block::TEMPLATE_PATH_PREFIX) + blockTemplateName, parent);
+    GameObject* object = GetEngine().Instantiate(BlockTemplatePath::Block(blockTemplateName), parent);
     if (!object) return nullptr;
     object->transform().SetLocalPosition(Vector3(0, 0, 0));
     object->SetName("block" + std::to_string(blockCount));

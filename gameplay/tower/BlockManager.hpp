@@ -109,10 +109,10 @@ public:
     /// Stops the sliding of every block of the tower (not of the moving block).
     void StopAll();
 
-    /// Where PlaySound sends its sounds: the game controller (`Main`) unless replaced here.
-    /// Tests listen through it; an empty function restores the game controller.
+    /// Where this block manager's PlaySound sends its sounds: the game controller (`Main`)
+    /// unless replaced here. Tests listen through it; an empty function restores the game controller.
     using SoundSink = std::function<void(SoundType)>;
-    static void SetSoundSink(SoundSink sink);
+    void SetSoundSink(SoundSink sink);
 
 protected:
     void OnDestroy() override;
@@ -137,6 +137,7 @@ private:
     void processResetBlockSize(bool isRestarting);
     GameObject* towerObject() const;
 
+    SoundSink soundSink;
     LerpUtils* lerpUtils = nullptr;
     Tower* tower = nullptr;
     Timer* timer = nullptr;

@@ -6,34 +6,34 @@ namespace vorlix {
 
 void AdPlacementObject::Awake() {
     // Known from creation on, so that components looking it up when they start find it.
-    handle = AdsSdk::Instance().registerPlacement(*this);
+    handle = AdsSdk::Of(GetEngine()).registerPlacement(*this);
 }
 
 bool AdPlacementObject::IsRegistered() const {
-    return handle != 0 && AdsSdk::Instance().configFor(*this) != nullptr;
+    return handle != 0 && AdsSdk::Of(GetEngine()).configFor(*this) != nullptr;
 }
 
 void AdPlacementObject::Start() {
     started = true;
-    const AdPlacementConfig* config = AdsSdk::Instance().checkPlacement(*this);
+    const AdPlacementConfig* config = AdsSdk::Of(GetEngine()).checkPlacement(*this);
     // Loading begins no earlier than the first frame start, after every component created with
     // this object has started and can hear the answer.
     if (config && config->AutoLoad) loadWanted = true;
-    if (loadWanted && AdsSdk::Instance().IsInitialized()) LoadAd();
+    if (loadWanted && AdsSdk::Of(GetEngine()).IsInitialized()) LoadAd();
 }
 
 void AdPlacementObject::OnDestroy() {
     // An advert that was on screen may still grant its reward after its object is gone.
     const bool mayStillReward = state == State::Showing || state == State::Closed;
-    if (handle != 0) AdsSdk::Instance().unregisterPlacement(handle, mayStillReward ? rewardCallback() : nullptr);
+    if (handle != 0) AdsSdk::Of(GetEngine()).unregisterPlacement(handle, mayStillReward ? rewardCallback() : nullptr);
     handle = 0;
 }
 
 void AdPlacementObject::LoadAd() {
     if (!IsRegistered() || state != State::Idle) return;
     loadWanted = true;
-    if (!started || !AdsSdk::Instance().IsInitialized()) return;
-    AdsSdk::Instance().requestLoad(*this);
+    if (!started || !AdsSdk::Of(GetEngine()).IsInitialized()) return;
+    AdsSdk::Of(GetEngine()).requestLoad(*this);
 }
 
 void AdPlacementObject::onSdkInitialized() {
@@ -42,7 +42,7 @@ void AdPlacementObject::onSdkInitialized() {
 
 void AdPlacementObject::showIfLoaded() {
     if (state != State::Loaded) return;
-    AdsSdk::Instance().requestShow(*this);
+    AdsSdk::Of(GetEngine()).requestShow(*this);
 }
 
 void AdPlacementObject::deliver(Report report, const AdReward& reward) {

@@ -8,6 +8,7 @@
 
 namespace vorlix {
 
+class AdsSdk;
 class Engine;
 
 /// Names one placement object's advert between the SDK and its provider; 0 names none.
@@ -39,6 +40,14 @@ public:
     virtual void Discard(AdHandle handle) = 0;
     /// Once per frame on the main thread, before the SDK delivers what was reported.
     virtual void FrameStart(Engine&) {}
+
+protected:
+    /// The SDK this provider serves (set when it is put in place), to report to.
+    AdsSdk& Sdk() const { return *servedSdk; }
+
+private:
+    friend class AdsSdk;
+    AdsSdk* servedSdk = nullptr;
 };
 
 } // namespace vorlix

@@ -4,6 +4,6 @@
 
 namespace vorlix {
 
-void AdsPump::FrameStart(Engine& engine) { AdsSdk::Instance().FrameStart(engine); }
+void AdsPump::FrameStart(Engine& engine) { AdsSdk::Of(engine).FrameStart(engine); }
 
 } // namespace vorlix

@@ -10,36 +10,35 @@ namespace vorlix {
 
 using Report = int;
 
-AdsSdk& AdsSdk::Instance() {
-    static AdsSdk instance;
-    return instance;
-}
+AdsSdk& AdsSdk::Of(Engine& engine) { return engine.Service<AdsSdk>(); }
+
+AdsSdk::AdsSdk(Engine& engine) : owner(&engine) {}
+
+// The provider goes first: it may still report while it winds down.
+AdsSdk::~AdsSdk() { provider.reset(); }
 
 void AdsSdk::Initialize(InitializationCallback completed) {
-    AdsSdk& sdk = Instance();
-    if (Engine::HasCurrent()) Attach(Engine::Current());
-    if (completed) sdk.initCallbacks.push_back(std::move(completed));
-    if (sdk.initialized) {
+    // Added between frames (the caller's Start runs outside the subsystem loop).
+    if (!owner->GetSubsystem<AdsPump>()) owner->AddSubsystem(std::make_unique<AdsPump>());
+    if (completed) initCallbacks.push_back(std::move(completed));
+    if (initialized) {
         // Already running: the caller still hears so, on the main thread like every other answer.
-        sdk.post({Pending::Kind::Initialized, 0, 0, {}, true});
+        post({Pending::Kind::Initialized, 0, 0, {}, true});
         return;
     }
-    if (sdk.initializing) return;
-    if (!sdk.provider) {
+    if (initializing) return;
+    if (!provider) {
         Debug::LogWarning("Ads: no ad provider is installed; adverts will not load");
         return;
     }
-    sdk.initializing = true;
-    sdk.provider->Initialize([&sdk](bool isReady) { sdk.post({Pending::Kind::Initialized, 0, 0, {}, isReady}); });
-}
-
-void AdsSdk::Attach(Engine& engine) {
-    if (!engine.GetSubsystem<AdsPump>()) engine.AddSubsystem(std::make_unique<AdsPump>());
+    initializing = true;
+    provider->Initialize([this](bool isReady) { post({Pending::Kind::Initialized, 0, 0, {}, isReady}); });
 }
 
 void AdsSdk::SetProvider(std::unique_ptr<AdsProvider> newProvider) {
     // Adverts of the old provider are dropped with it; their placement objects start again as unloaded.
     provider = std::move(newProvider);
+    if (provider) provider->servedSdk = this;
     initialized = false;
     initializing = false;
     initCallbacks.clear();
@@ -110,7 +109,8 @@ void AdsSdk::requestLoad(AdPlacementObject& placement) {
     const AdPlacementConfig* config = configFor(placement);
     if (!provider || !config) return;
     placement.state = AdPlacementObject::State::Loading;
-    provider->Load({placement.handle, placement.PlacementName, config->Kind, config->AdUnitId(AppEnvironment::GetCapabilities().UsesIosAdUnits)});
+    provider->Load({placement.handle, placement.PlacementName, config->Kind,
+                    config->AdUnitId(AppEnvironment::Of(*owner).GetCapabilities().UsesIosAdUnits)});
 }
 
 void AdsSdk::requestShow(AdPlacementObject& placement) {

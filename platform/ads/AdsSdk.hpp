@@ -22,18 +22,26 @@ class Engine;
 /// The mobile ads SDK as the game sees it: initialisation, the shared instance through which
 /// placement objects are looked up by name, and the delivery of every placement callback on the
 /// main thread. Providers report from any thread; what they report is queued and handed to the
-/// placement objects at the start of the next frame (by the AdsPump subsystem).
+/// placement objects at the start of the next frame (by the AdsPump subsystem). Each engine
+/// has its own SDK, with its own provider.
 class AdsSdk {
 public:
     using InitializationCallback = std::function<void(bool isReady)>;
 
-    /// The shared instance; lives for the whole process.
-    static AdsSdk& Instance();
+    /// `engine`'s SDK, the shared instance of its game.
+    static AdsSdk& Of(Engine& engine);
+
+    explicit AdsSdk(Engine& engine);
+    ~AdsSdk();
+    AdsSdk(const AdsSdk&) = delete;
+    AdsSdk& operator=(const AdsSdk&) = delete;
+
+    Engine& GetEngine() const { return *owner; }
 
     /// Starts the SDK through its provider; `completed` runs on the main thread when it is ready
     /// (at once, on the next frame, when it already is). Placement objects with automatic loading
-    /// start loading then. Also attaches the pump to the running engine.
-    static void Initialize(InitializationCallback completed);
+    /// start loading then. Also gives the engine the pump that delivers the callbacks.
+    void Initialize(InitializationCallback completed);
 
     bool IsInitialized() const { return initialized; }
     bool IsInitializing() const { return initializing; }
@@ -57,9 +65,6 @@ public:
     /// The placement settings; read from the packaged resource on first use unless set.
     const AdPlacementSettings& Settings();
     void SetSettings(AdPlacementSettings settings);
-
-    /// Adds the pump to `engine` unless it has one. Call outside the engine's subsystem loop.
-    static void Attach(Engine& engine);
 
     // --- for providers; any thread ---
     void ReportLoaded(AdHandle handle);
@@ -86,8 +91,6 @@ private:
         bool isReady = false;
     };
 
-    AdsSdk() = default;
-
     AdPlacementObject* findPlacement(std::string_view name) const;
     // Placement objects: registration at creation, load and show requests, removal at destruction.
     AdHandle registerPlacement(AdPlacementObject& placement);
@@ -103,6 +106,7 @@ private:
     void onInitialized(bool isReady);
     void deliverLateReward(const Pending& pending);
 
+    Engine* owner;
     std::unique_ptr<AdsProvider> provider;
     std::optional<AdPlacementSettings> settings;
     bool initialized = false;

@@ -10,14 +10,15 @@
 namespace vorlix {
 
 namespace {
-double now() { return Engine::HasCurrent() ? Engine::Current().Time().time : 0; }
-
 void log(const AdLoadRequest& request, std::string_view what) {
     Debug::Log("TestAds: " + request.PlacementName + " " + std::string(what));
 }
 } // namespace
 
 TestAdsProvider::TestAdsProvider(TestAdsOutcome chosen) : outcome(chosen) {}
+
+// Game time of the engine served: runs with a fixed frame time repeat exactly.
+double TestAdsProvider::now() const { return Sdk().GetEngine().Time().time; }
 
 TestAdsProvider::~TestAdsProvider() {
     // An advert still on screen outlives its provider only as a picture the player can close.
@@ -52,20 +53,21 @@ TestAdsProvider::Advert* TestAdsProvider::find(AdHandle handle) {
 void TestAdsProvider::Show(AdHandle handle) {
     Advert* advert = find(handle);
     if (!advert || advert->discarded || advert->phase != Phase::Loaded) return;
-    if (outcome == TestAdsOutcome::FailShow || !Engine::HasCurrent() || !Engine::Current().MainScene()) {
+    Scene* scene = Sdk().GetEngine().MainScene();
+    if (outcome == TestAdsOutcome::FailShow || !scene) {
         log(advert->request, "failed to show");
         advert->phase = Phase::Done;
-        AdsSdk::Instance().ReportFailedToShow(handle);
+        Sdk().ReportFailedToShow(handle);
         return;
     }
     log(advert->request, "showing");
     advert->phase = Phase::Showing;
     TestAdvertOverlay& overlay = TestAdvertOverlay::Create(
-        *Engine::Current().MainScene(), {advert->request.Kind, outcome, advert->request.PlacementName});
+        *scene, {advert->request.Kind, outcome, advert->request.PlacementName});
     overlay.OnCloseClicked = [this, handle](bool rewardEarned) { closed(handle, rewardEarned); };
     overlay.OnLeaveApplication = [this, handle] { left(handle); };
     advert->overlay = Ref<TestAdvertOverlay>(&overlay);
-    AdsSdk::Instance().ReportOpening(handle);
+    Sdk().ReportOpening(handle);
 }
 
 void TestAdsProvider::Discard(AdHandle handle) {
@@ -88,11 +90,11 @@ void TestAdsProvider::FrameStart(Engine& engine) {
         } else if (outcome == TestAdsOutcome::NoFill) {
             log(advert.request, "failed to load (no fill)");
             advert.phase = Phase::Done;
-            AdsSdk::Instance().ReportFailedToLoad(advert.request.Handle);
+            Sdk().ReportFailedToLoad(advert.request.Handle);
         } else {
             log(advert.request, "loaded");
             advert.phase = Phase::Loaded;
-            AdsSdk::Instance().ReportLoaded(advert.request.Handle);
+            Sdk().ReportLoaded(advert.request.Handle);
         }
     }
 }
@@ -110,15 +112,15 @@ void TestAdsProvider::closed(AdHandle handle, bool rewardEarned) {
     advert->phase = Phase::Done;
     log(advert->request, rewardEarned ? "closed, reward earned" : "closed");
     if (advert->discarded) return;
-    if (rewardEarned) AdsSdk::Instance().ReportUserEarnedReward(handle, AdReward{REWARD_TYPE, REWARD_AMOUNT});
-    AdsSdk::Instance().ReportClosed(handle);
+    if (rewardEarned) Sdk().ReportUserEarnedReward(handle, AdReward{REWARD_TYPE, REWARD_AMOUNT});
+    Sdk().ReportClosed(handle);
 }
 
 void TestAdsProvider::left(AdHandle handle) {
     Advert* advert = find(handle);
     if (!advert || advert->discarded) return;
     log(advert->request, "left the game through the advert");
-    AdsSdk::Instance().ReportLeavingApplication(handle);
+    Sdk().ReportLeavingApplication(handle);
 }
 
 } // namespace vorlix

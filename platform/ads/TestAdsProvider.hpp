@@ -47,6 +47,7 @@ private:
     };
 
     Advert* find(AdHandle handle);
+    double now() const;
     void closed(AdHandle handle, bool rewardEarned);
     void left(AdHandle handle);
 

@@ -17,6 +17,7 @@
 namespace vorlix {
 
 namespace {
+// Shared by every engine, as the sound files and the one mixer device they are decoded for are.
 std::unordered_map<std::string, std::weak_ptr<AudioClip>>& clipCache() {
     static std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips;
     return clips;
@@ -160,7 +161,7 @@ void AudioSource::Play() {
     endsAt = Loop ? std::numeric_limits<double>::infinity() : startedAt + Clip->Length() / pitch;
     AudioSystem::Event played{AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
     played.pitch = pitch;
-    AudioSystem::Record(std::move(played));
+    AudioSystem::Record(GetEngine(), std::move(played));
     if (!AudioSystem::DeviceOpen()) return;
     auto* chunk = static_cast<Mix_Chunk*>(Clip->MixChunk(pitch));
     if (!chunk) return;
@@ -174,8 +175,8 @@ void AudioSource::Stop() {
     const bool wasPlaying = IsPlaying();
     if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) Mix_HaltChannel(channel);
     if (wasPlaying && playingClip) {
-        AudioSystem::Record({AudioSystem::Event::Kind::Stop, playingClip->Path(), gameObject().Name(),
-                             GetEngine().Time().time, Volume, playingLoop});
+        AudioSystem::Record(GetEngine(), {AudioSystem::Event::Kind::Stop, playingClip->Path(), gameObject().Name(),
+                                          GetEngine().Time().time, Volume, playingLoop});
     }
     channel = -1;
     playingChunk = nullptr;
@@ -190,7 +191,7 @@ void AudioSource::FadeOut(float seconds) {
     AudioSystem::Event faded{AudioSystem::Event::Kind::FadeOut, playingClip->Path(), gameObject().Name(),
                              GetEngine().Time().time, Volume, playingLoop};
     faded.fadeSeconds = fade;
-    AudioSystem::Record(std::move(faded));
+    AudioSystem::Record(GetEngine(), std::move(faded));
     endsAt = std::min(endsAt, GetEngine().Time().unscaledTime + fade);
     if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) {
         Mix_FadeOutChannel(channel, static_cast<int>(std::lround(fade * 1000)));

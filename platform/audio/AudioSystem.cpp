@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.hpp"
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 namespace vorlix {
 
 namespace {
+// Process-wide: SDL_mixer opens one sound device for the process, which every engine shares.
 AudioSystem::Mode mode = AudioSystem::Mode::Record;
 bool opened = false;
 bool tried = false;
@@ -46,11 +48,11 @@ void applyPause() {
 #endif
 }
 
-std::vector<AudioSystem::Event>& events() {
-    static std::vector<AudioSystem::Event> all;
-    return all;
-}
-std::uint64_t recordedCount = 0;
+// An engine's record of what its sources did.
+struct PlayedSounds {
+    std::vector<AudioSystem::Event> events;
+    std::uint64_t recordedCount = 0;
+};
 // Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
 // standard error; our one log line says it all, so those are dropped.
 int openQuietly() {
@@ -127,17 +129,19 @@ void AudioSystem::CloseDevice() {
     tried = false;
 }
 
-const std::vector<AudioSystem::Event>& AudioSystem::Events() { return events(); }
-
-void AudioSystem::ClearEvents() { events().clear(); }
-
-void AudioSystem::Record(Event event) {
-    auto& all = events();
-    if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
-    all.push_back(std::move(event));
-    ++recordedCount;
+const std::vector<AudioSystem::Event>& AudioSystem::Events(Engine& engine) {
+    return engine.Service<PlayedSounds>().events;
 }
 
-std::uint64_t AudioSystem::RecordedCount() { return recordedCount; }
+void AudioSystem::ClearEvents(Engine& engine) { engine.Service<PlayedSounds>().events.clear(); }
+
+void AudioSystem::Record(Engine& engine, Event event) {
+    auto& all = engine.Service<PlayedSounds>().events;
+    if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
+    all.push_back(std::move(event));
+    ++engine.Service<PlayedSounds>().recordedCount;
+}
+
+std::uint64_t AudioSystem::RecordedCount(Engine& engine) { return engine.Service<PlayedSounds>().recordedCount; }
 
 } // namespace vorlix

@@ -6,10 +6,13 @@
 
 namespace vorlix {
 
+class Engine;
+
 /// The sound output every AudioSource plays through. By default plays are only recorded
 /// (headless runs and tests); the real backend switches to the device, which is opened
 /// after the first frame so that start-up stays short. With no device the game runs
-/// silent after one log line. Plays and stops are recorded in every mode.
+/// silent after one log line. Plays and stops are recorded in every mode, for each engine
+/// apart. The device and its mode are the process's: SDL_mixer opens one device per process.
 class AudioSystem {
 public:
     enum class Mode { Record, Device };
@@ -40,12 +43,13 @@ public:
     /// Stops everything and closes the device (the end of the run).
     static void CloseDevice();
 
-    static const std::vector<Event>& Events();
-    static void ClearEvents();
-    static void Record(Event event);
-    /// Events recorded since the process started, counting those dropped or cleared since: the
-    /// newest `RecordedCount() - n` of Events() came after a reader that saw n.
-    static std::uint64_t RecordedCount();
+    /// What `engine`'s sources played, stopped and faded, oldest first.
+    static const std::vector<Event>& Events(Engine& engine);
+    static void ClearEvents(Engine& engine);
+    static void Record(Engine& engine, Event event);
+    /// Events `engine` recorded, counting those dropped or cleared since: the newest
+    /// `RecordedCount(engine) - n` of Events(engine) came after a reader that saw n.
+    static std::uint64_t RecordedCount(Engine& engine);
 
     /// How many recorded events are kept; older ones go first.
     static constexpr size_t MAX_EVENTS = 4096;

@@ -12,31 +12,28 @@
 namespace vorlix {
 
 namespace {
-std::function<std::string()>& sceneNameProvider() {
-    static std::function<std::string()> provider;
-    return provider;
-}
-std::function<nlohmann::json()>& userDataDumper() {
-    static std::function<nlohmann::json()> dumper;
-    return dumper;
-}
 // Waits compare accumulated float frame times.
 constexpr double WAIT_TOLERANCE = 1e-6;
+
+// A failure message, joined by appending: g++ 12 warns (-Wrestrict, wrongly) about a literal
+// put in front of a temporary string.
+template <class... Parts>
+std::string message(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
 } // namespace
 
-Automation::Automation(AutomationScript s) : script(std::move(s)) {}
+Automation::Automation(AutomationScript s, Engine& engine) : script(std::move(s)), heard(engine) {}
 
-void Automation::SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider() = std::move(provider); }
-
-void Automation::SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper() = std::move(dumper); }
-
-nlohmann::json Automation::State(const Engine& engine) {
+nlohmann::json Automation::State(const Engine& engine) const {
     nlohmann::json out;
     out["frame"] = engine.Time().frameCount;
     out["time"] = engine.Time().time;
-    if (sceneNameProvider()) out["scene"] = sceneNameProvider()();
+    if (sceneNameProvider) out["scene"] = sceneNameProvider();
     out["scenes"] = SceneDump::Scenes(engine);
-    out["userData"] = userDataDumper() ? userDataDumper()() : nlohmann::json(nullptr);
+    out["userData"] = userDataDumper ? userDataDumper() : nlohmann::json(nullptr);
     return out;
 }
 
@@ -63,7 +60,7 @@ GameObject* Automation::FindObject(const Engine& engine, const std::string& name
 
 void Automation::FrameStart(Engine& engine) {
     if (finished) return;
-    heard.Collect();
+    heard.Collect(engine);
     if (engine.Time().unscaledTime + WAIT_TOLERANCE < resumeAt) return;
     if (next >= script.Commands().size()) {
         finished = true;
@@ -74,7 +71,7 @@ void Automation::FrameStart(Engine& engine) {
     if (!run(engine, command, why)) {
         failed = true;
         finished = true;
-        failure = "line " + std::to_string(command.line) + " (" + command.source + "): " + why;
+        failure = message("line ", std::to_string(command.line), " (", command.source, "): ", why);
         Debug::Log("Automation: script failed at " + failure);
     }
 }
@@ -99,29 +96,29 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::Click: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         auto* button = object->GetComponent<Button>();
         if (!button) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a button";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not a button");
             return false;
         }
         std::string reason;
         if (!input || !input->PressButton(engine, *button, reason)) {
-            why = "cannot press '" + AutomationScript::Excerpt(c.name) + "': " + (input ? reason : "there is no input");
+            why = message("cannot press '", AutomationScript::Excerpt(c.name), "': ", input ? reason : "there is no input");
             return false;
         }
         return true;
     }
     case Op::ExpectScene: {
-        if (!sceneNameProvider()) {
+        if (!sceneNameProvider) {
             why = "the game has not said which scene it shows (no scene-name provider)";
             return false;
         }
-        const std::string shown = sceneNameProvider()();
+        const std::string shown = sceneNameProvider();
         if (shown != c.name) {
-            why = "the shown scene is '" + shown + "', not '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("the shown scene is '", shown, "', not '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         return true;
@@ -129,40 +126,40 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
     case Op::ExpectText: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = "there is no object '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         auto* text = object->GetComponent<Text>();
         if (!text) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not a text label";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not a text label");
             return false;
         }
         if (!object->ActiveInHierarchy()) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' is not shown";
+            why = message("'", AutomationScript::Excerpt(c.name), "' is not shown");
             return false;
         }
         if (text->GetText() != c.text) {
-            why = "'" + AutomationScript::Excerpt(c.name) + "' shows \"" + text->GetText() + "\", not \"" +
-                  AutomationScript::Excerpt(c.text) + "\"";
+            why = message("'", AutomationScript::Excerpt(c.name), "' shows \"", text->GetText(), "\", not \"",
+                          AutomationScript::Excerpt(c.text), "\"");
             return false;
         }
         return true;
     }
     case Op::ExpectSound:
-        if (!heard.Expect(c.name)) {
-            why = "no sound '" + AutomationScript::Excerpt(c.name) + "' has played that an earlier expect-sound did not take (played: " +
-                  heard.Untaken() + ")";
+        if (!heard.Expect(engine, c.name)) {
+            why = message("no sound '", AutomationScript::Excerpt(c.name),
+                          "' has played that an earlier expect-sound did not take (played: ", heard.Untaken(), ")");
             return false;
         }
         return true;
     case Op::Dump: {
         nlohmann::json state = State(engine);
-        state["sounds"] = heard.TakeForDump();
+        state["sounds"] = heard.TakeForDump(engine);
         std::ofstream out(c.name, std::ios::binary | std::ios::trunc);
         out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
-            why = "cannot write '" + AutomationScript::Excerpt(c.name) + "'";
+            why = message("cannot write '", AutomationScript::Excerpt(c.name), "'");
             return false;
         }
         return true;

@@ -17,7 +17,8 @@ namespace vorlix {
 /// non-zero. Scripts drive the real program, with a window or headless.
 class Automation : public Subsystem {
 public:
-    explicit Automation(AutomationScript script);
+    /// Runs `script` on `engine`, whose sounds it hears from now on.
+    Automation(AutomationScript script, Engine& engine);
 
     void FrameStart(Engine& engine) override;
 
@@ -31,12 +32,12 @@ public:
     static constexpr int FAILED_EXIT_CODE = 1;
 
     /// The name of the screen being shown (its SceneType name), for `expect-scene`; set by the game.
-    static void SetSceneNameProvider(std::function<std::string()> provider);
+    void SetSceneNameProvider(std::function<std::string()> provider) { sceneNameProvider = std::move(provider); }
     /// The live user data as JSON, for `dump`; set by the game.
-    static void SetUserDataDumper(std::function<nlohmann::json()> dumper);
+    void SetUserDataDumper(std::function<nlohmann::json()> dumper) { userDataDumper = std::move(dumper); }
     /// What `dump` writes, but for the sounds: the scene trees and the user data (null without
     /// a dumper).
-    static nlohmann::json State(const Engine& engine);
+    nlohmann::json State(const Engine& engine) const;
     /// An object by name (shown ones first) or by path from a scene's root object, or null.
     static GameObject* FindObject(const Engine& engine, const std::string& nameOrPath);
 
@@ -45,6 +46,8 @@ private:
     bool run(Engine& engine, const AutomationScript::Command& command, std::string& why);
 
     AutomationScript script;
+    std::function<std::string()> sceneNameProvider;
+    std::function<nlohmann::json()> userDataDumper;
     HeardSounds heard;
     size_t next = 0;
     double resumeAt = 0;

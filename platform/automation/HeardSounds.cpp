@@ -16,12 +16,12 @@ bool names(const std::string& clip, std::string_view name) {
 }
 } // namespace
 
-HeardSounds::HeardSounds() : seen(AudioSystem::RecordedCount()) {}
+HeardSounds::HeardSounds(Engine& engine) : seen(AudioSystem::RecordedCount(engine)) {}
 
-void HeardSounds::Collect() {
-    const std::uint64_t count = AudioSystem::RecordedCount();
+void HeardSounds::Collect(Engine& engine) {
+    const std::uint64_t count = AudioSystem::RecordedCount(engine);
     if (count == seen) return;
-    const auto& events = AudioSystem::Events();
+    const auto& events = AudioSystem::Events(engine);
     // Events dropped or cleared meanwhile are gone; the newest ones are at the end.
     const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(count - seen, events.size()));
     seen = count;
@@ -35,8 +35,8 @@ void HeardSounds::Collect() {
     }
 }
 
-nlohmann::json HeardSounds::TakeForDump() {
-    Collect();
+nlohmann::json HeardSounds::TakeForDump(Engine& engine) {
+    Collect(engine);
     nlohmann::json out = nlohmann::json::array();
     for (std::size_t i = dumpFrom; i < sounds.size(); ++i) {
         const Sound& s = sounds[i];
@@ -47,8 +47,8 @@ nlohmann::json HeardSounds::TakeForDump() {
     return out;
 }
 
-bool HeardSounds::Expect(std::string_view name) {
-    Collect();
+bool HeardSounds::Expect(Engine& engine, std::string_view name) {
+    Collect(engine);
     auto found = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return !s.taken && names(s.clip, name); });
     if (found == sounds.end()) return false;
     found->taken = true;

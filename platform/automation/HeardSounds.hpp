@@ -10,22 +10,24 @@
 
 namespace vorlix {
 
-/// The sounds played while a script runs, as the audio system recorded them: what `dump`
-/// lists (the plays since the previous dump) and what `expect-sound` looks for (each play
+class Engine;
+
+/// The sounds one engine played while a script runs, as its audio system recorded them: what
+/// `dump` lists (the plays since the previous dump) and what `expect-sound` looks for (each play
 /// answers one expect-sound).
 class HeardSounds {
 public:
-    /// Hears what is played from now on.
-    HeardSounds();
+    /// Hears what `engine` plays from now on.
+    explicit HeardSounds(Engine& engine);
 
-    /// Takes in the plays recorded since the last call.
-    void Collect();
+    /// Takes in the plays `engine` recorded since the last call.
+    void Collect(Engine& engine);
     /// The plays since the previous call, oldest first: clip, source object, game time, pitch
     /// and volume of each.
-    nlohmann::json TakeForDump();
+    nlohmann::json TakeForDump(Engine& engine);
     /// Marks the oldest play of `name` that no expect-sound has taken yet; false when there is
     /// none. `name` is the clip's resource path ("audio/block-matched") or its last part.
-    bool Expect(std::string_view name);
+    bool Expect(Engine& engine, std::string_view name);
     /// The clips of the latest plays no expect-sound has taken, oldest first, for a failure message.
     std::string Untaken() const;
 
@@ -44,7 +46,7 @@ private:
 
     std::deque<Sound> sounds;
     std::size_t dumpFrom = 0;  // sounds before this one were in a dump
-    std::uint64_t seen = 0;    // AudioSystem::RecordedCount() at the last Collect
+    std::uint64_t seen = 0;    // AudioSystem::RecordedCount(engine) at the last Collect
 };
 
 } // namespace vorlix

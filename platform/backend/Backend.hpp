@@ -2,6 +2,7 @@
 
 #include "platform/input/InputEvent.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/scene/Screen.hpp"
 
 #include <functional>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     /// Shows the frame drawn since the last call.
     virtual void Present() = 0;
     virtual RenderDevice& Device() = 0;
+    /// From now on keeps `screen` (an engine's, which outlives the backend's use of it) at the
+    /// size of what this backend draws on.
+    virtual void SetScreen(Screen& screen) = 0;
     /// Called the moment the app changes state, even when no more frames will run (a phone
     /// may stop the app, a hidden tab runs no frames); a backend that has no such changes
     /// never calls it.

@@ -1,12 +1,10 @@
 #include "platform/backend/HeadlessBackend.hpp"
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/render/Camera.hpp"
 
 namespace vorlix {
 
-HeadlessBackend::HeadlessBackend(int width, int height) {
-    Screen::SetSize(width, height);
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) : width(screenWidth), height(screenHeight) {
     AudioSystem::UseRecorder();
 }
 

@@ -16,10 +16,13 @@ public:
     bool QuitRequested() const override { return false; }
     void Present() override {}
     RenderDevice& Device() override { return recorder; }
+    void SetScreen(Screen& screen) override { screen.SetSize(width, height); }
     FrameRecorder& Recorder() { return recorder; }
 
 private:
     FrameRecorder recorder;
+    int width;
+    int height;
 };
 
 } // namespace vorlix

@@ -1,7 +1,6 @@
 #include "platform/backend/SdlBackend.hpp"
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/render/Camera.hpp"
 
 #include "platform/render/GlContext.hpp"
 #include "platform/system/Debug.hpp"
@@ -157,7 +156,13 @@ void SdlBackend::updateScreenSize() {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    Screen::SetSize(w, h);
+    drawable.SetSize(w, h);
+    if (screen) *screen = drawable;
+}
+
+void SdlBackend::SetScreen(Screen& target) {
+    screen = &target;
+    *screen = drawable;
 }
 
 Vector2 SdlBackend::toDrawable(float x, float y) const {
@@ -211,7 +216,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 at(e.tfinger.x * static_cast<float>(Screen::Width()), e.tfinger.y * static_cast<float>(Screen::Height()));
+            const Vector2 at(e.tfinger.x * static_cast<float>(drawable.Width()),
+                             e.tfinger.y * static_cast<float>(drawable.Height()));
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 out.push_back(InputEvent::Down(at, id));

@@ -50,6 +50,7 @@ public:
     /// The driver took vsync (Xvfb refuses it; the game paces its frames either way).
     bool Vsync() const { return vsync; }
     RenderDevice& Device() override { return *renderer; }
+    void SetScreen(Screen& target) override;
     GlRenderer& Renderer() { return *renderer; }
 
     void SetLifecycleHandler(LifecycleHandler handler) override { lifecycle = std::move(handler); }
@@ -66,6 +67,8 @@ private:
     Vector2 toDrawable(float x, float y) const;
 
     SDL_Window* window = nullptr;
+    Screen drawable;             // the drawable's size, as last seen
+    Screen* screen = nullptr;    // the engine's, kept at that size
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     LifecycleHandler lifecycle;

@@ -37,7 +37,7 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
         break;
     case InputEvent::Type::Wheel:
         if (UiSystem* system = ui(engine)) {
-            const UiHit hit = system->Raycast(UiSystem::ScreenToCanvas(e.position));
+            const UiHit hit = system->Raycast(UiSystem::ScreenToCanvas(engine.GetScreen(), e.position));
             if (hit.scroll) hit.scroll->Scroll(e.wheel);
         }
         break;
@@ -70,7 +70,7 @@ void InputSystem::HandleKey(Engine& engine, Key key) {
 void InputSystem::pointerDown(Engine& engine, Vector2 at, std::int64_t pointer) {
     UiSystem* system = ui(engine);
     if (!system) return;
-    const Vector2 p = UiSystem::ScreenToCanvas(at);
+    const Vector2 p = UiSystem::ScreenToCanvas(engine.GetScreen(), at);
     const UiHit hit = system->Raycast(p);
     if (press.active) {
         // A second finger while one is held: fast alternating thumbs still tap.
@@ -100,7 +100,7 @@ void InputSystem::pointerMove(Engine& engine, Vector2 at, std::int64_t pointer) 
     if (!press.active || pointer != press.pointer) return;
     UiSystem* system = ui(engine);
     if (!system) return;
-    const Vector2 p = UiSystem::ScreenToCanvas(at);
+    const Vector2 p = UiSystem::ScreenToCanvas(engine.GetScreen(), at);
     if (press.dragging) {
         press.pendingDrag += p - press.last;
     } else if (press.scroll && glm::length(p - press.start) > DRAG_THRESHOLD) {
@@ -124,7 +124,7 @@ void InputSystem::flushDrag(Engine& engine) {
 void InputSystem::pointerUp(Engine& engine, Vector2 at, std::int64_t pointer) {
     if (!press.active || pointer != press.pointer) return;
     UiSystem* system = ui(engine);
-    const Vector2 p = UiSystem::ScreenToCanvas(at);
+    const Vector2 p = UiSystem::ScreenToCanvas(engine.GetScreen(), at);
     if (press.dragging) {
         press.pendingDrag += p - press.last;
         flushDrag(engine);
@@ -222,7 +222,7 @@ bool InputSystem::PressButton(Engine& engine, Button& button, std::string& reaso
         return false;
     }
     const Vector2 centre(found->toCanvas * Vector4(found->rect.center(), 0, 1));
-    const Vector2 size = Canvas::Size();
+    const Vector2 size = Canvas::Size(engine.GetScreen());
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y) {
         reason = "its centre is off the screen";
         return false;

@@ -29,7 +29,6 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousSpeculative 
 /// world looks at a still body only when something about it changed.
 class Rigidbody : public Component {
 public:
-    ChangeWatcher* watcher = nullptr; ///< the physics world's record of this body, if any
     Watched<float> Mass{&watcher, 1};
     Watched<bool> UseGravity{&watcher, true};
     Watched<bool> IsKinematic{&watcher, false};
@@ -43,8 +42,6 @@ public:
         transformDirty = true;
         if (watcher) watcher->Changed();
     }
-    bool transformDirty = true;   ///< for the physics world
-    void* body = nullptr;         ///< physics-world data (btRigidBody*)
 
 protected:
     /// Asks the installed PhysicsWorld, if any, for a body; it is built at the next physics step.
@@ -52,13 +49,18 @@ protected:
     /// Activity changes reach the body at the next step.
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsWorld; // the world keeps the body, and learns of teleports here
+    ChangeWatcher* watcher = nullptr; // the physics world's record of this body, if any
+    bool transformDirty = true;
+    void* body = nullptr; // btRigidBody*
 };
 
 /// A box-shaped collider: Size and Center in local units, scaled by the object's scale. Its
 /// fields are Watched, as a Rigidbody's.
 class BoxCollider : public Component {
 public:
-    ChangeWatcher* watcher = nullptr; ///< the physics world's record of this body, if any
     Watched<Vector3> Size{&watcher, {1, 1, 1}};
     Watched<Vector3> Center{&watcher, {0, 0, 0}};
     Watched<float> Friction{&watcher, 0.6f};
@@ -69,6 +71,10 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsWorld; // the world watches the fields
+    ChangeWatcher* watcher = nullptr; // the physics world's record of this body, if any
 };
 
 } // namespace vorlix

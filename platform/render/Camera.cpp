@@ -10,33 +10,27 @@
 
 namespace vorlix {
 
-namespace {
-std::vector<Camera*>& cameras() {
-    static std::vector<Camera*> all;
-    return all;
-}
-int screenWidth = Screen::DEFAULT_WIDTH;
-int screenHeight = Screen::DEFAULT_HEIGHT;
-} // namespace
-
-Camera::Camera() { cameras().push_back(this); }
-
 void DirectionalLight::OnEnable() { GetEngine().Active<DirectionalLight>().Add(*this); }
 
 void DirectionalLight::OnDisable() { GetEngine().Active<DirectionalLight>().Remove(*this); }
 
-Camera::~Camera() { std::erase(cameras(), this); }
+void Camera::OnEnable() { GetEngine().Active<Camera>().Add(*this); }
 
-Camera* Camera::Main() {
+void Camera::OnDisable() { GetEngine().Active<Camera>().Remove(*this); }
+
+Camera* Camera::Main(Engine& engine) {
     Camera* best = nullptr;
-    for (Camera* c : cameras()) {
-        if (!c->IsActiveAndEnabled() || c->gameObject().IsDestroyRequested()) continue;
+    for (Camera* c : engine.Active<Camera>().Items()) {
+        if (c->gameObject().IsDestroyRequested()) continue;
         if (!best || c->Depth > best->Depth) best = c;
     }
     return best;
 }
 
-float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+float Camera::Aspect() const {
+    const Screen& screen = GetEngine().GetScreen();
+    return static_cast<float>(screen.Width()) / static_cast<float>(screen.Height());
+}
 
 Matrix4 Camera::ViewMatrix() const {
     // The view follows the object's position and rotation only: a scaled camera object
@@ -76,15 +70,6 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector4 clip = ProjectionMatrix() * view;
     const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};
-}
-
-int Screen::Width() { return screenWidth; }
-
-int Screen::Height() { return screenHeight; }
-
-void Screen::SetSize(int width, int height) {
-    screenWidth = std::max(width, 1);
-    screenHeight = std::max(height, 1);
 }
 
 } // namespace vorlix

@@ -9,9 +9,6 @@ namespace vorlix {
 /// its view is the object's world position and rotation (looking along +z, y up).
 class Camera : public Component {
 public:
-    Camera();
-    ~Camera() override;
-
     bool Orthographic = false;
     float OrthographicSize = 5;     ///< half the view height in world units
     float FieldOfView = 60;         ///< vertical, degrees
@@ -28,18 +25,17 @@ public:
     Matrix4 ProjectionMatrix() const;
     float Aspect() const;
 
-    /// The camera that draws the world now, or null.
-    static Camera* Main();
-};
+    /// The camera that draws `engine`'s world now, or null.
+    static Camera* Main(Engine& engine);
 
-/// Pixel size of the screen (the window's drawable), shared by cameras and the UI.
-struct Screen {
-    static constexpr int DEFAULT_WIDTH = 540;
-    static constexpr int DEFAULT_HEIGHT = 960;
-    static int Width();
-    static int Height();
-    /// Set by the backend when the window's drawable changes (and by tests); sizes below 1 become 1.
-    static void SetSize(int width, int height);
+protected:
+    /// Lists it with the engine's active Cameras while it is active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ActiveList<Camera>;
+    size_t activeSlot = 0;
 };
 
 /// A directional light for the 3D world (the first active one is used).

@@ -3,6 +3,7 @@
 namespace vorlix {
 
 namespace {
+// Process-wide: the process has one window and so one GL context at a time.
 std::uint64_t generation = 1;
 } // namespace
 

@@ -17,6 +17,7 @@
 namespace vorlix {
 
 namespace {
+// The renderer of the process's one GL context (one window), whichever engine draws with it.
 GlRenderer* activeRenderer = nullptr;
 
 // Unit cube faces in three groups (top and bottom, the faces across x, the faces across z),

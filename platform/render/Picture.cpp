@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/render/Camera.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +26,7 @@
 namespace vorlix {
 
 namespace {
+// Shared by every engine, as the files are; their textures belong to the process's one GL context.
 std::unordered_map<std::string, std::weak_ptr<Picture>>& cache() {
     static std::unordered_map<std::string, std::weak_ptr<Picture>> pictures;
     return pictures;
@@ -199,7 +200,12 @@ std::vector<std::uint8_t> decode(const std::filesystem::path& file, int& width, 
     return decodeReduced(file, 0, 0, width, height, reduced, error);
 }
 
+// A choice of the program (a window or not), not of an engine: the decode thread is the process's.
 bool backgroundDecoding = false;
+
+// What pictures are reduced for: the running engine's screen. Pictures are shared by every
+// engine of the process, as the files they come from are.
+Screen decodeScreen() { return Engine::HasCurrent() ? Engine::Current().GetScreen() : Screen(); }
 } // namespace
 
 // One picture's decode on the background thread; the main thread takes the result.
@@ -236,8 +242,8 @@ struct Picture::DecodeJob {
 };
 
 namespace {
-// One background thread: decodes in order of loading, and keeps the memory a decode needs
-// for one picture at a time.
+// One background thread for the process, whatever engine loads: decodes in order of loading,
+// and keeps the memory a decode needs for one picture at a time.
 class DecodeQueue {
 public:
     void Push(std::shared_ptr<Picture::DecodeJob> job) {
@@ -295,6 +301,7 @@ DecodeQueue& decodeQueue() {
 } // namespace
 
 namespace {
+// Unique in the process, as the pictures are shared by its engines.
 std::atomic<std::uint64_t> nextSerial{1};
 } // namespace
 
@@ -372,8 +379,9 @@ bool Picture::IsDecoding() const { return job && !job->done; }
 void Picture::startDecode() const {
     job = std::make_shared<DecodeJob>();
     job->file = file;
-    job->screenWidth = Screen::Width();
-    job->screenHeight = Screen::Height();
+    const Screen screen = decodeScreen();
+    job->screenWidth = screen.Width();
+    job->screenHeight = screen.Height();
     decodeQueue().Push(job);
 }
 
@@ -382,8 +390,9 @@ void Picture::DecodeAhead() const {
     // The job the background thread would run, run here: TakeUpload takes its result the same way.
     job = std::make_shared<DecodeJob>();
     job->file = file;
-    job->screenWidth = Screen::Width();
-    job->screenHeight = Screen::Height();
+    const Screen screen = decodeScreen();
+    job->screenWidth = screen.Width();
+    job->screenHeight = screen.Height();
     job->Run();
 }
 
@@ -453,7 +462,8 @@ bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
             return false;
         }
         std::string error;
-        out.rgba = decodeReduced(file, Screen::Width(), Screen::Height(), out.width, out.height, out.reduced, error);
+        const Screen screen = decodeScreen();
+        out.rgba = decodeReduced(file, screen.Width(), screen.Height(), out.width, out.height, out.reduced, error);
         if (out.rgba.empty()) {
             broken = true;
             Debug::LogWarning("Picture: cannot decode '" + path + "' (" + error + ")");

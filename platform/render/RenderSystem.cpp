@@ -37,8 +37,8 @@ void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<Draw
     u.object = e.object;
     // What lies wholly outside the screen or its clip costs nothing, not even its upload.
     const Rect box = TransformedBounds(u.toPixels, u.rect);
-    if (box.xMax() < 0 || box.yMax() < 0 || box.x > static_cast<float>(Screen::Width()) ||
-        box.y > static_cast<float>(Screen::Height())) {
+    if (box.xMax() < 0 || box.yMax() < 0 || box.x > static_cast<float>(screen.Width()) ||
+        box.y > static_cast<float>(screen.Height())) {
         return;
     }
     if (e.clipped) {
@@ -111,7 +111,7 @@ void RenderSystem::addWider(const DrawList::Ui& item, const Image& image, float 
                          glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)) * glm::translate(Matrix4(1.0f), Vector3(-x, 0, 0));
         }
         const Rect box = TransformedBounds(u.toPixels, u.rect);
-        if (box.xMax() < 0 || box.x > static_cast<float>(Screen::Width())) continue;
+        if (box.xMax() < 0 || box.x > static_cast<float>(screen.Width())) continue;
         out.push_back(u);
     }
 }
@@ -119,9 +119,10 @@ void RenderSystem::addWider(const DrawList::Ui& item, const Image& image, float 
 void RenderSystem::Build(Engine& engine, DrawList& out) {
     out.Clear();
     out.frame = engine.Time().frameCount;
-    out.width = Screen::Width();
-    out.height = Screen::Height();
-    pixelsPerUnit = Canvas::ScaleFactor();
+    screen = engine.GetScreen();
+    out.width = screen.Width();
+    out.height = screen.Height();
+    pixelsPerUnit = Canvas::ScaleFactor(screen);
     out.pixelsPerUnit = pixelsPerUnit;
 
     if (UiSystem* ui = engine.GetSubsystem<UiSystem>()) {
@@ -132,7 +133,7 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
         }
     }
 
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(engine);
     if (!camera) return;
     out.camera.active = true;
     out.camera.view = camera->ViewMatrix();

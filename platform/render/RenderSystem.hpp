@@ -53,6 +53,7 @@ private:
     DrawList list;
     Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
     float pixelsPerUnit = 1;
+    Screen screen; // the engine's, as this frame's list is built
 };
 
 } // namespace vorlix

@@ -8,6 +8,8 @@
 namespace vorlix {
 
 namespace {
+// One folder of packaged resources for the process, found once: the picture and clip caches,
+// shared by every engine, are keyed by paths below it. Only tests point it elsewhere.
 std::filesystem::path& rootPath() {
     static std::filesystem::path root = [] {
         const char* env = std::getenv("VORLIX_RESOURCES");

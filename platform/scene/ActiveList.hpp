@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/TypeSlot.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,25 +43,12 @@ private:
     std::uint64_t version = 0;
 };
 
-namespace detail {
-inline size_t nextListKind() {
-    static size_t next = 0;
-    return next++;
-}
-/// A small number for each kind of listed component, without run-time type information.
-template <class T>
-size_t listKind() {
-    static const size_t kind = nextListKind();
-    return kind;
-}
-} // namespace detail
-
 /// The engine's active lists, one per kind, made when first asked for.
 class ActiveLists {
 public:
     template <class T>
     ActiveList<T>& Of() {
-        const size_t kind = detail::listKind<T>();
+        const size_t kind = detail::typeSlot<T>();
         if (kind >= lists.size()) lists.resize(kind + 1);
         if (!lists[kind]) lists[kind] = std::make_unique<ActiveList<T>>();
         return static_cast<ActiveList<T>&>(*lists[kind]);

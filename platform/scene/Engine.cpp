@@ -10,16 +10,14 @@
 namespace vorlix {
 
 namespace {
-Engine* currentEngine = nullptr;
-
-std::map<std::string, SceneSetup>& sceneRegistry() {
-    static std::map<std::string, SceneSetup> registry;
-    return registry;
+// The engines alive, oldest first, and the one whose frame, build or shutdown runs now: what
+// Engine::Current() answers the game's static Instance views with. Process-wide by nature: it
+// is how a view with no engine at hand finds one.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> all;
+    return all;
 }
-std::map<std::string, TemplateSetup>& templateRegistry() {
-    static std::map<std::string, TemplateSetup> registry;
-    return registry;
-}
+Engine* runningEngine = nullptr;
 
 // Frames longer than this many fixed steps drop the rest of their time: after a pause or a
 // stall the game resumes where it was instead of replaying seconds of physics at once.
@@ -30,50 +28,77 @@ constexpr double WAIT_TOLERANCE = 1e-6;
 constexpr int MAX_DESTROY_ROUNDS = 32;
 } // namespace
 
-Engine::Engine() {
-    assert(!currentEngine && "one engine at a time");
-    currentEngine = this;
-}
+// Makes an engine the running one while it runs a frame, builds or shuts down; nests.
+class Engine::RunningScope {
+public:
+    explicit RunningScope(Engine& engine) : previous(runningEngine) { runningEngine = &engine; }
+    ~RunningScope() { runningEngine = previous; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Engine* previous;
+};
+
+Engine::Engine() { liveEngines().push_back(this); }
 
 Engine::~Engine() {
-    // Everything gets its OnDestroy, so that subscribers leave process-wide lists cleanly.
-    for (auto& scene : scenes) {
-        for (auto& root : scene->roots) Destroy(root.get());
+    {
+        RunningScope running(*this);
+        // Everything gets its OnDestroy, so that subscribers leave the services cleanly.
+        for (auto& scene : scenes) {
+            for (auto& root : scene->roots) Destroy(root.get());
+        }
+        for (auto& scene : unloadingScenes) {
+            for (auto& root : scene->roots) Destroy(root.get());
+        }
+        destroyMarked();
+        for (auto& r : routines) {
+            if (!r.finished && r.handle) r.handle.destroy();
+        }
+        routines.clear();
+        scenes.clear();
+        unloadingScenes.clear();
+        subsystems.clear();
+        services.Clear();
     }
-    for (auto& scene : unloadingScenes) {
-        for (auto& root : scene->roots) Destroy(root.get());
-    }
-    destroyMarked();
-    for (auto& r : routines) {
-        if (!r.finished && r.handle) r.handle.destroy();
-    }
-    routines.clear();
-    scenes.clear();
-    unloadingScenes.clear();
-    subsystems.clear();
-    if (currentEngine == this) currentEngine = nullptr;
+    std::erase(liveEngines(), this);
 }
 
 Engine& Engine::Current() {
-    assert(currentEngine && "no engine is running");
-    return *currentEngine;
+    assert(HasCurrent() && "no engine is alive");
+    return runningEngine ? *runningEngine : *liveEngines().back();
 }
 
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
+bool Engine::HasCurrent() { return runningEngine || !liveEngines().empty(); }
 
-void Engine::RegisterScene(const std::string& name, SceneSetup setup) { sceneRegistry()[name] = std::move(setup); }
-
-void Engine::RegisterTemplate(const std::string& path, TemplateSetup setup) {
-    templateRegistry()[path] = std::move(setup);
+std::uint64_t Engine::RegisterScene(const std::string& name, SceneSetup setup) {
+    sceneSetups[name] = {std::move(setup), ++lastSceneRegistration};
+    return lastSceneRegistration;
 }
 
-bool Engine::HasScene(const std::string& name) { return sceneRegistry().count(name) > 0; }
+void Engine::RegisterTemplate(const std::string& path, TemplateSetup setup) { templateSetups[path] = std::move(setup); }
 
-bool Engine::HasTemplate(const std::string& path) { return templateRegistry().count(path) > 0; }
+bool Engine::HasScene(const std::string& name) const { return sceneSetups.count(name) > 0; }
+
+std::uint64_t Engine::SceneRegistration(const std::string& name) const {
+    const auto found = sceneSetups.find(name);
+    return found == sceneSetups.end() ? 0 : found->second.registration;
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(sceneSetups.size());
+    for (const auto& [name, registered] : sceneSetups) names.push_back(name);
+    return names;
+}
+
+bool Engine::HasTemplate(const std::string& path) const { return templateSetups.count(path) > 0; }
 
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Tick(float unscaledDeltaTime) {
+    RunningScope running(*this);
     time.unscaledDeltaTime = unscaledDeltaTime;
     time.unscaledTime += unscaledDeltaTime;
     const float deltaTime = unscaledDeltaTime * timeScale;
@@ -370,8 +395,9 @@ Scene& Engine::buildScene(const std::string& name) {
     scenes.push_back(std::make_unique<Scene>(name, *this));
     Scene& scene = *scenes.back();
     scene.loaded = true;
+    RunningScope running(*this);
     BeginBuild();
-    sceneRegistry().at(name)(scene);
+    sceneSetups.at(name).setup(scene);
     EndBuild();
     return scene;
 }
@@ -458,13 +484,14 @@ GameObject* Engine::Find(std::string_view name) const {
 // ---------------------------------------------------------------- templates and destruction
 
 GameObject* Engine::instantiateInto(const std::string& path, Scene& scene, GameObject* parent) {
-    auto it = templateRegistry().find(path);
-    if (it == templateRegistry().end()) {
+    auto it = templateSetups.find(path);
+    if (it == templateSetups.end()) {
         Debug::Log("Engine: no template at '" + path + "'");
         return nullptr;
     }
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    RunningScope running(*this);
     BeginBuild();
     GameObject& root = parent ? parent->CreateChild(std::move(name)) : scene.CreateObject(std::move(name));
     it->second(root);

@@ -3,11 +3,14 @@
 #include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/Screen.hpp"
+#include "platform/scene/Services.hpp"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vorlix {
@@ -43,7 +46,9 @@ public:
 /// an asynchronous load would) or inside the request itself.
 enum class SceneLoadMode { NextFrame, Immediate };
 
-/// The scene system and frame loop. One engine runs at a time; Engine::Current() reaches it.
+/// The scene system and frame loop, and everything its scenes share: the registered scene and
+/// template setups, the screen, the active lists and the services. Several engines may live
+/// side by side in one process (tests make a fresh one each); nothing of one reaches another.
 class Engine {
 public:
     Engine();
@@ -51,14 +56,47 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The engine whose frame, scene build or shutdown runs now; outside those, the newest one
+    /// alive. Only the game's static Instance views read it: code with a component or a scene
+    /// at hand takes that one's engine (GetEngine()).
     static Engine& Current();
     static bool HasCurrent();
 
     // --- registries (filled by content/) ---
-    static void RegisterScene(const std::string& name, SceneSetup setup);
-    static void RegisterTemplate(const std::string& path, TemplateSetup setup);
-    static bool HasScene(const std::string& name);
-    static bool HasTemplate(const std::string& path);
+    /// Registers the setup of the scene `name`, in place of any earlier one; the number given
+    /// back tells this registration from every other (SceneRegistration).
+    std::uint64_t RegisterScene(const std::string& name, SceneSetup setup);
+    void RegisterTemplate(const std::string& path, TemplateSetup setup);
+    bool HasScene(const std::string& name) const;
+    /// The number RegisterScene gave the setup registered now as `name`; 0 when there is none.
+    std::uint64_t SceneRegistration(const std::string& name) const;
+    /// The names of the registered scenes, in alphabetical order.
+    std::vector<std::string> SceneNames() const;
+    bool HasTemplate(const std::string& path) const;
+
+    // --- services ---
+    /// This engine's T, made on first use (from the engine when T takes one) and destroyed
+    /// after the scenes and subsystems, so that what the components' OnDestroy uses is still there.
+    template <class T>
+    T& Service() {
+        if (T* found = services.Find<T>()) return *found;
+        // Not make_unique: a service may keep its constructor for the engine alone (friend Engine).
+        if constexpr (std::is_constructible_v<T, Engine&>) {
+            return services.Put(std::unique_ptr<T>(new T(*this)));
+        } else {
+            return services.Put(std::unique_ptr<T>(new T()));
+        }
+    }
+    /// This engine's T if it has been made, else null.
+    template <class T>
+    T* FindService() const {
+        return services.Find<T>();
+    }
+
+    // --- screen ---
+    /// What the engine draws on; the backend keeps it at the drawable's size.
+    Screen& GetScreen() { return screen; }
+    const Screen& GetScreen() const { return screen; }
 
     // --- time ---
     const FrameTime& Time() const { return time; }
@@ -112,9 +150,6 @@ public:
     /// Marks an object and its subtree; they are destroyed at the end of this frame.
     void Destroy(GameObject* object);
 
-    /// Calls OnCollisionEnter on every active component of `target`.
-    void DispatchCollision(GameObject& target, const Collision& collision);
-
     // --- subsystems ---
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> subsystem) {
@@ -139,9 +174,14 @@ public:
     }
     /// Changes whenever an object gets a new parent (orders derived from the tree go stale).
     std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
-    void HierarchyChanged() { ++hierarchyVersion; }
+    /// Frame routines alive (running or waiting).
+    size_t RoutineCount() const;
 
-    // --- used by GameObject and Component ---
+private:
+    // What objects and components tell their engine; nothing else calls these.
+    friend class GameObject;
+    friend class Component;
+    void HierarchyChanged() { ++hierarchyVersion; }
     void ComponentAttached(Component& component);
     /// The component became active and enabled: it starts at the next frame start if it has not.
     void ComponentReady(Component& component);
@@ -154,9 +194,10 @@ public:
     /// Build scopes delay Awake until the whole scene or template exists.
     void BeginBuild() { ++buildDepth; }
     void EndBuild();
-    size_t RoutineCount() const;
+    friend class PhysicsWorld;
+    /// Calls OnCollisionEnter on every active component of `target` (the physics world's contacts).
+    void DispatchCollision(GameObject& target, const Collision& collision);
 
-private:
     struct RoutineRecord {
         std::uint64_t id;
         const Component* owner;
@@ -193,6 +234,18 @@ private:
     Scene& buildScene(const std::string& name);
     GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
 
+    class RunningScope;
+
+    struct RegisteredScene {
+        SceneSetup setup;
+        std::uint64_t registration = 0;
+    };
+
+    std::map<std::string, RegisteredScene> sceneSetups;
+    std::uint64_t lastSceneRegistration = 0;
+    std::map<std::string, TemplateSetup> templateSetups;
+    Services services;
+    Screen screen;
     FrameTime time;
     float timeScale = 1;
     double fixedAccumulator = 0;

@@ -73,6 +73,9 @@ public:
         if (worldDirty) refreshWorld();
         return worldVersion;
     }
+private:
+    friend class GameObject;   // a new parent moves the subtree
+    friend class PhysicsWorld; // a body watches its object's transform
     /// This transform and its whole subtree moved in the world (called by the setters, and by
     /// GameObject when the parent changes).
     void Changed();
@@ -80,8 +83,6 @@ public:
     /// was last read (one watcher at a time: the physics world's body of the object).
     void SetWatcher(ChangeWatcher* w) { watcher = w; }
     ChangeWatcher* Watcher() const { return watcher; }
-
-private:
     void refreshWorld() const;
 
     GameObject* owner;

@@ -1,5 +1,6 @@
 #include "platform/system/AppEnvironment.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
 
@@ -16,25 +17,26 @@ namespace vorlix {
 
 namespace {
 
-struct State {
-    std::string dataPath;
-    bool isIOS = false;
-    Capabilities capabilities = Capabilities::Of(Capabilities::Build::Android);
-    bool hasStore = false;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return ".";
 }
 
-std::string defaultDataPath() {
+// `path` made a folder that exists (created when missing), with no trailing slash.
+std::string prepareDataFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        std::filesystem::create_directories(path, error);
+        if (error) Debug::Log("AppEnvironment: cannot create the data folder " + path + ": " + error.message());
+    }
+    return path;
+}
+
+} // namespace
+
+std::string AppEnvironment::DefaultDataPath() {
 #if defined(__EMSCRIPTEN__)
     // The browser's persistent storage, mounted by the page before the game starts.
     if (std::string mounted = PersistentStorage::BrowserMountPoint(); !mounted.empty()) return mounted;
@@ -53,32 +55,17 @@ std::string defaultDataPath() {
     return (std::filesystem::path(homeFolder()) / ".local" / "share" / "vorlix").string();
 }
 
-} // namespace
+AppEnvironment& AppEnvironment::Of(Engine& engine) { return engine.Service<AppEnvironment>(); }
 
-std::string AppEnvironment::PersistentDataPath() {
-    std::string path = state().dataPath.empty() ? defaultDataPath() : state().dataPath;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) {
-        std::filesystem::create_directories(path, error);
-        if (error) Debug::Log("AppEnvironment: cannot create the data folder " + path + ": " + error.message());
-    }
-    return path;
+std::string AppEnvironment::PersistentDataPath() const {
+    return prepareDataFolder(dataPath.empty() ? DefaultDataPath() : dataPath);
 }
 
-void AppEnvironment::SetPersistentDataPath(std::string path) { state().dataPath = std::move(path); }
+void AppEnvironment::SetPersistentDataPath(std::string path) { dataPath = std::move(path); }
 
-bool AppEnvironment::IsIOS() { return state().isIOS; }
-
-void AppEnvironment::SetIsIOS(bool isIOS) {
-    state().isIOS = isIOS;
-    state().capabilities = Capabilities::Of(isIOS ? Capabilities::Build::Ios : Capabilities::Build::Android);
+void AppEnvironment::SetIsIOS(bool value) {
+    isIOS = value;
+    capabilities = Capabilities::Of(value ? Capabilities::Build::Ios : Capabilities::Build::Android);
 }
-
-const Capabilities& AppEnvironment::GetCapabilities() { return state().capabilities; }
-
-bool AppEnvironment::HasStore() { return state().hasStore; }
-
-void AppEnvironment::SetHasStore(bool hasStore) { state().hasStore = hasStore; }
 
 } // namespace vorlix

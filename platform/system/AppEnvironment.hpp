@@ -6,29 +6,42 @@
 
 namespace vorlix {
 
-/// Facts about where and on what the game runs.
+class Engine;
+
+/// Facts about where and on what the game runs, one set for each engine.
 class AppEnvironment {
 public:
+    /// The environment of `engine`'s game.
+    static AppEnvironment& Of(Engine& engine);
+
     /// The folder for the user-data file and the settings: the one set with
-    /// SetPersistentDataPath (the --data-dir option), else the platform's: in the browser its
-    /// persistent storage (PersistentStorage), on Linux $XDG_DATA_HOME/vorlix or
-    /// ~/.local/share/vorlix, elsewhere the folder SDL_GetPrefPath gives. Created when asked
-    /// for; no trailing slash.
-    static std::string PersistentDataPath();
-    static void SetPersistentDataPath(std::string path);
+    /// SetPersistentDataPath (the --data-dir option), else the platform's (DefaultDataPath).
+    /// Created when asked for; no trailing slash.
+    std::string PersistentDataPath() const;
+    void SetPersistentDataPath(std::string path);
+    /// The platform's own folder: in the browser its persistent storage (PersistentStorage), on
+    /// Linux $XDG_DATA_HOME/vorlix or ~/.local/share/vorlix, elsewhere the folder SDL_GetPrefPath
+    /// gives.
+    static std::string DefaultDataPath();
 
     /// Whether the game behaves as its iOS build (the --platform option); false by default.
     /// Only the game controller's start-up reads this; everything else asks GetCapabilities.
-    static bool IsIOS();
+    bool IsIOS() const { return isIOS; }
     /// Chooses the build the game behaves as, and with it the capabilities of that build.
-    static void SetIsIOS(bool isIOS);
+    void SetIsIOS(bool value);
     /// What the chosen build can do (Capabilities::Of the Android build by default).
-    static const Capabilities& GetCapabilities();
+    const Capabilities& GetCapabilities() const { return capabilities; }
 
     /// Whether an app store can sell things from inside the game (the ad-free upgrade). The
     /// desktop and web builds have none; a phone build with store billing sets it.
-    static bool HasStore();
-    static void SetHasStore(bool hasStore);
+    bool HasStore() const { return hasStore; }
+    void SetHasStore(bool value) { hasStore = value; }
+
+private:
+    std::string dataPath;
+    bool isIOS = false;
+    Capabilities capabilities = Capabilities::Of(Capabilities::Build::Android);
+    bool hasStore = false;
 };
 
 } // namespace vorlix

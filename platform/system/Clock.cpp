@@ -1,15 +1,12 @@
 #include "platform/system/Clock.hpp"
 
+#include "platform/scene/Engine.hpp"
+
 #include <chrono>
 
 namespace vorlix {
 
 namespace {
-Clock::Source& currentSource() {
-    static Clock::Source source;
-    return source;
-}
-
 DateTime systemUtcNow() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
@@ -17,19 +14,27 @@ DateTime systemUtcNow() {
 }
 } // namespace
 
-DateTime Clock::Now() {
-    if (const auto& source = currentSource()) return source().ToLocalTime();
+Clock& Clock::Of(Engine& engine) { return engine.Service<Clock>(); }
+
+const Clock& Clock::System() {
+    // Read-only: the device's clock, the same for every engine.
+    static const Clock device;
+    return device;
+}
+
+DateTime Clock::Now() const {
+    if (source) return source().ToLocalTime();
     return systemUtcNow().ToLocalTime();
 }
 
-DateTime Clock::UtcNow() {
-    if (const auto& source = currentSource()) return source().ToUniversalTime();
+DateTime Clock::UtcNow() const {
+    if (source) return source().ToUniversalTime();
     return systemUtcNow();
 }
 
-Clock::Source Clock::SetSource(Source source) {
-    Source previous = std::move(currentSource());
-    currentSource() = std::move(source);
+Clock::Source Clock::SetSource(Source newSource) {
+    Source previous = std::move(source);
+    source = std::move(newSource);
     return previous;
 }
 

@@ -6,19 +6,35 @@
 
 namespace vorlix {
 
-/// The device clock. Tests replace its source (see FakeClock) to make time-dependent rules exact.
+class Engine;
+
+/// A clock: the device's, or one whose source a test replaces (FakeClock) to make
+/// time-dependent rules exact. Each engine has its own (Of); code without an engine at hand
+/// takes the device's (System) unless it is given another.
 class Clock {
 public:
     using Source = std::function<DateTime()>;
 
+    /// `engine`'s clock: the one the game's rules ask for the time.
+    static Clock& Of(Engine& engine);
+    /// The device's clock, never replaced.
+    static const Clock& System();
+
+    Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
     /// The current local date and time (kind Local).
-    static DateTime Now();
+    DateTime Now() const;
     /// The current date and time in UTC (kind Utc).
-    static DateTime UtcNow();
+    DateTime UtcNow() const;
 
     /// Replaces where Now and UtcNow come from; the source returns local time. An empty source
-    /// restores the system clock. Returns the previous source.
-    static Source SetSource(Source source);
+    /// restores the device's clock. Returns the previous source.
+    Source SetSource(Source source);
+
+private:
+    Source source;
 };
 
 } // namespace vorlix

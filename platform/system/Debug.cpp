@@ -5,6 +5,7 @@
 namespace vorlix {
 
 namespace {
+// Process-wide, as standard error is: the log of every engine goes the same way.
 Debug::Sink& currentSink() {
     static Debug::Sink sink;
     return sink;
@@ -25,19 +26,6 @@ Debug::Sink Debug::SetSink(Sink sink) {
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
-}
-
-LogCapture::LogCapture() {
-    previous = Debug::SetSink([this](std::string_view line) { lines.emplace_back(line); });
-}
-
-LogCapture::~LogCapture() { Debug::SetSink(std::move(previous)); }
-
-bool LogCapture::Contains(std::string_view text) const {
-    for (const auto& line : lines) {
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
 }
 
 } // namespace vorlix

@@ -1,5 +1,6 @@
 #include "platform/system/SettingsStore.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace vorlix {
 
@@ -69,18 +71,25 @@ std::string SettingsStore::Format(const Contents& contents) {
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-SettingsStore& SettingsStore::Default() {
-    static std::unique_ptr<SettingsStore> store;
-    const std::filesystem::path wanted = std::filesystem::path(AppEnvironment::PersistentDataPath()) / FILE_NAME;
-    if (!store) {
-        store = std::make_unique<SettingsStore>(wanted);
-    } else if (store->path != wanted) {
-        *store = SettingsStore(wanted);
-    }
+namespace {
+// An engine's store, made when first asked for.
+struct GameSettings {
+    std::optional<SettingsStore> store;
+};
+} // namespace
+
+SettingsStore& SettingsStore::Of(Engine& engine) {
+    std::optional<SettingsStore>& store = engine.Service<GameSettings>().store;
+    const std::filesystem::path wanted =
+        std::filesystem::path(AppEnvironment::Of(engine).PersistentDataPath()) / FILE_NAME;
+    if (!store || store->path != wanted) store.emplace(wanted, Clock::Of(engine));
     return *store;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : path(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file, const Clock& storeClock)
+    : path(std::move(file)), clock(&storeClock) {
+    load();
+}
 
 void SettingsStore::load() {
     const RegularFile::Result file = RegularFile::Read(path, MAX_FILE_BYTES);
@@ -132,7 +141,7 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     if (keepOnSave) {
-        if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore")) return false;
+        if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
     if (auto error = AtomicFile::Write(path, Format(contents))) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Clock.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -8,6 +10,8 @@
 #include <string_view>
 
 namespace vorlix {
+
+class Engine;
 
 /// Key-value strings kept in a JSON object file. Every change is written through at once, as
 /// a whole-file atomic replace, so a kill never loses or damages what was set before it.
@@ -35,13 +39,14 @@ public:
     /// The text of a file holding `contents` (keys in order, two-space indents).
     static std::string Format(const Contents& contents);
 
-    /// The game's store: FILE_NAME in AppEnvironment::PersistentDataPath(). It follows a change
-    /// of that folder (tests and --data-dir), so take it anew rather than keeping the reference
-    /// across such a change.
-    static SettingsStore& Default();
+    /// `engine`'s game store: FILE_NAME in its AppEnvironment's PersistentDataPath(), stamping
+    /// what it keeps aside with the engine's clock. It follows a change of that folder (--data-dir),
+    /// so take it anew rather than keeping the reference across such a change.
+    static SettingsStore& Of(Engine& engine);
 
-    /// A store kept in the file at `path` (read now).
-    explicit SettingsStore(std::filesystem::path path);
+    /// A store kept in the file at `path` (read now); an unreadable file is kept aside under the
+    /// time of `clock`, which must outlive the store.
+    explicit SettingsStore(std::filesystem::path path, const Clock& clock = Clock::System());
 
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
@@ -59,6 +64,7 @@ private:
     void load();
 
     std::filesystem::path path;
+    const Clock* clock;
     Contents contents;
     /// The file could not be read: keep it aside before the first write over it.
     bool keepOnSave = false;

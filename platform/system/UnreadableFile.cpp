@@ -19,8 +19,8 @@ namespace {
 constexpr int MAX_SAME_SECOND = 9;
 
 // "YYYYMMDD-HHMMSS" of now.
-std::string stamp() {
-    const std::string text = Clock::Now().ToString(); // "YYYY-MM-DD HH:MM:SS..."
+std::string stamp(const Clock& clock) {
+    const std::string text = clock.Now().ToString(); // "YYYY-MM-DD HH:MM:SS..."
     return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2) + "-" + text.substr(11, 2) + text.substr(14, 2) +
            text.substr(17, 2);
 }
@@ -43,7 +43,7 @@ void prune(const std::filesystem::path& folder, const std::string& prefix) {
 
 } // namespace
 
-std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const std::filesystem::path& path) {
+std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const std::filesystem::path& path, const Clock& clock) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return std::filesystem::path();
@@ -61,7 +61,7 @@ std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const
     }
 
     const std::string prefix = subject.filename().string() + std::string(MARK);
-    const std::string base = prefix + stamp();
+    const std::string base = prefix + stamp(clock);
     for (int n = 1; n <= MAX_SAME_SECOND; ++n) {
         const std::filesystem::path copy = subject.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
         struct stat existing {};
@@ -84,8 +84,8 @@ std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const
            " copies were made within this second";
 }
 
-bool UnreadableFile::KeepBeforeWriting(const std::filesystem::path& path, std::string_view owner) {
-    auto kept = KeepAside(path);
+bool UnreadableFile::KeepBeforeWriting(const std::filesystem::path& path, std::string_view owner, const Clock& clock) {
+    auto kept = KeepAside(path, clock);
     if (auto* error = std::get_if<std::string>(&kept)) {
         Debug::Log(std::string(owner) + ": " + path.string() + " could not be read and is not written over: " + *error);
         return false;

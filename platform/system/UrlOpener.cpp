@@ -1,5 +1,6 @@
 #include "platform/system/UrlOpener.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <cctype>
@@ -20,11 +21,6 @@ extern char** environ;
 namespace vorlix {
 
 namespace {
-
-UrlOpener::Launcher& launcher() {
-    static UrlOpener::Launcher current;
-    return current;
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -65,7 +61,9 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     return true;
 }
 
-bool UrlOpener::Open(std::string_view url) {
+UrlOpener& UrlOpener::Of(Engine& engine) { return engine.Service<UrlOpener>(); }
+
+bool UrlOpener::Open(std::string_view url) const {
     if (url.empty()) {
         Debug::Log("UrlOpener: no link to open");
         return false;
@@ -75,11 +73,10 @@ bool UrlOpener::Open(std::string_view url) {
         return false;
     }
     const std::string address(url);
-    const Launcher& current = launcher();
-    return current ? current(address) : LaunchWithSystem(address);
+    return launcher ? launcher(address) : LaunchWithSystem(address);
 }
 
-UrlOpener::Launcher UrlOpener::SetLauncher(Launcher next) { return std::exchange(launcher(), std::move(next)); }
+UrlOpener::Launcher UrlOpener::SetLauncher(Launcher next) { return std::exchange(launcher, std::move(next)); }
 
 #ifdef __EMSCRIPTEN__
 namespace {

@@ -6,26 +6,35 @@
 
 namespace vorlix {
 
+class Engine;
+
 /// Opens web links in the user's browser. Only "http://" and "https://" addresses with a host
 /// and no spaces or control characters are opened; anything else (the empty string too) is
 /// refused with a log line. The address is handed to the launcher as one argument: no shell
-/// ever sees it.
+/// ever sees it. Each engine has its own (Of), so a headless run or a test replaces its
+/// launcher without touching another's.
 class UrlOpener {
 public:
     /// Hands an accepted address over; returns whether it was launched.
     using Launcher = std::function<bool(const std::string& url)>;
 
+    /// `engine`'s opener.
+    static UrlOpener& Of(Engine& engine);
+
     /// True when `url` was accepted and the launcher took it.
-    static bool Open(std::string_view url);
+    bool Open(std::string_view url) const;
     /// Whether `url` is a link this opener would open.
     static bool IsAllowed(std::string_view url);
 
     /// Replaces how accepted links are launched (tests, headless runs); an empty launcher
     /// restores the system one. Returns the previous launcher.
-    static Launcher SetLauncher(Launcher launcher);
+    Launcher SetLauncher(Launcher launcher);
     /// The system launcher: spawns xdg-open with the address as its only argument and reaps it;
     /// in the browser, opens the address in a new tab.
     static bool LaunchWithSystem(const std::string& url);
+
+private:
+    Launcher launcher;
 };
 
 } // namespace vorlix

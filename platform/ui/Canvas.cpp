@@ -1,13 +1,12 @@
 #include "platform/ui/Canvas.hpp"
 
-#include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace vorlix {
 
-Vector2 Canvas::Size() {
-    const float w = static_cast<float>(Screen::Width());
-    const float h = static_cast<float>(Screen::Height());
+Vector2 Canvas::Size(const Screen& screen) {
+    const float w = static_cast<float>(screen.Width());
+    const float h = static_cast<float>(screen.Height());
     // The whole reference canvas stays visible: a window narrower than 9:16 gets a taller
     // canvas, a wider one a wider canvas.
     if (w * REFERENCE_HEIGHT <= h * REFERENCE_WIDTH) return {REFERENCE_WIDTH, REFERENCE_WIDTH * h / w};
@@ -18,6 +17,6 @@ void Canvas::OnEnable() { GetEngine().Active<Canvas>().Add(*this); }
 
 void Canvas::OnDisable() { GetEngine().Active<Canvas>().Remove(*this); }
 
-float Canvas::ScaleFactor() { return static_cast<float>(Screen::Width()) / Size().x; }
+float Canvas::ScaleFactor(const Screen& screen) { return static_cast<float>(screen.Width()) / Size(screen).x; }
 
 } // namespace vorlix

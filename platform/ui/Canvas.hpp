@@ -2,6 +2,7 @@
 
 #include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Screen.hpp"
 
 namespace vorlix {
 
@@ -20,10 +21,10 @@ public:
     /// Margins (reference units) that content anchored with RectTransform keeps clear of; layouts read it.
     static constexpr float SAFE_MARGIN = 48;
 
-    /// Canvas size in reference units for the current screen.
-    static Vector2 Size();
-    /// Screen pixels per reference unit.
-    static float ScaleFactor();
+    /// Canvas size in reference units on `screen`.
+    static Vector2 Size(const Screen& screen);
+    /// Screen pixels per reference unit on `screen`.
+    static float ScaleFactor(const Screen& screen);
 
 protected:
     /// Lists it with the engine's active Canvass while it is active and enabled.

@@ -1,12 +1,13 @@
 #include "platform/ui/UiLayout.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 
 namespace vorlix {
 
-Rect UiLayout::CanvasRect() {
-    const Vector2 size = Canvas::Size();
+Rect UiLayout::CanvasRect(const Screen& screen) {
+    const Vector2 size = Canvas::Size(screen);
     return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
@@ -19,11 +20,12 @@ GameObject* UiLayout::CanvasRootOf(const GameObject& object) {
 }
 
 Rect UiLayout::OwnRect(const GameObject& object) {
+    const Rect whole = CanvasRect(object.GetEngine().GetScreen());
     for (const GameObject* o = &object; o; o = o->Parent()) {
         if (auto* rt = o->GetComponent<RectTransform>(); rt && rt->placed) return rt->rect;
-        if (o->GetComponent<Canvas>() && CanvasRootOf(*o) == o) return CanvasRect();
+        if (o->GetComponent<Canvas>() && CanvasRootOf(*o) == o) return whole;
     }
-    return CanvasRect();
+    return whole;
 }
 
 void UiLayout::Place(RectTransform& element, const Rect& parentRect) {
@@ -58,7 +60,7 @@ void UiLayout::layoutChildren(GameObject& object, const Rect& ownRect) {
 }
 
 Rect UiLayout::placeCanvasRoot(GameObject& canvasObject) {
-    const Rect whole = CanvasRect();
+    const Rect whole = CanvasRect(canvasObject.GetEngine().GetScreen());
     Transform& t = canvasObject.transform();
     const Vector3 local = t.LocalPosition();
     t.SetLocalPosition({-whole.x, -whole.y, local.z});
@@ -77,7 +79,7 @@ void UiLayout::ForceUpdate(GameObject& object) {
     if (!root) {
         // Not under a canvas: the element is placed in the screen's rectangle.
         if (auto* rt = object.GetComponent<RectTransform>()) {
-            Rect parentRect = object.Parent() ? OwnRect(*object.Parent()) : CanvasRect();
+            Rect parentRect = object.Parent() ? OwnRect(*object.Parent()) : CanvasRect(object.GetEngine().GetScreen());
             Place(*rt, parentRect);
             layoutChildren(object, rt->rect);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/Screen.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace vorlix {
@@ -7,14 +8,14 @@ namespace vorlix {
 class GameObject;
 
 /// Placement of rect transforms. A top canvas (an object with a Canvas and no canvas above
-/// it) spans the whole canvas, Canvas::Size(), and sits at its centre, so that world
+/// it) spans the whole canvas, Canvas::Size() of its engine's screen, and sits at its centre, so that world
 /// positions of UI objects are canvas units from the lower-left corner of the screen. Below
 /// it, each RectTransform is placed in its parent's rectangle; an object without one takes
 /// its parent's rectangle as its own.
 class UiLayout {
 public:
-    /// The whole canvas relative to its centre, in reference units.
-    static Rect CanvasRect();
+    /// The whole canvas on `screen` relative to its centre, in reference units.
+    static Rect CanvasRect(const Screen& screen);
     /// Places a canvas and everything below it (inactive objects too, so that activating
     /// one shows it in the right place at once).
     static void LayoutCanvas(GameObject& canvasObject);

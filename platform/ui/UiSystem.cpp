@@ -137,7 +137,7 @@ void UiSystem::Refresh(Engine& engine) {
         entry.sequence = static_cast<int>(canvases.size());
         entry.first = elements.size();
         canvases.push_back(entry);
-        const Rect whole = UiLayout::CanvasRect();
+        const Rect whole = UiLayout::CanvasRect(engine.GetScreen());
         const Matrix4 rootToCanvas = glm::translate(Matrix4(1.0f), Vector3(-whole.x, -whole.y, 0));
         viewports.clear();
         walk(object, rootToCanvas, whole, WalkState{}, entry.sequence);
@@ -255,14 +255,14 @@ UiHit UiSystem::Raycast(Vector2 p) const {
     return hit;
 }
 
-Vector2 UiSystem::ScreenToCanvas(Vector2 pixel) {
-    const float scale = Canvas::ScaleFactor();
-    return {pixel.x / scale, (static_cast<float>(Screen::Height()) - pixel.y) / scale};
+Vector2 UiSystem::ScreenToCanvas(const Screen& screen, Vector2 pixel) {
+    const float scale = Canvas::ScaleFactor(screen);
+    return {pixel.x / scale, (static_cast<float>(screen.Height()) - pixel.y) / scale};
 }
 
-Vector2 UiSystem::CanvasToScreen(Vector2 point) {
-    const float scale = Canvas::ScaleFactor();
-    return {point.x * scale, static_cast<float>(Screen::Height()) - point.y * scale};
+Vector2 UiSystem::CanvasToScreen(const Screen& screen, Vector2 point) {
+    const float scale = Canvas::ScaleFactor(screen);
+    return {point.x * scale, static_cast<float>(screen.Height()) - point.y * scale};
 }
 
 } // namespace vorlix

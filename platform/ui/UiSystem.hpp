@@ -71,8 +71,8 @@ public:
     UiHit Raycast(Vector2 canvasPoint) const;
 
     /// Drawable pixels (origin top left, y down) to canvas units (origin lower left, y up), and back.
-    static Vector2 ScreenToCanvas(Vector2 pixel);
-    static Vector2 CanvasToScreen(Vector2 canvasPoint);
+    static Vector2 ScreenToCanvas(const Screen& screen, Vector2 pixel);
+    static Vector2 CanvasToScreen(const Screen& screen, Vector2 canvasPoint);
 
     /// Scale of a pressed button (its whole subtree), about its centre.
     static constexpr float PRESSED_SCALE = 0.95f;

@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ Vector2 SpriteUtils::GetScaledSize(GameObject& object, const Camera& camera, boo
     if (const auto* renderer = object.GetComponent<SpriteRenderer>()) spriteSize = renderer->SpriteSize();
 
     const float worldHeight = camera.OrthographicSize * 2.0f;
-    const float worldWidth = worldHeight / static_cast<float>(Screen::Height()) * static_cast<float>(Screen::Width());
+    const Screen& screen = camera.GetEngine().GetScreen();
+    const float worldWidth = worldHeight / static_cast<float>(screen.Height()) * static_cast<float>(screen.Width());
 
     const float scaleX = worldWidth / (spriteSize.x / xMultiplier);
     const float scaleY = worldHeight / (spriteSize.y / yMultiplier);

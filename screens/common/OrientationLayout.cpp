@@ -1,6 +1,6 @@
 #include "screens/common/OrientationLayout.hpp"
 
-#include "platform/render/Camera.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace vorlix {
@@ -19,7 +19,7 @@ void place(RectTransform& rect, const OrientationLayout::Placement& p) {
 }
 } // namespace
 
-bool OrientationLayout::IsLandscape() { return Screen::Width() > Screen::Height(); }
+bool OrientationLayout::IsLandscape(const Screen& screen) { return screen.Width() > screen.Height(); }
 
 void OrientationLayout::Add(RectTransform& element, const Placement& landscape) {
     entries.push_back({&element, placementOf(element), landscape});
@@ -27,7 +27,7 @@ void OrientationLayout::Add(RectTransform& element, const Placement& landscape) 
 }
 
 void OrientationLayout::apply(bool always) {
-    const int wanted = IsLandscape() ? 1 : 0;
+    const int wanted = IsLandscape(GetEngine().GetScreen()) ? 1 : 0;
     if (!always && wanted == applied) return;
     applied = wanted;
     for (Entry& e : entries) {

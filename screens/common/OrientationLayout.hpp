@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Screen.hpp"
 
 #include <vector>
 
@@ -28,8 +29,8 @@ public:
 
     /// `element` takes `landscape` on a landscape screen, and what it has now otherwise.
     void Add(RectTransform& element, const Placement& landscape);
-    /// Whether the screen is wider than it is tall.
-    static bool IsLandscape();
+    /// Whether `screen` is wider than it is tall.
+    static bool IsLandscape(const Screen& screen);
 
 protected:
     void OnEnable() override { apply(true); }

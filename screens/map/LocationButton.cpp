@@ -1,9 +1,9 @@
 #include "screens/map/LocationButton.hpp"
 
+#include "core/theme/UIColorManager.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "screens/theme/UIColorManager.hpp"
 
 #include <string>
 #include <utility>

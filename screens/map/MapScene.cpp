@@ -2,8 +2,8 @@
 
 #include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "screens/map/MapUI.hpp"
-#include "screens/theme/SubSceneUI.hpp"
 
 namespace vorlix {
 

@@ -24,7 +24,7 @@ void ShopScene::Init() {
     initItems();
 
     Main* main = Main::Instance();
-    const bool advertsAvailable = AppEnvironment::GetCapabilities().AdvertsAvailable;
+    const bool advertsAvailable = AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
     if (main && AdBanner && main->GetIsGemsRewardAvailable() && advertsAvailable) AdBanner->SetActive(true);
 }
 
@@ -73,7 +73,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
     play(GemCountText);
     const auto index = static_cast<size_t>(type);
     if (index < GainTexts.size() && GainTexts[index]) {
-        GainTexts[index]->SetText("+" + std::to_string(quantity));
+        GainTexts[index]->SetText(std::string("+").append(std::to_string(quantity)));
         play(GainTexts[index]);
     }
 }
@@ -82,7 +82,7 @@ void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void ShopScene::AdClicked() {
     Main* main = Main::Instance();
-    if (!main || !AppEnvironment::GetCapabilities().AdvertsAvailable) return;
+    if (!main || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
     // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);
 }

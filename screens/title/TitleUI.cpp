@@ -2,12 +2,12 @@
 
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
-#include "screens/theme/ColorUtils.hpp"
 
 #include <string>
 

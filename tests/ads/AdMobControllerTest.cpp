@@ -4,6 +4,7 @@
 #include "ads/AdMobController.hpp"
 #include "content/AdsSetup.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 

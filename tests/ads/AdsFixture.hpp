@@ -7,12 +7,13 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/ScriptedAdsProvider.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/ScriptedAdsProvider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ namespace vorlix::test {
 /// Writes every advertising event of the bus as one line, in the order they come.
 class AdEventRecorder {
 public:
-    explicit AdEventRecorder(const ScriptedAdsProvider* provider) : ads(provider) {
-        auto& bus = EventCenter::Instance();
+    AdEventRecorder(EventCenter& eventCenter, const ScriptedAdsProvider* provider) : bus(eventCenter), ads(provider) {
         bus.OnAdLoaded.Subscribe(this, &AdEventRecorder::onAdLoaded);
         bus.OnAdLoadFailed.Subscribe(this, &AdEventRecorder::onAdLoadFailed);
         bus.OnAdFailedToShow.Subscribe(this, &AdEventRecorder::onAdFailedToShow);
@@ -42,7 +42,6 @@ public:
         bus.OnAdjustGemCount.Subscribe(this, &AdEventRecorder::onAdjustGemCount);
     }
     ~AdEventRecorder() {
-        auto& bus = EventCenter::Instance();
         bus.OnAdLoaded.Unsubscribe(this, &AdEventRecorder::onAdLoaded);
         bus.OnAdLoadFailed.Unsubscribe(this, &AdEventRecorder::onAdLoadFailed);
         bus.OnAdFailedToShow.Unsubscribe(this, &AdEventRecorder::onAdFailedToShow);
@@ -88,6 +87,7 @@ private:
     void onAdError() { lines.push_back("AdError"); }
     void onAdjustGemCount(int value) { lines.push_back("AdjustGemCount " + std::to_string(value)); }
 
+    EventCenter& bus;
     const ScriptedAdsProvider* ads;
 };
 
@@ -110,39 +110,35 @@ protected:
 
     explicit AdsFixture(bool isIOS = false) {
         folder = makeTempFolder();
-        AppEnvironment::SetPersistentDataPath(folder.string());
-        AppEnvironment::SetIsIOS(isIOS);
+        engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
+        environment.SetPersistentDataPath(folder.string());
+        environment.SetIsIOS(isIOS);
         auto provider = std::make_unique<ScriptedAdsProvider>();
         ads = provider.get();
-        AdsSdk::Instance().SetProvider(std::move(provider));
-        recorder = std::make_unique<AdEventRecorder>(ads);
+        AdsSdk::Of(*engine).SetProvider(std::move(provider));
+        recorder = std::make_unique<AdEventRecorder>(EventCenter::Of(*engine), ads);
 
-        content::RegisterAds();
+        content::RegisterAds(*engine);
         // Main checks at start-up that every location's blocks exist.
-        content::RegisterBlocks();
+        content::RegisterBlocks(*engine);
         for (SceneType type : {SceneType::Splash, SceneType::Title, SceneType::Shop}) {
-            const std::string name(ToString(type));
-            Engine::RegisterScene(name, [name](Scene& scene) {
-                scene.CreateObject(name + "Scene").AddComponent<StubScreen>();
-            });
+            ScreenRegistry::Register<StubScreen>(*engine, type,
+                                                 [](Scene&, GameObject& root) { root.AddComponent<StubScreen>(); });
         }
-        Engine::RegisterScene("AdsTestMain", [](Scene& scene) {
+        engine->RegisterScene("AdsTestMain", [](Scene& scene) {
             GameObject& main = scene.CreateObject("Main");
             main.AddComponent<SceneController>();
             main.AddComponent<Main>();
             main.AddComponent<AdMobController>();
         });
-        engine = std::make_unique<Engine>();
         engine->LoadMainScene("AdsTestMain");
         Step(3);
     }
 
     ~AdsFixture() override {
+        recorder.reset(); // it leaves the engine's bus
         engine.reset();
-        recorder.reset();
-        AdsSdk::Instance().SetProvider(nullptr);
-        AppEnvironment::SetIsIOS(false);
-        AppEnvironment::SetPersistentDataPath({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

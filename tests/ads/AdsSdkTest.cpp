@@ -1,8 +1,9 @@
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
-#include "platform/ads/ScriptedAdsProvider.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ScriptedAdsProvider.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gmock/gmock.h>
@@ -23,12 +24,11 @@ protected:
     AdsSdkTest() {
         auto provider = std::make_unique<ScriptedAdsProvider>();
         ads = provider.get();
-        AdsSdk::Instance().SetProvider(std::move(provider));
+        Sdk().SetProvider(std::move(provider));
     }
-    ~AdsSdkTest() override {
-        engine.reset();
-        AdsSdk::Instance().SetProvider(nullptr);
-    }
+    // Before `calls`, which the placements' listeners write to.
+    ~AdsSdkTest() override { engine.reset(); }
+    AdsSdk& Sdk() const { return AdsSdk::Of(*engine); }
 
     // A placement object whose callbacks write into `calls`.
     template <class T>
@@ -50,7 +50,7 @@ protected:
     }
 
     void initialize() {
-        AdsSdk::Initialize([this](bool ready) { calls.push_back(ready ? "initialized" : "not ready"); });
+        Sdk().Initialize([this](bool ready) { calls.push_back(ready ? "initialized" : "not ready"); });
         ASSERT_TRUE(ads->CompleteInitialization());
         Step();
     }
@@ -100,7 +100,7 @@ TEST_F(AdsSdkTest, CallbacksReportedFromAnotherThreadRunOnTheMainThread) {
     std::thread::id calledOn;
     gems.OnAdLoaded.AddListener([&calledOn] { calledOn = std::this_thread::get_id(); });
     const AdHandle handle = ads->Find("vorlix-gems")->load.Handle;
-    std::thread service([handle] { AdsSdk::Instance().ReportLoaded(handle); });
+    std::thread service([&sdk = Sdk(), handle] { sdk.ReportLoaded(handle); });
     service.join();
     Step();
     EXPECT_EQ(calledOn, std::this_thread::get_id());
@@ -136,13 +136,13 @@ TEST_F(AdsSdkTest, AWholeRewardedAdvertCallsItsCallbacksInOrder) {
 
 TEST_F(AdsSdkTest, LookupFindsTheLivePlacementOfThatNameAndKind) {
     auto& gems = createPlacement<RewardedAdObject>("gems", "vorlix-gems");
-    EXPECT_EQ(AdsSdk::Instance().GetAd<RewardedAdObject>("vorlix-gems"), &gems);
-    EXPECT_EQ(AdsSdk::Instance().GetAd<AdPlacementObject>("vorlix-gems"), &gems);
-    EXPECT_EQ(AdsSdk::Instance().GetAd<InterstitialAdObject>("vorlix-gems"), nullptr);
-    EXPECT_EQ(AdsSdk::Instance().GetAd<AdPlacementObject>("vorlix-continue-level"), nullptr);
+    EXPECT_EQ(Sdk().GetAd<RewardedAdObject>("vorlix-gems"), &gems);
+    EXPECT_EQ(Sdk().GetAd<AdPlacementObject>("vorlix-gems"), &gems);
+    EXPECT_EQ(Sdk().GetAd<InterstitialAdObject>("vorlix-gems"), nullptr);
+    EXPECT_EQ(Sdk().GetAd<AdPlacementObject>("vorlix-continue-level"), nullptr);
     engine->Destroy(&gems.gameObject());
     Step();
-    EXPECT_EQ(AdsSdk::Instance().GetAd<AdPlacementObject>("vorlix-gems"), nullptr);
+    EXPECT_EQ(Sdk().GetAd<AdPlacementObject>("vorlix-gems"), nullptr);
 }
 
 TEST_F(AdsSdkTest, ADestroyedPlacementHearsNothingMoreAndItsAdvertIsDropped) {
@@ -153,7 +153,7 @@ TEST_F(AdsSdkTest, ADestroyedPlacementHearsNothingMoreAndItsAdvertIsDropped) {
     const AdHandle handle = ads->Find("vorlix-gems")->load.Handle;
     engine->Destroy(&gems.gameObject());
     Step();
-    AdsSdk::Instance().ReportLoaded(handle);
+    Sdk().ReportLoaded(handle);
     Step();
     EXPECT_THAT(calls, IsEmpty());
     ASSERT_EQ(ads->Requests().size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(AdsSdkTest, APlacementTheSettingsDoNotKnowIsLoggedAndNeverLoads) {
         Step();
         EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "" : log.Lines().front());
         EXPECT_FALSE(placement->IsRegistered());
-        EXPECT_EQ(AdsSdk::Instance().GetAd<AdPlacementObject>(c.placementName), nullptr);
+        EXPECT_EQ(Sdk().GetAd<AdPlacementObject>(c.placementName), nullptr);
         EXPECT_FALSE(ads->IsLoadRequested(c.placementName));
         engine->Destroy(&placement->gameObject());
         Step();
@@ -208,22 +208,22 @@ TEST_F(AdsSdkTest, APlacementTheSettingsDoNotKnowIsLoggedAndNeverLoads) {
 }
 
 TEST_F(AdsSdkTest, WithoutAProviderInitialisationIsLoggedAndNothingLoads) {
-    AdsSdk::Instance().SetProvider(nullptr);
+    Sdk().SetProvider(nullptr);
     LogCapture log;
     createPlacement<RewardedAdObject>("gems", "vorlix-gems");
-    AdsSdk::Initialize([this](bool) { calls.push_back("initialized"); });
+    Sdk().Initialize([this](bool) { calls.push_back("initialized"); });
     Step(3);
     EXPECT_TRUE(log.Contains("no ad provider is installed"));
-    EXPECT_FALSE(AdsSdk::Instance().IsInitialized());
+    EXPECT_FALSE(Sdk().IsInitialized());
     EXPECT_THAT(calls, IsEmpty());
 }
 
 TEST_F(AdsSdkTest, InitialisingTwiceStartsTheServiceOnceAndAnswersBothCallers) {
-    AdsSdk::Initialize([this](bool) { calls.push_back("first"); });
-    AdsSdk::Initialize([this](bool) { calls.push_back("second"); });
+    Sdk().Initialize([this](bool) { calls.push_back("first"); });
+    Sdk().Initialize([this](bool) { calls.push_back("second"); });
     ads->CompleteInitialization();
     Step();
-    AdsSdk::Initialize([this](bool) { calls.push_back("third"); });
+    Sdk().Initialize([this](bool) { calls.push_back("third"); });
     EXPECT_THAT(calls, ElementsAre("first", "second")) << "the answer comes on a frame, not inside the call";
     Step();
     EXPECT_THAT(calls, ElementsAre("first", "second", "third"));

@@ -22,15 +22,14 @@ namespace {
 class TestAdsProviderTest : public EngineFixture {
 protected:
     void start(TestAdsOutcome outcome) {
-        AdsSdk::Instance().SetProvider(std::make_unique<TestAdsProvider>(outcome));
-        AdsSdk::Initialize(nullptr);
+        Sdk().SetProvider(std::make_unique<TestAdsProvider>(outcome));
+        Sdk().Initialize(nullptr);
         StepSeconds(TestAdsProvider::INITIALIZE_SECONDS + 0.1);
-        ASSERT_TRUE(AdsSdk::Instance().IsInitialized());
+        ASSERT_TRUE(Sdk().IsInitialized());
     }
-    ~TestAdsProviderTest() override {
-        engine.reset();
-        AdsSdk::Instance().SetProvider(nullptr);
-    }
+    // Before `calls`, which the placements' listeners write to.
+    ~TestAdsProviderTest() override { engine.reset(); }
+    AdsSdk& Sdk() const { return AdsSdk::Of(*engine); }
 
     template <class T>
     T& createPlacement(const std::string& placementName) {
@@ -56,7 +55,7 @@ protected:
     std::string seconds() const { return std::to_string(static_cast<int>(Now() - startedAt + 0.5)); }
 
     TestAdvertOverlay* overlay() const {
-        auto* provider = AdsSdk::Instance().ProviderAs<TestAdsProvider>();
+        auto* provider = Sdk().ProviderAs<TestAdsProvider>();
         return provider ? provider->ShownOverlay() : nullptr;
     }
     GameObject* overlayPart(const char* path) const {

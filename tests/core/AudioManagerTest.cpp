@@ -2,6 +2,7 @@
 #include "core/data/GameData.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,10 @@ protected:
         for (const char* name : {"match", "cut", "fall", "record", "unlock", "theme"}) {
             writeWav(folder / "sfx" / (std::string(name) + ".wav"));
         }
-        previousRoot = Resources::Root();
-        Resources::SetRoot(folder);
+        resourceRoot.emplace(folder);
     }
     ~AudioManagerTest() override {
         engine.reset();
-        Resources::SetRoot(previousRoot);
         fs::remove_all(folder);
     }
 
@@ -78,7 +78,7 @@ protected:
     std::string playing() const { return source.IsPlaying() && source.Clip ? source.Clip->Path() : ""; }
 
     fs::path folder;
-    fs::path previousRoot;
+    std::optional<ResourceRootOverride> resourceRoot;
     GameObject& object = CreateObject("Main");
     AudioSource& source = object.AddComponent<AudioSource>();
     AudioManager& audio = object.AddComponent<AudioManager>();

@@ -2,7 +2,8 @@
 
 #include "platform/serialization/NrbfWriter.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
+#include "platform/testing/FakeClock.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
@@ -274,7 +275,7 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         EXPECT_EQ(readBytes(url), c.bytes) << "loading changes nothing";
 
         capture.Clear();
-        ASSERT_TRUE(DataIOController::Save(url, withScores));
+        ASSERT_TRUE(DataIOController::Save(url, withScores, {}, clock));
         EXPECT_EQ(load().data->HighScore, 77);
         const auto copies = copiesIn(folder);
         if (c.expected) {
@@ -295,7 +296,7 @@ TEST_F(DataIOControllerTest, OnlyTheNewestThreeUnreadableFilesAreKept) {
     for (int i = 0; i < 5; ++i) {
         writeBytes(url, {'x', static_cast<std::uint8_t>('0' + i)});
         load();
-        ASSERT_TRUE(DataIOController::Save(url, UserData{}));
+        ASSERT_TRUE(DataIOController::Save(url, UserData{}, {}, clock));
         clock.Advance(1);
     }
     std::vector<std::string> kept;

@@ -1,4 +1,5 @@
 #include "core/events/EventCenter.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,10 @@ public:
     std::vector<std::string>& log;
 };
 
-// Bus tests share the one instance: each test leaves every list as it found it.
+// Each test has a fresh engine, and so a fresh bus.
 class EventCenterTest : public ::testing::Test {
 protected:
+    Engine engine;
     EventCenter& bus = EventCenter::Instance();
     std::vector<std::string> log;
 };

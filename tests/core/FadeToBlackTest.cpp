@@ -25,7 +25,7 @@ struct CompletionProbe {
 class FadeToBlackTest : public test::EngineFixture {
 protected:
     FadeToBlackTest() {
-        content::RegisterContent();
+        content::RegisterContent(*engine);
         probe.engine = engine.get();
         EventCenter::Instance().OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
     }

@@ -1,7 +1,8 @@
 #include "core/data/GameData.hpp"
 
-#include "platform/system/AppEnvironment.hpp"
+#include "platform/system/Capabilities.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ GameJSON configWithThresholds(const std::vector<std::int32_t>& thresholds) {
     GameJSON json;
     for (std::size_t i = 0; i < thresholds.size(); ++i) {
         LocationInfo location;
-        location.name = "L" + std::to_string(i);
-        location.blockType = "block" + std::to_string(i);
+        location.name = std::string("L").append(std::to_string(i));
+        location.blockType = std::string("block").append(std::to_string(i));
         location.blockCountToUnlock = thresholds[i];
         json.locations.push_back(location);
     }
@@ -161,6 +162,11 @@ TEST(GameData, StoredLocationIndicesOutsideTheListAreBroughtIntoRangeWithALogLin
     EXPECT_TRUE(capture.Contains("UnlockedLocation -2 names no location"));
 }
 
+// The rate link of the iOS build or of the Android one, as the platform answers it.
+std::size_t rateLinkOf(bool isIOS) {
+    return Capabilities::Of(isIOS ? Capabilities::Build::Ios : Capabilities::Build::Android).RateLinkIndex;
+}
+
 TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
     struct Case {
         const char* key;
@@ -178,22 +184,17 @@ TEST(GameData, LinksAreChosenByExactKeyAndTheRateLinkByPlatform) {
         {"twitter", false, ""},
         {"", false, ""},
     };
-    GameData data = dataWith({0});
     for (const auto& c : cases) {
-        AppEnvironment::SetIsIOS(c.isIOS);
+        const GameData data(configWithThresholds({0}), rateLinkOf(c.isIOS));
         EXPECT_EQ(data.GetLink(c.key), c.expected) << c.key << (c.isIOS ? " on iOS" : "");
     }
-    AppEnvironment::SetIsIOS(false);
 }
 
 TEST(GameData, RateLinkMissingForThePlatformGivesTheEmptyString) {
     GameJSON json = configWithThresholds({0});
     json.links.rate.resize(1);
-    GameData data(json);
-    AppEnvironment::SetIsIOS(true);
-    EXPECT_EQ(data.GetLink("rate"), "");
-    AppEnvironment::SetIsIOS(false);
-    EXPECT_EQ(data.GetLink("rate"), "https://play.example/vorlix");
+    EXPECT_EQ(GameData(json, rateLinkOf(true)).GetLink("rate"), "");
+    EXPECT_EQ(GameData(json, rateLinkOf(false)).GetLink("rate"), "https://play.example/vorlix");
 }
 
 } // namespace

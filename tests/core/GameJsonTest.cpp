@@ -2,6 +2,7 @@
 
 #include "core/types/SoundType.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,20 +1,23 @@
+#include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "screens/theme/BackgroundUI.hpp"
-#include "screens/theme/ColorUtils.hpp"
-#include "screens/theme/SubSceneUI.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "content/Content.hpp"
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/ColorUtils.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
+#include "platform/testing/FakeClock.hpp"
+#include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
+#include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -59,18 +63,15 @@ private:
     std::string name;
 };
 
-void registerStubScreen(SceneType type) {
+void registerStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    Engine::RegisterScene(name, [name](Scene& scene) {
-        scene.CreateObject(name + "Scene").AddComponent<StubScreen>(name);
-    });
+    ScreenRegistry::Register<StubScreen>(engine, type, [name](Scene&, GameObject& root) { root.AddComponent<StubScreen>(name); });
 }
 
 // A screen whose root also carries the recolouring, with one heading in it.
-void registerThemedStubScreen(SceneType type) {
+void registerThemedStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    Engine::RegisterScene(name, [name](Scene& scene) {
-        GameObject& root = scene.CreateObject(name + "Scene");
+    ScreenRegistry::Register<StubScreen>(engine, type, [name](Scene&, GameObject& root) {
         root.AddComponent<StubScreen>(name);
         Text& heading = root.CreateChild("Heading").AddComponent<Text>();
         heading.SetColor(Color::Clear());
@@ -89,26 +90,33 @@ fs::path makeTempFolder(const char* tag) {
 class MainTest : public ::testing::Test {
 protected:
     MainTest() {
-        content::RegisterContent();
-        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(type);
-        registerThemedStubScreen(SceneType::Settings);
         screenLog().clear();
         folder = makeTempFolder("main");
-        AppEnvironment::SetPersistentDataPath(folder.string());
-        previousLauncher = UrlOpener::SetLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
     }
     ~MainTest() override {
         engine.reset();
-        UrlOpener::SetLauncher(std::move(previousLauncher));
-        AppEnvironment::SetPersistentDataPath({});
         fs::remove_all(folder);
     }
 
     void startEngine() {
+        makeEngine();
+        loadGame();
+    }
+    // A new engine (a new run of the app) with the content registered, before the game starts.
+    void makeEngine() {
         engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
+        environment.SetPersistentDataPath(folder.string());
+        environment.SetIsIOS(isIOS);
+        UrlOpener::Of(*engine).SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        content::RegisterContent(*engine);
+        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(*engine, type);
+        registerThemedStubScreen(*engine, SceneType::Settings);
+    }
+    void loadGame() {
         engine->LoadMainScene(content::MAIN_SCENE);
         engine->Tick(DT);
     }
@@ -139,9 +147,9 @@ protected:
 
     static constexpr float DT = 0.02f;
     fs::path folder;
+    bool isIOS = false; ///< the next startEngine runs as the iOS build
     std::unique_ptr<Engine> engine;
     std::vector<std::string> opened;
-    UrlOpener::Launcher previousLauncher;
 };
 
 TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord) {
@@ -176,10 +184,9 @@ TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord
 }
 
 TEST_F(MainTest, IosPlatformIsReadAtStartUp) {
-    AppEnvironment::SetIsIOS(true);
+    isIOS = true;
     LogCapture log;
     startEngine();
-    AppEnvironment::SetIsIOS(false);
     EXPECT_TRUE(main()->IsIOS());
     EXPECT_TRUE(log.Contains("Main/init: isIOS = True"));
 }
@@ -198,11 +205,11 @@ TEST_F(MainTest, MalformedConfigurationStopsStartUpWithOneMessageNamingFileAndKe
     const fs::path resources = makeTempFolder("resources");
     fs::create_directories(resources / "data");
     std::ofstream(resources / "data" / "game.json") << R"({"locations": 5})";
-    const fs::path previousRoot = Resources::Root();
-    Resources::SetRoot(resources);
     LogCapture log;
-    startEngine();
-    Resources::SetRoot(previousRoot);
+    {
+        const ResourceRootOverride resourceRoot(resources);
+        startEngine();
+    }
     fs::remove_all(resources);
 
     ASSERT_TRUE(main()->HasFatalError());
@@ -222,16 +229,53 @@ TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfiguration
     const fs::path resources = makeTempFolder("resources");
     fs::create_directories(resources / "data");
     std::ofstream(resources / "data" / "game.json") << document.dump(2);
-    const fs::path previousRoot = Resources::Root();
-    Resources::SetRoot(resources);
-    startEngine();
-    Resources::SetRoot(previousRoot);
+    {
+        const ResourceRootOverride resourceRoot(resources);
+        startEngine();
+    }
     fs::remove_all(resources);
 
     ASSERT_TRUE(main()->HasFatalError());
     EXPECT_EQ(main()->FatalError(), "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
                                          ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
     EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+}
+
+// A scene under a screen's name that did not come through the screen registration may have its
+// root object under another name, and that screen would never start: the run stops at start-up.
+TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage) {
+    const auto plainMap = [](Engine& e) {
+        e.RegisterScene("Map", [](Scene& scene) { scene.CreateObject("MapScreen").AddComponent<StubScreen>("Map"); });
+    };
+    struct Case {
+        const char* how;
+        std::function<void(Engine&)> registerMap;
+    };
+    const Case cases[] = {
+        {"with the engine alone", plainMap},
+        {"with the engine over a screen registration", [&](Engine& e) {
+             registerStubScreen(e, SceneType::Map);
+             plainMap(e);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        makeEngine();
+        c.registerMap(*engine);
+        LogCapture log;
+        loadGame();
+        ASSERT_TRUE(main()->HasFatalError());
+        EXPECT_EQ(main()->FatalError(),
+                  "Main/init: cannot start: the scene 'Map' is a screen's but was not registered as one, so its root "
+                  "object need not be MapScene: register it with ScreenRegistry::Register<TheScreen>(engine, "
+                  "SceneType::Map, setup)");
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const std::string& line) { return line.find("cannot start") != std::string::npos; }),
+                  1);
+        engine->Step(5, DT);
+        EXPECT_EQ(main()->CurrentScene(), SceneType::None);
+        EXPECT_TRUE(loadedSubScenes().empty());
+    }
 }
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
@@ -457,9 +501,10 @@ TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogge
 TEST_F(MainTest, GemRewardComesBackAfterMoreThan1200WholeSeconds) {
     startAndShowTitle();
     FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    clock.Drive(*engine);
     EXPECT_TRUE(main()->GetIsGemsRewardAvailable()) << "nothing stored";
     main()->SetGemsRewardViewed();
-    EXPECT_TRUE(SettingsStore::Default().HasKey(Main::TIME_LAST_GEMS_REWARDED));
+    EXPECT_TRUE(SettingsStore::Of(*engine).HasKey(Main::TIME_LAST_GEMS_REWARDED));
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable()) << "right after viewing";
     clock.Advance(1200);
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
@@ -472,6 +517,7 @@ TEST_F(MainTest, GemRewardComesBackAfterMoreThan1200WholeSeconds) {
 TEST_F(MainTest, GemRewardStoredInTheFutureIsNotAvailable) {
     startAndShowTitle();
     FakeClock clock(DateTime::FromCalendar(2024, 5, 1, 10, 0, 0, DateTimeKind::Local));
+    clock.Drive(*engine);
     main()->writeTimestamp(std::string(Main::TIME_LAST_GEMS_REWARDED), clock.Now().AddSeconds(5000));
     EXPECT_FALSE(main()->GetIsGemsRewardAvailable());
 }
@@ -494,14 +540,16 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
 }
 
 TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
-    EventCenter& bus = EventCenter::Instance();
+    makeEngine();
+    EventCenter& bus = EventCenter::Of(*engine);
     const std::size_t changeHandlers = bus.OnChangeScene.Count();
     const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
-    startEngine();
+    loadGame();
     EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
     EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
     EXPECT_NE(Main::Instance(), nullptr);
-    engine.reset();
+    engine->Destroy(engine->Find("Main"));
+    engine->Tick(DT);
     EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
     EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
     EXPECT_EQ(Main::Instance(), nullptr);

@@ -9,7 +9,7 @@ namespace {
 class SceneControllerTest : public test::EngineFixture {
 protected:
     SceneControllerTest() {
-        Engine::RegisterScene("Map", [](Scene& scene) { scene.CreateObject("MapScene"); });
+        engine->RegisterScene("Map", [](Scene& scene) { scene.CreateObject("MapScene"); });
     }
     SceneController& controller = CreateObject("Main").AddComponent<SceneController>();
     int calls = 0;

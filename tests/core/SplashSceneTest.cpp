@@ -22,12 +22,11 @@ struct SplashProbe {
 class SplashSceneTest : public test::EngineFixture {
 protected:
     SplashSceneTest() {
-        content::RegisterContent();
+        content::RegisterContent(*engine);
         probe.engine = engine.get();
         EventCenter::Instance().OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     ~SplashSceneTest() override {
-        engine.reset();
         EventCenter::Instance().OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     // Loads the splash and runs the frame in which it first becomes active; returns that time.
@@ -85,7 +84,7 @@ TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
 }
 
 TEST_F(SplashSceneTest, WithoutAFadeTheSplashStaysOnScreen) {
-    Engine::RegisterScene("SplashWithoutFade", [](Scene& scene) {
+    engine->RegisterScene("SplashWithoutFade", [](Scene& scene) {
         GameObject& root = scene.CreateObject("SplashScene");
         root.AddComponent<Timer>();
         root.AddComponent<SplashScene>();

@@ -1,5 +1,6 @@
 #include "platform/system/Debug.hpp"
 #include "platform/system/UrlOpener.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,15 +24,14 @@ using ::testing::IsEmpty;
 class UrlOpenerTest : public ::testing::Test {
 protected:
     UrlOpenerTest() {
-        previous = UrlOpener::SetLauncher([this](const std::string& url) {
+        opener.SetLauncher([this](const std::string& url) {
             launched.push_back(url);
             return true;
         });
     }
-    ~UrlOpenerTest() override { UrlOpener::SetLauncher(std::move(previous)); }
 
+    UrlOpener opener;
     std::vector<std::string> launched;
-    UrlOpener::Launcher previous;
 };
 
 TEST_F(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
@@ -62,7 +62,7 @@ TEST_F(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed);
         launched.clear();
-        EXPECT_EQ(UrlOpener::Open(c.url), c.allowed);
+        EXPECT_EQ(opener.Open(c.url), c.allowed);
         if (c.allowed) {
             EXPECT_THAT(launched, ElementsAre(c.url));
         } else {
@@ -73,8 +73,8 @@ TEST_F(UrlOpenerTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
 
 TEST_F(UrlOpenerTest, RefusalsAreLogged) {
     LogCapture log;
-    UrlOpener::Open("");
-    UrlOpener::Open("file:///etc/passwd");
+    opener.Open("");
+    opener.Open("file:///etc/passwd");
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0], "UrlOpener: no link to open");
     EXPECT_NE(log.Lines()[1].find("refused"), std::string::npos);

@@ -19,7 +19,7 @@ namespace {
 
 class BlockLooksTest : public DrawingTest {
 protected:
-    BlockLooksTest() { content::RegisterBlocks(); }
+    BlockLooksTest() { content::RegisterBlocks(*engine); }
 
     /// The level's view: pitch 30, yaw -45, orthographic, close enough for the thin sides.
     Camera& LevelView(Color background) {
@@ -42,8 +42,9 @@ protected:
     /// The mean luma of the pixels around where a world point lands (the grain averaged out).
     static double Luma(const Frame& frame, const Camera& camera, Vector3 world, int radius) {
         const Vector3 v = camera.WorldToViewportPoint(world);
-        const int cx = static_cast<int>(v.x * static_cast<float>(Screen::Width()));
-        const int cy = static_cast<int>((1 - v.y) * static_cast<float>(Screen::Height()));
+        const Screen& screen = camera.GetEngine().GetScreen();
+        const int cx = static_cast<int>(v.x * static_cast<float>(screen.Width()));
+        const int cy = static_cast<int>((1 - v.y) * static_cast<float>(screen.Height()));
         double sum = 0;
         int n = 0;
         for (int y = cy - radius / 3; y <= cy + radius / 3; ++y) {

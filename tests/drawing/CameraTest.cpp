@@ -17,14 +17,11 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
 
 class CameraTest : public test::EngineFixture {
 protected:
-    ~CameraTest() override {
-        engine.reset();
-        Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
-    }
+    Screen& screen = engine->GetScreen();
 };
 
 TEST_F(CameraTest, AnOrthographicViewSpansTwiceItsSizeUpAndTheScreensShapeAcross) {
-    Screen::SetSize(540, 960);
+    screen.SetSize(540, 960);
     GameObject& o = CreateObject("Camera");
     o.transform().SetPosition({100, 50, -10});
     Camera& camera = o.AddComponent<Camera>();

@@ -19,7 +19,9 @@ Frame::Pixel Frame::At(int x, int y) const {
 }
 
 Frame::Pixel Frame::AtCanvas(Vector2 c) const {
-    const Vector2 px = UiSystem::CanvasToScreen(c);
+    Screen screen;
+    screen.SetSize(width, height);
+    const Vector2 px = UiSystem::CanvasToScreen(screen, c);
     return At(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
 }
 
@@ -44,7 +46,7 @@ void DrawingTest::TearDownTestSuite() {
 
 DrawingTest::DrawingTest() {
     if (backend) {
-        Screen::SetSize(WIDTH, HEIGHT);
+        engine->GetScreen().SetSize(WIDTH, HEIGHT);
         systems = Presentation::Install(*engine, backend->Device());
     }
 }

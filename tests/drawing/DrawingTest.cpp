@@ -30,7 +30,8 @@ PicturePtr solidPicture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // Where a world point lands on the drawable (origin top left).
 Vector2 onScreen(const Camera& camera, Vector3 world) {
     const Vector3 v = camera.WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(Screen::Width()), (1 - v.y) * static_cast<float>(Screen::Height())};
+    const Screen& screen = camera.GetEngine().GetScreen();
+    return {v.x * static_cast<float>(screen.Width()), (1 - v.y) * static_cast<float>(screen.Height())};
 }
 
 Camera& cornerCamera(GameObject& object) {
@@ -129,7 +130,7 @@ TEST_F(DrawingTest, ACanvasGroupAtAlphaZeroHidesAndBlocksNothing) {
     const Frame frame = Draw();
     EXPECT_EQ(frame.AtCanvas({540, 960}), (Frame::Pixel{0, 255, 0}));
     EXPECT_EQ(frame.AtCanvas({100, 100}), (Frame::Pixel{0, 0, 0}));
-    const Vector2 at = UiSystem::CanvasToScreen({540, 960});
+    const Vector2 at = UiSystem::CanvasToScreen(engine->GetScreen(), {540, 960});
     systems.input->Push(InputEvent::Down(at));
     systems.input->Push(InputEvent::Up(at));
     Step();
@@ -142,11 +143,13 @@ struct Ink {
     Rect box;
 };
 Ink inkIn(const Frame& frame, Rect region) {
-    const float scale = Canvas::ScaleFactor();
+    Screen screen;
+    screen.SetSize(frame.width, frame.height);
+    const float scale = Canvas::ScaleFactor(screen);
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            const Vector2 c = UiSystem::ScreenToCanvas({x + 0.5f, y + 0.5f});
+            const Vector2 c = UiSystem::ScreenToCanvas(screen, {x + 0.5f, y + 0.5f});
             if (!region.Contains(c) || frame.At(x, y).Luma() < 100) continue;
             ++count;
             x0 = std::min(x0, x);
@@ -273,14 +276,14 @@ TEST_F(DrawingTest, AScreenshotIsAPngOfTheFrameWithItsTopRowFirst) {
 }
 
 TEST_F(DrawingTest, TheDemoSceneDrawsItsPartsAndASteadyFrameAllocatesNothing) {
-    content::RegisterContent();
+    content::RegisterContent(*engine);
     engine->SetLoadMode(SceneLoadMode::Immediate);
     ASSERT_TRUE(engine->LoadSceneAsync("demo"));
     Step(30);
     const Frame frame = Draw();
     // The block count, white and bold, at the top centre; the tower under it; the strip at the bottom.
     EXPECT_GT(inkIn(frame, {240, 1380, 600, 210}).count, 100);
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(*engine);
     ASSERT_NE(camera, nullptr);
     const Vector2 top = onScreen(*camera, {0, 40 * 5, 0});
     const Frame::Pixel block = frame.At(static_cast<int>(top.x), static_cast<int>(top.y) + 4);

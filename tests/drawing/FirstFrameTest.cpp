@@ -27,8 +27,7 @@ TEST(FirstFrame, ShowsThePicturesThatAreStillDecodingInTheBackground) {
 }
 
 TEST(FirstFrame, TheGamesSplashIsDrawnWithOneProgram) {
-    content::RegisterSplash();
-    const FirstFrames splash = DrawFirstFrames({}, "Splash");
+    const FirstFrames splash = DrawFirstFrames({}, "Splash", &content::RegisterSplash);
     ASSERT_GT(splash.width, 0);
     // The card, the glow, the logo and both labels all come from the picture program: a cold
     // start waits for one shader compile before the player sees anything.

@@ -16,9 +16,8 @@ namespace vorlix::test {
 namespace {
 constexpr const char* SCENE = "FirstFramesMain";
 
-void registerScene() {
-    if (Engine::HasScene(SCENE)) return;
-    Engine::RegisterScene(SCENE, [](Scene& scene) {
+void registerScene(Engine& engine) {
+    engine.RegisterScene(SCENE, [](Scene& scene) {
         GameObject& card = scene.CreateObject("Card");
         card.AddComponent<Canvas>();
         card.AddComponent<RectTransform>();
@@ -45,7 +44,7 @@ void registerScene() {
 }
 } // namespace
 
-FirstFrames DrawFirstFrames(WindowConfig config, const char* scene) {
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistration registerOther) {
     FirstFrames out;
     SdlBackend window;
     config.width = 360;
@@ -56,9 +55,14 @@ FirstFrames DrawFirstFrames(WindowConfig config, const char* scene) {
         ADD_FAILURE() << "no offscreen window: " << error;
         return out;
     }
-    registerScene();
     {
         Engine engine;
+        window.SetScreen(engine.GetScreen());
+        if (registerOther) {
+            registerOther(engine);
+        } else {
+            registerScene(engine);
+        }
         engine.LoadMainScene(scene ? scene : SCENE);
         Presentation::Install(engine, window.Device());
         engine.Step(1, 0.02f);

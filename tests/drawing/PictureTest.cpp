@@ -1,10 +1,13 @@
-#include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/resources/Resources.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <optional>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -19,20 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pictures written into a resources folder of their own.
+// Pictures written into a resources folder of their own, reduced for the screen of the engine
+// that runs (the test's).
 class PictureTest : public ::testing::Test {
 protected:
     PictureTest() {
-        previous = Resources::Root();
         root = fs::temp_directory_path() / ("vorlix-pictures-" + std::to_string(::getpid()));
         fs::create_directories(root / "ui");
-        Resources::SetRoot(root);
-        Screen::SetSize(540, 960);
+        resourceRoot.emplace(root);
+        screen.SetSize(540, 960);
     }
     ~PictureTest() override {
         Picture::SetBackgroundDecoding(false);
         Picture::TrimCache();
-        Resources::SetRoot(previous);
         fs::remove_all(root);
     }
 
@@ -47,7 +49,9 @@ protected:
     }
 
     fs::path root;
-    fs::path previous;
+    std::optional<ResourceRootOverride> resourceRoot;
+    Engine engine;
+    Screen& screen = engine.GetScreen();
 };
 
 // A PNG of any kind libpng writes: `samples` are the file's own samples, row after row.
@@ -107,7 +111,7 @@ TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
         const PicturePtr picture = Picture::Load(path);
         ASSERT_NE(picture, nullptr) << c.name;
         // Reduced for a screen a quarter its size: one pixel, the average of the four.
-        Screen::SetSize(1, 1);
+        screen.SetSize(1, 1);
         Picture::Upload upload;
         ASSERT_TRUE(picture->TakeUpload(upload, true, true)) << c.name;
         ASSERT_EQ(upload.rgba.size(), 4u) << c.name;
@@ -115,7 +119,7 @@ TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
             const int sum = c.rgba[channel] + c.rgba[4 + channel] + c.rgba[8 + channel] + c.rgba[12 + channel];
             EXPECT_EQ(upload.rgba[channel], (sum + 2) / 4) << c.name << " channel " << channel;
         }
-        Screen::SetSize(540, 960);
+        screen.SetSize(540, 960);
         EXPECT_EQ(picture->Pixels(), c.rgba) << c.name << " at full size";
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 

@@ -20,7 +20,7 @@ namespace {
 
 class BlocksSetupTest : public EngineFixture {
 protected:
-    BlocksSetupTest() { content::RegisterBlocks(); }
+    BlocksSetupTest() { content::RegisterBlocks(*engine); }
 
     static std::vector<std::string> ConfiguredBlockTypes() {
         const GameJSONResult result = LoadGameJSON("data/game");
@@ -42,7 +42,7 @@ TEST_F(BlocksSetupTest, EveryConfiguredBlockTypeHasABlockThatSlidesHeldAndFallsF
     for (const std::string& type : types) {
         SCOPED_TRACE(type);
         const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + type;
-        ASSERT_TRUE(Engine::HasTemplate(path));
+        ASSERT_TRUE(engine->HasTemplate(path));
         GameObject* root = engine->Instantiate(path, MainScene());
         ASSERT_NE(root, nullptr);
         auto* block = root->GetComponent<Block>();
@@ -76,7 +76,7 @@ TEST_F(BlocksSetupTest, EveryFoundationIsATallerPlinthTopFlushWithABlock) {
     for (const std::string& type : ConfiguredBlockTypes()) {
         SCOPED_TRACE(type);
         const std::string path = std::string(Block::TEMPLATE_PATH_PREFIX) + type + "-foundation";
-        ASSERT_TRUE(Engine::HasTemplate(path));
+        ASSERT_TRUE(engine->HasTemplate(path));
         GameObject* root = engine->Instantiate(path, MainScene());
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->Name(), type + "-foundation");

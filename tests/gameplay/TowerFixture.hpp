@@ -29,13 +29,13 @@ protected:
     static constexpr float FLOOR_Y = -300.0f;
 
     TowerFixture() {
-        content::RegisterBlocks();
+        content::RegisterBlocks(*engine);
         physics = &PhysicsWorld::Install(*engine);
-        BlockManager::SetSoundSink([this](SoundType type) { sounds.push_back(type); });
         EventCenter::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
 
         GameObject& level = CreateObject("Level");
         manager = &level.AddComponent<BlockManager>();
+        manager->SetSoundSink([this](SoundType type) { sounds.push_back(type); });
         level.AddComponent<Timer>();
         level.AddComponent<LerpUtils>();
         GameObject& world = level.CreateChild("3d");
@@ -54,7 +54,6 @@ protected:
 
     ~TowerFixture() override {
         EventCenter::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
-        BlockManager::SetSoundSink(nullptr);
         engine.reset();
     }
 

@@ -15,9 +15,7 @@ using ::testing::SizeIs;
 class AutoPlayerTest : public LevelFixture {
 protected:
     AutoPlayer& StartBot(AutoPlayer::Settings settings) {
-        ads = nullptr;
-        AdsSdk::Instance().SetProvider(std::make_unique<TestAdsProvider>());
-        StartGame();
+        StartGame(false, std::make_unique<TestAdsProvider>());
         return engine->AddSubsystem(std::make_unique<AutoPlayer>(settings));
     }
     static constexpr float FRAME = 1.0f / 60.0f;

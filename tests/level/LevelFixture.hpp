@@ -10,13 +10,13 @@
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
 #include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/ScriptedAdsProvider.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
+#include "platform/testing/ScriptedAdsProvider.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphic.hpp"
 
@@ -51,40 +51,39 @@ protected:
     static constexpr float DT = 0.01f;
 
     LevelFixture() {
-        content::RegisterContent();
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-level-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
-        AppEnvironment::SetPersistentDataPath(folder.string());
-        auto provider = std::make_unique<ScriptedAdsProvider>();
-        ads = provider.get();
-        AdsSdk::Instance().SetProvider(std::move(provider));
-        AudioSystem::UseRecorder();
-        AudioSystem::ClearEvents();
-        EventCenter& bus = EventCenter::Instance();
-        bus.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
-        bus.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
-        bus.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
-        bus.OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
     }
 
     ~LevelFixture() override {
         engine.reset();
-        EventCenter& bus = EventCenter::Instance();
-        bus.OnAddToTotalCount.Unsubscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
-        bus.OnNewHighScore.Unsubscribe(&recorder, &TotalsRecorder::OnNewHighScore);
-        bus.OnChangeCurrentLocation.Unsubscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
-        bus.OnAdError.Unsubscribe(&recorder, &TotalsRecorder::OnAdError);
-        AdsSdk::Instance().SetProvider(nullptr);
-        AppEnvironment::SetIsIOS(false);
-        AppEnvironment::SetPersistentDataPath({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    /// Starts the game and waits for the title (splash and fade included).
-    void StartGame(bool isIOS = false) {
-        AppEnvironment::SetIsIOS(isIOS);
+    /// Starts the game (a new run of the app, in the same data folder) and waits for the title,
+    /// splash and fade included. Adverts come from a scripted provider (`ads`) unless another is given.
+    void StartGame(bool isIOS = false, std::unique_ptr<AdsProvider> provider = nullptr) {
+        AudioSystem::UseRecorder();
         engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
+        environment.SetPersistentDataPath(folder.string());
+        environment.SetIsIOS(isIOS);
+        content::RegisterContent(*engine);
+        if (!provider) {
+            auto scripted = std::make_unique<ScriptedAdsProvider>();
+            ads = scripted.get();
+            provider = std::move(scripted);
+        } else {
+            ads = nullptr;
+        }
+        AdsSdk::Of(*engine).SetProvider(std::move(provider));
+        // The recorder stays subscribed until the bus goes with its engine.
+        EventCenter& bus = EventCenter::Of(*engine);
+        bus.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
+        bus.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
+        bus.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
+        bus.OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
         Presentation::InstallHeadless(*engine);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
@@ -192,9 +191,9 @@ protected:
         for (int i = 0; i < matches; ++i) Match();
     }
 
-    /// Whether a sound was played through the game's audio source since the fixture started.
-    static bool Played(const std::string& clip) {
-        for (const auto& e : AudioSystem::Events()) {
+    /// Whether a sound was played through the game's audio source since the game started.
+    bool Played(const std::string& clip) const {
+        for (const auto& e : AudioSystem::Events(*engine)) {
             if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
         }
         return false;

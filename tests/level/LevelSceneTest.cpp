@@ -8,6 +8,7 @@
 #include "gameplay/effects/StopEffects.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Button.hpp"
 
 #include <gmock/gmock.h>
@@ -141,7 +142,7 @@ TEST_F(LevelSceneTest, AfterAContinueTheSecondEndReportsTheNewBlocksAndTheWholeL
     EXPECT_THAT(recorder.totals, ElementsAre(Pair(3, 2), Pair(2, 4)));
     EXPECT_EQ(User().TotalCount, 5);
     const int gems = User().GemCount - gemsAtStart;
-    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? "+" + std::to_string(gems) : "0") << "gems of both ends";
+    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0") << "gems of both ends";
     EXPECT_EQ(TextOf(Ui().TotalCount), "5");
     // The offer comes once: this end is final.
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
@@ -176,7 +177,7 @@ TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceAndTheSceneryCameraTakesOverTheV
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_FALSE(Shown("TowerCamera"));
     ASSERT_TRUE(Shown("SceneryCamera"));
-    EXPECT_EQ(Camera::Main(), scenery);
+    EXPECT_EQ(Camera::Main(*engine), scenery);
     // It starts from the view of play, so nothing jumps.
     EXPECT_NEAR(glm::distance(scenery->transform().Position(), play), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(scenery->OrthographicSize, tower->OrthographicSize);
@@ -216,7 +217,7 @@ TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
         Miss();
         StepSeconds(TowerFraming::EASE_SECONDS + 0.1);
 
-        Camera* camera = Camera::Main();
+        Camera* camera = Camera::Main(*engine);
         ASSERT_NE(camera, nullptr);
         EXPECT_GE(camera->OrthographicSize, playSize) << "it only ever draws back";
         const Rect area = Ui().TowerArea();
@@ -686,12 +687,12 @@ TEST_F(LevelSceneTest, NothingPausesOnceTheLevelHasEnded) {
 TEST_F(LevelSceneTest, ConsecutiveMatchesRaiseTheChimeStepByStepAndACutResetsIt) {
     StartGame();
     EnterLevel();
-    AudioSystem::ClearEvents();
+    AudioSystem::ClearEvents(*engine);
     PlayMatches(3);
     StopAt(40);
     Match();
     std::vector<std::pair<std::string, float>> plays;
-    for (const auto& e : AudioSystem::Events()) {
+    for (const auto& e : AudioSystem::Events(*engine)) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.emplace_back(e.clip, e.pitch);
     }
     ASSERT_EQ(plays.size(), 5u);

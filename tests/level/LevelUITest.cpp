@@ -186,16 +186,15 @@ struct ClickCounter {
 
 TEST(LevelClickArea, EachClickIsAnnouncedOnTheBus) {
     ClickCounter counter;
-    EventCenter::Instance().OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
-    {
-        Engine::RegisterScene("ClickAreaMain", [](Scene&) {});
-        Engine engine;
-        Scene& scene = engine.LoadMainScene("ClickAreaMain");
-        auto& area = scene.CreateObject("TapArea").AddComponent<LevelClickArea>();
-        area.OnClick();
-        area.OnClick();
-    }
-    EventCenter::Instance().OnLevelClicked.Unsubscribe(&counter, &ClickCounter::OnLevelClicked);
+    Engine engine;
+    EventCenter& bus = EventCenter::Of(engine);
+    bus.OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
+    engine.RegisterScene("ClickAreaMain", [](Scene&) {});
+    Scene& scene = engine.LoadMainScene("ClickAreaMain");
+    auto& area = scene.CreateObject("TapArea").AddComponent<LevelClickArea>();
+    area.OnClick();
+    area.OnClick();
+    bus.OnLevelClicked.Unsubscribe(&counter, &ClickCounter::OnLevelClicked);
     EXPECT_EQ(counter.clicks, 2);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/audio/SoundInfo.hpp"
 #include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
+#include "platform/testing/ResourceRootOverride.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL_mixer.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,22 +100,19 @@ private:
 class AudioSourceTest : public test::EngineFixture {
 protected:
     AudioSourceTest() {
-        previousRoot = Resources::Root();
         root = fs::temp_directory_path() / ("vorlix-audio-" + std::to_string(::getpid()));
         fs::create_directories(root / "audio");
         Write("audio/chime.wav", wav(0.5f));
         Write("audio/theme.ogg", oggHeaders(44100, 44100 * 3));
         Write("audio/notes.wav", "this is not a sound");
-        Resources::SetRoot(root);
+        resourceRoot.emplace(root);
         AudioSystem::UseRecorder();
-        AudioSystem::ClearEvents();
         source = &CreateObject("Main").AddComponent<AudioSource>();
     }
     ~AudioSourceTest() override {
         engine.reset();
+        // The device is the process's: a test that opened it leaves it closed.
         AudioSystem::UseRecorder();
-        AudioSystem::ClearEvents();
-        Resources::SetRoot(previousRoot);
         fs::remove_all(root);
     }
     void Write(const std::string& path, const std::string& bytes) {
@@ -120,7 +120,7 @@ protected:
     }
 
     fs::path root;
-    fs::path previousRoot;
+    std::optional<ResourceRootOverride> resourceRoot;
     AudioSource* source = nullptr;
 };
 
@@ -143,8 +143,8 @@ TEST_F(AudioSourceTest, APlayIsRecordedAndLastsTheClipsLengthInGameTime) {
     source->Clip = AudioClip::Load("audio/chime");
     source->Volume = 0.7f;
     source->Play();
-    ASSERT_EQ(AudioSystem::Events().size(), 1u);
-    const auto& play = AudioSystem::Events()[0];
+    ASSERT_EQ(AudioSystem::Events(*engine).size(), 1u);
+    const auto& play = AudioSystem::Events(*engine)[0];
     EXPECT_EQ(play.kind, AudioSystem::Event::Kind::Play);
     EXPECT_EQ(play.clip, "audio/chime");
     EXPECT_EQ(play.source, "Main");
@@ -165,7 +165,7 @@ TEST_F(AudioSourceTest, ANewSoundCutsOffTheOneThatPlays) {
     source->Clip = AudioClip::Load("audio/chime");
     source->Loop = false;
     source->Play();
-    const auto& events = AudioSystem::Events();
+    const auto& events = AudioSystem::Events(*engine);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].kind, AudioSystem::Event::Kind::Stop);
     EXPECT_EQ(events[1].clip, "audio/theme");
@@ -212,8 +212,8 @@ TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDe
     source->Clip = AudioClip::Load("audio/chime");
     source->Pitch = 2;
     source->Play();
-    ASSERT_EQ(AudioSystem::Events().size(), 1u);
-    EXPECT_FLOAT_EQ(AudioSystem::Events()[0].pitch, 2.0f);
+    ASSERT_EQ(AudioSystem::Events(*engine).size(), 1u);
+    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[0].pitch, 2.0f);
     StepSeconds(0.23);
     EXPECT_TRUE(source->IsPlaying());
     StepSeconds(0.04);
@@ -241,16 +241,16 @@ TEST_F(AudioSourceTest, AFadeOutEndsTheSoundAfterItsSecondsAndIsRecorded) {
     source->Loop = true;
     source->Play();
     source->FadeOut(0.8f);
-    ASSERT_EQ(AudioSystem::Events().size(), 2u);
-    EXPECT_EQ(AudioSystem::Events()[1].kind, AudioSystem::Event::Kind::FadeOut);
-    EXPECT_FLOAT_EQ(AudioSystem::Events()[1].fadeSeconds, 0.8f);
+    ASSERT_EQ(AudioSystem::Events(*engine).size(), 2u);
+    EXPECT_EQ(AudioSystem::Events(*engine)[1].kind, AudioSystem::Event::Kind::FadeOut);
+    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[1].fadeSeconds, 0.8f);
     StepSeconds(0.7);
     EXPECT_TRUE(source->IsPlaying()) << "still fading";
     StepSeconds(0.15);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->PlayingClip(), nullptr);
     source->FadeOut(0.5f);
-    EXPECT_EQ(AudioSystem::Events().size(), 2u) << "nothing plays, nothing fades";
+    EXPECT_EQ(AudioSystem::Events(*engine).size(), 2u) << "nothing plays, nothing fades";
 }
 
 TEST(SoundInfo, ReadsTheLengthFromTheHeadersOfWavAndOggOnly) {

@@ -5,6 +5,7 @@
 #include "platform/backend/Presentation.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -61,7 +62,7 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
         // Script text reaches the terminal as printable text only, and not without end.
         {"jump \x1b[2J\x07\xff\n", "line 1 (jump \\x1b[2J\\x07\\xff): unknown command"},
         {"key \x1b\n", "unknown key '\\x1b'"},
-        {"x" + std::string(100, 'y') + "\n", "line 1 (x" + std::string(59, 'y') + "...): unknown command"},
+        {std::string("x").append(100, 'y').append("\n"), std::string("line 1 (x").append(59, 'y').append("...): unknown command")},
         {"expect-text\n", "expect-text takes an object name and the text"},
         {"expect-sound\n", "expect-sound takes one sound name"},
         {"expect-sound a b\n", "expect-sound takes one sound name"},
@@ -89,14 +90,8 @@ protected:
         label.AddComponent<RectTransform>().Place({0.5f, 1}, {0, -100}, {400, 200});
         count = &label.AddComponent<Text>();
         count->SetText("0");
-        Automation::SetSceneNameProvider([this] { return scene; });
-        Automation::SetUserDataDumper([] { return nlohmann::json{{"GemCount", 7}}; });
     }
-    ~AutomationTest() override {
-        engine.reset();
-        Automation::SetSceneNameProvider(nullptr);
-        Automation::SetUserDataDumper(nullptr);
-    }
+    ~AutomationTest() override { engine.reset(); }
 
     Button& MakeButton(GameObject& parent, const std::string& name, Vector2 at) {
         GameObject& o = parent.CreateChild(name);
@@ -115,7 +110,9 @@ protected:
         std::string error;
         auto script = AutomationScript::Parse(text, error);
         EXPECT_TRUE(script) << error;
-        Automation& a = engine->AddSubsystem(std::make_unique<Automation>(std::move(*script)));
+        Automation& a = engine->AddSubsystem(std::make_unique<Automation>(std::move(*script), *engine));
+        a.SetSceneNameProvider([this] { return scene; });
+        a.SetUserDataDumper([] { return nlohmann::json{{"GemCount", 7}}; });
         for (int i = 0; i < 1000 && !a.Finished(); ++i) Step();
         return a;
     }

@@ -1,9 +1,11 @@
+#include "platform/scene/Engine.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/DateTime.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
+#include "platform/testing/FakeClock.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,16 +138,21 @@ TEST(DateTime, SubtractionGivesSecondsFromTheTickCounts) {
     EXPECT_EQ(a.AddSeconds(1.5).ToString(), "2020-01-01 00:00:01.5000000");
 }
 
-TEST(Clock, NowIsLocalAndAFakeClockReplacesItUntilItGoes) {
-    EXPECT_EQ(Clock::Now().Kind(), DateTimeKind::Local);
+TEST(Clock, NowIsLocalAndAFakeClockDrivesOnlyTheEngineItIsGiven) {
+    Engine driven;
+    Engine other;
+    EXPECT_EQ(Clock::Of(driven).Now().Kind(), DateTimeKind::Local);
     const DateTime start = DateTime::FromCalendar(2021, 6, 1, 9, 30, 0, DateTimeKind::Local);
-    {
-        FakeClock fake(start);
-        EXPECT_EQ(Clock::Now(), start);
-        fake.Advance(1201);
-        EXPECT_DOUBLE_EQ(Clock::Now() - start, 1201.0);
-    }
-    EXPECT_GT(Clock::Now(), DateTime::FromCalendar(2024, 1, 1));
+    FakeClock fake(start);
+    EXPECT_EQ(fake.Now(), start);
+    fake.Drive(driven);
+    EXPECT_EQ(Clock::Of(driven).Now(), start);
+    fake.Advance(1201);
+    EXPECT_DOUBLE_EQ(Clock::Of(driven).Now() - start, 1201.0);
+    EXPECT_GT(Clock::Of(other).Now(), DateTime::FromCalendar(2024, 1, 1)) << "another engine keeps the device's";
+    EXPECT_GT(Clock::System().Now(), DateTime::FromCalendar(2024, 1, 1));
+    Clock::Of(driven).SetSource(nullptr);
+    EXPECT_GT(Clock::Of(driven).Now(), DateTime::FromCalendar(2024, 1, 1)) << "the device's again";
 }
 
 class TimestampTest : public ::testing::Test {

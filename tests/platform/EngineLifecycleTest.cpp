@@ -81,7 +81,7 @@ TEST_F(EngineLifecycle, InactiveObjectsWaitForActivationBeforeAwakeAndStart) {
 }
 
 TEST_F(EngineLifecycle, TemplatesAwakeOnlyOnceTheWholeBuildExists) {
-    Engine::RegisterTemplate("test/pair", [this](GameObject& root) {
+    engine->RegisterTemplate("test/pair", [this](GameObject& root) {
         root.AddComponent<RecordingComponent>(log);
         log.push_back("built first");
         root.CreateChild("second").AddComponent<RecordingComponent>(log);

@@ -21,10 +21,7 @@ protected:
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<RectTransform>();
     }
-    ~LayoutTest() override {
-        engine.reset();
-        Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
-    }
+    Screen& screen() { return engine->GetScreen(); }
 
     RectTransform& Element(GameObject& parent, const std::string& name) {
         return parent.CreateChild(name).AddComponent<RectTransform>();
@@ -51,10 +48,10 @@ TEST_F(LayoutTest, TheCanvasKeepsTheWholeReferenceVisibleAtAnyWindowShape) {
         {1920, 1080, 3413.333f, 1920, 0.5625f}, // landscape: more width
     };
     for (const Case& c : cases) {
-        Screen::SetSize(c.width, c.height);
-        EXPECT_THAT(Canvas::Size().x, FloatNear(c.canvasW, 0.01f)) << c.width << "x" << c.height;
-        EXPECT_THAT(Canvas::Size().y, FloatNear(c.canvasH, 0.01f)) << c.width << "x" << c.height;
-        EXPECT_THAT(Canvas::ScaleFactor(), FloatNear(c.scale, 1e-4f)) << c.width << "x" << c.height;
+        screen().SetSize(c.width, c.height);
+        EXPECT_THAT(Canvas::Size(screen()).x, FloatNear(c.canvasW, 0.01f)) << c.width << "x" << c.height;
+        EXPECT_THAT(Canvas::Size(screen()).y, FloatNear(c.canvasH, 0.01f)) << c.width << "x" << c.height;
+        EXPECT_THAT(Canvas::ScaleFactor(screen()), FloatNear(c.scale, 1e-4f)) << c.width << "x" << c.height;
     }
 }
 
@@ -70,9 +67,9 @@ TEST_F(LayoutTest, AnchoredRectsFollowTheirCornersAtTwoWindowSizes) {
     band.SizeDelta = {-96, 200};
 
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{720, 1600}}) {
-        Screen::SetSize(w, h);
+        screen().SetSize(w, h);
         Step();
-        const Vector2 size = Canvas::Size();
+        const Vector2 size = Canvas::Size(screen());
         ExpectRect(topLeft.WorldRect(), 48, size.y - 168, 120, 120);
         ExpectRect(bottom.WorldRect(), size.x / 2 - 450, 48, 900, 300);
         ExpectRect(band.WorldRect(), 48, size.y / 2 - 100, size.x - 96, 200);

@@ -272,8 +272,8 @@ TEST_F(PhysicsWorldTest, ASleepingKinematicBodyTakesUpEveryChangeOfItsColliderPa
 
 TEST_F(PhysicsWorldTest, TheSameDropRunsTheSameTwice) {
     auto run = [] {
-        Engine::RegisterScene("PhysicsRun", [](Scene&) {});
         Engine engineRun;
+        engineRun.RegisterScene("PhysicsRun", [](Scene&) {});
         engineRun.LoadMainScene("PhysicsRun");
         PhysicsWorld::Install(engineRun);
         Scene& scene = *engineRun.MainScene();
@@ -296,6 +296,5 @@ TEST_F(PhysicsWorldTest, TheSameDropRunsTheSameTwice) {
         }
         return state;
     };
-    engine.reset();
     EXPECT_EQ(run(), run());
 }

@@ -1,5 +1,6 @@
 #include "platform/resources/ResourceRoot.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>

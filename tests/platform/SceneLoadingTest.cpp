@@ -10,7 +10,7 @@ namespace {
 class SceneLoading : public EngineFixture {
 protected:
     SceneLoading() {
-        Engine::RegisterScene("Sub", [this](Scene& scene) {
+        engine->RegisterScene("Sub", [this](Scene& scene) {
             scene.CreateObject("SubScene").AddComponent<RecordingComponent>(log);
         });
     }

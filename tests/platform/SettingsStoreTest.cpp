@@ -1,7 +1,9 @@
+#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
 #include "platform/system/SettingsStore.hpp"
+#include "platform/testing/FakeClock.hpp"
+#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,7 +85,7 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndKeptAsideBeforeT
         { std::ofstream(file) << content; }
         FakeClock clock;
         LogCapture capture;
-        SettingsStore store(file);
+        SettingsStore store(file, clock);
         EXPECT_FALSE(store.HasKey("cut"));
         ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_EQ(readText(file), content) << "reading changes nothing";
@@ -134,18 +136,19 @@ TEST_F(SettingsStoreTest, AFailedSaveIsLoggedAndKeepsTheValuesInMemory) {
     EXPECT_TRUE(capture.Contains("SettingsStore: could not save"));
 }
 
-TEST_F(SettingsStoreTest, TheDefaultStoreLivesInTheDataFolderAndFollowsItsChange) {
-    AppEnvironment::SetPersistentDataPath((folder / "one").string());
-    SettingsStore::Default().SetString("k", "first");
+TEST_F(SettingsStoreTest, TheGamesStoreLivesInTheDataFolderAndFollowsItsChange) {
+    Engine engine;
+    AppEnvironment& environment = AppEnvironment::Of(engine);
+    environment.SetPersistentDataPath((folder / "one").string());
+    SettingsStore::Of(engine).SetString("k", "first");
     EXPECT_TRUE(fs::exists(folder / "one" / "settings.json"));
 
-    AppEnvironment::SetPersistentDataPath((folder / "two").string());
-    EXPECT_FALSE(SettingsStore::Default().HasKey("k"));
-    EXPECT_EQ(SettingsStore::Default().Path(), folder / "two" / "settings.json");
+    environment.SetPersistentDataPath((folder / "two").string());
+    EXPECT_FALSE(SettingsStore::Of(engine).HasKey("k"));
+    EXPECT_EQ(SettingsStore::Of(engine).Path(), folder / "two" / "settings.json");
 
-    AppEnvironment::SetPersistentDataPath((folder / "one").string());
-    EXPECT_EQ(SettingsStore::Default().GetString("k"), "first");
-    AppEnvironment::SetPersistentDataPath("");
+    environment.SetPersistentDataPath((folder / "one").string());
+    EXPECT_EQ(SettingsStore::Of(engine).GetString("k"), "first");
 }
 
 // Puts an environment variable back as it was.
@@ -171,21 +174,20 @@ private:
 TEST(AppEnvironment, TheDataFolderFollowsXdgDataHomeThenHomeAndIsCreated) {
     std::string pattern = (fs::temp_directory_path() / "vorlix-xdg-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    AppEnvironment::SetPersistentDataPath("");
+    AppEnvironment environment;
     {
         EnvVar xdg("XDG_DATA_HOME", pattern + "/xdg");
-        EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/xdg/vorlix");
+        EXPECT_EQ(environment.PersistentDataPath(), pattern + "/xdg/vorlix");
         EXPECT_TRUE(fs::is_directory(pattern + "/xdg/vorlix"));
     }
     {
         EnvVar xdg("XDG_DATA_HOME", "relative/is/ignored");
         EnvVar home("HOME", pattern + "/home");
-        EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/home/.local/share/vorlix");
+        EXPECT_EQ(environment.PersistentDataPath(), pattern + "/home/.local/share/vorlix");
         EXPECT_TRUE(fs::is_directory(pattern + "/home/.local/share/vorlix"));
     }
-    AppEnvironment::SetPersistentDataPath(pattern + "/chosen/");
-    EXPECT_EQ(AppEnvironment::PersistentDataPath(), pattern + "/chosen");
-    AppEnvironment::SetPersistentDataPath("");
+    environment.SetPersistentDataPath(pattern + "/chosen/");
+    EXPECT_EQ(environment.PersistentDataPath(), pattern + "/chosen");
     fs::remove_all(pattern);
 }
 

@@ -160,7 +160,7 @@ TEST_F(UiDrawListTest, OnlyTheCameraWithTheHighestDepthDrawsAndATallTowerCostsWh
     Camera& low = MakeCamera("Low", 0);
     Camera& high = MakeCamera("High", 1);
     high.OrthographicSize = 490;
-    EXPECT_EQ(Camera::Main(), &high);
+    EXPECT_EQ(Camera::Main(*engine), &high);
     // A tower of 200 boxes, 40 high each; the view is 980 high around y = 0.
     for (int i = 0; i < 200; ++i) MakeBox("Block" + std::to_string(i), {0, 40.0f * static_cast<float>(i), 0});
     Step();
@@ -168,10 +168,10 @@ TEST_F(UiDrawListTest, OnlyTheCameraWithTheHighestDepthDrawsAndATallTowerCostsWh
     EXPECT_EQ(recorder->MeshesCulled(), 187);
 
     high.gameObject().SetActive(false);
-    EXPECT_EQ(Camera::Main(), &low);
+    EXPECT_EQ(Camera::Main(*engine), &low);
     low.SetEnabled(false);
     Step();
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(*engine), nullptr);
     EXPECT_FALSE(recorder->WorldDrawn());
     EXPECT_EQ(recorder->Count(DrawnItem::Kind::Mesh), 0u);
 }

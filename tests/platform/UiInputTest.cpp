@@ -45,7 +45,7 @@ protected:
     }
 
     void Send(const InputEvent& e) { systems.input->Push(e); }
-    static Vector2 Px(Vector2 canvasPoint) { return UiSystem::CanvasToScreen(canvasPoint); }
+    Vector2 Px(Vector2 canvasPoint) const { return UiSystem::CanvasToScreen(engine->GetScreen(), canvasPoint); }
     void Tap(Vector2 at) {
         Send(InputEvent::Down(Px(at)));
         Send(InputEvent::Up(Px(at)));

@@ -48,7 +48,7 @@ protected:
     // Left edge of the content in canvas units.
     float ContentLeft() { return scroll->Content->WorldRect().x; }
     void Send(const InputEvent& e) { systems.input->Push(e); }
-    static Vector2 Px(Vector2 p) { return UiSystem::CanvasToScreen(p); }
+    Vector2 Px(Vector2 p) const { return UiSystem::CanvasToScreen(engine->GetScreen(), p); }
 
     PresentationSystems systems;
     ScrollRect* scroll = nullptr;

@@ -115,7 +115,7 @@ TEST_F(LevelScenarioTest, AScriptedLevelStartsFromTheTitleAndEndsWithTheResultsA
     const int gems = user["GemCount"];
     const auto* added = FindInDump(state["scenes"], "AddedGemCount");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ((*added)["text"], gems > 0 ? "+" + std::to_string(gems) : "0");
+    EXPECT_EQ((*added)["text"], gems > 0 ? std::string("+").append(std::to_string(gems)) : "0");
     const auto* offer = FindInDump(state["scenes"], "ContinueLevelWithAdUI");
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ((*offer)["shown"], true);

@@ -1,11 +1,12 @@
+#include "ScreenFixture.hpp"
+#include "core/theme/ColorUtils.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/MapScene.hpp"
 #include "screens/map/ScrollRectUtils.hpp"
-#include "screens/theme/ColorUtils.hpp"
-#include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
 

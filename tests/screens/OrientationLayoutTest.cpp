@@ -1,4 +1,4 @@
-#include "platform/render/Camera.hpp"
+#include "platform/scene/Screen.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
 #include "support/EngineFixture.hpp"
@@ -10,13 +10,13 @@ namespace {
 
 class OrientationLayoutTest : public EngineFixture {
 protected:
-    ~OrientationLayoutTest() override { Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
+    Screen& screen = engine->GetScreen();
 };
 
 // A screen that turns takes the other placement within the frame, and turning back restores
 // the one the setup gave; elements added while in landscape start there.
 TEST_F(OrientationLayoutTest, ElementsTakeTheirLandscapePlacementWhileTheScreenIsWiderThanTall) {
-    Screen::SetSize(540, 960);
+    screen.SetSize(540, 960);
     GameObject& canvas = CreateObject("Canvas");
     auto& layout = canvas.AddComponent<OrientationLayout>();
     auto& card = canvas.CreateChild("Card").AddComponent<RectTransform>();
@@ -27,7 +27,7 @@ TEST_F(OrientationLayoutTest, ElementsTakeTheirLandscapePlacementWhileTheScreenI
     EXPECT_EQ(card.AnchorMin, Vector2(0.5f, 0.5f));
     EXPECT_EQ(card.AnchoredPosition, Vector2(0, 300));
 
-    Screen::SetSize(1280, 720);
+    screen.SetSize(1280, 720);
     Step(1);
     EXPECT_EQ(card.AnchorMin, Vector2(0.2f, 0.5f));
     EXPECT_EQ(card.AnchorMax, Vector2(0.2f, 0.5f));
@@ -39,7 +39,7 @@ TEST_F(OrientationLayoutTest, ElementsTakeTheirLandscapePlacementWhileTheScreenI
     layout.Add(late, OrientationLayout::Placement::At({1, 0}, {-80, 80}, {60, 60}));
     EXPECT_EQ(late.AnchoredPosition, Vector2(-80, 80));
 
-    Screen::SetSize(540, 960);
+    screen.SetSize(540, 960);
     Step(1);
     EXPECT_EQ(card.AnchoredPosition, Vector2(0, 300));
     EXPECT_EQ(card.SizeDelta, Vector2(400, 200));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "content/Content.hpp"
-#include "content/Setups.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
@@ -29,30 +28,12 @@ protected:
     static constexpr float DT = 0.02f;
 
     ScreenFixture() {
-        // Other tests of this program may register stand-ins under the same names.
-        content::RegisterContent();
-        content::RegisterMainScene();
-        content::RegisterSplash();
-        content::RegisterTitle();
-        content::RegisterMap();
-        content::RegisterShop();
-        content::RegisterSettings();
-        content::RegisterInfo();
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-screens-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
-        AppEnvironment::SetPersistentDataPath(folder.string());
-        AppEnvironment::SetIsIOS(false);
-        previousLauncher = UrlOpener::SetLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
     }
 
     ~ScreenFixture() override {
         engine.reset();
-        UrlOpener::SetLauncher(std::move(previousLauncher));
-        AppEnvironment::SetIsIOS(false);
-        AppEnvironment::SetPersistentDataPath({});
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -67,6 +48,16 @@ protected:
     void StartGame(double afterTitle = 0.1) {
         engine.reset();
         engine = std::make_unique<Engine>();
+        AppEnvironment& environment = AppEnvironment::Of(*engine);
+        environment.SetPersistentDataPath(folder.string());
+        environment.SetIsIOS(isIOS);
+        environment.SetHasStore(hasStore);
+        SetUpRun(*engine);
+        UrlOpener::Of(*engine).SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        content::RegisterContent(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         engine->Tick(DT);
         for (int frame = 0; frame < 400 && (!main() || main()->CurrentScene() != SceneType::Title || !Find("TitleScene"));
@@ -76,6 +67,9 @@ protected:
         ASSERT_NE(Find("TitleScene"), nullptr) << "the title follows the splash";
         engine->RunFor(afterTitle, DT);
     }
+
+    /// What a test adds to each run's engine before the game starts in it.
+    virtual void SetUpRun(Engine&) {}
 
     /// Lets scene changes requested now complete.
     void Settle() { engine->Step(5, DT); }
@@ -125,9 +119,11 @@ protected:
     SceneType CurrentScreen() const { return main()->CurrentScene(); }
 
     std::filesystem::path folder;
+    /// How the next StartGame's run is set up: as the iOS build, with an app store.
+    bool isIOS = false;
+    bool hasStore = false;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> opened;
-    UrlOpener::Launcher previousLauncher;
 };
 
 /// A handler object for one event of the bus that counts raises; unsubscribes when it goes.

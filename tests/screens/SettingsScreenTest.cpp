@@ -11,8 +11,6 @@ namespace {
 
 class SettingsTest : public test::ScreenFixture {
 protected:
-    ~SettingsTest() override { AppEnvironment::SetHasStore(false); }
-
     void openSettings(bool audioOn, UserData record = {}) {
         record.IsAudioOn = audioOn;
         StoreUserData(record);
@@ -62,7 +60,7 @@ TEST_F(SettingsTest, RemoveAdsIsOfferedOnlyWhereAStoreCanSellItAndTheColumnClose
     EXPECT_GT(step, 0.0f);
     EXPECT_FLOAT_EQ(audioY - columnY("InfoButton"), 2 * step) << "no gap where the button would be";
 
-    AppEnvironment::SetHasStore(true);
+    hasStore = true;
     StartGame();
     Click("SettingsButton");
     ASSERT_TRUE(Shown("NoAdsButton"));

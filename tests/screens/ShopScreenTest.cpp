@@ -1,7 +1,8 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/FakeClock.hpp"
+#include "platform/testing/FakeClock.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
@@ -53,6 +54,8 @@ protected:
                 << "the words sink towards the face";
         }
     }
+
+    void SetUpRun(Engine& run) override { clock.Drive(run); }
 
     FakeClock clock;
     ShopScene* screen = nullptr;
@@ -160,7 +163,7 @@ TEST_F(ShopTest, TheBannerIsShownOnlyWhenARewardIsAvailableAndNotOnIos) {
 }
 
 TEST_F(ShopTest, OnIosTheBannerStaysHiddenAndItsHandlerDoesNothing) {
-    AppEnvironment::SetIsIOS(true);
+    isIOS = true;
     openShop(0);
     EXPECT_FALSE(Shown("AdBanner"));
     screen->AdClicked();

@@ -17,18 +17,12 @@ namespace {
 class SpriteUtilsTest : public test::EngineFixture {
 protected:
     SpriteUtilsTest() {
-        previousWidth = Screen::Width();
-        previousHeight = Screen::Height();
-        Screen::SetSize(1080, 1920);
+        engine->GetScreen().SetSize(1080, 1920);
         GameObject& cameraObject = CreateObject("Camera");
         camera = &cameraObject.AddComponent<Camera>();
         camera->Orthographic = true;
         camera->OrthographicSize = 5;
         cameraObject.transform().SetPosition({0, 0, -10});
-    }
-    ~SpriteUtilsTest() override {
-        engine.reset();
-        Screen::SetSize(previousWidth, previousHeight);
     }
 
     /// A sprite object of `width` x `height` pixels at 100 pixels per unit.
@@ -41,8 +35,6 @@ protected:
     }
 
     Camera* camera = nullptr;
-    int previousWidth = 0;
-    int previousHeight = 0;
 };
 
 TEST_F(SpriteUtilsTest, ScaledSizeFillsTheViewAlongEachAxis) {

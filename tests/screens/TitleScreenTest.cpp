@@ -1,11 +1,11 @@
+#include "ScreenFixture.hpp"
+#include "core/theme/ColorUtils.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "screens/title/TitleScene.hpp"
 #include "platform/render/Picture.hpp"
-#include "screens/theme/ColorUtils.hpp"
+#include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
-#include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +47,22 @@ TEST_F(TitleTest, TheTitleMusicFadesOutWhenTheTitleIsLeft) {
     StartGame();
     ASSERT_TRUE(music().IsPlaying());
     ASSERT_EQ(music().PlayingClip()->Path(), "audio/title");
-    AudioSystem::ClearEvents();
+    AudioSystem::ClearEvents(*engine);
     Click("StartButton");
     std::vector<std::pair<AudioSystem::Event::Kind, std::string>> events;
-    for (const auto& e : AudioSystem::Events()) events.emplace_back(e.kind, e.clip);
+    for (const auto& e : AudioSystem::Events(*engine)) events.emplace_back(e.kind, e.clip);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, AudioSystem::Event::Kind::FadeOut);
     EXPECT_EQ(events[0].second, "audio/title");
-    EXPECT_FLOAT_EQ(AudioSystem::Events()[0].fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
+    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[0].fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
     engine->RunFor(TitleScene::TITLE_MUSIC_FADE + 0.05, DT);
     EXPECT_FALSE(music().IsPlaying()) << "silent once the fade is over, long before the theme would end";
 
     // Back at the title and off again: no music plays, so nothing fades.
     Go(SceneType::Title);
-    AudioSystem::ClearEvents();
+    AudioSystem::ClearEvents(*engine);
     Click("SettingsButton");
-    EXPECT_TRUE(AudioSystem::Events().empty());
+    EXPECT_TRUE(AudioSystem::Events(*engine).empty());
 }
 
 TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {

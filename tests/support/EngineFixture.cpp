@@ -3,8 +3,8 @@
 namespace vorlix::test {
 
 EngineFixture::EngineFixture() {
-    Engine::RegisterScene("TestMain", [](Scene&) {});
     engine = std::make_unique<Engine>();
+    engine->RegisterScene("TestMain", [](Scene&) {});
     engine->LoadMainScene("TestMain");
 }
 

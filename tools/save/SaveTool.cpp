@@ -24,7 +24,9 @@ std::string usage() {
                        "Members:";
     std::size_t lineLength = text.size() - text.rfind('\n') - 1;
     for (std::size_t i = 0; i < UserData::Members().size(); ++i) {
-        const std::string word = " " + std::string(UserData::Members()[i].Name) + (i + 1 < UserData::MEMBER_COUNT ? "," : ".");
+        // Appended, not "literal" + temporary: g++ 12 warns about that (-Wrestrict, wrongly).
+        std::string word = " ";
+        word.append(UserData::Members()[i].Name).append(i + 1 < UserData::MEMBER_COUNT ? "," : ".");
         if (lineLength + word.size() > USAGE_WIDTH) {
             text += "\n";
             lineLength = 0;

@@ -1,4 +1,4 @@
-#include "screens/theme/ColorUtils.hpp"
+#include "core/theme/ColorUtils.hpp"
 
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Graphic.hpp"

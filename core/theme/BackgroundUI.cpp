@@ -1,4 +1,4 @@
-#include "screens/theme/BackgroundUI.hpp"
+#include "core/theme/BackgroundUI.hpp"
 
 #include "core/data/LocationInfo.hpp"
 #include "platform/render/Picture.hpp"

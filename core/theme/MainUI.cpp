@@ -1,7 +1,7 @@
-#include "screens/theme/MainUI.hpp"
+#include "core/theme/MainUI.hpp"
 
 #include "core/data/GameData.hpp"
-#include "screens/theme/BackgroundUI.hpp"
+#include "core/theme/BackgroundUI.hpp"
 
 namespace vorlix {
 

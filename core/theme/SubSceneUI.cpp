@@ -1,7 +1,7 @@
-#include "screens/theme/SubSceneUI.hpp"
+#include "core/theme/SubSceneUI.hpp"
 
 #include "core/data/GameData.hpp"
-#include "screens/theme/UIColorManager.hpp"
+#include "core/theme/UIColorManager.hpp"
 
 namespace vorlix {
 

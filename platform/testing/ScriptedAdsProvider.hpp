@@ -53,6 +53,8 @@ public:
 
 private:
     Request* findLive(std::string_view placementName);
+    template <class Step>
+    bool act(Request* request, Step step);
 
     std::function<void(bool)> initializeCompleted;
     int initializeCalls = 0;

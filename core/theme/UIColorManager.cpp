@@ -1,6 +1,6 @@
-#include "screens/theme/UIColorManager.hpp"
+#include "core/theme/UIColorManager.hpp"
 
-#include "screens/theme/ColorUtils.hpp"
+#include "core/theme/ColorUtils.hpp"
 
 namespace vorlix {
 

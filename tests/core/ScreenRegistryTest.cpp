@@ -1,0 +1,46 @@
+#include "core/scenes/ScreenRegistry.hpp"
+
+#include "platform/testing/LogCapture.hpp"
+#include "support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorlix {
+namespace {
+
+class ShopStub : public VorlixScene {};
+
+class ScreenRegistryTest : public test::EngineFixture {
+protected:
+    ScreenRegistryTest() { engine->SetLoadMode(SceneLoadMode::Immediate); }
+};
+
+TEST_F(ScreenRegistryTest, TheSubSceneAndItsRootAreNamedAfterTheTypeAndTheSetupFillsThatRoot) {
+    GameObject* filled = nullptr;
+    ScreenRegistry::Register<ShopStub>(*engine, SceneType::Shop, [&filled](Scene&, GameObject& root) {
+        root.AddComponent<ShopStub>();
+        filled = &root;
+    });
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "");
+    ASSERT_NE(engine->LoadSceneAsync("Shop"), nullptr);
+    GameObject* root = engine->Find("ShopScene");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root, filled);
+    EXPECT_NE(root->GetComponent<ShopStub>(), nullptr);
+}
+
+TEST_F(ScreenRegistryTest, ASetupThatPutsNoScreenOnTheRootSaysSoWhenBuilt) {
+    ScreenRegistry::Register<ShopStub>(*engine, SceneType::Shop, [](Scene&, GameObject& root) { root.CreateChild("Canvas"); });
+    LogCapture log;
+    engine->LoadSceneAsync("Shop");
+    EXPECT_TRUE(log.Contains("the setup of the Shop screen put no screen component of the registered kind on ShopScene"));
+}
+
+TEST_F(ScreenRegistryTest, ScenesNotNamedAfterAScreenAreNoneOfItsConcern) {
+    engine->RegisterScene("Titles", [](Scene&) {});
+    engine->RegisterScene("None", [](Scene&) {});
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "") << "the fixture's own main scene, a near name and None";
+}
+
+} // namespace
+} // namespace vorlix

@@ -1,0 +1,83 @@
+# Refuses an include that runs against the layering. A file of layer L (its top folder) may
+# include L itself and the layers L uses, directly or through those (the USES of vorlix_layer
+# in the top CMakeLists.txt); code outside TEST_ONLY may not include TEST_ONLY at all.
+#
+#   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=platform/testing]
+#         -P CheckLayers.cmake
+#
+# Prints one line for each include it refuses and fails; prints nothing when all is well.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT OR NOT RULES)
+  message(FATAL_ERROR "CheckLayers: give ROOT (the source tree) and RULES (layer:used,used;...)")
+endif()
+
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+set(layers "")
+foreach(rule ${RULES})
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 layer)
+  list(LENGTH parts count)
+  set(uses "")
+  if(count GREATER 1)
+    list(GET parts 1 used)
+    string(REPLACE "," ";" uses "${used}")
+  endif()
+  list(APPEND layers ${layer})
+  set(allowed_${layer} ${uses})
+endforeach()
+
+# What each layer may reach: what it uses, and what those may reach.
+set(changed TRUE)
+while(changed)
+  set(changed FALSE)
+  foreach(layer ${layers})
+    foreach(used ${allowed_${layer}})
+      foreach(further ${allowed_${used}})
+        if(NOT further IN_LIST allowed_${layer})
+          list(APPEND allowed_${layer} ${further})
+          set(changed TRUE)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endwhile()
+
+set(refused "")
+foreach(layer ${layers})
+  if(NOT IS_DIRECTORY ${ROOT}/${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.hpp ${ROOT}/${layer}/*.h)
+  list(SORT files)
+  foreach(file ${files})
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" path "${line}")
+      if(TEST_ONLY AND path MATCHES "^${TEST_ONLY}/" AND NOT file MATCHES "^${TEST_ONLY}/")
+        list(APPEND refused "${file}: includes ${path}: test-only code, which the game does not link")
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*$" "" top "${path}")
+      if(top STREQUAL layer OR NOT top IN_LIST layers)
+        continue()
+      endif()
+      if(NOT top IN_LIST allowed_${layer})
+        string(REPLACE ";" ", " may "${allowed_${layer}}")
+        if(may STREQUAL "")
+          set(may "nothing")
+        endif()
+        list(APPEND refused "${file}: includes ${path}: ${layer}/ may use only ${may}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(refused)
+  foreach(line ${refused})
+    message("${line}")
+  endforeach()
+  list(LENGTH refused count)
+  message(FATAL_ERROR "CheckLayers: ${count} include(s) against the layering (see ARCHITECTURE.md)")
+endif()

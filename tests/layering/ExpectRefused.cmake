@@ -1,0 +1,35 @@
+# Runs CheckLayers on the fixture tree, which holds includes against the layering next to
+# allowed ones, and passes only when exactly the planted ones are refused.
+#   cmake -DCHECKER=CheckLayers.cmake -DROOT=fixture -DRULES=... -DTEST_ONLY=... -P ExpectRefused.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} "-DRULES=${RULES}" -DTEST_ONLY=${TEST_ONLY} -P ${CHECKER}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(output "${out}${err}")
+if(result EQUAL 0)
+  message(FATAL_ERROR "the checker accepted the fixture's wrong includes:\n${output}")
+endif()
+foreach(expected
+    "core/main/Planted.cpp: includes screens/title/TitleUI.hpp: core/ may use only platform"
+    "gameplay/Reaches.hpp: includes ads/AdScene.hpp: gameplay/ may use only core, platform"
+    "level/UsesADouble.cpp: includes platform/testing/Double.hpp: test-only code")
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the checker did not refuse \"${expected}\":\n${output}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "[^\n]*: includes [^\n]*" lines "${output}")
+foreach(line ${lines})
+  foreach(allowed "screens/" "ads/" "level/Allowed.cpp" "platform/" "core/main/Fine.hpp")
+    string(FIND "${line}" "${allowed}" at)
+    if(at EQUAL 0)
+      message(FATAL_ERROR "the checker refused an allowed include:\n${line}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH lines count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "the checker refused ${count} includes, not the 3 planted ones:\n${output}")
+endif()
