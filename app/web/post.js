@@ -1,5 +1,5 @@
 // The page's start-up step that needs the file system (linked after the emscripten output with
-// --post-js): the storage is read while the game downloads and compiles, not after.
+// --post-js).
 
 // --- The data folder: IndexedDB behind an in-memory folder ------------------------------------
 (function () {
@@ -18,15 +18,20 @@
     storage.refuse(error);
     return;
   }
-  // The game starts once what was saved before is in the folder.
-  addRunDependency("vorlix-storage");
-  FS.syncfs(true, function (error) {
-    if (error) {
-      storage.refuse(error && error.message ? error.message : error);
-    } else {
-      storage.state = "ready";
-    }
-    removeRunDependency("vorlix-storage");
+  // The game starts once what was saved before is in the folder. The folder is filled before
+  // the game's start but not before the module's memory exists: the in-memory folder writes
+  // through it, and a storage that answered before the code was compiled failed every file
+  // (the player's progress then went unread and unsaved).
+  addOnPreRun(function () {
+    addRunDependency("vorlix-storage");
+    FS.syncfs(true, function (error) {
+      if (error) {
+        storage.refuse(error && error.message ? error.message : error);
+      } else {
+        storage.state = "ready";
+      }
+      removeRunDependency("vorlix-storage");
+    });
   });
   // Ask the browser not to evict the progress under storage pressure; it may say no.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});

@@ -101,7 +101,7 @@ bool Main::initData() {
     const Engine& engine = GetEngine();
     // A screen whose root object is not found by its name would never start, silently.
     if (std::string mismatches = ScreenRegistry::Mismatches(engine); !mismatches.empty()) {
-        fail(std::move(mismatches));
+        fail(mismatches);
         return false;
     }
     // A location whose blocks do not exist would leave its level without a tower.
@@ -110,7 +110,7 @@ bool Main::initData() {
                engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
     if (auto* message = std::get_if<std::string>(&result)) {
-        fail(std::move(*message));
+        fail(*message);
         return false;
     }
     data = std::make_unique<GameData>(std::get<GameJSON>(result),
@@ -119,7 +119,7 @@ bool Main::initData() {
     return true;
 }
 
-void Main::fail(std::string message) {
+void Main::fail(const std::string& message) {
     fatalError = "Main/init: cannot start: " + message;
     Debug::Log(fatalError);
 }

@@ -123,7 +123,7 @@ private:
     DateTime readTimestamp(const std::string& key, const DateTime& defaultValue) const;
     void updateLastGemRewardViewedTime();
     void setShopPromptNeededIfOut(int stock);
-    void fail(std::string message);
+    void fail(const std::string& message);
 
     EventCenter* eventCenter = nullptr;
     Subscriptions listeners;

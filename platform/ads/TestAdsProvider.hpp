@@ -22,7 +22,7 @@ public:
     static constexpr const char* REWARD_TYPE = "test-reward";
     static constexpr double REWARD_AMOUNT = 10;
 
-    explicit TestAdsProvider(TestAdsOutcome outcome = TestAdsOutcome::Fill);
+    explicit TestAdsProvider(TestAdsOutcome chosen = TestAdsOutcome::Fill);
     ~TestAdsProvider() override;
 
     TestAdsOutcome Outcome() const { return outcome; }

@@ -109,7 +109,8 @@ void* AudioClip::MixChunk(float pitch) const {
         }
     }
     SDL_FreeAudioStream(stream);
-    const size_t frames = static_cast<size_t>(std::lround(plain->alen / frameBytes / static_cast<double>(pitch)));
+    const size_t wholeFrames = plain->alen / static_cast<Uint32>(frameBytes); // a part frame at the end is no sound
+    const size_t frames = static_cast<size_t>(std::lround(static_cast<double>(wholeFrames) / pitch));
     made.samples.resize(std::min(made.samples.size(), frames * static_cast<size_t>(frameBytes)));
     if (made.samples.empty()) return plain;
     // The buffer stays ours (the chunk does not own it) and lives as long as the chunk.

@@ -30,12 +30,13 @@ std::optional<float> wavLength(ResourceFile& in) {
             if (size < 16 || !in.ReadExact(fmt, 16)) return std::nullopt;
             byteRate = le32(fmt + 8);
             if (le16(fmt + 2) == 0 || byteRate == 0) return std::nullopt;
-            if (!in.Skip(static_cast<std::int64_t>(size - 16 + (size & 1)))) return std::nullopt;
+            // Widened before adding: a chunk of 0xFFFFFFFF bytes and its pad byte must not wrap to 0.
+            if (!in.Skip(static_cast<std::int64_t>(size) - 16 + (size & 1))) return std::nullopt;
         } else if (std::memcmp(header, "data", 4) == 0) {
             if (byteRate == 0) return std::nullopt;
             return static_cast<float>(static_cast<double>(size) / byteRate);
         } else {
-            if (!in.Skip(static_cast<std::int64_t>(size + (size & 1)))) return std::nullopt;
+            if (!in.Skip(static_cast<std::int64_t>(size) + (size & 1))) return std::nullopt;
         }
     }
     return std::nullopt;

@@ -144,7 +144,7 @@ struct PhysicsWorld::Impl {
     // A body's record watches its transform and components: whatever changes about them puts it
     // on the list of bodies to look at in the next step, and nothing else does (but for the
     // dynamic bodies, which Bullet moves).
-    struct Body final : ChangeWatcher {
+    struct Body final : ChangeWatcher { // NOLINT(cppcoreguidelines-virtual-class-destructor): final, never deleted through the base
         Impl* world = nullptr;
         bool queued = false;
         bool watchingTransform = false;

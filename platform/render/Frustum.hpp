@@ -8,7 +8,7 @@ namespace vorlix {
 class Frustum {
 public:
     /// From a projection times view matrix (clip space -w..w on every axis).
-    static Frustum FromMatrix(const Matrix4& viewProjection);
+    static Frustum FromMatrix(const Matrix4& m);
     /// False only when the box lies wholly outside one of the planes.
     bool Intersects(const Bounds& box) const;
 

@@ -32,8 +32,8 @@ public:
 
     /// The mesh's world-space bounds (through the object's scale and rotation).
     Bounds GetBounds() const;
-    /// The smallest axis-aligned box around a local box (centre, size) mapped by `localToWorld`.
-    static Bounds WorldBounds(const Matrix4& localToWorld, const Vector3& center, const Vector3& size);
+    /// The smallest axis-aligned box around a local box (centre, size) mapped by the local-to-world matrix `m`.
+    static Bounds WorldBounds(const Matrix4& m, const Vector3& center, const Vector3& size);
     /// The mesh's local-space bounds (Size and Center).
     Bounds GetLocalBounds() const { return {Center, Size}; }
 

@@ -20,7 +20,7 @@ public:
     PngRows(const PngRows&) = delete;
     PngRows& operator=(const PngRows&) = delete;
 
-    bool Open(const std::filesystem::path& file, std::string& error);
+    bool Open(const std::filesystem::path& path, std::string& error);
     int Width() const { return width; }
     int Height() const { return height; }
     /// The next `count` rows, one after the other, `Width() * 4` bytes each.

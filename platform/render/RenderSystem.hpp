@@ -22,9 +22,9 @@ class DirectionalLight;
 class RenderSystem : public Subsystem {
 public:
     /// Draws through a device that lives longer than this system (the backend's).
-    explicit RenderSystem(RenderDevice& device);
+    explicit RenderSystem(RenderDevice& borrowed);
     /// Draws through a device of its own (a headless recorder).
-    explicit RenderSystem(std::unique_ptr<RenderDevice> device);
+    explicit RenderSystem(std::unique_ptr<RenderDevice> own);
 
     void FrameEnd(Engine& engine) override;
     /// False: frames are drawn only for a screenshot. A run with no window to show them in
@@ -33,7 +33,7 @@ public:
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
     /// Builds the frame the scenes show now.
-    void Build(Engine& engine, DrawList& list);
+    void Build(Engine& engine, DrawList& out);
     /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
     bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
 

@@ -67,7 +67,7 @@ public:
 
     std::size_t Position() const { return position; }
 
-    [[noreturn]] static void Fail(std::size_t offset, std::string message) {
+    [[noreturn]] static void Fail(std::size_t offset, const std::string& message) {
         throw ReadFault{message + " at byte " + std::to_string(offset)};
     }
 

@@ -18,6 +18,7 @@ public:
     /// Replaces the file at `path` with `bytes`. A symbolic link is written through: the file it
     /// leads to is replaced, beside itself, and the link stays. Returns nullopt on success, else
     /// what failed (the old file, if any, is then untouched and no temporary file is left).
+    // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the definition resolves it to `path`
     [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path,
                                                           std::span<const std::uint8_t> bytes);
     [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view text);

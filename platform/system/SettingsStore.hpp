@@ -44,9 +44,9 @@ public:
     /// so take it anew rather than keeping the reference across such a change.
     static SettingsStore& Of(Engine& engine);
 
-    /// A store kept in the file at `path` (read now); an unreadable file is kept aside under the
-    /// time of `clock`, which must outlive the store.
-    explicit SettingsStore(std::filesystem::path path, const Clock& clock = Clock::System());
+    /// A store kept in the file at `file` (read now); an unreadable file is kept aside under the
+    /// time of `storeClock`, which must outlive the store.
+    explicit SettingsStore(std::filesystem::path file, const Clock& storeClock = Clock::System());
 
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);

@@ -28,7 +28,7 @@ public:
 
     /// Replaces how accepted links are launched (tests, headless runs); an empty launcher
     /// restores the system one. Returns the previous launcher.
-    Launcher SetLauncher(Launcher launcher);
+    Launcher SetLauncher(Launcher next);
     /// The system launcher: spawns xdg-open with the address as its only argument and reaps it;
     /// in the browser, opens the address in a new tab.
     static bool LaunchWithSystem(const std::string& url);

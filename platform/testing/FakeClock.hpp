@@ -20,7 +20,7 @@ public:
     /// this clock go first).
     void Drive(Engine& engine) const;
 
-    void Set(DateTime now);
+    void Set(DateTime value);
     void Advance(double seconds);
 
 private:

@@ -68,7 +68,7 @@ public:
     const std::vector<ScrollRect*>& ScrollRects() const { return scrollRects; }
 
     /// The top-most element under a point in canvas units, and its handlers; empty when nothing is there.
-    UiHit Raycast(Vector2 canvasPoint) const;
+    UiHit Raycast(Vector2 p) const;
 
     /// Drawable pixels (origin top left, y down) to canvas units (origin lower left, y up), and back.
     static Vector2 ScreenToCanvas(const Screen& screen, Vector2 pixel);
@@ -93,7 +93,7 @@ private:
     /// The listed canvases in the scenes' depth-first order, worked out again when the list, the
     /// tree or the loaded scenes changed.
     void orderCanvases(Engine& engine);
-    void walk(GameObject& object, const Matrix4& parentToCanvas, const Rect& inherited, WalkState state, int canvasIndex);
+    void walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& inherited, WalkState state, int canvasIndex);
 
     std::vector<UiCanvas> canvases;
     std::vector<UiElement> elements;

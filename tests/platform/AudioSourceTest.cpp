@@ -262,6 +262,12 @@ TEST(SoundInfo, ReadsTheLengthFromTheHeadersOfWavAndOggOnly) {
     EXPECT_THAT(SoundInfo::Length(dir / "a.wav").value_or(-1), FloatNear(1.25f, 1e-4f));
     EXPECT_THAT(SoundInfo::Length(dir / "b.ogg").value_or(-1), FloatNear(0.5f, 1e-6f));
     EXPECT_FALSE(SoundInfo::Length(dir / "c.wav")); // data before any format
+    // An odd chunk of 0xFFFFFFFF bytes runs past the end; with its pad byte it must not wrap to a
+    // zero-length chunk that the data behind it would follow.
+    std::string huge = wav(1.25f, 8000);
+    huge.replace(40, 8, "\xff\xff\xff\xff");
+    std::ofstream(dir / "d.wav", std::ios::binary) << huge;
+    EXPECT_FALSE(SoundInfo::Length(dir / "d.wav"));
     EXPECT_FALSE(SoundInfo::Length(dir / "missing.wav"));
     fs::remove_all(dir);
 }

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { launch, Game, serve, SITE_DIR, SOURCE_DIR, DESKTOP_GAME, PHONE } from "./support/browser.mjs";
 
 let site;
@@ -318,6 +318,34 @@ test("a lost WebGL context comes back with everything drawn again", async () => 
     const after = await game.page.locator("#canvas").screenshot();
     const result = await compareLayouts(game.page, before, after);
     assert.ok(result.close >= 0.97, `after the restore only ${(result.close * 100).toFixed(1)} % of the picture matches`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the progress is read when the browser's storage answers before the game's code has arrived", async () => {
+  const browser = await launch({ profile: join(work, "late-code"), serviceWorkers: "block" });
+  try {
+    const game = await Game.open(browser.context, site.url);
+    await game.waitFor((s) => s.userData, "the user data");
+    // A save of the desktop's tool, kept as the game keeps its own.
+    const file = join(work, "late-code-save");
+    execFileSync(join(dirname(DESKTOP_GAME), "vorlix-save"), ["set", file, "HighScore=77"]);
+    const bytes = [...readFileSync(file)];
+    await game.page.evaluate(async (b) => {
+      FS.writeFile(Module.vorlixStorage.mountPoint + "/user-data", new Uint8Array(b));
+      await new Promise((done) => FS.syncfs(false, done));
+    }, bytes);
+    // A slow network: the module comes a second late, long after IndexedDB has answered.
+    await browser.context.route("**/vorlix.wasm", async (route) => {
+      await new Promise((done) => setTimeout(done, 1000));
+      await route.continue();
+    });
+    await game.page.reload();
+    await game.waitForScene("Title");
+    const status = await game.status();
+    assert.equal(status.storage, true, game.lines.join("\n"));
+    assert.equal(status.userData.HighScore, 77);
   } finally {
     await browser.close();
   }

@@ -25,7 +25,7 @@ public:
     const Colour& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
     /// Composites a premultiplied colour over pixel (x, y).
-    void Blend(int x, int y, Colour premultiplied);
+    void Blend(int x, int y, Colour src);
 
     /// Paints `sample(Vec2)` (premultiplied colour at a point) supersampled over the pixels in
     /// [x0, x1) x [y0, y1). A sampler that is smooth may ask for one sample per pixel.

@@ -20,7 +20,7 @@ using Shader = std::function<float(Vec2, float)>;
 
 float coverage(float d, float pixel) { return Canvas::Coverage(d / pixel); }
 
-Shader solid(Field f) {
+Shader solid(const Field& f) {
     return [f](Vec2 p, float pixel) { return coverage(f(p), pixel); };
 }
 

@@ -229,11 +229,11 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, int channels,
     return best;
 }
 
-bool PngWriter::Write(const std::filesystem::path& path, int width, int height, int channels,
+bool PngWriter::Write(const std::filesystem::path& file, int width, int height, int channels,
                       const std::vector<std::uint8_t>& pixels) {
     const std::vector<std::uint8_t> out = Encode(width, height, channels, pixels);
     if (out.empty()) return false;
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(stream);
 }

@@ -25,7 +25,7 @@ public:
     static float Line(Vec2 p, Vec2 a, Vec2 b, float width) { return Segment(p, a, b) - width * 0.5f; }
 
     /// Any simple polygon, either winding.
-    static float Polygon(Vec2 p, const std::vector<Vec2>& points);
+    static float Polygon(Vec2 p, const std::vector<Vec2>& v);
 
     /// Circle outline `width` across.
     static float Ring(Vec2 p, Vec2 centre, float radius, float width) {

@@ -44,8 +44,9 @@ export const DESKTOP = { width: 1280, height: 720 };
 /**
  * A browser with its own profile folder (storage and the service worker survive reloads and
  * restarts within it). `open(query, options)` opens the game's page and returns a Game.
+ * `serviceWorkers: "block"` keeps the offline copy out, so that every start fetches the site.
  */
-export async function launch({ profile, viewport = PHONE, scale = 1, touch = true } = {}) {
+export async function launch({ profile, viewport = PHONE, scale = 1, touch = true, serviceWorkers = "allow" } = {}) {
   const folder = profile || mkdtempSync(join(tmpdir(), "vorlix-profile-"));
   const context = await chromium.launchPersistentContext(folder, {
     executablePath: findChromium(),
@@ -55,6 +56,7 @@ export async function launch({ profile, viewport = PHONE, scale = 1, touch = tru
     deviceScaleFactor: scale,
     hasTouch: touch,
     isMobile: touch,
+    serviceWorkers,
   });
   return {
     context,
