@@ -59,10 +59,16 @@ constexpr int USAGE_EXIT_CODE = 2;
 // when first drawn.
 constexpr bool BACKGROUND_DECODING = false;
 constexpr bool DEFERRED_CONTEXT = true;
+// The browser shows a frame only once the step that drew it has returned: opening the sound
+// (an AudioContext, about 70 ms in all in headless chromium) waits for the next step, which
+// no sound could use earlier anyway (the browser holds audio back until the first touch).
+constexpr long SOUND_DEVICE_FRAME = 1;
 #else
 constexpr bool BACKGROUND_DECODING = true;
 // The desktop's driver starts on this thread either way.
 constexpr bool DEFERRED_CONTEXT = false;
+// Presented already: the sound device opens right after it.
+constexpr long SOUND_DEVICE_FRAME = 0;
 #endif
 
 long millisecondsSinceStart() {
@@ -270,8 +276,6 @@ bool GameRun::Step() {
         if (!backend->IsHeadless()) {
             Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");
         }
-        // What can wait for the first frame: opening the sound device.
-        if (AudioSystem::CurrentMode() == AudioSystem::Mode::Device) AudioSystem::OpenDevice();
         // Start-up ran in the first frame; a configuration it could not read ends the run
         // (Main has logged which file and which key).
         if (sceneName == content::MAIN_SCENE) {
@@ -283,6 +287,8 @@ bool GameRun::Step() {
             }
         }
     }
+    // What can wait for the first frame: opening the sound device.
+    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device) AudioSystem::OpenDevice();
     ++frame;
     if (automation && automation->Finished()) {
         // A headless run has nothing left to do; a window stays open for the player.

@@ -60,8 +60,10 @@ void RegisterSplash(Engine& engine) {
         GameObject& glow = card.CreateChild("Glow");
         glow.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 200}, {760, 760});
         Image& glowImage = glow.AddComponent<Image>();
+        // A disc from a picture rather than a rounded rectangle: the first frame a player sees
+        // then needs one shader program, not two (a second costs 40 ms in a software driver).
+        glowImage.SetSprite(Picture::Load("ui/splash/glow"));
         glowImage.SetColor(GLOW_COLOR);
-        glowImage.CornerRadius = 380;
         glowImage.RaycastTarget = false;
 
         GameObject& logo = card.CreateChild("Logo");

@@ -9,6 +9,10 @@ set_target_properties(vorlix PROPERTIES
 target_link_options(vorlix PRIVATE
   # WebGL2 is OpenGL ES 3.0, the renderer's own dialect.
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # The renderer uses no WebGL extension: not enabling all of them saves some thirty calls
+  # into the GPU process (about 30 ms in headless chromium) between the context and the
+  # first frame.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString

@@ -180,8 +180,9 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
         textures.erase(it);
         picture.textureId = 0;
     }
-    // A picture still decoding in the background shows from a later frame on.
-    if (!picture.TakeUpload(upload, false, world, needWidth, needHeight)) return 0;
+    // A picture still decoding in the background shows from a later frame on, but not in the
+    // first frame: a window never opens on a screen with its pictures missing.
+    if (!picture.TakeUpload(upload, frame <= 1, world, needWidth, needHeight)) return 0;
     TextureInfo info{&picture, upload.width, upload.height, upload.fullWidth, upload.fullHeight, world, upload.reduced,
                      upload.cropped, Vector4(upload.crop[0], upload.crop[1], upload.crop[2], upload.crop[3])};
     info.opaque = true;

@@ -44,7 +44,7 @@ void registerScene(Engine& engine) {
 }
 } // namespace
 
-FirstFrames DrawFirstFrames(WindowConfig config) {
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistration registerOther) {
     FirstFrames out;
     SdlBackend window;
     config.width = 360;
@@ -58,8 +58,12 @@ FirstFrames DrawFirstFrames(WindowConfig config) {
     {
         Engine engine;
         window.SetScreen(engine.GetScreen());
-        registerScene(engine);
-        engine.LoadMainScene(SCENE);
+        if (registerOther) {
+            registerOther(engine);
+        } else {
+            registerScene(engine);
+        }
+        engine.LoadMainScene(scene ? scene : SCENE);
         Presentation::Install(engine, window.Device());
         engine.Step(1, 0.02f);
         EXPECT_FALSE(window.Failed());

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace vorlix {
+class Engine;
+}
+
 namespace vorlix::test {
 
 /// What a fresh window showed of a splash-like scene (a plain card, a rounded glow, a picture
@@ -20,7 +24,10 @@ struct FirstFrames {
     int keptPrograms = 0; ///< of those, linked from kept binaries
 };
 
-/// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene twice.
-FirstFrames DrawFirstFrames(WindowConfig config);
+using SceneRegistration = void (*)(Engine&);
+
+/// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene
+/// twice; `scene` names another scene to draw instead, which `registerOther` registers.
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr, SceneRegistration registerOther = nullptr);
 
 } // namespace vorlix::test

@@ -1,9 +1,12 @@
 #include "tools/assetgen/BrandArt.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "tools/assetgen/IsoScene.hpp"
+#include "tools/assetgen/PngWriter.hpp"
 #include "tools/assetgen/LocationArt.hpp"
 #include "tools/assetgen/Sdf.hpp"
 #include "tools/assetgen/Sketch.hpp"
@@ -160,8 +163,31 @@ Canvas BrandArt::AdvertPoster() {
     return c;
 }
 
+std::vector<std::uint8_t> BrandArt::GlowPixels() {
+    constexpr int N = GLOW_SIZE;
+    constexpr float R = 0.5f * N;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(N) * N * 4, 255);
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const float vx = static_cast<float>(x) + 0.5f - R;
+            const float vy = static_cast<float>(y) + 0.5f - R;
+            const float length = std::sqrt(vx * vx + vy * vy);
+            // The shader smooths over fwidth of the distance, |dx| + |dy|: one pixel across
+            // the disc's edge at the axes, up to 1.41 on its diagonals.
+            const float aa = length > 0.0f ? std::max((std::fabs(vx) + std::fabs(vy)) / length, 1e-4f) : 1.0f;
+            const float coverage = std::clamp(0.5f - (length - R) / aa, 0.0f, 1.0f);
+            rgba[(static_cast<std::size_t>(y) * N + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+    return rgba;
+}
+
 bool BrandArt::WriteAll(const std::filesystem::path& resources) {
     bool ok = save(Logo().Resized(LOGO_FILE_SIZE, LOGO_FILE_SIZE), resources / "ui" / "splash" / "logo.png", false);
+    const std::filesystem::path glow = resources / "ui" / "splash" / "glow.png";
+    const bool glowWritten = PngWriter::Write(glow, GLOW_SIZE, GLOW_SIZE, 4, GlowPixels());
+    std::printf("%s %s\n", glowWritten ? "wrote" : "FAILED", glow.string().c_str());
+    ok &= glowWritten;
     ok &= save(AppIcon(), resources / "ui" / "app-icon.png", true);
     return ok;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "tools/assetgen/Canvas.hpp"
 
@@ -11,6 +13,10 @@ namespace vorlix {
 class BrandArt {
 public:
     static bool WriteAll(const std::filesystem::path& resources);
+    /// The glow's pixels, RGBA rows top first: white everywhere (so that filtering and the
+    /// halving of a smaller screen blend no black into the edge), its alpha the coverage that the
+    /// UI's rounded-corner shader gives a disc of that size drawn pixel for pixel.
+    static std::vector<std::uint8_t> GlowPixels();
     static bool WriteAdvert(const std::filesystem::path& resources);
     /// The desktop's menu icon in the hicolor theme's sizes, as FOLDER/hicolor/NxN/apps/vorlix.png.
     static bool WriteDesktopIcons(const std::filesystem::path& folder);
@@ -24,6 +30,10 @@ public:
 
     /// The splash draws the logo 600 pixels across; it is drawn at 800 and written at that size.
     static constexpr int LOGO_FILE_SIZE = 600;
+
+    /// The soft light behind the logo: a disc the splash draws GLOW_SIZE pixels across (at
+    /// 1080x1920) and tints with its colour.
+    static constexpr int GLOW_SIZE = 760;
 
     static Canvas Logo();
     /// `contentScale` below 1 draws the sun and the tower smaller about the centre.
