@@ -23,9 +23,7 @@ void AdMobAdController::initAds() {
     case AdType::INTERSTITIAL: name = INTERSTITIAL_AD_TEMPLATE; break;
     case AdType::VORLIX_GEMS: name = VORLIX_GEMS_AD_TEMPLATE; break;
     case AdType::CONTINUE_LEVEL: name = VORLIX_CONTINUE_AD_TEMPLATE; break;
-    default:
-        adPlacementObject = nullptr;
-        return;
+    default: adPlacementObject = nullptr; return;
     }
     adPlacementObject = getAdObject<AdPlacementObject>(std::string(name));
 }

@@ -62,8 +62,10 @@ void AdMobController::dispatchCompleted(bool isRewarded) { eventCenter->TriggerR
 
 std::string AdMobController::getPathByType(AdType type) const {
     switch (type) {
-    case AdType::INTERSTITIAL: return std::string(TEMPLATE_PATH) + std::string(AdMobAdController::INTERSTITIAL_AD_TEMPLATE);
-    case AdType::VORLIX_GEMS: return std::string(TEMPLATE_PATH) + std::string(AdMobAdController::VORLIX_GEMS_AD_TEMPLATE);
+    case AdType::INTERSTITIAL:
+        return std::string(TEMPLATE_PATH) + std::string(AdMobAdController::INTERSTITIAL_AD_TEMPLATE);
+    case AdType::VORLIX_GEMS:
+        return std::string(TEMPLATE_PATH) + std::string(AdMobAdController::VORLIX_GEMS_AD_TEMPLATE);
     case AdType::CONTINUE_LEVEL:
         return std::string(TEMPLATE_PATH) + std::string(AdMobAdController::VORLIX_CONTINUE_AD_TEMPLATE);
     }

@@ -17,7 +17,6 @@ void InterstitialScene::addListeners() {
     listeners.Add(eventCenter->OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
 }
 
-
 void InterstitialScene::CloseClicked() {
     AdMobAdController::DiscardPlacements(gameObject());
     GotoScene(SceneType::Title, false);

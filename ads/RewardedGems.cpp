@@ -21,7 +21,6 @@ void RewardedGems::addListeners() {
     listeners.Add(eventCenter->OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
 }
 
-
 void RewardedGems::OnAdLoaded(AdType) {
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
 }

@@ -92,7 +92,8 @@ CLI::Validator regularFile() {
                 std::error_code ec;
                 const auto status = std::filesystem::status(text, ec);
                 if (!std::filesystem::exists(status)) return "must name a file; there is no '" + text + "'";
-                if (!std::filesystem::is_regular_file(status)) return "must name a regular file; '" + text + "' is not one";
+                if (!std::filesystem::is_regular_file(status))
+                    return "must name a regular file; '" + text + "' is not one";
                 return "";
             },
             ""};
@@ -108,20 +109,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--fixed-dt", options.fixedDt, "Seconds per frame, for deterministic runs")
         ->type_name("SECONDS")
         ->check(aboveZero("a number of seconds"));
-    app.add_option("--frames", options.frames, "Quit after this many frames")->type_name("N")->check(zeroOrMore<long>());
+    app.add_option("--frames", options.frames, "Quit after this many frames")
+        ->type_name("N")
+        ->check(zeroOrMore<long>());
     app.add_option("--data-dir", options.dataDir, "Folder of the user-data file and the settings")
         ->type_name("DIR")
         ->check(folder());
     app.add_option("--platform", options.platform, "Behave as the android or the ios build")
         ->check(CLI::IsMember({"android", "ios"}));
-    app.add_option("--ads", options.ads, "What the test adverts do: fill, no-fill, fail-show, leave, no-reward or silent")
+    app.add_option("--ads", options.ads,
+                   "What the test adverts do: fill, no-fill, fail-show, leave, no-reward or silent")
         ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward", "silent"}));
     // The accuracy may be left out: "--autoplay" alone plays with the bot's default.
-    CLI::Option* autoplay =
-        app.add_option("--autoplay", "A bot plays, tapping within ACCURACY world units of the target")
-            ->type_name("[ACCURACY]")
-            ->expected(0, 1)
-            ->check(aboveZero("a number of world units"));
+    CLI::Option* autoplay = app.add_option("--autoplay",
+                                           "A bot plays, tapping within ACCURACY world units of the target")
+                                ->type_name("[ACCURACY]")
+                                ->expected(0, 1)
+                                ->check(aboveZero("a number of world units"));
     app.add_option("--autoplay-until", options.autoplayUntil,
                    "The bot ends each level after N blocks by tapping far off target (implies --autoplay)")
         ->type_name("N")

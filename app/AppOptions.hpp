@@ -8,20 +8,20 @@ namespace vorlix {
 /// What the command line asks of one run of the game.
 struct AppOptions {
     bool headless = false;
-    std::optional<float> fixedDt;   ///< seconds per frame; real time when absent
-    std::optional<long> frames;     ///< quit after this many frames
-    std::optional<std::string> dataDir; ///< where the user data and settings live; XDG default when absent
-    std::string platform = "android";   ///< "android" or "ios": the run-time switches of that build
-    std::string ads = "fill";           ///< what the test adverts do: fill, no-fill, fail-show, leave, no-reward
-    bool autoplay = false;                  ///< a bot plays (--autoplay or --autoplay-until)
-    std::optional<float> autoplayAccuracy;  ///< world units; the bot's default when absent
-    std::optional<int> autoplayUntil;       ///< blocks after which the bot ends each level
-    int windowWidth = 540;                  ///< --window WxH, in screen points
+    std::optional<float> fixedDt;          ///< seconds per frame; real time when absent
+    std::optional<long> frames;            ///< quit after this many frames
+    std::optional<std::string> dataDir;    ///< where the user data and settings live; XDG default when absent
+    std::string platform = "android";      ///< "android" or "ios": the run-time switches of that build
+    std::string ads = "fill";              ///< what the test adverts do: fill, no-fill, fail-show, leave, no-reward
+    bool autoplay = false;                 ///< a bot plays (--autoplay or --autoplay-until)
+    std::optional<float> autoplayAccuracy; ///< world units; the bot's default when absent
+    std::optional<int> autoplayUntil;      ///< blocks after which the bot ends each level
+    int windowWidth = 540;                 ///< --window WxH, in screen points
     int windowHeight = 960;
-    std::optional<std::string> screenshot;  ///< PNG of the last frame
-    std::optional<std::string> script;      ///< automation script run at frame boundaries
-    std::optional<std::string> scene;       ///< a registered scene shown instead of the game ("demo")
-    std::optional<std::string> bench;       ///< "tower:N" or "level": measure frames and print them
+    std::optional<std::string> screenshot; ///< PNG of the last frame
+    std::optional<std::string> script;     ///< automation script run at frame boundaries
+    std::optional<std::string> scene;      ///< a registered scene shown instead of the game ("demo")
+    std::optional<std::string> bench;      ///< "tower:N" or "level": measure frames and print them
 };
 
 /// Parses the command line; returns an exit code when the run should stop at once (--help, errors).

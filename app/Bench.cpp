@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,11 +150,12 @@ void printFigures(const BenchTarget& target, const Figures& f) {
     getrusage(RUSAGE_SELF, &usage);
     const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
 #endif
-    std::printf("{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
-                "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f}\n",
-                target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(), mean * 1e3,
-                percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, cpu / n * 1e3,
-                mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n, peakMiB);
+    std::printf(
+        "{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
+        "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f}\n",
+        target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(), mean * 1e3,
+        percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, cpu / n * 1e3,
+        mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n, peakMiB);
     std::fflush(stdout);
 }
 
@@ -196,7 +197,8 @@ public:
         }
         window->SetScreen(engine->GetScreen());
         Presentation::Install(*engine, window->Device());
-        if (target.kind == BenchTarget::Kind::Level) engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
+        if (target.kind == BenchTarget::Kind::Level)
+            engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }
 
     ~BenchRun() {
@@ -248,11 +250,9 @@ public:
             if (!Frame(0)) return fail("the window was closed");
             if (++counted >= WARM_UP_FRAMES) startMeasure();
             return true;
-        case Phase::Measure:
-            return measureFrame();
+        case Phase::Measure: return measureFrame();
         case Phase::Done:
-        case Phase::Failed:
-            return false;
+        case Phase::Failed: return false;
         }
         return false;
     }
@@ -383,7 +383,6 @@ private:
     Clock::time_point lastPresent;
 };
 
-
 std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string& error) {
     BenchTarget target;
     if (text == "level") {
@@ -395,7 +394,8 @@ std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string
         const char* first = text.data() + TOWER.size();
         const char* last = text.data() + text.size();
         const auto [end, failure] = std::from_chars(first, last, target.blocks);
-        if (failure == std::errc() && end == last && first != last && target.blocks >= 0 && target.blocks <= MAX_BENCH_BLOCKS) {
+        if (failure == std::errc() && end == last && first != last && target.blocks >= 0 &&
+            target.blocks <= MAX_BENCH_BLOCKS) {
             return target;
         }
     }
@@ -431,8 +431,7 @@ int RunBench(const AppOptions& options) {
     int exitCode = 0;
     std::unique_ptr<Bench> bench = Bench::Start(options, exitCode);
     if (!bench) return exitCode;
-    while (bench->Step()) {
-    }
+    while (bench->Step()) {}
     return bench->Finish();
 }
 

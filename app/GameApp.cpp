@@ -77,7 +77,8 @@ long millisecondsSinceStart() {
     return static_cast<long>(emscripten_get_now());
 #else
     return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - PROCESS_START).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - PROCESS_START)
+            .count());
 #endif
 }
 
@@ -203,8 +204,9 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         });
         automation.SetUserDataDumper([&engine] {
             const Main* main = Main::In(engine);
-            return main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
-                                                                      : nlohmann::json();
+            return main && main->HasData() && main->Data().UserPtr()
+                       ? UserDataToJson<nlohmann::json>(main->Data().User())
+                       : nlohmann::json();
         });
         run->automation = &automation;
     }
@@ -244,9 +246,7 @@ void GameRun::onLifecycle(Lifecycle change) {
         deadline = last;
         Debug::Log("GameApp: back in the foreground");
         break;
-    case Lifecycle::Terminating:
-        PersistentStorage::Flush();
-        break;
+    case Lifecycle::Terminating: PersistentStorage::Flush(); break;
     }
 }
 
@@ -274,7 +274,8 @@ bool GameRun::Step() {
     }
     if (frame == 0) {
         if (!backend->IsHeadless()) {
-            Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) + " ms after start");
+            Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) +
+                       " ms after start");
         }
         // Start-up ran in the first frame; a configuration it could not read ends the run
         // (Main has logged which file and which key).
@@ -288,7 +289,8 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device) AudioSystem::OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device)
+        AudioSystem::OpenDevice();
     ++frame;
     if (automation && automation->Finished()) {
         // A headless run has nothing left to do; a window stays open for the player.
@@ -301,7 +303,8 @@ void GameRun::Pace() {
     // Paced here even with vsync: some drivers accept it and never wait (the offscreen one).
     if (!options.fixedDt || !options.headless) {
         // A late frame moves the schedule on rather than rushing the next ones.
-        deadline = std::max(deadline + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(TARGET_FRAME)),
+        deadline = std::max(deadline +
+                                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(TARGET_FRAME)),
                             Clock::now());
         std::this_thread::sleep_until(deadline);
     }

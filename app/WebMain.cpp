@@ -120,7 +120,8 @@ int StartInBrowser(const char* programName) {
     char* query = pageQuery();
     WebArguments web = ParseWebQuery(query);
     std::free(query);
-    for (const std::string& name : web.ignored) Debug::Log("GameApp: the page parameter '" + name + "' is no option here");
+    for (const std::string& name : web.ignored)
+        Debug::Log("GameApp: the page parameter '" + name + "' is no option here");
     if (web.inlineScript) {
         if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
             Debug::Log("GameApp: cannot keep the page's script: " + *error);
@@ -182,8 +183,9 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
     }
     const Main* main = Main::Instance();
     out["scene"] = main ? std::string(ToString(main->CurrentScene())) : std::string();
-    out["userData"] = main && main->HasData() && main->Data().UserPtr() ? UserDataToJson<nlohmann::json>(main->Data().User())
-                                                                         : nlohmann::json();
+    out["userData"] = main && main->HasData() && main->Data().UserPtr()
+                          ? UserDataToJson<nlohmann::json>(main->Data().User())
+                          : nlohmann::json();
     out["storage"] = PersistentStorage::Available();
     out["stepMs"] = average(state.costs, state.measured);
     out["intervalMs"] = average(state.intervals, state.measured);
@@ -219,7 +221,8 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_button_point(const char* name) {
         const Vector2 centre(e.toCanvas * Vector4(e.rect.center(), 0, 1));
         const Screen& size = engine.GetScreen();
         const Vector2 screen = UiSystem::CanvasToScreen(size, centre);
-        return answer({{"x", screen.x / static_cast<float>(size.Width())}, {"y", screen.y / static_cast<float>(size.Height())}});
+        return answer(
+            {{"x", screen.x / static_cast<float>(size.Width())}, {"y", screen.y / static_cast<float>(size.Height())}});
     }
     return answer(nullptr);
 }

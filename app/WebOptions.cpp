@@ -72,7 +72,8 @@ WebArguments ParseWebQuery(std::string_view query) {
                 continue;
             }
             // Not a name a packaged script can have: the parser reports the missing file.
-            const std::string file = isScriptName(value) ? std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt" : value;
+            const std::string file = isScriptName(value) ? std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt"
+                                                         : value;
             out.options.push_back("--script=" + file);
             continue;
         }

@@ -22,7 +22,7 @@ struct WebArguments {
 
 /// The parameters mirrored: the options that make sense in a browser.
 inline constexpr std::string_view WEB_PARAMETERS[] = {"autoplay", "autoplay-until", "fixed-dt", "frames", "script",
-                                                      "ads", "platform", "bench"};
+                                                      "ads",      "platform",       "bench"};
 /// Where packaged scripts lie in the browser's file system: `script=tour` is scripts/tour.txt.
 inline constexpr std::string_view WEB_SCRIPTS_FOLDER = "/scripts";
 

@@ -15,7 +15,6 @@
 
 #include <memory>
 
-
 namespace {
 
 using namespace vorlix;
@@ -37,8 +36,8 @@ void runDemo(benchmark::State& state, Backend* backend, bool finish) {
         // The software driver draws on its own threads: wait for the picture itself.
         if (finish) glFinish();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()),
+                                                        benchmark::Counter::kAvgIterations);
 }
 
 void DemoFrameHeadless(benchmark::State& state) { runDemo(state, nullptr, false); }

@@ -26,7 +26,8 @@ class Folder {
 public:
     Folder() {
         const char* chosen = std::getenv("VORLIX_BENCH_DIR");
-        std::string pattern = ((chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path()) / "vorlix-save-bench-XXXXXX").string();
+        std::string pattern =
+            ((chosen && *chosen ? fs::path(chosen) : fs::temp_directory_path()) / "vorlix-save-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path = pattern;
     }
     ~Folder() {

@@ -6,8 +6,8 @@
 #include "ads/RewardedGems.hpp"
 #include "content/Setups.hpp"
 #include "content/ui/Widgets.hpp"
-#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
@@ -94,10 +94,9 @@ void buildRewardedGems(Scene&, GameObject& root) {
     auto& screen = root.AddComponent<RewardedGems>();
     // The way back to the shop while the advert loads (the back key presses it too).
     Widgets::CreateCloseButton(*canvas, &theme, [&screen] { screen.CloseClicked(); });
-    screen.LoadingIcon = &createLoadingCard(*canvas, "LoadingIcon",
-                                            "Watch it to the end for " +
-                                                std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
-                                            &theme);
+    screen.LoadingIcon = &createLoadingCard(
+        *canvas, "LoadingIcon", "Watch it to the end for " + std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
+        &theme);
     BuildAdPlacement(root.CreateChild(placementName(AdType::VORLIX_GEMS)), AdType::VORLIX_GEMS);
 }
 
@@ -129,7 +128,7 @@ GameObject& AddContinueAdPlacement(GameObject& continueAd) {
 void RegisterAds(Engine& engine) {
     for (AdType type : {AdType::INTERSTITIAL, AdType::VORLIX_GEMS, AdType::CONTINUE_LEVEL}) {
         engine.RegisterTemplate(std::string(AdMobController::TEMPLATE_PATH) + placementName(type),
-                                 [type](GameObject& root) { BuildAdPlacement(root, type); });
+                                [type](GameObject& root) { BuildAdPlacement(root, type); });
     }
     ScreenRegistry::Register<InterstitialScene>(engine, SceneType::Interstitial, buildInterstitial);
     ScreenRegistry::Register<RewardedGems>(engine, SceneType::RewardedGems, buildRewardedGems);

@@ -33,10 +33,10 @@ constexpr Color rgba(int hex, float alpha = 1.0f) {
 }
 
 constexpr BlockLook LOOKS[] = {
-    {"stone", rgba(0xE8B27A), Material::Surface::Lit, 0.0f},          // warm stone against a pale blue meadow sky
-    {"sandstone", rgba(0xD86E3A), Material::Surface::Lit, 0.0f},      // red sandstone against apricot and pale yellow
-    {"wood", rgba(0x2CB8A0), Material::Surface::Lit, 0.0f},           // harbour-painted teal against dusk violet and peach
-    {"moss", rgba(0x8CC63C), Material::Surface::Lit, 0.0f},           // moss-green stone against misty teal
+    {"stone", rgba(0xE8B27A), Material::Surface::Lit, 0.0f},     // warm stone against a pale blue meadow sky
+    {"sandstone", rgba(0xD86E3A), Material::Surface::Lit, 0.0f}, // red sandstone against apricot and pale yellow
+    {"wood", rgba(0x2CB8A0), Material::Surface::Lit, 0.0f},      // harbour-painted teal against dusk violet and peach
+    {"moss", rgba(0x8CC63C), Material::Surface::Lit, 0.0f},      // moss-green stone against misty teal
     {"ice", rgba(0x8AD8FF, 0.86f), Material::Surface::Glass, 0.0f},   // glacier ice against cold blue and white
     {"coral", rgba(0xFF7C64), Material::Surface::Lit, 0.0f},          // coral against deep turquoise water
     {"glass", rgba(0x8FEBFF, 0.62f), Material::Surface::Glass, 0.0f}, // clear glass against a navy night
@@ -127,7 +127,8 @@ void buildFoundation(GameObject& root, const BlockLook& look) {
 
 void RegisterBlocks(Engine& engine) {
     for (const BlockLook& look : LOOKS) {
-        engine.RegisterTemplate(BlockTemplatePath::Block(look.type), [look](GameObject& root) { buildBlock(root, look); });
+        engine.RegisterTemplate(BlockTemplatePath::Block(look.type),
+                                [look](GameObject& root) { buildBlock(root, look); });
         engine.RegisterTemplate(BlockTemplatePath::Foundation(look.type),
                                 [look](GameObject& root) { buildFoundation(root, look); });
     }

@@ -43,8 +43,8 @@ Color hex(unsigned rgb, float alpha = 1) {
 struct Palette {
     const char* name;
     const char* folder;
-    Color low, high;  // block colours at the bottom and the top of the tower
-    Color control;    // button faces
+    Color low, high; // block colours at the bottom and the top of the tower
+    Color control;   // button faces
 };
 
 const std::array<Palette, 7> PALETTES = {{
@@ -138,7 +138,8 @@ Color blockColor(const DemoState& s, size_t index) {
 }
 
 void recolour(DemoState& s) {
-    for (size_t i = 0; i < s.blocks.size(); ++i) s.blocks[i]->GetComponent<MeshRenderer>()->material.color = blockColor(s, i);
+    for (size_t i = 0; i < s.blocks.size(); ++i)
+        s.blocks[i]->GetComponent<MeshRenderer>()->material.color = blockColor(s, i);
     if (s.slider) s.slider->GetComponent<MeshRenderer>()->material.color = blockColor(s, s.blocks.size());
     // The plinth is the blocks' material, a shade darker.
     const Color low = PALETTES[s.palette].low;
@@ -238,7 +239,8 @@ void buildWorld(Scene& scene, const std::shared_ptr<DemoState>& state) {
         a.transform().SetPosition(target - a.transform().Forward() * CAMERA_DISTANCE);
     });
     state->cameraY = BLOCK_HEIGHT * 5 - CAMERA_LIFT;
-    cameraObject.transform().SetPosition(Vector3(0, state->cameraY, 0) - cameraObject.transform().Forward() * CAMERA_DISTANCE);
+    cameraObject.transform().SetPosition(Vector3(0, state->cameraY, 0) -
+                                         cameraObject.transform().Forward() * CAMERA_DISTANCE);
     follow.Play("Follow");
 }
 
@@ -274,7 +276,8 @@ void buildUi(Scene& scene, const std::shared_ptr<DemoState>& state) {
     const Color ink = hex(0x1F3557);
     Text& title = label(canvasObject, "Title", "Vorlix", 84, true, ink);
     rectOf(title.gameObject()).Place({0.5f, 1}, {0, -150}, {900, 110});
-    Text& subtitle = label(canvasObject, "Subtitle", "tap to stack \xE2\x80\xA2 drag the strip", 36, false, hex(0x1F3557, 0.75f));
+    Text& subtitle = label(canvasObject, "Subtitle", "tap to stack \xE2\x80\xA2 drag the strip", 36, false,
+                           hex(0x1F3557, 0.75f));
     rectOf(subtitle.gameObject()).Place({0.5f, 1}, {0, -262}, {900, 60});
     Text& count = label(canvasObject, "BlockCount", std::to_string(state->blocks.size()), 180, true, Color::White());
     rectOf(count.gameObject()).Place({0.5f, 1}, {0, -330}, {600, 210});

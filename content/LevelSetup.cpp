@@ -105,9 +105,7 @@ Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT /
 
 using Placement = OrientationLayout::Placement;
 
-Vector3 viewDirection(float pitch, float yaw) {
-    return QuaternionFromEuler({pitch, yaw, 0}) * Vector3(0, 0, 1);
-}
+Vector3 viewDirection(float pitch, float yaw) { return QuaternionFromEuler({pitch, yaw, 0}) * Vector3(0, 0, 1); }
 
 Camera& createCamera(GameObject& parent, const std::string& name, Vector3 lookAt, float pitch, float distance) {
     GameObject& object = parent.CreateChild(name);
@@ -203,9 +201,8 @@ GameObject& createContinueOffer(GameObject& canvas, LevelScene& screen, SubScene
 GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
     GameObject& panel = Widgets::CreateElement(canvas, "UnlockedLocationUI", {0.5f, 0.5f}, fromCentre(0, DECISION_Y),
                                                UNLOCKED_SIZE);
-    Button& button = Widgets::CreateButton(panel, "NewLocationBackgroundButton", {0.5f, 0.5f}, {0, 0},
-                                           UNLOCKED_SIZE, {}, &theme,
-                                           [&screen] { screen.NewLocationBackgroundClicked(); });
+    Button& button = Widgets::CreateButton(panel, "NewLocationBackgroundButton", {0.5f, 0.5f}, {0, 0}, UNLOCKED_SIZE,
+                                           {}, &theme, [&screen] { screen.NewLocationBackgroundClicked(); });
     GameObject& object = button.gameObject();
     const float inset = (UNLOCKED_SIZE.y - THUMBNAIL_SIZE.y) / 2;
     GameObject& thumbnail = Widgets::CreateElement(object, "UnlockedLocationThumbnail", {0, 0.5f},
@@ -216,8 +213,8 @@ GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, Level
     // The words share the space right of the picture.
     const float textWidth = UNLOCKED_SIZE.x - THUMBNAIL_SIZE.x - 3 * inset;
     const float textX = (THUMBNAIL_SIZE.x + inset) / 2;
-    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 0.5f}, {textX, 110},
-                                        {textWidth, 60}, Widgets::SMALL_SIZE + 4, false);
+    Text& heading = Widgets::CreateText(object, "Heading", "New location!", {0.5f, 0.5f}, {textX, 110}, {textWidth, 60},
+                                        Widgets::SMALL_SIZE + 4, false);
     ui.UnlockedLocationName = &Widgets::CreateText(object, "LocationName", "", {0.5f, 0.5f}, {textX, 30},
                                                    {textWidth, 100}, Widgets::HEADING_SIZE, true);
     Text& hint = Widgets::CreateText(object, "Hint", "Tap to go there", {0.5f, 0.5f}, {textX - 30, -90},
@@ -342,8 +339,8 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     GameObject& tapArea = Widgets::CreateStretched(canvas, "TapArea");
     auto& clickArea = tapArea.AddComponent<LevelClickArea>();
     // Until the first tap the level says how to play; the hint goes with that tap.
-    Text& hint = Widgets::CreateText(canvas, "TapHint", "Tap to start", {0.5f, 0.5f}, fromCentre(0, HINT_Y),
-                                     {900, 80}, Widgets::LABEL_SIZE, true);
+    Text& hint = Widgets::CreateText(canvas, "TapHint", "Tap to start", {0.5f, 0.5f}, fromCentre(0, HINT_Y), {900, 80},
+                                     Widgets::LABEL_SIZE, true);
     theme.HeaderTexts.push_back(&hint);
     GameObject* hintObject = &hint.gameObject();
     tapArea.AddComponent<TapArea>().OnTap = [&screen, &clickArea, hintObject] {
@@ -354,8 +351,8 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
     };
 
     // The score, the largest thing on the screen, with the best score under it.
-    ui.BlockCount = &Widgets::CreateText(canvas, "BlockCount", "0", {0.5f, 0.5f}, fromCentre(0, COUNT_Y),
-                                         {700, 230}, Widgets::NUMBER_SIZE, true);
+    ui.BlockCount = &Widgets::CreateText(canvas, "BlockCount", "0", {0.5f, 0.5f}, fromCentre(0, COUNT_Y), {700, 230},
+                                         Widgets::NUMBER_SIZE, true);
     theme.HeaderTexts.push_back(ui.BlockCount);
     GameObject& best = Widgets::CreateElement(canvas, "Best", {0.5f, 0.5f}, fromCentre(0, HIGH_SCORE_Y), BEST_SIZE);
     Widgets::AddImage(best, "", PLATE).CornerRadius = BEST_SIZE.y / 2;

@@ -1,9 +1,9 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
-#include "core/scenes/ScreenRegistry.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
@@ -66,8 +66,8 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
         .SetColor(NAME_COLOR);
 
     Widgets::CreateIcon(card, LocationButton::LOCK_ICON_PATH, "lock", {0.5f, 0.5f}, {0, 140}, {170, 170});
-    Widgets::CreateText(card, LocationButton::TOTAL_TO_UNLOCK_PATH, "", {0.5f, 0.5f}, {0, -20},
-                        {THUMBNAIL_SIZE.x, 110}, Widgets::HEADING_SIZE, true);
+    Widgets::CreateText(card, LocationButton::TOTAL_TO_UNLOCK_PATH, "", {0.5f, 0.5f}, {0, -20}, {THUMBNAIL_SIZE.x, 110},
+                        Widgets::HEADING_SIZE, true);
     Widgets::CreateText(card, LocationButton::TOTAL_CAPTION_PATH, "blocks in total", {0.5f, 0.5f}, {0, -95},
                         {THUMBNAIL_SIZE.x, 56}, Widgets::SMALL_SIZE, true);
 
@@ -88,14 +88,14 @@ void buildMap(Scene&, GameObject& root) {
     Image& totalCard = Widgets::CreateCard(canvas, "Total", {0.5f, 0.5f}, fromCentre(0, TOTAL_Y), {600, 240}, &theme);
     theme.ControlTexts.push_back(&Widgets::CreateText(totalCard.gameObject(), "Caption", "Blocks stacked", {0.5f, 1},
                                                       {0, -45}, {560, 50}, Widgets::SMALL_SIZE, false));
-    ui.TotalCount = &Widgets::CreateText(totalCard.gameObject(), "TotalCount", "0", {0.5f, 0}, {0, 80}, {560, 140},
-                                         120, true);
+    ui.TotalCount = &Widgets::CreateText(totalCard.gameObject(), "TotalCount", "0", {0.5f, 0}, {0, 80}, {560, 140}, 120,
+                                         true);
     theme.ControlTexts.push_back(ui.TotalCount);
 
     // The strip: a viewport as wide as the screen over a content row of one card per location.
     // As wide as the screen whatever its shape: a landscape screen shows more of the strip.
-    GameObject& scroller =
-        Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y), {0, STRIP_HEIGHT});
+    GameObject& scroller = Widgets::CreateElement(canvas, "LocationScroller", {0.5f, 0.5f}, fromCentre(0, STRIP_Y),
+                                                  {0, STRIP_HEIGHT});
     {
         auto& rect = *scroller.GetComponent<RectTransform>();
         rect.AnchorMin.x = 0;
@@ -110,8 +110,8 @@ void buildMap(Scene&, GameObject& root) {
 
     const std::vector<LocationInfo>* locations = configuredLocations();
     const int count = locations ? static_cast<int>(locations->size()) : 0;
-    const float contentWidth =
-        2 * Widgets::MARGIN + static_cast<float>(count) * CARD_SIZE.x + static_cast<float>(std::max(count - 1, 0)) * CARD_GAP;
+    const float contentWidth = 2 * Widgets::MARGIN + static_cast<float>(count) * CARD_SIZE.x +
+                               static_cast<float>(std::max(count - 1, 0)) * CARD_GAP;
     GameObject& content = Widgets::CreateElement(viewport, "Content", {0.5f, 0.5f}, {0, 0},
                                                  {contentWidth, STRIP_HEIGHT});
     scrollRect.Viewport = viewport.GetComponent<RectTransform>();
@@ -119,7 +119,8 @@ void buildMap(Scene&, GameObject& root) {
 
     std::vector<LocationButton*> buttons;
     for (int i = 0; i < count; ++i) {
-        const float x = -contentWidth / 2 + Widgets::MARGIN + CARD_SIZE.x / 2 + static_cast<float>(i) * (CARD_SIZE.x + CARD_GAP);
+        const float x = -contentWidth / 2 + Widgets::MARGIN + CARD_SIZE.x / 2 +
+                        static_cast<float>(i) * (CARD_SIZE.x + CARD_GAP);
         buttons.push_back(&buildLocationCard(content, i, x, (*locations)[static_cast<size_t>(i)], screen));
     }
     ui.SetLocationButtons(std::move(buttons));

@@ -47,7 +47,8 @@ StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI
     Widgets::AddImage(backdrop, "", VEIL, true);
     backdrop.AddComponent<Button>().AddOnClick([&screen] { screen.StatsCloseClicked(); });
 
-    Image& card = Widgets::CreateCard(panel, "StatsCard", {0.5f, 0.5f}, fromCentre(0, STATS_CARD_Y), STATS_CARD, &theme);
+    Image& card = Widgets::CreateCard(panel, "StatsCard", {0.5f, 0.5f}, fromCentre(0, STATS_CARD_Y), STATS_CARD,
+                                      &theme);
     GameObject& object = card.gameObject();
     theme.ControlTexts.push_back(&Widgets::CreateText(object, "Heading", "Statistics", {0.5f, 1}, {0, STATS_HEADING_Y},
                                                       {STATS_CARD.x - 2 * (STATS_CLOSE + STATS_INSET), 100},
@@ -117,7 +118,8 @@ void buildSettings(Scene& scene, GameObject& root) {
     };
     std::vector<Entry> entries;
     // Only where a store can sell it; elsewhere the column closes up.
-    if (AppEnvironment::Of(scene.GetEngine()).HasStore()) entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
+    if (AppEnvironment::Of(scene.GetEngine()).HasStore())
+        entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
     entries.push_back({"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked});
     entries.push_back({"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked});
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -133,6 +135,8 @@ void buildSettings(Scene& scene, GameObject& root) {
 
 } // namespace
 
-void RegisterSettings(Engine& engine) { ScreenRegistry::Register<SettingsScene>(engine, SceneType::Settings, buildSettings); }
+void RegisterSettings(Engine& engine) {
+    ScreenRegistry::Register<SettingsScene>(engine, SceneType::Settings, buildSettings);
+}
 
 } // namespace vorlix::content

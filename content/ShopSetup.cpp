@@ -1,8 +1,8 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
-#include "core/scenes/ScreenRegistry.hpp"
 #include "core/main/Main.hpp"
+#include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
@@ -45,7 +45,7 @@ struct Pack {
 
 struct PowerUp {
     ShopItemType type;
-    const char* id;   ///< object names: "<id><quantity>Button"
+    const char* id; ///< object names: "<id><quantity>Button"
     const char* icon;
     const char* name;
     std::array<Pack, 2> packs;
@@ -63,8 +63,7 @@ constexpr std::array<PowerUp, 3> POWER_UPS{{
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
-ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack, Vector2 position,
-                    SubSceneUI& theme) {
+ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack, Vector2 position, SubSceneUI& theme) {
     const std::string name = std::string(powerUp.id) + std::to_string(pack.quantity) + "Button";
     Button& button = Widgets::CreateButton(parent, name, {0.5f, 0.5f}, position, PACK_SIZE, {}, &theme);
     GameObject& object = button.gameObject();
@@ -85,7 +84,8 @@ ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack
     item.Texts = {&quantity, &price};
     item.Images = {&gem};
     item.Face = object.GetComponent<Image>();
-    object.AddComponent<Animator>().AddState(ShopItem::BOUGHT_STATE, AnimationClips::Bounce(PACK_BOUNCE, BOUNCE_SECONDS));
+    object.AddComponent<Animator>().AddState(ShopItem::BOUGHT_STATE,
+                                             AnimationClips::Bounce(PACK_BOUNCE, BOUNCE_SECONDS));
     button.AddOnClick([&item] { item.Clicked(); });
     return item;
 }
@@ -100,10 +100,10 @@ void buildShop(Scene&, GameObject& root) {
 
     // The gem count: the largest thing on the screen.
     Image& gemCard = Widgets::CreateCard(canvas, "Gems", {0.5f, 0.5f}, fromCentre(0, GEMS_Y), {640, 240}, &theme);
-    theme.Controls.push_back(&Widgets::CreateIcon(gemCard.gameObject(), "GemIcon", "gem", {0, 0.5f}, {130, 0},
-                                                  {140, 140}));
-    screen.GemCountText = &Widgets::CreateText(gemCard.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0},
-                                               {400, 200}, Widgets::NUMBER_SIZE * 0.8f, true);
+    theme.Controls.push_back(
+        &Widgets::CreateIcon(gemCard.gameObject(), "GemIcon", "gem", {0, 0.5f}, {130, 0}, {140, 140}));
+    screen.GemCountText = &Widgets::CreateText(gemCard.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0}, {400, 200},
+                                               Widgets::NUMBER_SIZE * 0.8f, true);
     theme.ControlTexts.push_back(screen.GemCountText);
     screen.GemCountText->gameObject().AddComponent<Animator>().AddState(
         ShopScene::BOUGHT_STATE, AnimationClips::Bounce(GEMS_BOUNCE, BOUNCE_SECONDS));
@@ -122,8 +122,8 @@ void buildShop(Scene&, GameObject& root) {
         Image& badge = Widgets::CreateCard(group, std::string(powerUp.id) + "Badge", {0.5f, 0.5f}, {ICON_X, y + 34},
                                            {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, &theme);
         badge.CornerRadius = Widgets::ROUND_BUTTON / 2;
-        theme.Controls.push_back(&Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0},
-                                                      {96, 96}));
+        theme.Controls.push_back(
+            &Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0}, {96, 96}));
         // What the player owns, on the power-up's own badge as in the level.
         screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), std::string(powerUp.id) + "Count");
         Text& gain = Widgets::CreateText(badge.gameObject(), std::string(powerUp.id) + "Gain", "", {1, 1},
@@ -135,8 +135,8 @@ void buildShop(Scene&, GameObject& root) {
                                                             AnimationClips::RiseAndFade(GAIN_RISE, GAIN_SECONDS));
         screen.GainTexts[row] = &gain;
         theme.HeaderTexts.push_back(&Widgets::CreateText(group, std::string(powerUp.id) + "Name", powerUp.name,
-                                                         {0.5f, 0.5f}, {ICON_X, y - 92}, {320, 60},
-                                                         Widgets::SMALL_SIZE, true));
+                                                         {0.5f, 0.5f}, {ICON_X, y - 92}, {320, 60}, Widgets::SMALL_SIZE,
+                                                         true));
         for (size_t i = 0; i < powerUp.packs.size(); ++i) {
             screen.Items.push_back(&buildPack(group, powerUp, powerUp.packs[i], {PACK_X[i], y}, theme));
         }
@@ -146,10 +146,9 @@ void buildShop(Scene&, GameObject& root) {
     GameObject& banner = Widgets::CreateElement(canvas, "AdBanner", {0.5f, 0.5f}, fromCentre(0, BANNER_Y),
                                                 {1080 - 2 * Widgets::MARGIN, 200});
     Widgets::CreateButton(banner, "AdButton", {0.5f, 0.5f}, {0, 0}, {1080 - 2 * Widgets::MARGIN, 200},
-                                             {"video", "Watch a video: +" + std::to_string(Main::GEMS_PER_REWARDED_AD) +
-                                                           " gems",
-                                              Widgets::LABEL_SIZE},
-                                             &theme, [&screen] { screen.AdClicked(); });
+                          {"video", "Watch a video: +" + std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
+                           Widgets::LABEL_SIZE},
+                          &theme, [&screen] { screen.AdClicked(); });
     screen.AdBanner = &banner;
     banner.SetActive(false);
 }

@@ -17,13 +17,13 @@ namespace vorlix::content {
 namespace {
 
 constexpr int SPLASH_SORT_ORDER = 100;
-constexpr Color CARD_COLOR{0.082f, 0.106f, 0.188f, 1.0f};     // deep night blue
-constexpr Color GLOW_COLOR{0.192f, 0.247f, 0.420f, 0.55f};    // soft light behind the logo
-constexpr Color NAME_COLOR{0.973f, 0.953f, 0.902f, 1.0f};     // warm white
-constexpr Color TAGLINE_COLOR{0.706f, 0.757f, 0.863f, 1.0f};  // muted blue-grey
+constexpr Color CARD_COLOR{0.082f, 0.106f, 0.188f, 1.0f};    // deep night blue
+constexpr Color GLOW_COLOR{0.192f, 0.247f, 0.420f, 0.55f};   // soft light behind the logo
+constexpr Color NAME_COLOR{0.973f, 0.953f, 0.902f, 1.0f};    // warm white
+constexpr Color TAGLINE_COLOR{0.706f, 0.757f, 0.863f, 1.0f}; // muted blue-grey
 
-Text& addText(GameObject& parent, std::string name, std::string text, Vector2 position, Vector2 size,
-              float fontSize, bool bold, Color color) {
+Text& addText(GameObject& parent, std::string name, std::string text, Vector2 position, Vector2 size, float fontSize,
+              bool bold, Color color) {
     GameObject& object = parent.CreateChild(std::move(name));
     object.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, size);
     Text& label = object.AddComponent<Text>();

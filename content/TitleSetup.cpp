@@ -107,8 +107,7 @@ GameObject& buildNumberCard(GameObject& row, const std::string& name, const std:
     GameObject& object = card.gameObject();
     Text& captionText = Widgets::CreateText(object, "Caption", caption, {0.5f, 1}, {0, -42}, {420, 50},
                                             Widgets::SMALL_SIZE, false);
-    number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {0, 68}, {420, 110}, Widgets::HEADING_SIZE,
-                                  true);
+    number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {0, 68}, {420, 110}, Widgets::HEADING_SIZE, true);
     theme.ControlTexts.push_back(&captionText);
     theme.ControlTexts.push_back(number);
     object.SetActive(false);
@@ -200,14 +199,12 @@ void buildTitle(Scene&, GameObject& root) {
     ui.Instructions->PreserveAspect = true;
     InstructionsCaptions& captions = panel.AddComponent<InstructionsCaptions>();
     captions.Picture = ui.Instructions;
-    captions.BasicCaptions =
-        &buildCaptions(panel, "BasicCaptions", {"A block slides over the tower", "Tap anywhere to drop it",
-                                                "What hangs over is cut off"},
-                       theme);
-    captions.PowerUpCaptions =
-        &buildCaptions(panel, "PowerUpCaptions", {"Slow speed: the block slows down", "Bigger block: back to full size",
-                                                  "Precision: lands dead centre"},
-                       theme);
+    captions.BasicCaptions = &buildCaptions(
+        panel, "BasicCaptions",
+        {"A block slides over the tower", "Tap anywhere to drop it", "What hangs over is cut off"}, theme);
+    captions.PowerUpCaptions = &buildCaptions(
+        panel, "PowerUpCaptions",
+        {"Slow speed: the block slows down", "Bigger block: back to full size", "Precision: lands dead centre"}, theme);
     Widgets::CreateButton(panel, "CloseInstructionsButton", {0.5f, 0}, {0, 100}, {420, 124},
                           {"", "Got it", Widgets::LABEL_SIZE, false, true}, &theme,
                           [&panel] { panel.SetActive(false); });
@@ -219,8 +216,8 @@ void buildTitle(Scene&, GameObject& root) {
     inPanels(rate);
     ui.RateCTA = &rate;
     theme.Controls.push_back(&Widgets::CreateIcon(rate, "Star", "star", {0.5f, 1}, {0, -90}, {110, 110}));
-    theme.ControlTexts.push_back(&Widgets::CreateText(rate, "Question", "Enjoying Vorlix?", {0.5f, 1}, {0, -200},
-                                                      {860, 80}, 64, true));
+    theme.ControlTexts.push_back(
+        &Widgets::CreateText(rate, "Question", "Enjoying Vorlix?", {0.5f, 1}, {0, -200}, {860, 80}, 64, true));
     theme.ControlTexts.push_back(&Widgets::CreateText(rate, "Reason", "A rating helps other players find the game.",
                                                       {0.5f, 1}, {0, -270}, {860, 50}, Widgets::SMALL_SIZE, false));
     Button& rateButton = Widgets::CreateButton(rate, "RateButton", {0.5f, 0}, {-200, 100}, {380, 130},

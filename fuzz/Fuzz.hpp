@@ -14,4 +14,3 @@ inline void Check(bool holds, const char* what) {
 }
 
 } // namespace vorlix::fuzz
-

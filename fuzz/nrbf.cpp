@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> written = NrbfWriter::Write(*record);
         const NrbfReadResult again = NrbfReader::Read(written, UserData::CLASS_NAME);
         fuzz::Check(std::holds_alternative<NrbfClassRecord>(again), "what the writer writes, the reader reads");
-        fuzz::Check(NrbfWriter::Write(std::get<NrbfClassRecord>(again)) == written, "a written record reads back the same");
-        fuzz::Check(std::get<NrbfClassRecord>(again).Members.size() == record->Members.size(), "no member lost or added");
+        fuzz::Check(NrbfWriter::Write(std::get<NrbfClassRecord>(again)) == written,
+                    "a written record reads back the same");
+        fuzz::Check(std::get<NrbfClassRecord>(again).Members.size() == record->Members.size(),
+                    "no member lost or added");
     } else {
         fuzz::Check(!std::get<std::string>(read).empty(), "a refusal says why");
     }

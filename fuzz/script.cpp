@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& command : script->Commands()) {
         fuzz::Check(command.line > previousLine, "commands keep the order of their lines");
         previousLine = command.line;
-        fuzz::Check(!command.source.empty() && command.source.front() != '#', "comments and blank lines are no commands");
+        fuzz::Check(!command.source.empty() && command.source.front() != '#',
+                    "comments and blank lines are no commands");
         switch (command.op) {
-        case Op::Wait: fuzz::Check(std::isfinite(command.seconds) && command.seconds >= 0, "waits are finite and not negative"); break;
+        case Op::Wait:
+            fuzz::Check(std::isfinite(command.seconds) && command.seconds >= 0, "waits are finite and not negative");
+            break;
         case Op::Click:
         case Op::Key:
         case Op::ExpectScene:

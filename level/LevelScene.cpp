@@ -182,7 +182,8 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked ||
+        !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         isGameActive = false;
         blockManager->StopAll();
         toggleCameras(false);
@@ -365,7 +366,8 @@ void LevelScene::gotoInterstitialOrTitle() {
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed) {
         leave(SceneType::Title);
-    } else if (levels < Main::INTERSTITIAL_INTERVAL || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
+    } else if (levels < Main::INTERSTITIAL_INTERVAL ||
+               !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         main->SetLevelsSinceInterstitial(levels + 1);
         leave(SceneType::Title);
     } else {

@@ -136,11 +136,10 @@ Rect LevelUI::TowerArea() const {
     const float bandLeft = canvas.x * 0.5f - TOWER_BAND_HALF_WIDTH;
     const float bandRight = canvas.x * 0.5f + TOWER_BAND_HALF_WIDTH;
     std::vector<Rect> panels;
-    for (const GameObject* panel : {BlockCount ? &BlockCount->gameObject() : nullptr,
-                                    HighScore && HighScore->gameObject().Parent() ? HighScore->gameObject().Parent()
-                                                                                 : nullptr,
-                                    AddedGemCountHolder, TotalCountHolder, ContinueLevelWithAdUI, UnlockedLocationUI,
-                                    NextButton, NewBestUI}) {
+    for (const GameObject* panel :
+         {BlockCount ? &BlockCount->gameObject() : nullptr,
+          HighScore && HighScore->gameObject().Parent() ? HighScore->gameObject().Parent() : nullptr,
+          AddedGemCountHolder, TotalCountHolder, ContinueLevelWithAdUI, UnlockedLocationUI, NextButton, NewBestUI}) {
         if (!panel || !panel->ActiveInHierarchy()) continue;
         if (auto* rect = panel->GetComponent<RectTransform>()) panels.push_back(rect->WorldRect());
     }
@@ -159,8 +158,8 @@ Rect LevelUI::TowerArea() const {
     float halfWidth = canvas.x * 0.5f;
     for (const Rect& r : panels) {
         if (!(r.xMax() < bandLeft || r.x > bandRight) || r.yMax() <= bottom || r.y >= top) continue;
-        halfWidth = std::min(halfWidth, r.center().x < canvas.x * 0.5f ? canvas.x * 0.5f - r.xMax()
-                                                                      : r.x - canvas.x * 0.5f);
+        halfWidth = std::min(halfWidth,
+                             r.center().x < canvas.x * 0.5f ? canvas.x * 0.5f - r.xMax() : r.x - canvas.x * 0.5f);
     }
     bottom += TOWER_AREA_PADDING;
     top = std::max(bottom, top - TOWER_AREA_PADDING);

@@ -44,8 +44,8 @@ GameObject& Widgets::CreateElement(GameObject& parent, const std::string& name, 
     return object;
 }
 
-GameObject& Widgets::CreateStretched(GameObject& parent, const std::string& name, float left, float bottom,
-                                     float right, float top) {
+GameObject& Widgets::CreateStretched(GameObject& parent, const std::string& name, float left, float bottom, float right,
+                                     float top) {
     GameObject& object = parent.CreateChild(name);
     object.AddComponent<RectTransform>().Stretch(left, bottom, right, top);
     return object;
@@ -88,8 +88,8 @@ Text& Widgets::CreateHeading(GameObject& canvas, const std::string& text, SubSce
     return heading;
 }
 
-Image& Widgets::CreateCard(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                           Vector2 size, SubSceneUI* theme) {
+Image& Widgets::CreateCard(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                           SubSceneUI* theme) {
     GameObject& object = CreateElement(parent, name, anchor, position, size);
     // Cards hold taps back from what lies under them.
     Image& fill = AddImage(object, "", Color::White(), true);
@@ -113,8 +113,7 @@ void Widgets::CreateButtonContent(GameObject& target, Vector2 size, const Button
         const float left = hasIcon ? size.y * 0.3f + iconSide + 24 : 24;
         const float right = hasIcon ? size.y * 0.3f : 24;
         Text& label = CreateText(target, "Label", look.label, {0.5f, 0.5f}, {(left - right) / 2, 0},
-                                 {size.x - left - right, size.y}, look.labelSize, true,
-                                 TextAnchor::MiddleCenter);
+                                 {size.x - left - right, size.y}, look.labelSize, true, TextAnchor::MiddleCenter);
         if (theme) theme->ControlTexts.push_back(&label);
     }
 }
@@ -143,7 +142,8 @@ Text& Widgets::CreateStockBadge(GameObject& parent, const std::string& countName
     GameObject& badge = CreateElement(parent, "Badge", {1, 1}, {-BADGE_SIDE * 0.15f, -BADGE_SIDE * 0.15f},
                                       {BADGE_SIDE, BADGE_SIDE});
     AddImage(badge, "", ACCENT).CornerRadius = BADGE_SIDE / 2;
-    Text& count = CreateText(badge, countName, "0", {0.5f, 0.5f}, {0, 2}, {BADGE_SIDE, BADGE_SIDE}, SMALL_SIZE + 4, true);
+    Text& count = CreateText(badge, countName, "0", {0.5f, 0.5f}, {0, 2}, {BADGE_SIDE, BADGE_SIDE}, SMALL_SIZE + 4,
+                             true);
     count.SetColor(ON_ACCENT);
     return count;
 }

@@ -8,7 +8,7 @@ namespace vorlix {
 
 void AudioManager::Init(const GameData& data) {
     audioSource = GetComponent<AudioSource>();
-    const std::array<AudioClipPtr*, 6> fields{&blockMatchedFX, &blockOffsetFX,    &fallFX,
+    const std::array<AudioClipPtr*, 6> fields{&blockMatchedFX,    &blockOffsetFX,    &fallFX,
                                               &newHighScoreMusic, &newLocationMusic, &titleMusic};
     const auto& files = data.AudioFiles();
     for (std::size_t i = 0; i < fields.size(); ++i) {

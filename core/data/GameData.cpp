@@ -41,8 +41,9 @@ void clampLocation(std::int32_t& index, std::string_view member, std::size_t cou
 
 GameData::GameData(const GameJSON& jsonData, std::size_t rateLink)
     : locations(jsonData.locations), audioFiles(jsonData.audioFiles), adData(jsonData.adData),
-      productData(jsonData.productData), links(jsonData.links), rateLinkIndex(rateLink), gemsPerMatch(jsonData.gemsPerMatch),
-      gemsPer10Blocks(jsonData.gemsPer10Blocks), gemsPerNewHighScore(jsonData.gemsPerNewHighScore) {}
+      productData(jsonData.productData), links(jsonData.links), rateLinkIndex(rateLink),
+      gemsPerMatch(jsonData.gemsPerMatch), gemsPer10Blocks(jsonData.gemsPer10Blocks),
+      gemsPerNewHighScore(jsonData.gemsPerNewHighScore) {}
 
 void GameData::SetUserData(std::shared_ptr<UserData> userData) {
     assert(userData && "GameData needs a user record");

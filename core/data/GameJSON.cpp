@@ -154,7 +154,8 @@ private:
         }
         if (value.is_number_integer()) {
             auto number = value.get<std::int64_t>();
-            if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+            if (number >= std::numeric_limits<std::int32_t>::min() &&
+                number <= std::numeric_limits<std::int32_t>::max()) {
                 return static_cast<std::int32_t>(number);
             }
             fail(pointer, "integer " + value.dump() + " does not fit in 32 bits");
@@ -237,13 +238,14 @@ ProductData readProductData(const ObjectReader& in) {
 
 GameJSON readGameJSON(const ObjectReader& in, const BlockTemplateCheck& hasBlockTemplate) {
     GameJSON game;
-    game.locations = in.Objects<LocationInfo>(
-        "locations", [&](const ObjectReader& location) { return readLocation(location, hasBlockTemplate); });
+    game.locations = in.Objects<LocationInfo>("locations", [&](const ObjectReader& location) {
+        return readLocation(location, hasBlockTemplate);
+    });
     if (game.locations.empty()) ObjectReader::fail(in.child("locations"), "expected at least one location");
     game.audioFiles = in.Strings("audioFiles");
     if (game.audioFiles.size() != 6) {
-        ObjectReader::fail(in.child("audioFiles"), "expected 6 entries (one per sound type), found " +
-                                                       std::to_string(game.audioFiles.size()));
+        ObjectReader::fail(in.child("audioFiles"),
+                           "expected 6 entries (one per sound type), found " + std::to_string(game.audioFiles.size()));
     }
     if (in.Has("adData")) game.adData = readAdData(in.Object("adData"));
     if (in.Has("productData")) game.productData = readProductData(in.Object("productData"));
@@ -267,7 +269,8 @@ std::string withoutExceptionTag(std::string message) {
 
 } // namespace
 
-GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName, const BlockTemplateCheck& hasBlockTemplate) {
+GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName,
+                             const BlockTemplateCheck& hasBlockTemplate) {
     const std::string source(sourceName);
     json document;
     try {

@@ -16,8 +16,8 @@ namespace vorlix {
 
 /// The game configuration document ("data/game"). Field names are the document's keys.
 struct GameJSON {
-    std::vector<LocationInfo> locations;   ///< in unlock order, at least one
-    std::vector<std::string> audioFiles;   ///< six clip paths, in SoundType order
+    std::vector<LocationInfo> locations; ///< in unlock order, at least one
+    std::vector<std::string> audioFiles; ///< six clip paths, in SoundType order
     AdData adData;
     ProductData productData;
     ExternalLinks links;

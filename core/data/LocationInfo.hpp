@@ -11,11 +11,11 @@ struct LocationInfo {
     std::string background;   ///< picture path of the backdrop's sky
     std::string foreground;   ///< picture path of the backdrop's silhouette; + "-thumbnail" for the map
     std::string sun;          ///< picture path of the sun (or moon); "" for none
-    std::string controlColor;     ///< "#RRGGBB" or "#RRGGBBAA"
+    std::string controlColor; ///< "#RRGGBB" or "#RRGGBBAA"
     std::string controlBGColor;
     std::string headerTextColor;
     std::string titleColor;
-    std::string blockType;        ///< block template name under "3d/blocks/"
+    std::string blockType; ///< block template name under "3d/blocks/"
     std::int32_t blockCountToUnlock = 0;
 
     friend bool operator==(const LocationInfo&, const LocationInfo&) = default;

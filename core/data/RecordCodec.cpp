@@ -11,7 +11,7 @@ namespace {
 
 // In the order of NrbfValue's alternatives.
 constexpr std::array<const char*, std::variant_size_v<NrbfValue>> TYPE_NAMES = {
-    "Boolean", "Byte",   "SByte", "Int16", "UInt16",   "Int32",    "UInt32", "Int64",      "UInt64",
+    "Boolean", "Byte",   "SByte", "Int16",   "UInt16",   "Int32",    "UInt32", "Int64",      "UInt64",
     "Single",  "Double", "Char",  "Decimal", "TimeSpan", "DateTime", "String", "null String"};
 
 // The code point of a Char that is one UTF-16 unit, as .NET's char is.

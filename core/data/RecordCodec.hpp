@@ -28,8 +28,11 @@ public:
         NrbfClassRecord record{std::string(Record::CLASS_NAME), std::string(libraryName), {}};
         record.Members.reserve(Record::Members().size());
         for (const RecordMember<Record>& member : Record::Members()) {
-            std::visit([&](auto field) { record.Members.push_back({std::string(member.Name), data.*field}); },
-                       member.Field);
+            std::visit(
+                [&](auto field) {
+                    record.Members.push_back({std::string(member.Name), data.*field});
+                },
+                member.Field);
         }
         return NrbfWriter::Write(record);
     }

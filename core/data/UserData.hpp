@@ -13,23 +13,23 @@
 // or flag is one line at the end: a file written before it existed reads it as its default,
 // and an older game reading a newer file ignores it (as .NET's formatter matches by name).
 // Never rename a member or change its type: the file knows it by that name.
-#define VORLIX_USER_DATA_MEMBERS(X)             \
-    X(bool, IsFirstPlay, true)                  \
-    X(std::int32_t, HighScore, 0)               \
-    X(std::int32_t, TotalCount, 0)              \
-    X(std::int32_t, GemCount, 0)                \
-    X(std::int32_t, SlowSpeedCount, 3)          \
-    X(std::int32_t, IncreaseSizeCount, 3)       \
-    X(std::int32_t, PrecisionCount, 3)          \
-    X(std::int32_t, CurrentLocation, 0)         \
-    X(std::int32_t, UnlockedLocation, 0)        \
-    X(bool, IsAudioOn, true)                    \
-    X(bool, IsGameRated, false)                 \
-    X(bool, IsAdFree, false)                    \
-    X(bool, IsBasicInstructionsSeen, false)     \
-    X(bool, IsPowerUpInstructionsSeen, false)   \
-    X(bool, IsRateCTASeen, false)               \
-    X(bool, IsMapPromptSeen, false)             \
+#define VORLIX_USER_DATA_MEMBERS(X)           \
+    X(bool, IsFirstPlay, true)                \
+    X(std::int32_t, HighScore, 0)             \
+    X(std::int32_t, TotalCount, 0)            \
+    X(std::int32_t, GemCount, 0)              \
+    X(std::int32_t, SlowSpeedCount, 3)        \
+    X(std::int32_t, IncreaseSizeCount, 3)     \
+    X(std::int32_t, PrecisionCount, 3)        \
+    X(std::int32_t, CurrentLocation, 0)       \
+    X(std::int32_t, UnlockedLocation, 0)      \
+    X(bool, IsAudioOn, true)                  \
+    X(bool, IsGameRated, false)               \
+    X(bool, IsAdFree, false)                  \
+    X(bool, IsBasicInstructionsSeen, false)   \
+    X(bool, IsPowerUpInstructionsSeen, false) \
+    X(bool, IsRateCTASeen, false)             \
+    X(bool, IsMapPromptSeen, false)           \
     X(bool, IsShopPromptSeen, false)
 
 namespace vorlix {

@@ -28,7 +28,7 @@ public:
     /// `method` is a member function of `T` (or of a base of `T`) that can take `Args...`;
     /// its return value, if any, is dropped.
     template <class T, class Method>
-        requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, T*, Args...>
+    requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, T*, Args...>
     Delegate(T* object, Method method)
         // Kept as the class that declares `method`, so a subscriber named through its own type
         // and through a base type is one and the same handler.

@@ -40,9 +40,9 @@ public:
     EventCenter(const EventCenter&) = delete;
     EventCenter& operator=(const EventCenter&) = delete;
 
-#define VORLIX_DECLARE_EVENT(name, kind, parameters, arguments)      \
-    EventOf<void parameters> On##name;                               \
-    void Trigger##name parameters { On##name.Raise arguments; }      \
+#define VORLIX_DECLARE_EVENT(name, kind, parameters, arguments) \
+    EventOf<void parameters> On##name;                          \
+    void Trigger##name parameters { On##name.Raise arguments; } \
     static_assert(std::is_same_v<EventOf<void parameters>::Handler, kind>, "On" #name " takes a " #kind);
     VORLIX_EVENT_LIST(VORLIX_DECLARE_EVENT)
 #undef VORLIX_DECLARE_EVENT

@@ -166,7 +166,8 @@ void Main::OnReturnToPreviousScene() {
     const SceneType shown = currentScene;
     currentScene = previousScene;
     previousScene = shown;
-    if (sceneController) sceneController->UnloadSubScene(shown, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+    if (sceneController)
+        sceneController->UnloadSubScene(shown, [this](bool isComplete) { onSceneUnloaded(isComplete); });
 }
 
 void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(currentScene); }

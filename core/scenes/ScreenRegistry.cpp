@@ -14,16 +14,16 @@ std::string ScreenRegistry::RootName(SceneType type) {
 
 void ScreenRegistry::add(Engine& engine, SceneType type, Setup setup, HasScreen hasScreen) {
     const std::string sceneName(ToString(type));
-    const std::uint64_t registration =
-        engine.RegisterScene(sceneName, [type, setup = std::move(setup), hasScreen](Scene& scene) {
-            GameObject& root = scene.CreateObject(RootName(type));
-            setup(scene, root);
-            if (!hasScreen(root)) {
-                std::string line = "ScreenRegistry: the setup of the ";
-                line.append(ToString(type)).append(" screen put no screen component of the registered kind on ");
-                Debug::Log(line + root.Name() + "; the screen will not start");
-            }
-        });
+    const std::uint64_t registration = engine.RegisterScene(sceneName, [type, setup = std::move(setup),
+                                                                        hasScreen](Scene& scene) {
+        GameObject& root = scene.CreateObject(RootName(type));
+        setup(scene, root);
+        if (!hasScreen(root)) {
+            std::string line = "ScreenRegistry: the setup of the ";
+            line.append(ToString(type)).append(" screen put no screen component of the registered kind on ");
+            Debug::Log(line + root.Name() + "; the screen will not start");
+        }
+    });
     engine.Service<ScreenRegistry>().registrations[sceneName] = registration;
 }
 
@@ -39,9 +39,9 @@ std::string ScreenRegistry::Mismatches(const Engine& engine) {
         const std::optional<SceneType> type = ParseSceneType(name);
         if (!type || *type == SceneType::None || registeredAsScreen(name)) continue;
         if (!message.empty()) message += "; ";
-        message += "the scene '" + name + "' is a screen's but was not registered as one, so its root object need not be " +
-                   RootName(*type) + ": register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::" + name +
-                   ", setup)";
+        message += "the scene '" + name +
+                   "' is a screen's but was not registered as one, so its root object need not be " + RootName(*type) +
+                   ": register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::" + name + ", setup)";
     }
     return message;
 }

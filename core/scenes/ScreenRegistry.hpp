@@ -27,9 +27,10 @@ public:
     /// Registers the screen of `type` with `engine`, in place of any earlier one; `setup` adds
     /// the `Screen` component to the root with the rest of the screen.
     template <class Screen>
-        requires std::derived_from<Screen, VorlixScene>
+    requires std::derived_from<Screen, VorlixScene>
     static void Register(Engine& engine, SceneType type, Setup setup) {
-        add(engine, type, std::move(setup), [](const GameObject& root) { return root.GetComponent<Screen>() != nullptr; });
+        add(engine, type, std::move(setup),
+            [](const GameObject& root) { return root.GetComponent<Screen>() != nullptr; });
     }
 
     /// The name of the root object of `type`'s sub-scene: "TitleScene" for SceneType::Title.

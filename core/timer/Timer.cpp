@@ -19,7 +19,8 @@ Routine Timer::run(int remaining, CompletedCallback completed, TickCallback tick
 
 void Timer::StartTimer(int duration, CompletedCallback completedCallback, TickCallback tickCallback) {
     assert(completedCallback && "a timer needs a completion callback");
-    timerRoutine = StartRoutine(run(duration, std::move(completedCallback), std::move(tickCallback), TIMER_STEP, false));
+    timerRoutine = StartRoutine(
+        run(duration, std::move(completedCallback), std::move(tickCallback), TIMER_STEP, false));
 }
 
 void Timer::StopTimer() {
@@ -30,8 +31,8 @@ Timer::CountDownHandle Timer::StartCountDown(int seconds, CompletedCallback comp
                                              TickCallback tickCallback) {
     assert(completedCallback && "a countdown needs a completion callback");
     const unsigned start = ++countDownStarts;
-    const RoutineId id =
-        StartRoutine(run(seconds, std::move(completedCallback), std::move(tickCallback), COUNT_DOWN_STEP, true));
+    const RoutineId id = StartRoutine(
+        run(seconds, std::move(completedCallback), std::move(tickCallback), COUNT_DOWN_STEP, true));
     // A completion that ran inside this call may have started a newer countdown; that one
     // must stay reachable by StopCountDown.
     if (start == countDownStarts) countDownRoutine = id;

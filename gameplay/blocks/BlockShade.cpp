@@ -18,7 +18,8 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 Color BlockShade::ShadeFor(int place) const {
     if (Period <= 0) return BaseColor;
     // A cosine wave rather than a ramp: a tower of any height stays within the material's range.
-    const float phase = 2.0f * std::numbers::pi_v<float> * static_cast<float>(place % Period) / static_cast<float>(Period);
+    const float phase = 2.0f * std::numbers::pi_v<float> * static_cast<float>(place % Period) /
+                        static_cast<float>(Period);
     const float shift = Amplitude * std::cos(phase);
     const auto tone = [shift](float channel) {
         return clamp01(shift >= 0 ? channel + (1.0f - channel) * shift : channel * (1.0f + shift));

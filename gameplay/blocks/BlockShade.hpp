@@ -6,7 +6,8 @@
 namespace vorlix {
 
 /// Looks only: shifts the shade of a block's model a little with its place in the tower, so
-/// the tower shows a gentle gradient, and moves its grain so no two blocks look cut alike. The place is the number at the end of the object's name
+/// the tower shows a gentle gradient, and moves its grain so no two blocks look cut alike. The place is the number at
+/// the end of the object's name
 /// ("block12"), which a cut-off piece shares with the block it was cut from, so both keep one
 /// colour. Objects whose name ends in no number keep BaseColor.
 class BlockShade : public Component {

@@ -14,7 +14,8 @@ void PhysicsObjectWithModel::SetScale(const Vector3& scale) {
 }
 
 void PhysicsObjectWithModel::AnimateScale(const Vector3& scale) {
-    if (lerpUtils && Model) lerpUtils->SizeToScale(Model->transform(), scale, LERP_DURATION, [this] { fitColliderToModel(); });
+    if (lerpUtils && Model)
+        lerpUtils->SizeToScale(Model->transform(), scale, LERP_DURATION, [this] { fitColliderToModel(); });
 }
 
 void PhysicsObjectWithModel::fitColliderToModel() {

@@ -52,12 +52,12 @@ private:
     struct Ring {
         GameObject* object = nullptr;
         std::array<MeshRenderer*, 4> edges{};
-        Ref<GameObject> block;     // the ring follows the block down with the tower
+        Ref<GameObject> block; // the ring follows the block down with the tower
         Vector3 footprint{0, 0, 0};
         float topOffset = 0;
         float reach = 0;
         float strength = 0;
-        float age = -1;            // < 0: idle
+        float age = -1; // < 0: idle
         float delay = 0;
     };
     struct Crumb {

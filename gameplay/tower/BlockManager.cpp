@@ -4,9 +4,9 @@
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/blocks/Block.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -65,7 +65,8 @@ void BlockManager::Init(const std::string& blockType) {
     lerpUtils = GetComponent<LerpUtils>();
     GameObject* towerObj = gameObject().Find(TOWER_TRANSFORM_PATH);
     tower = towerObj ? towerObj->GetComponent<Tower>() : nullptr;
-    if (!tower) Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
+    if (!tower)
+        Debug::LogWarning(std::string("BlockManager: no Tower at '") + TOWER_TRANSFORM_PATH + "' below its object");
     timer = GetComponent<Timer>();
     floor = GetEngine().Find(PhysicsObjectWithModel::FLOOR_NAME);
     firstInReach = 0;
@@ -150,7 +151,8 @@ void BlockManager::StopBlock() {
     outcome.streak = matchStreak;
     if (landed) {
         outcome.landed = &block->gameObject();
-        outcome.size = glm::abs(block->ModelScale()) * Vector3(Block::STARTING_SIZE, block->Size().y, Block::STARTING_SIZE);
+        outcome.size = glm::abs(block->ModelScale()) *
+                       Vector3(Block::STARTING_SIZE, block->Size().y, Block::STARTING_SIZE);
         if (OnStopJudged) OnStopJudged(outcome);
         blocks.emplace_back(&block->gameObject());
         processPostDrop(false);
@@ -287,10 +289,11 @@ bool BlockManager::outOfReach(GameObject& block, float y) const {
     const auto* collider = block.GetComponent<BoxCollider>();
     if (!floorCollider || !collider) return false;
     const Transform& f = floorObject->transform();
-    const float floorTop =
-        f.Position().y + (floorCollider->Center.Get().y + 0.5f * std::abs(floorCollider->Size.Get().y)) * f.LossyScale().y;
-    const float blockTop =
-        y + (collider->Center.Get().y + 0.5f * std::abs(collider->Size.Get().y)) * block.transform().LossyScale().y;
+    const float floorTop = f.Position().y +
+                           (floorCollider->Center.Get().y + 0.5f * std::abs(floorCollider->Size.Get().y)) *
+                               f.LossyScale().y;
+    const float blockTop = y + (collider->Center.Get().y + 0.5f * std::abs(collider->Size.Get().y)) *
+                                   block.transform().LossyScale().y;
     return blockTop < floorTop;
 }
 

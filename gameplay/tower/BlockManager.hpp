@@ -143,8 +143,8 @@ private:
     Timer* timer = nullptr;
     std::string blockTemplateName;
     std::vector<Ref<GameObject>> blocks;
-    Ref<GameObject> floor;     ///< found by its name at Init; none: every block stays in reach
-    size_t firstInReach = 0;   ///< blocks below this index left the physics world
+    Ref<GameObject> floor;   ///< found by its name at Init; none: every block stays in reach
+    size_t firstInReach = 0; ///< blocks below this index left the physics world
     Ref<Block> activeBlock;
     int blockCount = 0;
     int speedModifierCount = 0;

@@ -48,8 +48,8 @@ StackingRules::Judgement StackingRules::JudgeStop(const Stop& stop) {
 
 float StackingRules::SlidingSpeed(int matchedCount, int speedModifierCount, bool isSlowed) {
     if (isSlowed) return SLOW_SPEED;
-    const float multiplier =
-        matchedCount != 0 ? MATCHED_SPEED_MULTIPLIER * static_cast<float>(matchedCount) : REGULAR_SPEED_MULTIPLER;
+    const float multiplier = matchedCount != 0 ? MATCHED_SPEED_MULTIPLIER * static_cast<float>(matchedCount)
+                                               : REGULAR_SPEED_MULTIPLER;
     return BASE_SPEED + multiplier * static_cast<float>(speedModifierCount);
 }
 

@@ -22,13 +22,13 @@ public:
 
     /// One stop, as the block manager sees it.
     struct Stop {
-        Vector3 targetCenter{0, 0, 0};  ///< centre of the tower's top, where a perfect block stops
-        Vector3 position{0, 0, 0};      ///< where the block stopped
+        Vector3 targetCenter{0, 0, 0}; ///< centre of the tower's top, where a perfect block stops
+        Vector3 position{0, 0, 0};     ///< where the block stopped
         Track track = Track::Left;
-        Vector3 size{0, 0, 0};          ///< the block's size in world units
-        Vector3 modelScale{1, 1, 1};    ///< its model's scale now
-        Vector3 blockScale{1, 1, 1};    ///< the scale of the top and of every new block
-        float fullSize = 200;           ///< width of a full-size block
+        Vector3 size{0, 0, 0};       ///< the block's size in world units
+        Vector3 modelScale{1, 1, 1}; ///< its model's scale now
+        Vector3 blockScale{1, 1, 1}; ///< the scale of the top and of every new block
+        float fullSize = 200;        ///< width of a full-size block
     };
 
     enum class Kind { Match, Cut, Miss };

@@ -77,14 +77,11 @@ void AutoPlayer::FrameStart(Engine& engine) {
     const Main* main = Main::Instance();
     if (!main) return;
     switch (main->CurrentScene()) {
-    case SceneType::Title:
-        playTitle(engine, *input);
-        break;
+    case SceneType::Title: playTitle(engine, *input); break;
     case SceneType::Level:
         if (GameObject* level = engine.Find(LEVEL_ROOT)) playLevel(engine, *input, *level);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -63,16 +63,12 @@ void AdPlacementObject::deliver(Report report, const AdReward& reward) {
         state = State::Showing;
         OnAdOpening.Invoke();
         break;
-    case Report::Reward:
-        deliverReward(reward);
-        break;
+    case Report::Reward: deliverReward(reward); break;
     case Report::Closed:
         state = State::Closed;
         OnAdClosed.Invoke();
         break;
-    case Report::LeavingApplication:
-        OnAdLeavingApplication.Invoke();
-        break;
+    case Report::LeavingApplication: OnAdLeavingApplication.Invoke(); break;
     }
 }
 

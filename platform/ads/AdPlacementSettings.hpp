@@ -22,7 +22,8 @@ public:
     /// The settings from the packaged resource; empty, after a log line, when it is missing or unreadable.
     static AdPlacementSettings Load();
     /// The settings in `json`; `source` names the file in messages. Each problem is appended to `problems`.
-    static AdPlacementSettings Parse(std::string_view json, std::string_view source, std::vector<std::string>& problems);
+    static AdPlacementSettings Parse(std::string_view json, std::string_view source,
+                                     std::vector<std::string>& problems);
 
     /// The placement of that name, or null.
     const AdPlacementConfig* Find(std::string_view name) const;

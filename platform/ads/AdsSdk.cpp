@@ -89,8 +89,9 @@ const AdPlacementConfig* AdsSdk::checkPlacement(const AdPlacementObject& placeme
         return nullptr;
     }
     if (config->Kind != placement.Kind()) {
-        Debug::LogWarning("Ads: placement \"" + placement.PlacementName + "\" is " + std::string(ToString(config->Kind)) +
-                          " in " + file + " but its object is " + std::string(ToString(placement.Kind())));
+        Debug::LogWarning("Ads: placement \"" + placement.PlacementName + "\" is " +
+                          std::string(ToString(config->Kind)) + " in " + file + " but its object is " +
+                          std::string(ToString(placement.Kind())));
         return nullptr;
     }
     return config;
@@ -143,7 +144,10 @@ void AdsSdk::ReportClosed(AdHandle handle) {
     post({Pending::Kind::Placement, handle, static_cast<Report>(AdPlacementObject::Report::Closed), {}, false});
 }
 void AdsSdk::ReportLeavingApplication(AdHandle handle) {
-    post({Pending::Kind::Placement, handle, static_cast<Report>(AdPlacementObject::Report::LeavingApplication), {},
+    post({Pending::Kind::Placement,
+          handle,
+          static_cast<Report>(AdPlacementObject::Report::LeavingApplication),
+          {},
           false});
 }
 

@@ -24,8 +24,8 @@ constexpr std::string_view ToString(TestAdsOutcome outcome) {
 }
 
 constexpr std::optional<TestAdsOutcome> ParseTestAdsOutcome(std::string_view text) {
-    for (auto outcome : {TestAdsOutcome::Fill, TestAdsOutcome::NoFill, TestAdsOutcome::FailShow,
-                         TestAdsOutcome::Leave, TestAdsOutcome::NoReward, TestAdsOutcome::Silent}) {
+    for (auto outcome : {TestAdsOutcome::Fill, TestAdsOutcome::NoFill, TestAdsOutcome::FailShow, TestAdsOutcome::Leave,
+                         TestAdsOutcome::NoReward, TestAdsOutcome::Silent}) {
         if (ToString(outcome) == text) return outcome;
     }
     return std::nullopt;

@@ -62,8 +62,8 @@ void TestAdsProvider::Show(AdHandle handle) {
     }
     log(advert->request, "showing");
     advert->phase = Phase::Showing;
-    TestAdvertOverlay& overlay = TestAdvertOverlay::Create(
-        *scene, {advert->request.Kind, outcome, advert->request.PlacementName});
+    TestAdvertOverlay& overlay = TestAdvertOverlay::Create(*scene, {advert->request.Kind, outcome,
+                                                                    advert->request.PlacementName});
     overlay.OnCloseClicked = [this, handle](bool rewardEarned) { closed(handle, rewardEarned); };
     overlay.OnLeaveApplication = [this, handle] { left(handle); };
     advert->overlay = Ref<TestAdvertOverlay>(&overlay);

@@ -107,8 +107,8 @@ TestAdvertOverlay& TestAdvertOverlay::Create(Scene& scene, const Setup& setup) {
     overlay.countdownPill->RaycastTarget = false;
     GameObject& countdownLabel = uiChild(countdown, "Label");
     countdownLabel.GetComponent<RectTransform>()->Stretch();
-    overlay.countdownText =
-        &addText(countdownLabel, "", rewarded ? 40 : 56, Color::White(), TextAnchor::MiddleCenter, true);
+    overlay.countdownText = &addText(countdownLabel, "", rewarded ? 40 : 56, Color::White(), TextAnchor::MiddleCenter,
+                                     true);
     overlay.countdown = &countdown;
 
     GameObject& close = uiChild(root, std::string(CLOSE_BUTTON_NAME));
@@ -134,8 +134,7 @@ TestAdvertOverlay& TestAdvertOverlay::Create(Scene& scene, const Setup& setup) {
 
     GameObject& kind = uiChild(footer, "Kind");
     kind.GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -160}, {1080 - 2 * MARGIN, 70});
-    addText(kind,
-            std::string(rewarded ? "Rewarded" : "Interstitial") + " test advert \xC2\xB7 " + setup.PlacementName,
+    addText(kind, std::string(rewarded ? "Rewarded" : "Interstitial") + " test advert \xC2\xB7 " + setup.PlacementName,
             38, {1, 1, 1, 0.8f}, TextAnchor::MiddleCenter, false);
 
     GameObject& status = uiChild(footer, "Status");

@@ -97,7 +97,8 @@ void* AudioClip::MixChunk(float pitch) const {
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     const std::vector<Uint8> tail(static_cast<size_t>(frameBytes) * 2048, format == AUDIO_U8 ? 0x80 : 0);
     if (SDL_AudioStreamPut(stream, plain->abuf, static_cast<int>(plain->alen)) == 0 &&
-        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
         // What the stream holds may come out in more than one piece.
         for (int available = SDL_AudioStreamAvailable(stream); available > 0;
              available = SDL_AudioStreamAvailable(stream)) {
@@ -160,7 +161,8 @@ void AudioSource::Play() {
     const FrameTime& now = GetEngine().Time();
     startedAt = now.unscaledTime;
     endsAt = Loop ? std::numeric_limits<double>::infinity() : startedAt + Clip->Length() / pitch;
-    AudioSystem::Event played{AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
+    AudioSystem::Event played{
+        AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
     played.pitch = pitch;
     AudioSystem::Record(GetEngine(), std::move(played));
     if (!AudioSystem::DeviceOpen()) return;
@@ -189,8 +191,12 @@ void AudioSource::Stop() {
 void AudioSource::FadeOut(float seconds) {
     if (!IsPlaying()) return;
     const float fade = std::max(seconds, 0.0f);
-    AudioSystem::Event faded{AudioSystem::Event::Kind::FadeOut, playingClip->Path(), gameObject().Name(),
-                             GetEngine().Time().time, Volume, playingLoop};
+    AudioSystem::Event faded{AudioSystem::Event::Kind::FadeOut,
+                             playingClip->Path(),
+                             gameObject().Name(),
+                             GetEngine().Time().time,
+                             Volume,
+                             playingLoop};
     faded.fadeSeconds = fade;
     AudioSystem::Record(GetEngine(), std::move(faded));
     endsAt = std::min(endsAt, GetEngine().Time().unscaledTime + fade);

@@ -18,7 +18,8 @@ public:
     const std::string& Path() const { return path; }
     float Length() const { return length; }
 
-    explicit AudioClip(std::string p, float seconds, void* chunk) : path(std::move(p)), length(seconds), mixChunk(chunk) {}
+    explicit AudioClip(std::string p, float seconds, void* chunk)
+        : path(std::move(p)), length(seconds), mixChunk(chunk) {}
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -36,8 +37,8 @@ public:
 
 private:
     struct Pitched {
-        int key;                      // the pitch in thousandths
-        void* chunk;                  // Mix_Chunk* over `samples`
+        int key;     // the pitch in thousandths
+        void* chunk; // Mix_Chunk* over `samples`
         std::vector<unsigned char> samples;
     };
     void releasePitched() const;
@@ -77,12 +78,11 @@ protected:
 
 private:
     int channel = -1;
-    double startedAt = -1;  // clock time of the play: a paused game does not hold its sound
-    double endsAt = -1;     // clock time the sound ends without a device (infinite while it loops)
+    double startedAt = -1; // clock time of the play: a paused game does not hold its sound
+    double endsAt = -1;    // clock time the sound ends without a device (infinite while it loops)
     void* playingChunk = nullptr;
     AudioClipPtr playingClip;
     bool playingLoop = false; // as it was at Play: changing Loop later does not end a loop
-
 };
 
 } // namespace vorlix

@@ -33,7 +33,7 @@ EM_JS(void, webAudioPaused, (int pause), {
     var context = Module["SDL2"] && Module["SDL2"].audioContext;
     if (!context) return;
     var change = pause ? context.suspend() : context.resume();
-    if (change && change.catch) change.catch(function() {});
+    if (change && change.catch) change.catch(function(){});
 });
 #endif
 

@@ -21,12 +21,12 @@ public:
         /// FadeOut: the sound fades to silence over `fadeSeconds`, then stops.
         enum class Kind { Play, Stop, FadeOut };
         Kind kind = Kind::Play;
-        std::string clip;    ///< resource path of the clip
-        std::string source;  ///< name of the AudioSource's object
-        double time = 0;     ///< game time
+        std::string clip;   ///< resource path of the clip
+        std::string source; ///< name of the AudioSource's object
+        double time = 0;    ///< game time
         float volume = 1;
         bool loop = false;
-        float pitch = 1;     ///< playback rate of the play: 2 sounds an octave higher
+        float pitch = 1; ///< playback rate of the play: 2 sounds an octave higher
         float fadeSeconds = 0;
     };
 

@@ -106,7 +106,8 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         }
         std::string reason;
         if (!input || !input->PressButton(engine, *button, reason)) {
-            why = message("cannot press '", AutomationScript::Excerpt(c.name), "': ", input ? reason : "there is no input");
+            why = message("cannot press '", AutomationScript::Excerpt(c.name),
+                          "': ", input ? reason : "there is no input");
             return false;
         }
         return true;

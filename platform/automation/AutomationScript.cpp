@@ -33,7 +33,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = text.find('\n', start);
-        const std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view raw = text.substr(start,
+                                                 end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++lineNumber;
         const std::string_view line = trim(raw);
@@ -59,9 +60,10 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         if (word == "wait") {
             double seconds = -1;
             const auto [ptr, ec] = FromChars(arg.data(), arg.data() + arg.size(), seconds);
-            if (arg.empty() || !extra.empty() || ec != std::errc() || ptr != arg.data() + arg.size() || !std::isfinite(seconds) ||
-                seconds < 0 || seconds > MAX_WAIT_SECONDS) {
-                return fail("wait takes one number of seconds, 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)));
+            if (arg.empty() || !extra.empty() || ec != std::errc() || ptr != arg.data() + arg.size() ||
+                !std::isfinite(seconds) || seconds < 0 || seconds > MAX_WAIT_SECONDS) {
+                return fail("wait takes one number of seconds, 0 to " +
+                            std::to_string(static_cast<int>(MAX_WAIT_SECONDS)));
             }
             c.op = Op::Wait;
             c.seconds = seconds;
@@ -93,8 +95,9 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             }
             c.text = std::string(expected);
         } else {
-            return fail("unknown command (wait, tap, click, key, expect-scene, expect-text, expect-sound, dump, screenshot, "
-                        "quit)");
+            return fail(
+                "unknown command (wait, tap, click, key, expect-scene, expect-text, expect-sound, dump, screenshot, "
+                "quit)");
         }
         script.commands.push_back(std::move(c));
     }

@@ -18,11 +18,11 @@ public:
     enum class Op { Wait, Tap, Click, Key, ExpectScene, ExpectText, ExpectSound, Dump, Screenshot, Quit };
     struct Command {
         Op op = Op::Quit;
-        int line = 0;        ///< 1-based line in the file
-        std::string source;  ///< the line as written, as an Excerpt, for messages
-        std::string name;    ///< object, key, scene, sound or file
-        std::string text;    ///< expect-text
-        double seconds = 0;  ///< wait
+        int line = 0;       ///< 1-based line in the file
+        std::string source; ///< the line as written, as an Excerpt, for messages
+        std::string name;   ///< object, key, scene, sound or file
+        std::string text;   ///< expect-text
+        double seconds = 0; ///< wait
     };
 
     /// Parses script text; on a mistake returns nullopt and `error` names the line.

@@ -40,8 +40,11 @@ nlohmann::json HeardSounds::TakeForDump(Engine& engine) {
     nlohmann::json out = nlohmann::json::array();
     for (std::size_t i = dumpFrom; i < sounds.size(); ++i) {
         const Sound& s = sounds[i];
-        out.push_back({{"clip", s.clip}, {"source", s.source}, {"time", s.time}, {"pitch", SceneDump::Number(s.pitch)},
-                        {"volume", SceneDump::Number(s.volume)}});
+        out.push_back({{"clip", s.clip},
+                       {"source", s.source},
+                       {"time", s.time},
+                       {"pitch", SceneDump::Number(s.pitch)},
+                       {"volume", SceneDump::Number(s.volume)}});
     }
     dumpFrom = sounds.size();
     return out;
@@ -49,7 +52,8 @@ nlohmann::json HeardSounds::TakeForDump(Engine& engine) {
 
 bool HeardSounds::Expect(Engine& engine, std::string_view name) {
     Collect(engine);
-    auto found = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return !s.taken && names(s.clip, name); });
+    auto found = std::find_if(sounds.begin(), sounds.end(),
+                              [&](const Sound& s) { return !s.taken && names(s.clip, name); });
     if (found == sounds.end()) return false;
     found->taken = true;
     // What both a dump and an expect-sound have had is of no further use.

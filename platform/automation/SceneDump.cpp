@@ -54,7 +54,8 @@ nlohmann::json SceneDump::Scenes(const Engine& engine) {
     for (const auto& scene : engine.LoadedScenes()) {
         nlohmann::json objects = nlohmann::json::array();
         for (size_t i = 0; i < scene->RootCount(); ++i) objects.push_back(Object(*scene->GetRoot(i), physics));
-        scenes.push_back({{"name", scene->Name()}, {"main", scene.get() == engine.MainScene()}, {"objects", std::move(objects)}});
+        scenes.push_back(
+            {{"name", scene->Name()}, {"main", scene.get() == engine.MainScene()}, {"objects", std::move(objects)}});
     }
     return scenes;
 }

@@ -124,15 +124,9 @@ int SdlBackend::watchEvent(void* self, SDL_Event* event) {
     auto* backend = static_cast<SdlBackend*>(self);
     if (!backend->lifecycle) return 1;
     switch (event->type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-        backend->lifecycle(Lifecycle::Background);
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        backend->lifecycle(Lifecycle::Foreground);
-        break;
-    case SDL_APP_TERMINATING:
-        backend->lifecycle(Lifecycle::Terminating);
-        break;
+    case SDL_APP_WILLENTERBACKGROUND: backend->lifecycle(Lifecycle::Background); break;
+    case SDL_APP_DIDENTERFOREGROUND: backend->lifecycle(Lifecycle::Foreground); break;
+    case SDL_APP_TERMINATING: backend->lifecycle(Lifecycle::Terminating); break;
 #ifdef __EMSCRIPTEN__
     // The browser's tab being hidden or shown is what a phone's app switcher is to an app.
     case SDL_WINDOWEVENT:
@@ -140,8 +134,7 @@ int SdlBackend::watchEvent(void* self, SDL_Event* event) {
         if (event->window.event == SDL_WINDOWEVENT_SHOWN) backend->lifecycle(Lifecycle::Foreground);
         break;
 #endif
-    default:
-        break;
+    default: break;
     }
     return 1;
 }
@@ -183,18 +176,14 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
+        case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.push_back(InputEvent::LostFocus());
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            out.push_back(InputEvent::LostFocus());
-            break;
+        case SDL_APP_WILLENTERBACKGROUND: out.push_back(InputEvent::LostFocus()); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -231,28 +220,16 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
-            case SDLK_F11:
-                ToggleFullscreen();
-                break;
-            case SDLK_SPACE:
-                out.push_back(InputEvent::Press(Key::Space));
-                break;
+            case SDLK_F11: ToggleFullscreen(); break;
+            case SDLK_SPACE: out.push_back(InputEvent::Press(Key::Space)); break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                out.push_back(InputEvent::Press(Key::Enter));
-                break;
-            case SDLK_ESCAPE:
-                out.push_back(InputEvent::Press(Key::Escape));
-                break;
-            case SDLK_AC_BACK:
-                out.push_back(InputEvent::Press(Key::Back));
-                break;
-            default:
-                break;
+            case SDLK_KP_ENTER: out.push_back(InputEvent::Press(Key::Enter)); break;
+            case SDLK_ESCAPE: out.push_back(InputEvent::Press(Key::Escape)); break;
+            case SDLK_AC_BACK: out.push_back(InputEvent::Press(Key::Back)); break;
+            default: break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -14,7 +14,7 @@ namespace vorlix {
 
 /// How the window opens.
 struct WindowConfig {
-    int width = 540;          ///< window size in screen points (portrait by default)
+    int width = 540; ///< window size in screen points (portrait by default)
     int height = 960;
     std::string title = "Vorlix";
     /// Render with no display at all (SDL's offscreen driver): headless runs that still
@@ -67,8 +67,8 @@ private:
     Vector2 toDrawable(float x, float y) const;
 
     SDL_Window* window = nullptr;
-    Screen drawable;             // the drawable's size, as last seen
-    Screen* screen = nullptr;    // the engine's, kept at that size
+    Screen drawable;          // the drawable's size, as last seen
+    Screen* screen = nullptr; // the engine's, kept at that size
     void* context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     LifecycleHandler lifecycle;

@@ -15,8 +15,8 @@ struct InputEvent {
     /// FocusLost: the window or the app went to the background (another window, the home key).
     enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, FocusLost };
     Type type = Type::PointerDown;
-    Vector2 position{0, 0};   ///< pointer events
-    Vector2 wheel{0, 0};      ///< notches; y up = away from the user
+    Vector2 position{0, 0}; ///< pointer events
+    Vector2 wheel{0, 0};    ///< notches; y up = away from the user
     Key key = Key::Other;
     std::int64_t pointer = 0; ///< which finger (or the mouse): presses follow one pointer
 

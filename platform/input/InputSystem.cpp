@@ -26,24 +26,16 @@ void InputSystem::FrameStart(Engine& engine) {
 
 void InputSystem::handle(Engine& engine, const InputEvent& e) {
     switch (e.type) {
-    case InputEvent::Type::PointerDown:
-        pointerDown(engine, e.position, e.pointer);
-        break;
-    case InputEvent::Type::PointerMove:
-        pointerMove(engine, e.position, e.pointer);
-        break;
-    case InputEvent::Type::PointerUp:
-        pointerUp(engine, e.position, e.pointer);
-        break;
+    case InputEvent::Type::PointerDown: pointerDown(engine, e.position, e.pointer); break;
+    case InputEvent::Type::PointerMove: pointerMove(engine, e.position, e.pointer); break;
+    case InputEvent::Type::PointerUp: pointerUp(engine, e.position, e.pointer); break;
     case InputEvent::Type::Wheel:
         if (UiSystem* system = ui(engine)) {
             const UiHit hit = system->Raycast(UiSystem::ScreenToCanvas(engine.GetScreen(), e.position));
             if (hit.scroll) hit.scroll->Scroll(e.wheel);
         }
         break;
-    case InputEvent::Type::KeyDown:
-        HandleKey(engine, e.key);
-        break;
+    case InputEvent::Type::KeyDown: HandleKey(engine, e.key); break;
     case InputEvent::Type::FocusLost:
         // A finger held when the focus went will not be lifted here.
         endPress();
@@ -55,15 +47,10 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
 void InputSystem::HandleKey(Engine& engine, Key key) {
     switch (key) {
     case Key::Space:
-    case Key::Enter:
-        TapTapArea(engine);
-        break;
+    case Key::Enter: TapTapArea(engine); break;
     case Key::Escape:
-    case Key::Back:
-        PressCloseButton(engine);
-        break;
-    default:
-        break;
+    case Key::Back: PressCloseButton(engine); break;
+    default: break;
     }
 }
 

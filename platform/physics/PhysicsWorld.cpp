@@ -144,7 +144,8 @@ struct PhysicsWorld::Impl {
     // A body's record watches its transform and components: whatever changes about them puts it
     // on the list of bodies to look at in the next step, and nothing else does (but for the
     // dynamic bodies, which Bullet moves).
-    struct Body final : ChangeWatcher { // NOLINT(cppcoreguidelines-virtual-class-destructor): final, never deleted through the base
+    struct Body final
+        : ChangeWatcher { // NOLINT(cppcoreguidelines-virtual-class-destructor): final, never deleted through the base
         Impl* world = nullptr;
         bool queued = false;
         bool watchingTransform = false;
@@ -197,11 +198,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Body>> bodies;
     std::unordered_map<const GameObject*, Body*> byObject;
     std::vector<Ref<GameObject>> pending;
-    std::vector<Body*> dynamicBodies;   // drive their transforms
-    std::vector<Body*> changed;         // told of a change since the last step
+    std::vector<Body*> dynamicBodies; // drive their transforms
+    std::vector<Body*> changed;       // told of a change since the last step
     std::vector<Body*> toSync;
-    std::vector<Body*> awakeFollowers;  // kinematic bodies moved lately
-    std::vector<Body*> unparked;        // to go back on Bullet's list before the next step
+    std::vector<Body*> awakeFollowers; // kinematic bodies moved lately
+    std::vector<Body*> unparked;       // to go back on Bullet's list before the next step
     bool parkingChanged = false;
     bool dynamicListDirty = false;
     std::vector<ParentPose> parentPoses;
@@ -265,7 +266,8 @@ struct PhysicsWorld::Impl {
             }
             Body* b = found != byObject.end() ? found->second : create(*object);
             if (b->collider && b->collider != collider && b->collider->watcher == b) b->collider->watcher = nullptr;
-            if (b->rigidbody && b->rigidbody != rigidbody && b->rigidbody->watcher == b) b->rigidbody->watcher = nullptr;
+            if (b->rigidbody && b->rigidbody != rigidbody && b->rigidbody->watcher == b)
+                b->rigidbody->watcher = nullptr;
             b->collider = collider;
             b->rigidbody = rigidbody;
             b->configured = false;
@@ -455,7 +457,8 @@ struct PhysicsWorld::Impl {
         btRigidBody& body = *b.body;
         body.updateInertiaTensor();
 
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (c.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
         if (c.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setCollisionFlags(flags);
@@ -785,8 +788,8 @@ void PhysicsWorld::SetGravity(const Vector3& unitsPerSecondSquared) {
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
-    return static_cast<std::size_t>(std::count_if(impl->bodies.begin(), impl->bodies.end(),
-                                                  [](const auto& b) { return b->inWorld; }));
+    return static_cast<std::size_t>(
+        std::count_if(impl->bodies.begin(), impl->bodies.end(), [](const auto& b) { return b->inWorld; }));
 }
 
 bool PhysicsWorld::HasBody(const GameObject& object) const {

@@ -51,7 +51,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld; // the world keeps the body, and learns of teleports here
+    friend class PhysicsWorld;        // the world keeps the body, and learns of teleports here
     ChangeWatcher* watcher = nullptr; // the physics world's record of this body, if any
     bool transformDirty = true;
     void* body = nullptr; // btRigidBody*
@@ -73,7 +73,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld; // the world watches the fields
+    friend class PhysicsWorld;        // the world watches the fields
     ChangeWatcher* watcher = nullptr; // the physics world's record of this body, if any
 };
 

@@ -10,8 +10,8 @@ namespace vorlix {
 class Camera : public Component {
 public:
     bool Orthographic = false;
-    float OrthographicSize = 5;     ///< half the view height in world units
-    float FieldOfView = 60;         ///< vertical, degrees
+    float OrthographicSize = 5; ///< half the view height in world units
+    float FieldOfView = 60;     ///< vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 10000;
     float Depth = 0;

@@ -23,29 +23,29 @@ struct DrawList {
         enum class Kind { Image, Text };
         Kind kind = Kind::Image;
         CanvasLayer layer = CanvasLayer::Ui;
-        Matrix4 toPixels{1.0f};          ///< local units to drawable pixels (origin lower left)
-        Rect rect;                       ///< where it draws, in local units
-        Vector4 uv{0, 0, 1, 1};          ///< picture part: left, top, right, bottom (rows top first)
-        Color color;                     ///< final colour, alpha included
+        Matrix4 toPixels{1.0f}; ///< local units to drawable pixels (origin lower left)
+        Rect rect;              ///< where it draws, in local units
+        Vector4 uv{0, 0, 1, 1}; ///< picture part: left, top, right, bottom (rows top first)
+        Color color;            ///< final colour, alpha included
         const Picture* picture = nullptr;
         const Text* text = nullptr;
-        float cornerRadius = 0;          ///< local units
+        float cornerRadius = 0; ///< local units
         bool clipped = false;
-        Rect clip;                       ///< drawable pixels, origin lower left
+        Rect clip; ///< drawable pixels, origin lower left
         const GameObject* object = nullptr;
     };
     /// A box mesh, or one face group of it.
     struct Mesh {
-        Matrix4 model{1.0f};             ///< unit cube (-0.5..0.5) to world
-        Vector3 boxSize{1, 1, 1};        ///< world size along the box's own axes (for the edge shading)
+        Matrix4 model{1.0f};      ///< unit cube (-0.5..0.5) to world
+        Vector3 boxSize{1, 1, 1}; ///< world size along the box's own axes (for the edge shading)
         const Material* material = nullptr;
-        int faceGroup = -1;              ///< -1 every face, else MeshRenderer's slot
-        float depth = 0;                 ///< distance along the view, for ordering see-through boxes
+        int faceGroup = -1; ///< -1 every face, else MeshRenderer's slot
+        float depth = 0;    ///< distance along the view, for ordering see-through boxes
         const GameObject* object = nullptr;
     };
     /// A picture on an object's x-y plane in the world.
     struct Sprite {
-        Matrix4 model{1.0f};             ///< unit quad (-0.5..0.5) to world
+        Matrix4 model{1.0f}; ///< unit quad (-0.5..0.5) to world
         const Picture* picture = nullptr;
         Color color;
         int order = 0;
@@ -53,7 +53,7 @@ struct DrawList {
         const GameObject* object = nullptr;
     };
     struct View {
-        bool active = false;             ///< false: no camera draws, there is no world this frame
+        bool active = false; ///< false: no camera draws, there is no world this frame
         Matrix4 view{1.0f};
         Matrix4 projection{1.0f};
         Color background{0, 0, 0, 0};
@@ -66,18 +66,18 @@ struct DrawList {
     };
 
     std::uint64_t frame = 0;
-    int width = 0;                       ///< drawable pixels
+    int width = 0; ///< drawable pixels
     int height = 0;
-    float pixelsPerUnit = 1;             ///< Canvas::ScaleFactor()
+    float pixelsPerUnit = 1; ///< Canvas::ScaleFactor()
     Color clearColor = Color::Black();
-    std::vector<Ui> backdrop;            ///< Background canvases, before the world
+    std::vector<Ui> backdrop; ///< Background canvases, before the world
     View camera;
     Light light;
-    std::vector<Mesh> meshes;            ///< opaque ones near to far, then see-through ones far to near
+    std::vector<Mesh> meshes; ///< opaque ones near to far, then see-through ones far to near
     size_t firstTransparentMesh = 0;
-    std::vector<Sprite> sprites;         ///< after the meshes, by order
-    std::vector<Ui> ui;                  ///< UI canvases, then overlays
-    int meshesCulled = 0;                ///< boxes outside the view, not drawn
+    std::vector<Sprite> sprites; ///< after the meshes, by order
+    std::vector<Ui> ui;          ///< UI canvases, then overlays
+    int meshesCulled = 0;        ///< boxes outside the view, not drawn
 
     void Clear() {
         backdrop.clear();

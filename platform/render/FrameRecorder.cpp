@@ -74,7 +74,8 @@ void FrameRecorder::Draw(const DrawList& list) {
 
 size_t FrameRecorder::Count(DrawnItem::Kind kind) const {
     const auto all = Items();
-    return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const DrawnItem& d) { return d.kind == kind; }));
+    return static_cast<size_t>(
+        std::count_if(all.begin(), all.end(), [&](const DrawnItem& d) { return d.kind == kind; }));
 }
 
 const DrawnItem* FrameRecorder::Find(std::string_view objectName, DrawnItem::Kind kind) const {

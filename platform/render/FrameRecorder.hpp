@@ -21,7 +21,7 @@ struct DrawnItem {
     Bounds bounds;                       ///< meshes and sprites: world bounds
     Color color;
     bool clipped = false;
-    Rect clip;                           ///< canvas units
+    Rect clip; ///< canvas units
 };
 
 /// The headless backend's renderer: draws nothing, remembers what the last frame would

@@ -203,8 +203,8 @@ static_assert(std::size(VARIANTS) == static_cast<size_t>(ShaderVariant::Count), 
 
 // In the order of Uniform.
 constexpr const char* UNIFORM_NAMES[] = {
-    "u_xform", "u_rect", "u_shape", "u_uv", "u_color", "u_radius", "u_tex", "u_viewProjection", "u_towardLight",
-    "u_lightColor", "u_ambient", "u_edge",
+    "u_xform", "u_rect",           "u_shape",       "u_uv",         "u_color",   "u_radius",
+    "u_tex",   "u_viewProjection", "u_towardLight", "u_lightColor", "u_ambient", "u_edge",
 };
 static_assert(std::size(UNIFORM_NAMES) == static_cast<size_t>(Uniform::Count), "one name per uniform");
 
@@ -249,8 +249,7 @@ unsigned GlPrograms::linkKept(ShaderVariant variant, std::uint64_t key) {
     if (!ok) {
         // Refused (another driver build, a damaged file): compiled and kept anew. A format the
         // driver does not know leaves an error flag, which is not the frame's.
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
         glDeleteProgram(id);
         return 0;
     }

@@ -27,8 +27,18 @@ enum class ShaderVariant {
 
 /// Uniforms of every variant; a variant without one reports location -1.
 enum class Uniform {
-    Xform, Rect, Shape, Uv, Color, Radius, Texture,                                  // UI
-    ViewProjection, TowardLight, LightColor, Ambient, Edge,                           // meshes
+    Xform,
+    Rect,
+    Shape,
+    Uv,
+    Color,
+    Radius,
+    Texture, // UI
+    ViewProjection,
+    TowardLight,
+    LightColor,
+    Ambient,
+    Edge, // meshes
     Count
 };
 

@@ -27,9 +27,8 @@ struct Face {
     Vector3 normal, u, v;
 };
 constexpr Face FACES[6] = {
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 };
 constexpr int INDICES_PER_GROUP = 12;
 
@@ -86,8 +85,9 @@ bool GlRenderer::Init(std::string& error) {
             out[7] = 1 - (sv[k] + 1) * 0.5f; // rows top first: the top of a face shows the picture's top
         }
         const unsigned short base = static_cast<unsigned short>(f * 4);
-        const unsigned short tri[6] = {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
-                                       base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)};
+        const unsigned short tri[6] = {
+            base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
+            base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)};
         std::memcpy(indices + f * 6, tri, sizeof tri);
     }
     glGenVertexArrays(1, &cubeVao);
@@ -172,7 +172,8 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
         if (it == textures.end()) return picture.textureId;
         TextureInfo& info = it->second;
         const bool tooSmall = info.reduced && !info.mips &&
-                              (needWidth > info.fullWidth * REUPLOAD_GROWTH || needHeight > info.fullHeight * REUPLOAD_GROWTH);
+                              (needWidth > info.fullWidth * REUPLOAD_GROWTH ||
+                               needHeight > info.fullHeight * REUPLOAD_GROWTH);
         // A picture first shown in the UI and then on a box needs its full size and mip levels.
         if (!tooSmall && (info.mips || !world)) return picture.textureId;
         // Drawn bigger than it was uploaded for, or tiled in the world now: upload it again.
@@ -183,8 +184,10 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
     // A picture still decoding in the background shows from a later frame on, but not in the
     // first frame: a window never opens on a screen with its pictures missing.
     if (!picture.TakeUpload(upload, frame <= 1, world, needWidth, needHeight)) return 0;
-    TextureInfo info{&picture, upload.width, upload.height, upload.fullWidth, upload.fullHeight, world, upload.reduced,
-                     upload.cropped, Vector4(upload.crop[0], upload.crop[1], upload.crop[2], upload.crop[3])};
+    TextureInfo info{
+        &picture,         upload.width,      upload.height,
+        upload.fullWidth, upload.fullHeight, world,
+        upload.reduced,   upload.cropped,    Vector4(upload.crop[0], upload.crop[1], upload.crop[2], upload.crop[3])};
     info.opaque = true;
     for (size_t i = 3; i < upload.rgba.size() && info.opaque; i += 4) info.opaque = upload.rgba[i] == 255;
     unsigned id = 0;
@@ -217,8 +220,10 @@ void GlRenderer::uploadMipLevels(int w, int h) {
             for (int x = 0; x < nw; ++x) {
                 const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
                 for (int c = 0; c < 4; ++c) {
-                    const int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
-                                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+                    const int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] +
+                                    level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] +
+                                    level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
                     next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
                 }
             }
@@ -333,7 +338,8 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
             return;
         }
     }
-    drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius, texture);
+    drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius,
+             texture);
 }
 
 GlRenderer::TextSize GlRenderer::textSize(const DrawList::Ui& item, float pixelsPerUnit) {
@@ -362,30 +368,20 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
     switch (label.Alignment) {
     case TextAnchor::UpperLeft:
     case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft:
-        x = r.x;
-        break;
+    case TextAnchor::LowerLeft: x = r.x; break;
     case TextAnchor::UpperRight:
     case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight:
-        x = r.xMax() - w;
-        break;
-    default:
-        break;
+    case TextAnchor::LowerRight: x = r.xMax() - w; break;
+    default: break;
     }
     switch (label.Alignment) {
     case TextAnchor::UpperLeft:
     case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight:
-        y = r.yMax() - h;
-        break;
+    case TextAnchor::UpperRight: y = r.yMax() - h; break;
     case TextAnchor::LowerLeft:
     case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight:
-        y = r.y;
-        break;
-    default:
-        break;
+    case TextAnchor::LowerRight: y = r.y; break;
+    default: break;
     }
     // Unscaled, unturned text lands on whole pixels, where it is sharpest.
     const Matrix4& m = item.toPixels;
@@ -446,14 +442,23 @@ void GlRenderer::prepareInstances(const DrawList& list) {
         meshTextures[i] = texture;
         meshVariants[i] = meshVariant(material, texture);
         // The variants that lay a picture by world size always sample one: white while none.
-        if (texture == 0 && (meshVariants[i] == ShaderVariant::MeshSurface || meshVariants[i] == ShaderVariant::MeshGlass)) {
+        if (texture == 0 &&
+            (meshVariants[i] == ShaderVariant::MeshSurface || meshVariants[i] == ShaderVariant::MeshGlass)) {
             meshTextures[i] = whiteTexture;
         }
         float* out = instances.data() + i * INSTANCE_FLOATS;
         std::memcpy(out, glm::value_ptr(m.model), 16 * sizeof(float));
-        const float rest[12] = {material.color.r, material.color.g, material.color.b, material.color.a,
-                                m.boxSize.x, m.boxSize.y, m.boxSize.z, material.emission,
-                                material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+        const float rest[12] = {material.color.r,
+                                material.color.g,
+                                material.color.b,
+                                material.color.a,
+                                m.boxSize.x,
+                                m.boxSize.y,
+                                m.boxSize.z,
+                                material.emission,
+                                material.textureScale.x,
+                                material.textureScale.y,
+                                material.textureOffset.x,
                                 material.textureOffset.y};
         std::memcpy(out + 16, rest, sizeof rest);
     }
@@ -515,14 +520,16 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
             if (textured) glBindTexture(GL_TEXTURE_2D, texture);
             const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
             for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
-                glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
+                glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE,
+                                      INSTANCE_FLOATS * sizeof(float),
                                       reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
             }
             const int firstIndex = faceGroup < 0 ? 0 : faceGroup * INDICES_PER_GROUP;
             const int count = faceGroup < 0 ? 3 * INDICES_PER_GROUP : INDICES_PER_GROUP;
             const auto instanceCount = static_cast<GLsizei>(last - first);
             glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(unsigned short)),
+                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) *
+                                                            sizeof(unsigned short)),
                                     instanceCount);
             ++stats.drawCalls;
             stats.triangles += count / 3 * instanceCount;
@@ -663,7 +670,8 @@ void GlRenderer::releaseComposedLayers(const DrawList& list) {
     // The layers live on in the composed picture; their textures (megabytes each) are given back,
     // and decoded again should the backdrop change. One drawn elsewhere this frame is kept.
     const auto drawnElsewhere = [&list](const Picture* picture) {
-        return std::any_of(list.ui.begin(), list.ui.end(), [picture](const DrawList::Ui& u) { return u.picture == picture; }) ||
+        return std::any_of(list.ui.begin(), list.ui.end(),
+                           [picture](const DrawList::Ui& u) { return u.picture == picture; }) ||
                std::any_of(list.sprites.begin(), list.sprites.end(),
                            [picture](const DrawList::Sprite& s) { return s.picture == picture; }) ||
                std::any_of(list.meshes.begin(), list.meshes.end(),
@@ -806,7 +814,8 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     rgba.resize(raw.size());
     // GL rows start at the bottom; pictures start at the top. The window is opaque.
     for (int y = 0; y < height; ++y) {
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row,
+                    row);
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return glGetError() == GL_NO_ERROR;

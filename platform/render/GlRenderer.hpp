@@ -64,15 +64,15 @@ public:
 private:
     struct TextureInfo {
         const Picture* picture = nullptr;
-        int width = 0;      ///< the texture's size
+        int width = 0; ///< the texture's size
         int height = 0;
-        int fullWidth = 0;  ///< the whole (reduced) picture's size, before its margins were cut off
+        int fullWidth = 0; ///< the whole (reduced) picture's size, before its margins were cut off
         int fullHeight = 0;
         bool mips = false;
         bool reduced = false; ///< smaller than the picture, for the screen size of its upload
         bool cropped = false; ///< only the part inside `crop` (picture fractions, rows top first)
         Vector4 crop{0, 0, 1, 1};
-        bool opaque = false;  ///< every texel's alpha is 1
+        bool opaque = false; ///< every texel's alpha is 1
     };
     /// What the composed backdrop was made from.
     struct ComposedItem {
@@ -159,7 +159,7 @@ private:
     static constexpr unsigned INSTANCE_ATTRIBUTES = 7;
     static constexpr unsigned SKIPPED_MESH = ~0u; ///< in meshTextures: a box whose picture is broken
     std::vector<float> instances;
-    std::vector<unsigned> meshTextures; ///< each mesh's texture this frame (0: none)
+    std::vector<unsigned> meshTextures;      ///< each mesh's texture this frame (0: none)
     std::vector<ShaderVariant> meshVariants; ///< each mesh's shader this frame
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;

@@ -16,10 +16,10 @@ struct Material {
     };
 
     Color color = Color::White();
-    PicturePtr texture;              ///< multiplied with the colour; none = plain colour
-    Vector2 textureScale{1, 1};      ///< tiling of the texture over each face
+    PicturePtr texture;         ///< multiplied with the colour; none = plain colour
+    Vector2 textureScale{1, 1}; ///< tiling of the texture over each face
     Vector2 textureOffset{0, 0};
-    float emission = 0;              ///< 0..1, lifts the colour towards unlit (glass, night windows)
+    float emission = 0; ///< 0..1, lifts the colour towards unlit (glass, night windows)
     Surface surface = Surface::Lit;
     /// The texture is laid on each face by the face's size in world units, textureScale times
     /// per unit: a cut piece shows the grain at its own size instead of squeezing the whole

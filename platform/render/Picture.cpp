@@ -61,8 +61,9 @@ bool readPngSize(const std::filesystem::path& file, int& width, int& height) {
 // the screen's (nothing draws a picture larger than the screen) or a side is too big to upload.
 int halvingsFor(int w, int h, int screenWidth, int screenHeight) {
     int n = 0;
-    while (w >= 2 && h >= 2 && ((w >= 2 * screenWidth && h >= 2 * screenHeight) || w > Picture::MAX_UPLOAD_SIDE ||
-                                h > Picture::MAX_UPLOAD_SIDE)) {
+    while (w >= 2 && h >= 2 &&
+           ((w >= 2 * screenWidth && h >= 2 * screenHeight) || w > Picture::MAX_UPLOAD_SIDE ||
+            h > Picture::MAX_UPLOAD_SIDE)) {
         w /= 2;
         h /= 2;
         ++n;
@@ -114,8 +115,8 @@ bool decodePngReduced(const std::filesystem::path& file, int screenWidth, int sc
 
 // RGBA8 rows top first, reduced by 2^halvings, or empty with a message. A reduced picture
 // is converted a band of rows at a time, so the full-size RGBA copy never exists.
-std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int screenWidth, int screenHeight, int& width,
-                                        int& height, bool& reduced, std::string& error) {
+std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int screenWidth, int screenHeight,
+                                        int& width, int& height, bool& reduced, std::string& error) {
     std::vector<std::uint8_t> out;
     if (decodePngReduced(file, screenWidth, screenHeight, width, height, reduced, out, error)) return out;
     if (!error.empty()) return out;
@@ -134,8 +135,8 @@ std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int s
     const auto* pixels = static_cast<const std::uint8_t*>(loaded->pixels);
     int converted = 0;
     if (!reduced) {
-        converted = SDL_ConvertPixels(width, height, loaded->format->format, pixels, loaded->pitch, SDL_PIXELFORMAT_RGBA32,
-                                      out.data(), width * 4);
+        converted = SDL_ConvertPixels(width, height, loaded->format->format, pixels, loaded->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, out.data(), width * 4);
     } else {
         std::vector<std::uint8_t> band(static_cast<size_t>(loaded->w) * k * 4);
         for (int y = 0; y < height && converted == 0; ++y) {
@@ -178,10 +179,12 @@ void cropTransparent(Picture::Upload& u) {
     y1 = std::min(h - 1, y1 + 1);
     const int cw = x1 - x0 + 1;
     const int ch = y1 - y0 + 1;
-    if (static_cast<float>(cw) * static_cast<float>(ch) > CROP_WORTHWHILE * static_cast<float>(w) * static_cast<float>(h)) return;
+    if (static_cast<float>(cw) * static_cast<float>(ch) >
+        CROP_WORTHWHILE * static_cast<float>(w) * static_cast<float>(h))
+        return;
     for (int y = 0; y < ch; ++y) {
-        std::memmove(u.rgba.data() + static_cast<size_t>(y) * cw * 4, u.rgba.data() + (static_cast<size_t>(y + y0) * w + x0) * 4,
-                     static_cast<size_t>(cw) * 4);
+        std::memmove(u.rgba.data() + static_cast<size_t>(y) * cw * 4,
+                     u.rgba.data() + (static_cast<size_t>(y + y0) * w + x0) * 4, static_cast<size_t>(cw) * 4);
     }
     u.rgba.resize(static_cast<size_t>(cw) * ch * 4);
     u.rgba.shrink_to_fit();
@@ -360,12 +363,12 @@ const std::vector<std::uint8_t>& Picture::Pixels() const {
         if (pixels.empty() || w != width || h != height) {
             pixels.clear();
             broken = true;
-            Debug::LogWarning("Picture: cannot decode '" + path + "' (" + (error.empty() ? "size changed" : error) + ")");
+            Debug::LogWarning("Picture: cannot decode '" + path + "' (" + (error.empty() ? "size changed" : error) +
+                              ")");
         }
     }
     return pixels;
 }
-
 
 void Picture::SetBackgroundDecoding(bool enabled) {
     if (enabled) IMG_Init(IMG_INIT_PNG); // loads the decoder once, on this thread

@@ -42,12 +42,12 @@ public:
     static void SetBackgroundDecoding(bool enabled);
     /// Pixels ready for the renderer to upload.
     struct Upload {
-        int width = 0;       ///< of `rgba`
+        int width = 0; ///< of `rgba`
         int height = 0;
-        int fullWidth = 0;   ///< the whole picture at the upload's scale, before any crop
+        int fullWidth = 0; ///< the whole picture at the upload's scale, before any crop
         int fullHeight = 0;
-        bool reduced = false;  ///< smaller than the picture
-        bool cropped = false;  ///< only the part inside `crop`
+        bool reduced = false;         ///< smaller than the picture
+        bool cropped = false;         ///< only the part inside `crop`
         float crop[4] = {0, 0, 1, 1}; ///< left, top, right, bottom: fractions of the picture, rows top first
         std::vector<std::uint8_t> rgba;
     };

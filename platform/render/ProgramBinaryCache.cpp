@@ -16,12 +16,14 @@ constexpr std::array<std::uint8_t, 4> MAGIC{'V', 'X', 'P', 'B'};
 constexpr std::uint32_t LAYOUT = 1;
 constexpr std::size_t HEADER_BYTES = 4 + 4 + 8 + 4 + 4;
 
-template <typename T> void put(std::vector<std::uint8_t>& out, T value) {
+template <typename T>
+void put(std::vector<std::uint8_t>& out, T value) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
     out.insert(out.end(), p, p + sizeof value);
 }
 
-template <typename T> T take(const std::uint8_t* at) {
+template <typename T>
+T take(const std::uint8_t* at) {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;

@@ -108,7 +108,8 @@ void RenderSystem::addWider(const DrawList::Ui& item, const Image& image, float 
         if (k % 2 != 0) {
             // Flipped about its own middle.
             u.toPixels = item.toPixels * glm::translate(Matrix4(1.0f), Vector3(x, 0, 0)) *
-                         glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)) * glm::translate(Matrix4(1.0f), Vector3(-x, 0, 0));
+                         glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)) *
+                         glm::translate(Matrix4(1.0f), Vector3(-x, 0, 0));
         }
         const Rect box = TransformedBounds(u.toPixels, u.rect);
         if (box.xMax() < 0 || box.x > static_cast<float>(screen.Width())) continue;

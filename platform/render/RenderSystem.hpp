@@ -46,7 +46,8 @@ private:
     void addUi(const UiElement& element, CanvasLayer layer, std::vector<DrawList::Ui>& out) const;
     /// A covering picture on a rectangle wider than it: at full height, with mirrored copies
     /// beside it or alone in the middle (Image::WhenWider).
-    void addWider(const DrawList::Ui& item, const Image& image, float pictureAspect, std::vector<DrawList::Ui>& out) const;
+    void addWider(const DrawList::Ui& item, const Image& image, float pictureAspect,
+                  std::vector<DrawList::Ui>& out) const;
 
     std::unique_ptr<RenderDevice> owned;
     RenderDevice* device;

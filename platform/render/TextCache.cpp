@@ -75,19 +75,15 @@ bool TextCache::render(const Text& label, Entry& entry, std::vector<std::uint8_t
         switch (label.Alignment) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft:
-            align = TTF_WRAPPED_ALIGN_LEFT;
-            break;
+        case TextAnchor::LowerLeft: align = TTF_WRAPPED_ALIGN_LEFT; break;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight:
-            align = TTF_WRAPPED_ALIGN_RIGHT;
-            break;
-        default:
-            break;
+        case TextAnchor::LowerRight: align = TTF_WRAPPED_ALIGN_RIGHT; break;
+        default: break;
         }
         TTF_SetFontWrappedAlign(f, align);
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, static_cast<Uint32>(std::max(0, entry.wrapWidth)));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white,
+                                                 static_cast<Uint32>(std::max(0, entry.wrapWidth)));
     } else {
         surface = TTF_RenderUTF8_Blended(f, s.c_str(), white);
     }
@@ -104,7 +100,7 @@ bool TextCache::render(const Text& label, Entry& entry, std::vector<std::uint8_t
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                  static_cast<size_t>(y) * argb->pitch);
+                                                                 static_cast<size_t>(y) * argb->pitch);
         std::uint8_t* out = coverage.data() + static_cast<size_t>(y) * argb->w * 4;
         for (int x = 0; x < argb->w; ++x) out[x * 4 + 3] = static_cast<std::uint8_t>(row[x] >> 24);
     }
@@ -147,12 +143,14 @@ bool TextCache::renderToFit(const Text& label, Entry& entry, int pixelSize, int 
                                    static_cast<float>(std::max(1, boxHeight)) / static_cast<float>(entry.height));
         if (fit >= 1 || size <= MIN_FIT_SIZE) break;
         const float step = std::clamp(entry.wrapWidth > 0 ? std::sqrt(fit) : fit, 0.5f, 0.95f);
-        size = std::max(MIN_FIT_SIZE, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * step))));
+        size = std::max(MIN_FIT_SIZE,
+                        std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * step))));
     }
     return true;
 }
 
-const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int boxWidth, int boxHeight, std::uint64_t frame) {
+const TextCache::Entry* TextCache::Get(const Text& label, int pixelSize, int boxWidth, int boxHeight,
+                                       std::uint64_t frame) {
     if (label.GetText().empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
     const int wrapWidth = label.Wrap ? std::max(1, boxWidth) : 0;

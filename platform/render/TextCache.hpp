@@ -18,7 +18,7 @@ class TextCache {
 public:
     struct Entry {
         unsigned texture = 0;
-        int width = 0;   ///< pixels
+        int width = 0; ///< pixels
         int height = 0;
         std::string text;
         int requestedSize = 0; ///< the label's size in pixels

@@ -27,7 +27,9 @@ public:
     Engine& GetEngine() const;
 
     template <class T>
-    T* GetComponent() const { return owner->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner->GetComponent<T>();
+    }
 
     /// Disabled components get no Start, Update, LateUpdate or FixedUpdate calls.
     bool Enabled() const { return enabled; }
@@ -84,7 +86,7 @@ private:
     bool enabledCalled = false;
     bool destroyCalled = false;
     bool unregistered = false;
-    bool startQueued = false;  // on the engine's list of components to start
+    bool startQueued = false; // on the engine's list of components to start
     bool updatePaused = false;
     EngineKind engineKind = EngineKind::Other;
     size_t registryIndex = 0;

@@ -216,9 +216,9 @@ void Engine::mergeRelisted() {
               [](const Component* a, const Component* b) { return a->registryIndex < b->registryIndex; });
     relisted.erase(std::unique(relisted.begin(), relisted.end()), relisted.end());
     const auto byCreation = [](const Component* a, const Component* b) { return a->registryIndex < b->registryIndex; };
-    for (const auto& [list, hook] : {std::pair{&updaters, Component::UPDATE_HOOK},
-                                     std::pair{&lateUpdaters, Component::LATE_UPDATE_HOOK},
-                                     std::pair{&fixedUpdaters, Component::FIXED_UPDATE_HOOK}}) {
+    for (const auto& [list, hook] :
+         {std::pair{&updaters, Component::UPDATE_HOOK}, std::pair{&lateUpdaters, Component::LATE_UPDATE_HOOK},
+          std::pair{&fixedUpdaters, Component::FIXED_UPDATE_HOOK}}) {
         const size_t old = list->size();
         for (Component* c : relisted) {
             if (c->unregistered || !(c->hooks & hook) || (c->listedHooks & hook)) continue;
@@ -384,9 +384,8 @@ void Engine::StopAllRoutines(const Component& owner) {
 }
 
 size_t Engine::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines.begin(), routines.end(), [](const RoutineRecord& r) {
-        return !r.finished && !r.stopRequested;
-    }));
+    return static_cast<size_t>(std::count_if(routines.begin(), routines.end(),
+                                             [](const RoutineRecord& r) { return !r.finished && !r.stopRequested; }));
 }
 
 // ---------------------------------------------------------------- scenes

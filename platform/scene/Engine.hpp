@@ -17,8 +17,8 @@ namespace vorlix {
 
 /// Frame timing, read by components through Engine::Time().
 struct FrameTime {
-    float deltaTime = 0;      ///< game seconds of the current frame (0 while the game is paused)
-    double time = 0;          ///< game seconds since the engine started, including this frame
+    float deltaTime = 0; ///< game seconds of the current frame (0 while the game is paused)
+    double time = 0;     ///< game seconds since the engine started, including this frame
     /// Seconds of the frame and since the start as the clock gives them, paused or not: for
     /// what must go on while the game stands still (scripts, sounds).
     float unscaledDeltaTime = 0;
@@ -254,15 +254,15 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<Scene>> unloadingScenes;
     std::vector<PendingSceneOp> pendingSceneOps;
-    std::vector<Component*> components;      // creation order; null entries are compacted
+    std::vector<Component*> components; // creation order; null entries are compacted
     // Components whose Update, LateUpdate or FixedUpdate may do something, in creation order.
     std::vector<Component*> updaters;
     std::vector<Component*> lateUpdaters;
     std::vector<Component*> fixedUpdaters;
     bool hookListsDirty = false;
-    std::vector<Component*> pendingStarts;   // active and enabled, not started yet
-    std::vector<Component*> relisted;        // to go back on the hook lists before the next pass
-    std::vector<Component*> pendingAwakes;   // created during a build
+    std::vector<Component*> pendingStarts; // active and enabled, not started yet
+    std::vector<Component*> relisted;      // to go back on the hook lists before the next pass
+    std::vector<Component*> pendingAwakes; // created during a build
     std::vector<GameObject*> destroyQueue;
     std::vector<RoutineRecord> routines;
     std::vector<std::unique_ptr<Subsystem>> subsystems;

@@ -73,6 +73,7 @@ public:
         if (worldDirty) refreshWorld();
         return worldVersion;
     }
+
 private:
     friend class GameObject;   // a new parent moves the subtree
     friend class PhysicsWorld; // a body watches its object's transform

@@ -41,7 +41,8 @@ public:
         const std::size_t start = position;
         std::uint64_t length = 0;
         for (int i = 0;; ++i) {
-            if (i == NrbfFormat::MAX_LENGTH_PREFIX_BYTES) Fail(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
+            if (i == NrbfFormat::MAX_LENGTH_PREFIX_BYTES)
+                Fail(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
             const std::uint8_t group = Byte(what);
             length |= static_cast<std::uint64_t>(group & 0x7F) << (7 * i);
             if ((group & 0x80) == 0) break;
@@ -74,8 +75,8 @@ public:
 private:
     void need(std::size_t count, std::string_view what) const {
         if (Remaining() < count) {
-            Fail(position, "stream ends inside " + std::string(what) + " (" + std::to_string(bytes.size()) +
-                               " bytes in all)");
+            Fail(position,
+                 "stream ends inside " + std::string(what) + " (" + std::to_string(bytes.size()) + " bytes in all)");
         }
     }
 
@@ -122,9 +123,11 @@ NrbfValue readPrimitive(Input& in, std::uint8_t type, const std::string& member)
     case NrbfFormat::PRIMITIVE_UINT32: return static_cast<std::uint32_t>(in.Unsigned(4, "UInt32 value"));
     case NrbfFormat::PRIMITIVE_INT64: return static_cast<std::int64_t>(in.Unsigned(8, "Int64 value"));
     case NrbfFormat::PRIMITIVE_UINT64: return in.Unsigned(8, "UInt64 value");
-    case NrbfFormat::PRIMITIVE_SINGLE: return BitCast<float>(static_cast<std::uint32_t>(in.Unsigned(4, "Single value")));
+    case NrbfFormat::PRIMITIVE_SINGLE:
+        return BitCast<float>(static_cast<std::uint32_t>(in.Unsigned(4, "Single value")));
     case NrbfFormat::PRIMITIVE_DOUBLE: return BitCast<double>(in.Unsigned(8, "Double value"));
-    case NrbfFormat::PRIMITIVE_TIMESPAN: return NrbfTimeSpan{static_cast<std::int64_t>(in.Unsigned(8, "TimeSpan value"))};
+    case NrbfFormat::PRIMITIVE_TIMESPAN:
+        return NrbfTimeSpan{static_cast<std::int64_t>(in.Unsigned(8, "TimeSpan value"))};
     case NrbfFormat::PRIMITIVE_DATETIME: return NrbfDateTime{in.Unsigned(8, "DateTime value")};
     case NrbfFormat::PRIMITIVE_DECIMAL: {
         const std::size_t at = in.Position();
@@ -135,7 +138,11 @@ NrbfValue readPrimitive(Input& in, std::uint8_t type, const std::string& member)
     case NrbfFormat::PRIMITIVE_CHAR: {
         const std::size_t at = in.Position();
         const std::uint8_t lead = in.Byte("Char value");
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0) Input::Fail(at, "Char \"" + member + "\" is not UTF-8");
         std::string utf8(1, static_cast<char>(lead));
         for (int i = 1; i < length; ++i) {
@@ -222,12 +229,14 @@ NrbfClassRecord read(Input& in, std::string_view expectedClass) {
     const std::size_t objectAt = in.Position();
     const std::int32_t objectId = in.Int32("object id");
     if (objectId != rootId) {
-        Input::Fail(objectAt, "object id " + std::to_string(objectId) + " is not the root id " + std::to_string(rootId));
+        Input::Fail(objectAt,
+                    "object id " + std::to_string(objectId) + " is not the root id " + std::to_string(rootId));
     }
     const std::size_t classAt = in.Position();
     record.ClassName = in.String("class name");
     if (record.ClassName != expectedClass) {
-        Input::Fail(classAt, "object of class \"" + record.ClassName + "\", expected \"" + std::string(expectedClass) + "\"");
+        Input::Fail(classAt,
+                    "object of class \"" + record.ClassName + "\", expected \"" + std::string(expectedClass) + "\"");
     }
 
     const std::size_t countAt = in.Position();

@@ -72,10 +72,12 @@ void writeValue(Output& out, const NrbfValue& value, std::int32_t& nextStringId)
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) out.Byte(v ? 1 : 0);
-            else if constexpr (std::is_integral_v<T>) out.Unsigned(static_cast<std::uint64_t>(v), static_cast<int>(sizeof(T)));
+            else if constexpr (std::is_integral_v<T>)
+                out.Unsigned(static_cast<std::uint64_t>(v), static_cast<int>(sizeof(T)));
             else if constexpr (std::is_same_v<T, float>) out.Unsigned(BitCast<std::uint32_t>(v), 4);
             else if constexpr (std::is_same_v<T, double>) out.Unsigned(BitCast<std::uint64_t>(v), 8);
-            else if constexpr (std::is_same_v<T, NrbfChar>) out.bytes.insert(out.bytes.end(), v.Utf8.begin(), v.Utf8.end());
+            else if constexpr (std::is_same_v<T, NrbfChar>)
+                out.bytes.insert(out.bytes.end(), v.Utf8.begin(), v.Utf8.end());
             else if constexpr (std::is_same_v<T, NrbfDecimal>) out.String(v.Text);
             else if constexpr (std::is_same_v<T, NrbfTimeSpan>) out.Unsigned(static_cast<std::uint64_t>(v.Ticks), 8);
             else if constexpr (std::is_same_v<T, NrbfDateTime>) out.Unsigned(v.Bits, 8);

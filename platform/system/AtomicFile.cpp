@@ -41,7 +41,8 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& path, 
     return Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<std::string> AtomicFile::Write(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes) {
+std::optional<std::string> AtomicFile::Write(const std::filesystem::path& requested,
+                                             std::span<const std::uint8_t> bytes) {
     const std::optional<std::filesystem::path> target = Target(requested);
     if (!target) return "cannot write " + requested.string() + ": its symbolic links loop or cannot be read";
     const std::filesystem::path& path = *target;
@@ -76,7 +77,8 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
         return abandon(failure("cannot flush", temp, error));
     }
     if (::close(fd) != 0) return abandon(failure("cannot close", temp, errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(failure("cannot rename the temporary file to", path, errno));
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return abandon(failure("cannot rename the temporary file to", path, errno));
 
     // Makes the rename itself durable. Some file systems refuse to sync a folder; the new file
     // is in place by now either way.

@@ -53,7 +53,8 @@ struct MemoryStream {
 
 std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
                                             std::span<const std::uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return "cannot write " + path.string() + ": no picture to write";
     }
     // SDL only reads the pixels through the surface.

@@ -9,7 +9,8 @@ namespace vorlix {
 namespace {
 DateTime systemUtcNow() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
+    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+        sinceEpoch);
     return DateTime(DateTime::UNIX_EPOCH_TICKS + ticks.count(), DateTimeKind::Utc);
 }
 } // namespace

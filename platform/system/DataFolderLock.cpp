@@ -28,8 +28,8 @@ DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         return logged({State::Unavailable, -1,
-                       "DataFolderLock: cannot open " + file.string() + ", so nothing keeps a second game out: " +
-                           std::strerror(errno)});
+                       "DataFolderLock: cannot open " + file.string() +
+                           ", so nothing keeps a second game out: " + std::strerror(errno)});
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -41,12 +41,12 @@ DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder) {
                                "; close it first, or start this one with its own --data-dir."});
         }
         return logged({State::Unavailable, -1,
-                       "DataFolderLock: cannot lock " + file.string() + ", so nothing keeps a second game out: " +
-                           std::strerror(error)});
+                       "DataFolderLock: cannot lock " + file.string() +
+                           ", so nothing keeps a second game out: " + std::strerror(error)});
     }
     if (const int removed = AtomicFile::RemoveTemporaries(folder); removed > 0) {
-        Debug::Log("DataFolderLock: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
-                   " left in " + folder.string() + " by a game that stopped while saving");
+        Debug::Log("DataFolderLock: removed " + std::to_string(removed) + " temporary file" +
+                   (removed == 1 ? "" : "s") + " left in " + folder.string() + " by a game that stopped while saving");
     }
     return {State::Held, fd, {}};
 }

@@ -19,7 +19,9 @@ constexpr std::int64_t DAYS_FROM_YEAR_1_TO_1970 = 719'162;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-std::int64_t clampTicks(std::int64_t ticks) { return ticks < 0 ? 0 : ticks > DateTime::MAX_TICKS ? DateTime::MAX_TICKS : ticks; }
+std::int64_t clampTicks(std::int64_t ticks) {
+    return ticks < 0 ? 0 : ticks > DateTime::MAX_TICKS ? DateTime::MAX_TICKS : ticks;
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -158,9 +160,10 @@ std::string DateTime::ToString() const {
     const std::int64_t seconds = ofDay / TICKS_PER_SECOND;
     const std::int64_t fraction = ofDay % TICKS_PER_SECOND;
     char text[48];
-    int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(date.year),
-                               date.month, date.day, static_cast<long long>(seconds / 3600),
-                               static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    int length = std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld:%02lld",
+                               static_cast<long long>(date.year), date.month, date.day,
+                               static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                               static_cast<long long>(seconds % 60));
     if (fraction != 0 && length > 0) {
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%07lld",
                       static_cast<long long>(fraction));

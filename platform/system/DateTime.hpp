@@ -27,7 +27,10 @@ public:
     constexpr DateTime() = default;
     /// `ticks` is clamped to [0, MAX_TICKS].
     constexpr explicit DateTime(std::int64_t tickCount, DateTimeKind dateKind = DateTimeKind::Unspecified)
-        : ticks(tickCount < 0 ? 0 : tickCount > MAX_TICKS ? MAX_TICKS : tickCount), kind(dateKind) {}
+        : ticks(tickCount < 0           ? 0
+                : tickCount > MAX_TICKS ? MAX_TICKS
+                                        : tickCount),
+          kind(dateKind) {}
 
     /// From a calendar date and time of day (proleptic Gregorian); out-of-range fields are the
     /// caller's error and give a clamped value.

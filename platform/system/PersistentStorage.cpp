@@ -23,9 +23,8 @@ EM_JS(char*, browserMountPoint, (), {
 EM_JS(void, browserSync, (), {
     if (Module["vorlixStorage"]) Module["vorlixStorage"].sync();
 });
-EM_JS(int, browserStorageAvailable, (), {
-    return Module["vorlixStorage"] && Module["vorlixStorage"].state == "ready" ? 1 : 0;
-});
+EM_JS(int, browserStorageAvailable, (),
+      { return Module["vorlixStorage"] && Module["vorlixStorage"].state == "ready" ? 1 : 0; });
 
 bool inside(const std::filesystem::path& file, const std::string& folder) {
     if (folder.empty()) return false;

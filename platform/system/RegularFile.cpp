@@ -57,8 +57,9 @@ RegularFile::Result RegularFile::Read(const std::filesystem::path& path, std::si
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = errno;
         ::close(fd);
-        return S_ISREG(info.st_mode) ? fault(Status::Failed, "cannot look at " + path.string() + ": " + std::strerror(error))
-                                     : notRegular(path, info.st_mode);
+        return S_ISREG(info.st_mode)
+                   ? fault(Status::Failed, "cannot look at " + path.string() + ": " + std::strerror(error))
+                   : notRegular(path, info.st_mode);
     }
     // Room for what the file holds now; it grows up to one byte more than allowed, which tells
     // a file that grew past the limit since the check.

@@ -80,8 +80,8 @@ struct GameSettings {
 
 SettingsStore& SettingsStore::Of(Engine& engine) {
     std::optional<SettingsStore>& store = engine.Service<GameSettings>().store;
-    const std::filesystem::path wanted =
-        std::filesystem::path(AppEnvironment::Of(engine).PersistentDataPath()) / FILE_NAME;
+    const std::filesystem::path wanted = std::filesystem::path(AppEnvironment::Of(engine).PersistentDataPath()) /
+                                         FILE_NAME;
     if (!store || store->path != wanted) store.emplace(wanted, Clock::Of(engine));
     return *store;
 }

@@ -8,7 +8,8 @@ DateTime Timestamp::Read(const SettingsStore& store, std::string_view key, DateT
     const std::string text = store.GetString(key, "0");
     const auto value = DateTime::ParseBinaryText(text);
     if (!value) {
-        Debug::Log("Timestamp: \"" + text + "\" under " + std::string(key) + " is not a stored date-time; using the default");
+        Debug::Log("Timestamp: \"" + text + "\" under " + std::string(key) +
+                   " is not a stored date-time; using the default");
         return defaultValue;
     }
     if (*value == 0) return defaultValue;

@@ -43,7 +43,8 @@ void prune(const std::filesystem::path& folder, const std::string& prefix) {
 
 } // namespace
 
-std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const std::filesystem::path& path, const Clock& clock) {
+std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const std::filesystem::path& path,
+                                                                           const Clock& clock) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return std::filesystem::path();

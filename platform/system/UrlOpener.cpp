@@ -103,8 +103,7 @@ bool UrlOpener::LaunchWithSystem(const std::string& url) {
     // xdg-open returns once the browser has the link; reaped aside so the game never waits.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

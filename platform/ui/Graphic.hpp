@@ -52,7 +52,17 @@ private:
     PicturePtr sprite;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A text label in DejaVu Sans, drawn inside its rectangle: wrapped to its width (when Wrap),
 /// and set in a smaller size when it does not fit, so that it never spills out.
@@ -61,7 +71,7 @@ public:
     Text() : Graphic(Shape::Text) {}
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
-    float FontSize = 48;     ///< reference units
+    float FontSize = 48; ///< reference units
     bool Bold = false;
     TextAnchor Alignment = TextAnchor::MiddleCenter;
     bool Wrap = true;

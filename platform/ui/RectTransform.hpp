@@ -47,7 +47,7 @@ public:
 
 private:
     friend class UiLayout;
-    Rect rect;           // last computed, relative to the pivot
+    Rect rect; // last computed, relative to the pivot
     // The local position layout last wrote: a different one was set from outside (a scroll
     // placement, a script) and moves AnchoredPosition by the difference.
     Vector2 writtenLocal{0, 0};

@@ -41,8 +41,10 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
     const Rect c = ContentInViewport();
     const Rect v = ViewportRect();
     Vector2 delta(0, 0);
-    if (Horizontal && c.width > v.width) delta.x = (v.x - std::clamp(position.x, 0.0f, 1.0f) * (c.width - v.width)) - c.x;
-    if (Vertical && c.height > v.height) delta.y = (v.y - std::clamp(position.y, 0.0f, 1.0f) * (c.height - v.height)) - c.y;
+    if (Horizontal && c.width > v.width)
+        delta.x = (v.x - std::clamp(position.x, 0.0f, 1.0f) * (c.width - v.width)) - c.x;
+    if (Vertical && c.height > v.height)
+        delta.y = (v.y - std::clamp(position.y, 0.0f, 1.0f) * (c.height - v.height)) - c.y;
     moveContent(delta);
     Velocity = {0, 0};
 }

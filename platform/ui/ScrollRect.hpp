@@ -15,7 +15,7 @@ public:
     bool Vertical = false;
     bool Inertia = true;
     float DecelerationRate = 0.135f; ///< velocity kept per second when released
-    float ScrollSensitivity = 60;     ///< reference units per wheel notch
+    float ScrollSensitivity = 60;    ///< reference units per wheel notch
 
     /// 0..1 along each scrolling axis (0 = left / bottom).
     Vector2 NormalizedPosition() const;

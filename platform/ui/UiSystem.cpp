@@ -57,8 +57,7 @@ Parts partsOf(const GameObject& object) {
         case Component::EngineKind::ScrollRect:
             if (!p.scroll) p.scroll = static_cast<ScrollRect*>(raw);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return p;
@@ -173,11 +172,13 @@ void UiSystem::walk(GameObject& object, const Matrix4& toCanvasIn, const Rect& i
         state.clip = state.clipped ? intersect(state.clip, box) : box;
         state.clipped = true;
     }
-    const bool pressed = parts.button && parts.button->pressedLook && parts.button->IsInteractable() && state.interactable;
+    const bool pressed = parts.button && parts.button->pressedLook && parts.button->IsInteractable() &&
+                         state.interactable;
     if (pressed) {
         // About the centre of the button, whatever its pivot.
         const Vector3 c(rect.center(), 0);
-        toCanvas = glm::translate(glm::scale(glm::translate(toCanvas, c), Vector3(PRESSED_SCALE, PRESSED_SCALE, 1)), -c);
+        toCanvas = glm::translate(glm::scale(glm::translate(toCanvas, c), Vector3(PRESSED_SCALE, PRESSED_SCALE, 1)),
+                                  -c);
     }
 
     if (parts.graphic || parts.button || parts.tapArea || parts.scroll) {

@@ -25,8 +25,8 @@ struct UiElement {
     Color color;                      ///< the graphic's colour with group alpha and button looks applied
     Rect clip;                        ///< canvas units; only when `clipped`
     bool clipped = false;
-    bool raycast = false;             ///< takes taps (a raycast target or a handler, not in a group that blocks nothing)
-    int canvas = 0;                   ///< index into UiSystem::Canvases()
+    bool raycast = false; ///< takes taps (a raycast target or a handler, not in a group that blocks nothing)
+    int canvas = 0;       ///< index into UiSystem::Canvases()
 };
 
 struct UiCanvas {
@@ -34,17 +34,17 @@ struct UiCanvas {
     const Canvas* canvas = nullptr;
     CanvasLayer layer = CanvasLayer::Ui;
     int sortOrder = 0;
-    int sequence = 0;  ///< order found in the scenes: later ones draw on top of equal sort orders
-    size_t first = 0;  ///< its elements in UiSystem::Elements(), in drawing order
+    int sequence = 0; ///< order found in the scenes: later ones draw on top of equal sort orders
+    size_t first = 0; ///< its elements in UiSystem::Elements(), in drawing order
     size_t count = 0;
 };
 
 /// What a tap at a point reaches: the top-most element, and the handlers above it.
 struct UiHit {
-    GameObject* target = nullptr;  ///< the top-most element under the point
-    Button* button = nullptr;      ///< closest enabled button at or above the target (before any tap area)
-    TapArea* tapArea = nullptr;    ///< closest enabled tap area at or above the target (before any button)
-    ScrollRect* scroll = nullptr;  ///< closest enabled scroll view at or above the target
+    GameObject* target = nullptr; ///< the top-most element under the point
+    Button* button = nullptr;     ///< closest enabled button at or above the target (before any tap area)
+    TapArea* tapArea = nullptr;   ///< closest enabled tap area at or above the target (before any button)
+    ScrollRect* scroll = nullptr; ///< closest enabled scroll view at or above the target
     explicit operator bool() const { return target != nullptr; }
 };
 

@@ -1,9 +1,9 @@
 #include "screens/shop/ShopScene.hpp"
 
 #include "core/data/GameData.hpp"
+#include "core/data/UserData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "core/data/UserData.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/AppEnvironment.hpp"

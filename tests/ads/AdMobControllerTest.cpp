@@ -63,7 +63,8 @@ TEST_F(AdMobControllerTest, EveryFailureIsRelayedAsAnAdvertThatWillNotComplete) 
         const char* tagged;
     };
     const std::vector<Case> cases = {
-        {AdType::VORLIX_GEMS, "vorlix-gems", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false, "AdLoadFailed VORLIX_GEMS"},
+        {AdType::VORLIX_GEMS, "vorlix-gems", ScriptedStep<&ScriptedAdsProvider::FailToLoad>, false,
+         "AdLoadFailed VORLIX_GEMS"},
         {AdType::CONTINUE_LEVEL, "vorlix-continue-level", ScriptedStep<&ScriptedAdsProvider::FailToShow>, false,
          "AdFailedToShow CONTINUE_LEVEL"},
         {AdType::INTERSTITIAL, "vorlix-interstitial", ScriptedStep<&ScriptedAdsProvider::LeaveApplication>, true,
@@ -158,9 +159,9 @@ TEST_F(AdMobControllerTest, LoadAdOfAnUnknownTypeOnlyWarns) {
 }
 
 TEST_F(AdMobControllerTest, TheTemplatesHoldAPlacementOfEachTypeUnderMonetization) {
-    for (auto [type, name] : {std::pair{AdType::INTERSTITIAL, "vorlix-interstitial"},
-                              std::pair{AdType::VORLIX_GEMS, "vorlix-gems"},
-                              std::pair{AdType::CONTINUE_LEVEL, "vorlix-continue-level"}}) {
+    for (auto [type, name] :
+         {std::pair{AdType::INTERSTITIAL, "vorlix-interstitial"}, std::pair{AdType::VORLIX_GEMS, "vorlix-gems"},
+          std::pair{AdType::CONTINUE_LEVEL, "vorlix-continue-level"}}) {
         SCOPED_TRACE(name);
         GameObject* object = engine->Instantiate(std::string("monetization/") + name, *engine->MainScene());
         ASSERT_NE(object, nullptr);

@@ -186,9 +186,10 @@ TEST_F(AdsSdkTest, APlacementTheSettingsDoNotKnowIsLoggedAndNeverLoads) {
         bool rewarded;
         const char* logged;
     };
-    for (const Case& c : {Case{"vorlix-unknown", true, "is not in ads/placements.json"},
-                          Case{"vorlix-gems", false, "is rewarded in ads/placements.json but its object is interstitial"},
-                          Case{"vorlix-interstitial", true, "is interstitial in ads/placements.json"}}) {
+    for (const Case& c :
+         {Case{"vorlix-unknown", true, "is not in ads/placements.json"},
+          Case{"vorlix-gems", false, "is rewarded in ads/placements.json but its object is interstitial"},
+          Case{"vorlix-interstitial", true, "is interstitial in ads/placements.json"}}) {
         SCOPED_TRACE(c.placementName);
         LogCapture log;
         AdPlacementObject* placement = nullptr;
@@ -268,11 +269,14 @@ TEST(AdPlacementSettings, EachFaultNamesTheFileAndLeavesOutOnlyTheFaultyEntry) {
         {R"({"placements": [3, GOOD]})", "p.json, placement 0: expected an object; left out", {"good"}},
         {R"({"placements": [{"kind": "rewarded"}, GOOD]})", "placement 0: needs a \"name\"", {"good"}},
         {R"({"placements": [{"name": "x", "kind": "banner"}, GOOD]})",
-         "placement 0 (\"x\"): \"kind\" must be \"interstitial\" or \"rewarded\"", {"good"}},
+         "placement 0 (\"x\"): \"kind\" must be \"interstitial\" or \"rewarded\"",
+         {"good"}},
         {R"({"placements": [{"name": "x", "kind": "rewarded", "autoLoad": "yes"}, GOOD]})",
-         "\"autoLoad\" must be true or false", {"good"}},
+         "\"autoLoad\" must be true or false",
+         {"good"}},
         {R"({"placements": [{"name": "x", "kind": "rewarded", "adUnitIds": {"android": 7}}, GOOD]})",
-         "\"android\" must be a text", {"good"}},
+         "\"android\" must be a text",
+         {"good"}},
         {R"({"placements": [GOOD, GOOD]})", "placement 1 (\"good\"): the name is already used", {"good"}},
     };
     for (const Case& c : cases) {

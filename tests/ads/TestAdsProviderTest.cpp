@@ -1,7 +1,7 @@
+#include "platform/ads/TestAdsProvider.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
-#include "platform/ads/TestAdsProvider.hpp"
 #include "platform/ads/TestAdvertOverlay.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -58,9 +58,7 @@ protected:
         auto* provider = Sdk().ProviderAs<TestAdsProvider>();
         return provider ? provider->ShownOverlay() : nullptr;
     }
-    GameObject* overlayPart(const char* path) const {
-        return overlay() ? overlay()->gameObject().Find(path) : nullptr;
-    }
+    GameObject* overlayPart(const char* path) const { return overlay() ? overlay()->gameObject().Find(path) : nullptr; }
     std::string overlayText(const char* path) const {
         GameObject* part = overlayPart(path);
         Text* text = part ? part->GetComponent<Text>() : nullptr;
@@ -161,9 +159,9 @@ TEST_F(TestAdsProviderTest, EachChosenOutcomeTakesItsPath) {
         calls.clear();
         start(c.outcome);
         startedAt = Now();
-        AdPlacementObject* placement = c.rewarded
-                                           ? static_cast<AdPlacementObject*>(&createPlacement<RewardedAdObject>("vorlix-gems"))
-                                           : &createPlacement<InterstitialAdObject>("vorlix-interstitial");
+        AdPlacementObject* placement = c.rewarded ? static_cast<AdPlacementObject*>(
+                                                        &createPlacement<RewardedAdObject>("vorlix-gems"))
+                                                  : &createPlacement<InterstitialAdObject>("vorlix-interstitial");
         StepSeconds(TestAdsProvider::LOAD_SECONDS + TestAdvertOverlay::REWARDED_SECONDS + 0.5);
         if (overlay()) clickClose();
         Step(2);
@@ -187,8 +185,8 @@ TEST_F(TestAdsProviderTest, AnAdvertWhosePlacementWentStaysUntilClosedButReports
 }
 
 TEST(TestAdsOutcome, ParsesExactlyTheOptionValues) {
-    for (auto outcome : {TestAdsOutcome::Fill, TestAdsOutcome::NoFill, TestAdsOutcome::FailShow,
-                         TestAdsOutcome::Leave, TestAdsOutcome::NoReward, TestAdsOutcome::Silent}) {
+    for (auto outcome : {TestAdsOutcome::Fill, TestAdsOutcome::NoFill, TestAdsOutcome::FailShow, TestAdsOutcome::Leave,
+                         TestAdsOutcome::NoReward, TestAdsOutcome::Silent}) {
         EXPECT_EQ(ParseTestAdsOutcome(ToString(outcome)), outcome);
     }
     EXPECT_EQ(ParseTestAdsOutcome("Fill"), std::nullopt);

@@ -23,8 +23,8 @@ test::ProcessRun playToTheTitle(const fs::path& game, const fs::path& folder, co
     } else {
         argv.push_back("VORLIX_RESOURCES=" + resources);
     }
-    argv.insert(argv.end(), {game.string(), "--headless", "--fixed-dt", "0.02", "--data-dir", (folder / "data").string(),
-                             "--script", script.string()});
+    argv.insert(argv.end(), {game.string(), "--headless", "--fixed-dt", "0.02", "--data-dir",
+                             (folder / "data").string(), "--script", script.string()});
     return test::RunProcess(argv, folder / "out.txt");
 }
 
@@ -34,8 +34,9 @@ TEST(InstalledCopy, FindsItsResourcesFromTheBuildFolderAnInstallPrefixAndAMovedC
     EXPECT_EQ(fromBuild.exitCode, 0) << fromBuild.log;
 
     const fs::path prefix = folder.Path() / "prefix";
-    const test::ProcessRun install = test::RunProcess(
-        {VORLIX_CMAKE_COMMAND, "--install", VORLIX_BUILD_DIR, "--prefix", prefix.string()}, folder.Path() / "install.txt");
+    const test::ProcessRun install = test::RunProcess({VORLIX_CMAKE_COMMAND, "--install", VORLIX_BUILD_DIR, "--prefix",
+                                                       prefix.string()},
+                                                      folder.Path() / "install.txt");
     ASSERT_EQ(install.exitCode, 0) << install.log;
     ASSERT_TRUE(fs::is_regular_file(prefix / "share" / "vorlix" / "data" / "game.json"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "vorlix-save"));
@@ -54,8 +55,8 @@ TEST(InstalledCopy, FindsItsResourcesFromTheBuildFolderAnInstallPrefixAndAMovedC
     const test::ProcessRun broken = playToTheTitle(moved / "bin" / "vorlix", folder.Path());
     EXPECT_EQ(broken.exitCode, 1) << broken.log;
     EXPECT_THAT(broken.log, HasSubstr("data/game"));
-    const test::ProcessRun overridden =
-        playToTheTitle(moved / "bin" / "vorlix", folder.Path(), VORLIX_SOURCE_DIR "/resources");
+    const test::ProcessRun overridden = playToTheTitle(moved / "bin" / "vorlix", folder.Path(),
+                                                       VORLIX_SOURCE_DIR "/resources");
     EXPECT_EQ(overridden.exitCode, 0) << overridden.log;
 }
 

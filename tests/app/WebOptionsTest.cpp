@@ -1,5 +1,5 @@
-#include "app/AppOptions.hpp"
 #include "app/WebOptions.hpp"
+#include "app/AppOptions.hpp"
 
 #include <gtest/gtest.h>
 

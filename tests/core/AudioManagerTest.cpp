@@ -91,9 +91,12 @@ TEST_F(AudioManagerTest, EachSoundTypePlaysTheClipOfItsOwnEntry) {
         SoundType type;
         const char* path;
     } cases[] = {
-        {SoundType::BLOCK_MATCHED, "sfx/match"},    {SoundType::BLOCK_OFFSET, "sfx/cut"},
-        {SoundType::BLOCK_FALL, "sfx/fall"},        {SoundType::NEW_HIGH_SCORE, "sfx/record"},
-        {SoundType::NEW_LOCATION_UNLOCKED, "sfx/unlock"}, {SoundType::TITLE, "sfx/theme"},
+        {SoundType::BLOCK_MATCHED, "sfx/match"},
+        {SoundType::BLOCK_OFFSET, "sfx/cut"},
+        {SoundType::BLOCK_FALL, "sfx/fall"},
+        {SoundType::NEW_HIGH_SCORE, "sfx/record"},
+        {SoundType::NEW_LOCATION_UNLOCKED, "sfx/unlock"},
+        {SoundType::TITLE, "sfx/theme"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.type)));

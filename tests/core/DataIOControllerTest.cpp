@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
-#include <sys/stat.h>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vorlix {
 namespace {
@@ -62,7 +62,9 @@ protected:
 };
 
 void append(std::vector<std::uint8_t>& out, std::initializer_list<std::uint8_t> bytes) { out.insert(out.end(), bytes); }
-void appendText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void appendText(std::vector<std::uint8_t>& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 // The bytes .NET's binary formatter writes for a new vorlix.UserData, laid out by hand.
 std::vector<std::uint8_t> expectedNewRecordBytes() {
@@ -182,7 +184,11 @@ TEST_F(DataIOControllerTest, NoFileGivesANewRecordAsTheFirstLoadAndLogsNothing) 
 std::vector<std::uint8_t> foreignFile(const std::function<void(std::vector<NrbfMember>&)>& change) {
     NrbfClassRecord record{std::string(UserData::CLASS_NAME), std::string(DataIOController::LIBRARY_NAME), {}};
     for (const auto& member : UserData::Members()) {
-        std::visit([&](auto field) { record.Members.push_back({std::string(member.Name), UserData{}.*field}); }, member.Field);
+        std::visit(
+            [&](auto field) {
+                record.Members.push_back({std::string(member.Name), UserData{}.*field});
+            },
+            member.Field);
     }
     change(record.Members);
     return NrbfWriter::Write(record);
@@ -217,34 +223,49 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         adjust(expected);
         cases.push_back({std::move(what), foreignFile(change), expected});
     };
-    readable("member missing", [](auto& m) { m.erase(m.begin() + 2); memberNamed(m, "HighScore").Value = std::int32_t{77}; },
-             [](UserData& u) { u.HighScore = 77; });
-    readable("Int32 member as Int16, Int64 and Byte",
-             [](auto& m) {
-                 memberNamed(m, "HighScore").Value = std::int16_t{77};
-                 memberNamed(m, "TotalCount").Value = std::int64_t{1234};
-                 memberNamed(m, "GemCount").Value = std::uint8_t{200};
-             },
-             [](UserData& u) { u.HighScore = 77, u.TotalCount = 1234, u.GemCount = 200; });
-    readable("Boolean member as Byte 2 and Int32 0",
-             [](auto& m) {
-                 memberNamed(m, "IsGameRated").Value = std::uint8_t{2};
-                 memberNamed(m, "IsAudioOn").Value = std::int32_t{0};
-             },
-             [](UserData& u) { u.IsGameRated = true, u.IsAudioOn = false; });
-    readable("renamed member and members of a newer version",
-             [](auto& m) {
-                 memberNamed(m, "HighScore").Name = "Highscore";
-                 m.push_back({"PlayerName", std::string("Ada")});
-                 m.push_back({"LastPlayed", NrbfDateTime{42}});
-             },
-             [](UserData&) {});
+    readable(
+        "member missing",
+        [](auto& m) {
+            m.erase(m.begin() + 2);
+            memberNamed(m, "HighScore").Value = std::int32_t{77};
+        },
+        [](UserData& u) { u.HighScore = 77; });
+    readable(
+        "Int32 member as Int16, Int64 and Byte",
+        [](auto& m) {
+            memberNamed(m, "HighScore").Value = std::int16_t{77};
+            memberNamed(m, "TotalCount").Value = std::int64_t{1234};
+            memberNamed(m, "GemCount").Value = std::uint8_t{200};
+        },
+        [](UserData& u) { u.HighScore = 77, u.TotalCount = 1234, u.GemCount = 200; });
+    readable(
+        "Boolean member as Byte 2 and Int32 0",
+        [](auto& m) {
+            memberNamed(m, "IsGameRated").Value = std::uint8_t{2};
+            memberNamed(m, "IsAudioOn").Value = std::int32_t{0};
+        },
+        [](UserData& u) { u.IsGameRated = true, u.IsAudioOn = false; });
+    readable(
+        "renamed member and members of a newer version",
+        [](auto& m) {
+            memberNamed(m, "HighScore").Name = "Highscore";
+            m.push_back({"PlayerName", std::string("Ada")});
+            m.push_back({"LastPlayed", NrbfDateTime{42}});
+        },
+        [](UserData&) {});
     auto boolean2 = foreignFile([](auto&) {});
     boolean2[boolean2.size() - 2] = 2; // IsShopPromptSeen's byte
-    cases.push_back({"Boolean byte 2", boolean2, [] { UserData u; u.IsShopPromptSeen = true; return u; }()});
+    cases.push_back({"Boolean byte 2", boolean2, [] {
+                         UserData u;
+                         u.IsShopPromptSeen = true;
+                         return u;
+                     }()});
 
-    cases.push_back({"Int64 that does not fit", foreignFile([](auto& m) { memberNamed(m, "TotalCount").Value = std::int64_t{1} << 40; }), std::nullopt});
-    cases.push_back({"string for an Int32", foreignFile([](auto& m) { memberNamed(m, "GemCount").Value = std::string("9"); }), std::nullopt});
+    cases.push_back({"Int64 that does not fit",
+                     foreignFile([](auto& m) { memberNamed(m, "TotalCount").Value = std::int64_t{1} << 40; }),
+                     std::nullopt});
+    cases.push_back({"string for an Int32",
+                     foreignFile([](auto& m) { memberNamed(m, "GemCount").Value = std::string("9"); }), std::nullopt});
     cases.push_back({"empty", {}, std::nullopt});
     cases.push_back({"garbage", {'h', 'e', 'l', 'l', 'o', '\n'}, std::nullopt});
     auto otherClass = expectedNewRecordBytes();
@@ -252,7 +273,9 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
     cases.push_back({"another class", otherClass, std::nullopt});
     const auto whole = expectedNewRecordBytes();
     for (std::size_t cut = 1; cut < whole.size(); ++cut) {
-        cases.push_back({"cut at " + std::to_string(cut), std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)), std::nullopt});
+        cases.push_back({"cut at " + std::to_string(cut),
+                         std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)),
+                         std::nullopt});
     }
 
     FakeClock clock;
@@ -270,7 +293,8 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
             EXPECT_TRUE(capture.Lines().empty());
         } else {
             ASSERT_EQ(capture.Lines().size(), 1u);
-            EXPECT_EQ(capture.Lines()[0].rfind("DataIOController: derialization execption encountered: ", 0), 0u) << capture.Lines()[0];
+            EXPECT_EQ(capture.Lines()[0].rfind("DataIOController: derialization execption encountered: ", 0), 0u)
+                << capture.Lines()[0];
         }
         EXPECT_EQ(readBytes(url), c.bytes) << "loading changes nothing";
 
@@ -286,7 +310,8 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
             EXPECT_EQ(copies[0].filename(), "user-data.unreadable-20200101-120000");
             EXPECT_EQ(readBytes(copies[0].string()), c.bytes) << "the copy holds the file as it was";
             ASSERT_EQ(capture.Lines().size(), 1u);
-            EXPECT_EQ(capture.Lines()[0], "DataIOController: " + url + " could not be read; it is kept as " + copies[0].string());
+            EXPECT_EQ(capture.Lines()[0],
+                      "DataIOController: " + url + " could not be read; it is kept as " + copies[0].string());
         }
     }
 }
@@ -321,7 +346,9 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
         {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "is a FIFO"},
         {"a link to /dev/zero", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }, "is a device"},
         {"a file of 64 KiB and one byte",
-         [](const std::string& at) { writeBytes(at, std::vector<std::uint8_t>(DataIOController::MAX_FILE_BYTES + 1, 0)); },
+         [](const std::string& at) {
+             writeBytes(at, std::vector<std::uint8_t>(DataIOController::MAX_FILE_BYTES + 1, 0));
+         },
          "larger than 65536 bytes"},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,8 @@ namespace {
 // A subscriber that writes "<name>:<what>" for every call into a shared log.
 class Recorder {
 public:
-    Recorder(std::string recorderName, std::vector<std::string>& sharedLog) : name(std::move(recorderName)), log(sharedLog) {}
+    Recorder(std::string recorderName, std::vector<std::string>& sharedLog)
+        : name(std::move(recorderName)), log(sharedLog) {}
 
     void OnEvent() { log.push_back(name); }
     void OnOther() { log.push_back(name + ":other"); }
@@ -134,8 +135,8 @@ TEST_F(EventCenterTest, UnsubscribingWhatIsNotThereLeavesTheListUnchanged) {
 
     bus.OnHideFadeToBlack.Subscribe(&a, &Recorder::OnEvent);
     const auto before = bus.OnHideFadeToBlack.Handlers();
-    bus.OnHideFadeToBlack.Unsubscribe(&b, &Recorder::OnEvent);   // other object, same operation
-    bus.OnHideFadeToBlack.Unsubscribe(&a, &Recorder::OnOther);   // same object, other operation
+    bus.OnHideFadeToBlack.Unsubscribe(&b, &Recorder::OnEvent); // other object, same operation
+    bus.OnHideFadeToBlack.Unsubscribe(&a, &Recorder::OnOther); // same object, other operation
     EXPECT_EQ(bus.OnHideFadeToBlack.Handlers(), before) << "an unsuccessful unsubscribe must not replace the list";
 
     bus.TriggerHideFadeToBlack();
@@ -317,16 +318,39 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.TriggerRewardedAdCompleted(false);
     bus.TriggerAdError();
 
-    const std::vector<std::string> expected{
-        "ChangeScene:RewardedGems,false", "ReturnToPreviousScene", "SplashCompleted", "FadeToBlackStart:true",
-        "FadeToBlackCompleted", "HideFadeToBlack", "AnimationCompleted:intro-ended", "ChangeCurrentLocation:4",
-        "LevelClicked", "BlockFell", "NewHighScore:42", "AddToTotalCount:25,3", "AdjustGemCount:-150",
-        "UpdateSlowSpeedCount:-1", "UpdateIncreaseSizeCount:5", "UpdatePrecisionCount:10",
-        "PostLevelUpdateCompleted", "ShopTransaction:PRECISION,5,120", "ToggleIsAudioOn", "OpenLink:rate",
-        "RewardedAdAvailable:true", "LoadAd:INTERSTITIAL", "AdLoaded:VORLIX_GEMS", "AdLoadFailed:CONTINUE_LEVEL",
-        "AdFailedToShow:INTERSTITIAL", "AdOpening:VORLIX_GEMS", "UserEarnedReward:gems,200.500000",
-        "AdClosed:CONTINUE_LEVEL", "AdLeavingApplication:VORLIX_GEMS", "AdOpened", "InterstitialCompleted",
-        "RewardedAdCompleted:false", "AdError"};
+    const std::vector<std::string> expected{"ChangeScene:RewardedGems,false",
+                                            "ReturnToPreviousScene",
+                                            "SplashCompleted",
+                                            "FadeToBlackStart:true",
+                                            "FadeToBlackCompleted",
+                                            "HideFadeToBlack",
+                                            "AnimationCompleted:intro-ended",
+                                            "ChangeCurrentLocation:4",
+                                            "LevelClicked",
+                                            "BlockFell",
+                                            "NewHighScore:42",
+                                            "AddToTotalCount:25,3",
+                                            "AdjustGemCount:-150",
+                                            "UpdateSlowSpeedCount:-1",
+                                            "UpdateIncreaseSizeCount:5",
+                                            "UpdatePrecisionCount:10",
+                                            "PostLevelUpdateCompleted",
+                                            "ShopTransaction:PRECISION,5,120",
+                                            "ToggleIsAudioOn",
+                                            "OpenLink:rate",
+                                            "RewardedAdAvailable:true",
+                                            "LoadAd:INTERSTITIAL",
+                                            "AdLoaded:VORLIX_GEMS",
+                                            "AdLoadFailed:CONTINUE_LEVEL",
+                                            "AdFailedToShow:INTERSTITIAL",
+                                            "AdOpening:VORLIX_GEMS",
+                                            "UserEarnedReward:gems,200.500000",
+                                            "AdClosed:CONTINUE_LEVEL",
+                                            "AdLeavingApplication:VORLIX_GEMS",
+                                            "AdOpened",
+                                            "InterstitialCompleted",
+                                            "RewardedAdCompleted:false",
+                                            "AdError"};
     EXPECT_EQ(log, expected);
 
     i = 0;

@@ -1,6 +1,6 @@
+#include "core/splash/FadeToBlack.hpp"
 #include "content/Content.hpp"
 #include "core/events/EventCenter.hpp"
-#include "core/splash/FadeToBlack.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"

@@ -24,7 +24,9 @@ GameJSON configWithThresholds(const std::vector<std::int32_t>& thresholds) {
     json.gemsPerMatch = 1;
     json.gemsPer10Blocks = 5;
     json.gemsPerNewHighScore = 25;
-    json.links = {"https://vorlix.example/", "https://social.example/vorlix", "https://photos.example/vorlix",
+    json.links = {"https://vorlix.example/",
+                  "https://social.example/vorlix",
+                  "https://photos.example/vorlix",
                   {{"google-play", "https://play.example/vorlix"}, {"app-store", "https://apps.example/vorlix"}}};
     return json;
 }
@@ -63,12 +65,12 @@ TEST(GameData, UnlockingTakesTheUnbrokenRunOfReachedThresholds) {
         std::int32_t startTotal, added, startUnlocked, expectedUnlocked;
     };
     const Case cases[] = {
-        {{0, 100, 250, 500}, 90, 170, 0, 2},  // 90 -> 260
-        {{0, 100, 250, 500}, 0, 100, 0, 1},   // exactly the threshold counts as reached
+        {{0, 100, 250, 500}, 90, 170, 0, 2}, // 90 -> 260
+        {{0, 100, 250, 500}, 0, 100, 0, 1},  // exactly the threshold counts as reached
         {{0, 100, 250, 500}, 0, 99, 0, 0},
-        {{0, 300, 200}, 0, 250, 0, 0},        // the scan stops at the first threshold above the total
-        {{0, 100, 250, 500}, 0, 5000, 0, 3},  // past the last location
-        {{50, 100}, 0, 10, 1, 1},             // even the first threshold is above: unchanged
+        {{0, 300, 200}, 0, 250, 0, 0},       // the scan stops at the first threshold above the total
+        {{0, 100, 250, 500}, 0, 5000, 0, 3}, // past the last location
+        {{50, 100}, 0, 10, 1, 1},            // even the first threshold is above: unchanged
     };
     for (const auto& c : cases) {
         UserData user;

@@ -44,8 +44,9 @@ json validDocument() {
              {{"website", "https://vorlix.example/"},
               {"facebook", "https://social.example/vorlix"},
               {"instagram", "https://photos.example/vorlix"},
-              {"rate", {{{"store", "google-play"}, {"url", "https://play.example/v"}},
-                        {{"store", "app-store"}, {"url", "https://apps.example/v"}}}}}},
+              {"rate",
+               {{{"store", "google-play"}, {"url", "https://play.example/v"}},
+                {{"store", "app-store"}, {"url", "https://apps.example/v"}}}}}},
             {"gemsPerMatch", 1},
             {"gemsPer10Blocks", 5},
             {"gemsPerNewHighScore", 25}};
@@ -98,7 +99,8 @@ TEST(GameJson, FaultsNameTheFileAndTheKeyThatIsWrong) {
         {R"([{"op":"replace","path":"/locations","value":{}}])", "/locations: expected an array, found an object"},
         {R"([{"op":"replace","path":"/locations/0","value":"meadow"}])", "/locations/0: expected an object"},
         {R"([{"op":"remove","path":"/audioFiles/5"}])", "/audioFiles: expected 6 entries"},
-        {R"([{"op":"replace","path":"/audioFiles/2","value":7}])", "/audioFiles/2: expected a string, found an integer"},
+        {R"([{"op":"replace","path":"/audioFiles/2","value":7}])",
+         "/audioFiles/2: expected a string, found an integer"},
         {R"([{"op":"remove","path":"/links/rate/1"}])", "/links/rate: expected at least 2 entries"},
         {R"([{"op":"remove","path":"/links/rate/0/url"}])", "/links/rate/0/url: required key is missing"},
         {R"([{"op":"replace","path":"/links","value":"x"}])", "/links: expected an object, found a string"},
@@ -197,7 +199,7 @@ TEST(GameJson, ThePackagedConfigurationLoadsWithTheGamesContent) {
     }
     EXPECT_TRUE(someLocationHasNoSun);
 
-    const std::vector<std::string> audio{"audio/block-matched", "audio/block-offset", "audio/block-fall",
+    const std::vector<std::string> audio{"audio/block-matched",  "audio/block-offset", "audio/block-fall",
                                          "audio/new-high-score", "audio/new-location", "audio/title"};
     EXPECT_EQ(game.audioFiles, audio);
     EXPECT_EQ(game.audioFiles[static_cast<int>(SoundType::TITLE)], "audio/title");

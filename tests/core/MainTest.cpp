@@ -1,8 +1,8 @@
+#include "core/main/Main.hpp"
 #include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/BackgroundUI.hpp"
@@ -20,8 +20,8 @@
 #include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,7 +65,8 @@ private:
 
 void registerStubScreen(Engine& engine, SceneType type) {
     const std::string name(ToString(type));
-    ScreenRegistry::Register<StubScreen>(engine, type, [name](Scene&, GameObject& root) { root.AddComponent<StubScreen>(name); });
+    ScreenRegistry::Register<StubScreen>(engine, type,
+                                         [name](Scene&, GameObject& root) { root.AddComponent<StubScreen>(name); });
 }
 
 // A screen whose root also carries the recolouring, with one heading in it.
@@ -236,8 +237,9 @@ TEST_F(MainTest, ABlockTypeWithoutABlockTemplateStopsStartUpLikeAnyConfiguration
     fs::remove_all(resources);
 
     ASSERT_TRUE(main()->HasFatalError());
-    EXPECT_EQ(main()->FatalError(), "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
-                                         ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
+    EXPECT_EQ(main()->FatalError(),
+              "Main/init: cannot start: " + (resources / "data" / "game.json").string() +
+                  ": /locations/1/blockType: no block template named \"marble-that-was-never-made\"");
     EXPECT_EQ(main()->CurrentScene(), SceneType::None);
 }
 
@@ -253,7 +255,8 @@ TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage
     };
     const Case cases[] = {
         {"with the engine alone", plainMap},
-        {"with the engine over a screen registration", [&](Engine& e) {
+        {"with the engine over a screen registration",
+         [&](Engine& e) {
              registerStubScreen(e, SceneType::Map);
              plainMap(e);
          }},
@@ -449,7 +452,8 @@ struct PostLevelProbe {
     int storedTotal = -1;
     void OnPostLevelUpdateCompleted() {
         ++calls;
-        DataIOController::Load(main->DataUrl(), [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
+        DataIOController::Load(main->DataUrl(),
+                               [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
     }
 };
 
@@ -525,7 +529,8 @@ TEST_F(MainTest, GemRewardStoredInTheFutureIsNotAvailable) {
 TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
     startAndShowTitle();
     const auto& locations = main()->Data().Locations();
-    const auto noSun = std::find_if(locations.begin(), locations.end(), [](const LocationInfo& l) { return l.sun.empty(); });
+    const auto noSun = std::find_if(locations.begin(), locations.end(),
+                                    [](const LocationInfo& l) { return l.sun.empty(); });
     ASSERT_NE(noSun, locations.end()) << "the configuration has a location without a sun";
     ASSERT_FALSE(locations[0].sun.empty());
     const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;

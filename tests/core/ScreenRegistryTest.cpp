@@ -30,10 +30,12 @@ TEST_F(ScreenRegistryTest, TheSubSceneAndItsRootAreNamedAfterTheTypeAndTheSetupF
 }
 
 TEST_F(ScreenRegistryTest, ASetupThatPutsNoScreenOnTheRootSaysSoWhenBuilt) {
-    ScreenRegistry::Register<ShopStub>(*engine, SceneType::Shop, [](Scene&, GameObject& root) { root.CreateChild("Canvas"); });
+    ScreenRegistry::Register<ShopStub>(*engine, SceneType::Shop,
+                                       [](Scene&, GameObject& root) { root.CreateChild("Canvas"); });
     LogCapture log;
     engine->LoadSceneAsync("Shop");
-    EXPECT_TRUE(log.Contains("the setup of the Shop screen put no screen component of the registered kind on ShopScene"));
+    EXPECT_TRUE(
+        log.Contains("the setup of the Shop screen put no screen component of the registered kind on ShopScene"));
 }
 
 TEST_F(ScreenRegistryTest, ScenesNotNamedAfterAScreenAreNoneOfItsConcern) {

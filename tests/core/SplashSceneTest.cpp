@@ -1,7 +1,7 @@
+#include "core/splash/SplashScene.hpp"
 #include "content/Content.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/splash/FadeToBlack.hpp"
-#include "core/splash/SplashScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "support/EngineFixture.hpp"

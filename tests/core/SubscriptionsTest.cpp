@@ -1,5 +1,5 @@
-#include "core/events/EventCenter.hpp"
 #include "core/events/Subscriptions.hpp"
+#include "core/events/EventCenter.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -1,5 +1,5 @@
-#include "platform/system/Debug.hpp"
 #include "platform/system/UrlOpener.hpp"
+#include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>

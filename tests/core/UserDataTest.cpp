@@ -29,7 +29,7 @@ TEST(UserData, CloneEqualsItsSourceInEveryMemberAndIsIndependentOfIt) {
     int next = 11;
     for (const auto& member : UserData::Members()) {
         if (auto* flag = std::get_if<bool UserData::*>(&member.Field)) {
-            source.**flag = !(source.**flag);
+            source.** flag = !(source.**flag);
         } else {
             source.*std::get<std::int32_t UserData::*>(member.Field) = next++;
         }
@@ -49,7 +49,7 @@ TEST(UserData, TheMemberTableCoversEveryMemberOnce) {
     for (const auto& member : UserData::Members()) {
         UserData changed;
         if (auto* flag = std::get_if<bool UserData::*>(&member.Field)) {
-            changed.**flag = !(changed.**flag);
+            changed.** flag = !(changed.**flag);
         } else {
             changed.*std::get<std::int32_t UserData::*>(member.Field) += 1;
         }

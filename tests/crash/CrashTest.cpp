@@ -56,7 +56,8 @@ Bytes readFile(const fs::path& path) {
 Bytes fromHex(const std::string& hex) {
     if (hex == "-") return std::nullopt;
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -128,7 +129,8 @@ protected:
             args = {"--autoplay-until", "2", "--frames", "2400"};
         }
         run = test::RunGame(data, args, folder.Path() / "log.txt");
-        for (const char* name : {"LD_PRELOAD", "VORLIX_CRASH_DIR", "VORLIX_CRASH_AT", "VORLIX_CRASH_REPORT"}) ::unsetenv(name);
+        for (const char* name : {"LD_PRELOAD", "VORLIX_CRASH_DIR", "VORLIX_CRASH_AT", "VORLIX_CRASH_REPORT"})
+            ::unsetenv(name);
         return Report::Read(report);
     }
 
@@ -156,7 +158,8 @@ protected:
         if (!actual) return true;
         ++figures.filesReadBack;
         if (name == USER_DATA) {
-            auto decoded = DataIOController::Decode(std::span(reinterpret_cast<const std::uint8_t*>(actual->data()), actual->size()));
+            auto decoded = DataIOController::Decode(
+                std::span(reinterpret_cast<const std::uint8_t*>(actual->data()), actual->size()));
             if (auto* error = std::get_if<std::string>(&decoded)) {
                 why = "user-data does not read: " + *error;
                 return false;
@@ -200,7 +203,8 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
     std::vector<std::pair<bool, long>> shortPlan;
     std::mt19937 random(14);
     for (long at = 1; at <= gemsCount.points; ++at) shortPlan.emplace_back(true, at);
-    for (int i = 0; i < 8; ++i) shortPlan.emplace_back(false, std::uniform_int_distribution<long>(1, playCount.points)(random));
+    for (int i = 0; i < 8; ++i)
+        shortPlan.emplace_back(false, std::uniform_int_distribution<long>(1, playCount.points)(random));
     const int wanted = killsWanted();
     Figures figures;
     auto next = [&]() -> std::optional<std::pair<bool, long>> {
@@ -210,7 +214,8 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
         }
         if (figures.kills == wanted || figures.runs == 3 * wanted) return std::nullopt;
         const bool gems = figures.runs % 2 == 0;
-        return std::pair{gems, std::uniform_int_distribution<long>(1, gems ? gemsCount.points : playCount.points)(random)};
+        return std::pair{gems,
+                         std::uniform_int_distribution<long>(1, gems ? gemsCount.points : playCount.points)(random)};
     };
 
     std::map<std::string, Bytes> before{{USER_DATA, readFile(data / USER_DATA)}, {SETTINGS, readFile(data / SETTINGS)}};
@@ -253,7 +258,8 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
             std::string why;
             if (!Verify(name, expected, figures, why)) {
                 ++figures.recordsLost;
-                ADD_FAILURE() << "killed at point " << at << " (" << report.point << " of " << report.saving << "): " << why;
+                ADD_FAILURE() << "killed at point " << at << " (" << report.point << " of " << report.saving
+                              << "): " << why;
             }
             before[name] = readFile(data / name);
         }
@@ -264,9 +270,10 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
     }
 
     std::cout << "crash test: " << figures.runs << " runs, " << figures.kills << " kills, " << figures.killsInsideASave
-              << " inside a save (" << figures.settingsSavesHit << " of them in a settings save), " << figures.filesReadBack
-              << " files read back, " << figures.recordsLost << " records lost, " << figures.temporariesCleared
-              << " temporaries left by kills and cleared at the next start, " << figures.temporariesLeft << " not cleared\n";
+              << " inside a save (" << figures.settingsSavesHit << " of them in a settings save), "
+              << figures.filesReadBack << " files read back, " << figures.recordsLost << " records lost, "
+              << figures.temporariesCleared << " temporaries left by kills and cleared at the next start, "
+              << figures.temporariesLeft << " not cleared\n";
     for (const auto& [name, count] : figures.byPoint) std::cout << "  " << count << " kills " << name << "\n";
     EXPECT_EQ(figures.recordsLost, 0);
     EXPECT_EQ(figures.killsInsideASave, figures.kills);

@@ -67,9 +67,9 @@ TEST_F(BlockLooksTest, TheTopIsLightestAndTheTwoSidesAreClearlyDarkerThanItAndTh
     };
     const Color light{0.75f, 0.8f, 0.85f, 1};
     const Color dark{0.1f, 0.12f, 0.3f, 1};
-    for (const Case c : {Case{"stone", light}, Case{"sandstone", light}, Case{"wood", light}, Case{"moss", light},
-                         Case{"ice", light}, Case{"ice", dark}, Case{"coral", light}, Case{"glass", light},
-                         Case{"glass", dark}}) {
+    for (const Case c :
+         {Case{"stone", light}, Case{"sandstone", light}, Case{"wood", light}, Case{"moss", light}, Case{"ice", light},
+          Case{"ice", dark}, Case{"coral", light}, Case{"glass", light}, Case{"glass", dark}}) {
         const char* type = c.type;
         SCOPED_TRACE(type);
         camera.BackgroundColor = c.sky;

@@ -43,7 +43,8 @@ TEST_F(CameraTest, ViewportAndWorldPointsMapBothWaysInATurnedPerspectiveView) {
         ExpectNear(camera.WorldToViewportPoint(world), viewport, 1e-3f);
     }
     // The middle of the view lies straight ahead.
-    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, 100}), o.transform().Position() + o.transform().Forward() * 100.0f, 1e-3f);
+    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, 100}),
+               o.transform().Position() + o.transform().Forward() * 100.0f, 1e-3f);
 }
 
 TEST_F(CameraTest, ASpritesSizeIsItsPictureOverPixelsPerUnitScaledByItsObject) {

@@ -1,5 +1,5 @@
-#include "content/Content.hpp"
 #include "bench/support/AllocationCounter.hpp"
+#include "content/Content.hpp"
 #include "drawing/DrawingFixture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"

@@ -28,6 +28,7 @@ using SceneRegistration = void (*)(Engine&);
 
 /// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene
 /// twice; `scene` names another scene to draw instead, which `registerOther` registers.
-FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr, SceneRegistration registerOther = nullptr);
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr,
+                            SceneRegistration registerOther = nullptr);
 
 } // namespace vorlix::test

@@ -25,7 +25,8 @@ TEST(KeptPrograms, TheNextStartLinksEveryProgramFromItsKeptBinaryAndDrawsTheSame
     const FirstFrames first = start(folder);
     ASSERT_EQ(first.programsAfterSecond, 3);
     EXPECT_EQ(first.keptPrograms, 0);
-    for (const char* name : {"ui-picture.bin", "ui-rounded.bin", "ui-flat.bin"}) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    for (const char* name : {"ui-picture.bin", "ui-rounded.bin", "ui-flat.bin"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
 
     const FirstFrames second = start(folder);
     EXPECT_EQ(second.programsAfterSecond, 3);

@@ -66,7 +66,8 @@ void writeRawPng(const fs::path& file, int w, int h, int colourType, int depth, 
     png_set_IHDR(png, info, w, h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!paletteAlpha.empty()) png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     const size_t row = samples.size() / static_cast<size_t>(h);
     std::vector<png_bytep> rows;
@@ -90,17 +91,41 @@ TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
     };
     const std::vector<png_color> palette{{255, 0, 0}, {0, 0, 255}};
     const std::vector<Case> cases = {
-        {"rgb", PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3},
+        {"rgb",
+         PNG_COLOR_TYPE_RGB,
+         8,
+         false,
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3},
          {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 1, 2, 3, 255}},
-        {"rgba", PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+        {"rgba",
+         PNG_COLOR_TYPE_RGBA,
+         8,
+         false,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, {0, 100, 200, 255},
+        {"grey",
+         PNG_COLOR_TYPE_GRAY,
+         8,
+         false,
+         {0, 100, 200, 255},
          {0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 255, 255, 255, 255}},
-        {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, {0xAB, 0, 0xCD, 0, 0xEF, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0},
+        {"rgb16",
+         PNG_COLOR_TYPE_RGB,
+         16,
+         false,
+         {0xAB, 0, 0xCD, 0, 0xEF, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0},
          {0xAB, 0xCD, 0xEF, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
-        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0},
+        {"palette",
+         PNG_COLOR_TYPE_PALETTE,
+         8,
+         false,
+         {0, 1, 1, 0},
          {255, 0, 0, 128, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 128}},
-        {"interlaced", PNG_COLOR_TYPE_RGBA, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+        {"interlaced",
+         PNG_COLOR_TYPE_RGBA,
+         8,
+         true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
     };
     for (const Case& c : cases) {

@@ -373,8 +373,7 @@ TEST_F(BlockManagerTest, RestartAfterAMissOnTheFirstBlockStartsAFullBlockOnTheRi
     EXPECT_EQ(next->gameObject().Name(), "block0");
     EXPECT_EQ(manager->Count(), 0);
     StepSeconds(PhysicsObjectWithModel::LERP_DURATION + 0.1);
-    EXPECT_THAT(LiveChild("stone-foundation")->transform().Position(),
-                IsNear(Vector3(0, -Tower::Y_ADJUSTMENT, 0)))
+    EXPECT_THAT(LiveChild("stone-foundation")->transform().Position(), IsNear(Vector3(0, -Tower::Y_ADJUSTMENT, 0)))
         << "a foundation without a Block does not move";
 }
 
@@ -455,7 +454,8 @@ TEST_F(BlockManagerTest, LandingAtOnceBuildsTheTowerThatMatchesOneByOneWouldAfte
         Step(10); // each lowering finishes
     }
     std::vector<Vector3> played;
-    for (size_t i = 0; i < towerObject->ChildCount(); ++i) played.push_back(towerObject->GetChild(i)->transform().Position());
+    for (size_t i = 0; i < towerObject->ChildCount(); ++i)
+        played.push_back(towerObject->GetChild(i)->transform().Position());
     const bool leftAfterPlay = MovingOnLeft();
     GameObject* playedMoving = &MovingBlock()->gameObject(); // not part of a tower, so Init leaves it
 
@@ -486,7 +486,8 @@ TEST_F(BlockManagerTest, LandedBlocksBelowTheFloorLeaveThePhysicsWorldAndTheRest
         GameObject* block = towerObject->GetChild(i);
         if (block->IsDestroyRequested() || block == &MovingBlock()->gameObject()) continue;
         const auto* collider = block->GetComponent<BoxCollider>();
-        const float blockTop = block->transform().Position().y + collider->Center.Get().y + collider->Size.Get().y * 0.5f;
+        const float blockTop = block->transform().Position().y + collider->Center.Get().y +
+                               collider->Size.Get().y * 0.5f;
         // The floor's top is at FLOOR_Y + 10.
         EXPECT_EQ(physics->HasBody(*block), blockTop >= FLOOR_Y + 10) << block->Name() << " top " << blockTop;
         outOfWorld += !physics->HasBody(*block);

@@ -1,5 +1,5 @@
-#include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
+#include "gameplay/blocks/Block.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <cmath>

@@ -88,9 +88,7 @@ protected:
 
     /// Whether the moving block is on the left (x) track: that track runs along the top's z line,
     /// while a new block of the right track sits 400 units off it.
-    bool MovingOnLeft() const {
-        return std::abs(MovingBlock()->transform().Position().z - TopCentre().z) < 1e-3f;
-    }
+    bool MovingOnLeft() const { return std::abs(MovingBlock()->transform().Position().z - TopCentre().z) < 1e-3f; }
 
     /// Centre of the tower's top at height 0: where the last landed block (or the foundation) sits.
     Vector3 TopCentre() const {

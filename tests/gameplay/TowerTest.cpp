@@ -1,5 +1,5 @@
-#include "core/events/EventCenter.hpp"
 #include "gameplay/tower/Tower.hpp"
+#include "core/events/EventCenter.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace vorlix;

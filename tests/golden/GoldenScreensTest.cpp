@@ -49,15 +49,16 @@ tap
 struct Screens {
     const char* name;
     const char* window;
-    std::string save;             ///< Name=Value assignments of the player's record
+    std::string save; ///< Name=Value assignments of the player's record
     std::vector<std::string> args;
-    std::string script;           ///< {OUT} stands for the folder the pictures go to
+    std::string script; ///< {OUT} stands for the folder the pictures go to
     std::vector<std::string> shots;
 };
 
 std::vector<Screens> runs() {
     return {
-        {"Menus", "540x960",
+        {"Menus",
+         "540x960",
          VETERAN + " TotalCount=60 HighScore=35 GemCount=70 SlowSpeedCount=2 IncreaseSizeCount=0 PrecisionCount=5",
          {},
          R"(wait 7.5
@@ -87,7 +88,10 @@ quit
 )",
          {"title", "map-locked", "shop", "shop-bought", "settings", "info"}},
         {"FirstTitle", "540x960", "", {}, "wait 7\nscreenshot {OUT}/title-first.png\nquit\n", {"title-first"}},
-        {"Level", "540x960", VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35", {"--ads", "fill"},
+        {"Level",
+         "540x960",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
+         {"--ads", "fill"},
          R"(wait 4
 click StartButton
 wait 0.5
@@ -116,20 +120,47 @@ screenshot {OUT}/level-countdown.png
 quit
 )",
          {"level-ready", "level-stop", "level-slide", "level-pause", "level-offer", "level-countdown"}},
-        {"NewBest", "540x960", VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=1", {"--platform", "ios"},
-         std::string(TO_THE_END) + "wait 1.5\nscreenshot {OUT}/level-new-best.png\nquit\n", {"level-new-best"}},
-        {"Unlock", "540x960", VETERAN + " TotalCount=99 HighScore=35", {},
-         std::string(TO_THE_END) + "wait 1.5\nscreenshot {OUT}/level-unlock.png\nquit\n", {"level-unlock"}},
-        {"Loading", "540x960", VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35", {"--ads", "silent"},
-         std::string(TO_THE_END) + "wait 1.5\nclick ContinueLevelWithAdButton\nwait 1\nscreenshot {OUT}/level-loading.png\nquit\n",
+        {"NewBest",
+         "540x960",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=1",
+         {"--platform", "ios"},
+         std::string(TO_THE_END) + "wait 1.5\nscreenshot {OUT}/level-new-best.png\nquit\n",
+         {"level-new-best"}},
+        {"Unlock",
+         "540x960",
+         VETERAN + " TotalCount=99 HighScore=35",
+         {},
+         std::string(TO_THE_END) + "wait 1.5\nscreenshot {OUT}/level-unlock.png\nquit\n",
+         {"level-unlock"}},
+        {"Loading",
+         "540x960",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
+         {"--ads", "silent"},
+         std::string(TO_THE_END) +
+             "wait 1.5\nclick ContinueLevelWithAdButton\nwait 1\nscreenshot {OUT}/level-loading.png\nquit\n",
          {"level-loading"}},
-        {"Tall", "540x960", VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35", {"--autoplay", "3"},
-         "wait 40\nscreenshot {OUT}/level-tall.png\nquit\n", {"level-tall"}},
-        {"Ice", "540x960", VETERAN + " TotalCount=5000 UnlockedLocation=6 CurrentLocation=4 HighScore=35",
-         {"--autoplay", "15"}, "wait 14\nscreenshot {OUT}/level-ice.png\nquit\n", {"level-ice"}},
-        {"Glass", "540x960", VETERAN + " TotalCount=5000 UnlockedLocation=6 CurrentLocation=6 HighScore=35",
-         {"--autoplay", "15"}, "wait 14\nscreenshot {OUT}/level-glass.png\nquit\n", {"level-glass"}},
-        {"Landscape", "1280x720", VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35", {},
+        {"Tall",
+         "540x960",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
+         {"--autoplay", "3"},
+         "wait 40\nscreenshot {OUT}/level-tall.png\nquit\n",
+         {"level-tall"}},
+        {"Ice",
+         "540x960",
+         VETERAN + " TotalCount=5000 UnlockedLocation=6 CurrentLocation=4 HighScore=35",
+         {"--autoplay", "15"},
+         "wait 14\nscreenshot {OUT}/level-ice.png\nquit\n",
+         {"level-ice"}},
+        {"Glass",
+         "540x960",
+         VETERAN + " TotalCount=5000 UnlockedLocation=6 CurrentLocation=6 HighScore=35",
+         {"--autoplay", "15"},
+         "wait 14\nscreenshot {OUT}/level-glass.png\nquit\n",
+         {"level-glass"}},
+        {"Landscape",
+         "1280x720",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
+         {},
          R"(wait 7.5
 screenshot {OUT}/landscape-title.png
 click StartButton
@@ -181,7 +212,8 @@ TEST_P(GoldenScreens, LookAsReviewed) {
     const fs::path data = folder.Path() / "data";
     fs::create_directories(data);
     if (!run.save.empty()) {
-        std::vector<std::string> set{std::string(VORLIX_BUILD_DIR) + "/vorlix-save", "set", (data / "user-data").string()};
+        std::vector<std::string> set{std::string(VORLIX_BUILD_DIR) + "/vorlix-save", "set",
+                                     (data / "user-data").string()};
         for (size_t at = 0; at < run.save.size();) {
             const size_t end = std::min(run.save.find(' ', at), run.save.size());
             if (end > at) set.push_back(run.save.substr(at, end - at));

@@ -122,7 +122,8 @@ protected:
     /// The user data as the file on disk holds it.
     UserData Stored() const {
         UserData result;
-        DataIOController::Load(Main::Instance()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController::Load(Main::Instance()->DataUrl(),
+                               [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
 

@@ -142,7 +142,8 @@ TEST_F(LevelSceneTest, AfterAContinueTheSecondEndReportsTheNewBlocksAndTheWholeL
     EXPECT_THAT(recorder.totals, ElementsAre(Pair(3, 2), Pair(2, 4)));
     EXPECT_EQ(User().TotalCount, 5);
     const int gems = User().GemCount - gemsAtStart;
-    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0") << "gems of both ends";
+    EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0")
+        << "gems of both ends";
     EXPECT_EQ(TextOf(Ui().TotalCount), "5");
     // The offer comes once: this end is final.
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
@@ -620,12 +621,14 @@ TEST_F(LevelSceneTest, PauseStopsTheBlockAndResumeContinuesItFromWhereItWas) {
         std::function<void()> pause;
     };
     const Way ways[] = {
-        {"the close control", [&] {
+        {"the close control",
+         [&] {
              std::string why;
              ASSERT_TRUE(PressAsPlayer("CloseButton", why)) << why;
          }},
         {"the back key", [&] { PressBack(); }},
-        {"losing the focus", [&] {
+        {"losing the focus",
+         [&] {
              input.Push(InputEvent::LostFocus());
              engine->Tick(DT);
          }},

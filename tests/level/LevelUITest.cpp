@@ -1,12 +1,12 @@
+#include "level/LevelUI.hpp"
 #include "core/data/UserData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "level/LevelClickArea.hpp"
-#include "level/LevelUI.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiLayout.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -68,9 +68,9 @@ TEST_F(LevelUITest, InitShowsTheRecordAndHidesEverythingAfterTheLevel) {
     EXPECT_FALSE(ui.IncreaseSizeButton->IsInteractable());
     EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
     EXPECT_TRUE(shown(ui.CloseButton));
-    for (const GameObject* hidden : {ui.NextButton, ui.AddedGemCountHolder, ui.TotalCountHolder,
-                                     ui.UnlockedLocationHolder, ui.UnlockedLocationUI, ui.ContinueLevelWithAdUI,
-                                     &ui.TimerCountdown->gameObject()}) {
+    for (const GameObject* hidden :
+         {ui.NextButton, ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.UnlockedLocationUI,
+          ui.ContinueLevelWithAdUI, &ui.TimerCountdown->gameObject()}) {
         EXPECT_FALSE(shown(hidden)) << hidden->Name();
     }
 }
@@ -158,8 +158,8 @@ TEST_F(LevelUITest, TheTowerAreaIsWhatTheShownPanelsLeaveFreeAroundTheCentreLine
         return &object;
     };
     // On the 1080 x 1920 canvas of a 540 x 960 screen, from its centre.
-    ui.AddedGemCountHolder = panel("Results", {-235, 358}, {440, 150}); // spans y 1243..1393
-    ui.NextButton = panel("Next", {0, -760}, {460, 168});                // spans y 116..284
+    ui.AddedGemCountHolder = panel("Results", {-235, 358}, {440, 150});   // spans y 1243..1393
+    ui.NextButton = panel("Next", {0, -760}, {460, 168});                 // spans y 116..284
     ui.ContinueLevelWithAdUI = panel("Beside", {-450, -460}, {160, 300}); // x 10..170
     ui.TotalCountHolder = panel("Hidden", {0, 0}, {1000, 1000});
     ui.TotalCountHolder->SetActive(false);

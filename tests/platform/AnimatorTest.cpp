@@ -1,5 +1,5 @@
-#include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/animation/AnimationClips.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -89,7 +89,8 @@ TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
     EXPECT_EQ(AtomicFile::Write(folder / "dangling", "made"), std::nullopt);
     EXPECT_EQ(read(folder / "real" / "not-yet"), "made");
     for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2)
+        << "no temporary left";
 
     fs::create_symlink("loop-b", folder / "loop-a");
     fs::create_symlink("loop-a", folder / "loop-b");
@@ -100,8 +101,10 @@ TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
 }
 
 TEST_F(AtomicFileTest, OnlyTheTemporariesOfInterruptedWritesAreRemoved) {
-    for (const char* name : {".user-data.tmp-a1B2c3", ".settings.json.tmp-XyZ789"}) std::ofstream(folder / name) << "half";
-    for (const char* name : {"user-data", "notes.tmp-abcdef", ".short.tmp-abc", ".user-data.tmp-a1B2c3d", "..tmp-abcdef"}) {
+    for (const char* name : {".user-data.tmp-a1B2c3", ".settings.json.tmp-XyZ789"})
+        std::ofstream(folder / name) << "half";
+    for (const char* name :
+         {"user-data", "notes.tmp-abcdef", ".short.tmp-abc", ".user-data.tmp-a1B2c3d", "..tmp-abcdef"}) {
         std::ofstream(folder / name) << "keep";
     }
     fs::create_directory(folder / ".folder.tmp-abcdef");

@@ -19,8 +19,8 @@ TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
     const test::TempFolder temp("vorlix-png");
     const fs::path& folder = temp.Path();
     const fs::path file = folder / "shot.png";
-    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                              10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+    const std::vector<std::uint8_t> pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,   255, 255,
+                                              10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120};
     ASSERT_EQ(AtomicPng::Write(file, 3, 2, pixels), std::nullopt);
 
     SDL_Surface* loaded = IMG_Load(file.c_str());

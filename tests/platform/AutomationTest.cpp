@@ -1,7 +1,7 @@
 #include "platform/automation/Automation.hpp"
-#include "platform/automation/AutomationScript.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/automation/AutomationScript.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/system/Debug.hpp"
@@ -62,7 +62,8 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
         // Script text reaches the terminal as printable text only, and not without end.
         {"jump \x1b[2J\x07\xff\n", "line 1 (jump \\x1b[2J\\x07\\xff): unknown command"},
         {"key \x1b\n", "unknown key '\\x1b'"},
-        {std::string("x").append(100, 'y').append("\n"), std::string("line 1 (x").append(59, 'y').append("...): unknown command")},
+        {std::string("x").append(100, 'y').append("\n"),
+         std::string("line 1 (x").append(59, 'y').append("...): unknown command")},
         {"expect-text\n", "expect-text takes an object name and the text"},
         {"expect-sound\n", "expect-sound takes one sound name"},
         {"expect-sound a b\n", "expect-sound takes one sound name"},
@@ -124,7 +125,8 @@ protected:
 };
 
 TEST_F(AutomationTest, CommandsActAsAPlayerWouldOneFrameEach) {
-    Automation& a = Run("click StartButton\ntap\nkey Space\nkey Escape\nexpect-text Count 4\nexpect-scene Title\nquit\n");
+    Automation& a = Run(
+        "click StartButton\ntap\nkey Space\nkey Escape\nexpect-text Count 4\nexpect-scene Title\nquit\n");
     EXPECT_FALSE(a.Failed()) << a.Failure();
     EXPECT_TRUE(a.QuitRequested());
     EXPECT_EQ(a.ExitCode(), 0);
@@ -311,9 +313,9 @@ ProgramRun runProgram(const std::string& script, std::vector<std::string> extra 
     const fs::path outFile = dir / "out.txt";
     std::ofstream(scriptFile) << script;
     // Its own data folder: the player's is not for tests, and one game at a time may hold it.
-    std::vector<std::string> args = {VORLIX_BUILD_DIR "/vorlix", "--headless", "--fixed-dt", "0.02",
-                                     "--data-dir", (dir / "data").string(), "--scene", "demo", "--script",
-                                     scriptFile.string()};
+    std::vector<std::string> args = {
+        VORLIX_BUILD_DIR "/vorlix", "--headless", "--fixed-dt", "0.02",     "--data-dir",
+        (dir / "data").string(),    "--scene",    "demo",       "--script", scriptFile.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& s : args) argv.push_back(s.data());
@@ -339,7 +341,8 @@ ProgramRun runProgram(const std::string& script, std::vector<std::string> extra 
 }
 
 TEST(AutomationProgram, AScriptDrivesTheRealProgramAndAFailingExpectSceneExitsNonZero) {
-    const ProgramRun good = runProgram("wait 0.1\nclick ColorButton\nexpect-text Canvas/ColorButton/Label Desert\nquit\n");
+    const ProgramRun good = runProgram(
+        "wait 0.1\nclick ColorButton\nexpect-text Canvas/ColorButton/Label Desert\nquit\n");
     EXPECT_EQ(good.exitCode, 0) << good.output;
 
     const ProgramRun bad = runProgram("wait 0.1\nexpect-scene Level\nquit\n");

@@ -1,6 +1,6 @@
+#include "platform/system/DateTime.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Clock.hpp"
-#include "platform/system/DateTime.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
@@ -61,7 +61,7 @@ TEST(DateTime, TheSameInstantInAnotherZoneStoresTheSameValue) {
     // Each is 2020-01-01 00:00 UTC as a local wall clock shows it.
     const Case cases[] = {
         {"CET-1CEST,M3.5.0,M10.5.0/3", 2020, 1, 1, 1, 0},
-        {"CET-1", 2020, 1, 1, 1, 0},                       // no summer time at all
+        {"CET-1", 2020, 1, 1, 1, 0}, // no summer time at all
         {"EST5EDT,M3.2.0,M11.1.0", 2019, 12, 31, 19, 0},
         {"IST-5:30", 2020, 1, 1, 5, 30},
     };

@@ -43,8 +43,8 @@ TEST_F(LayoutTest, TheCanvasKeepsTheWholeReferenceVisibleAtAnyWindowShape) {
         float canvasW, canvasH, scale;
     };
     const Case cases[] = {
-        {540, 960, 1080, 1920, 0.5f},   // exactly 9:16
-        {1080, 2400, 1080, 2400, 1.0f}, // a tall phone: more height
+        {540, 960, 1080, 1920, 0.5f},           // exactly 9:16
+        {1080, 2400, 1080, 2400, 1.0f},         // a tall phone: more height
         {1920, 1080, 3413.333f, 1920, 0.5625f}, // landscape: more width
     };
     for (const Case& c : cases) {

@@ -74,8 +74,8 @@ TEST(Nrbf, EveryCutOfAStreamIsAnError) {
 
 TEST(Nrbf, MalformedStreamsAreErrorsThatSayWhatIsWrong) {
     const auto good = NrbfWriter::Write(sample());
-    const std::size_t library = 17;                      // after the header
-    const std::size_t libraryName = library + 5;         // the library name's length prefix
+    const std::size_t library = 17;              // after the header
+    const std::size_t libraryName = library + 5; // the library name's length prefix
     const std::size_t classRecord = libraryName + 1 + good[libraryName];
     const std::size_t className = classRecord + 5;
     const std::size_t memberCount = className + 1 + CLASS.size();
@@ -143,19 +143,21 @@ std::vector<std::uint8_t> dotNetMixedStream(bool withReference = true) {
     if (withReference) b.insert(b.end(), {0x01, 'R'});
     b.insert(b.end(), {0x00, 0x01, 0x01}); // binary types: primitive, string, string (, string)
     if (withReference) b.push_back(0x01);
-    b.insert(b.end(), {0x07});                                // Int16
-    b.insert(b.end(), {0x02, 0, 0, 0});                       // library id
-    b.insert(b.end(), {0xFE, 0xFF});                          // S = -2
-    b.insert(b.end(), {0x06, 0x03, 0, 0, 0, 0x02, 'h', 'i'}); // N = "hi", object 3
-    b.insert(b.end(), {0x0A});                                // Z = null
+    b.insert(b.end(), {0x07});                                   // Int16
+    b.insert(b.end(), {0x02, 0, 0, 0});                          // library id
+    b.insert(b.end(), {0xFE, 0xFF});                             // S = -2
+    b.insert(b.end(), {0x06, 0x03, 0, 0, 0, 0x02, 'h', 'i'});    // N = "hi", object 3
+    b.insert(b.end(), {0x0A});                                   // Z = null
     if (withReference) b.insert(b.end(), {0x09, 0x03, 0, 0, 0}); // R = object 3 again
     b.insert(b.end(), {0x0B});
     return b;
 }
 
 TEST(Nrbf, StringsNullsAndReferencesAreReadAsDotNetWritesThem) {
-    NrbfClassRecord expected{std::string(CLASS), "L",
-                             {{"S", std::int16_t{-2}}, {"N", std::string("hi")}, {"Z", NrbfNull{}}, {"R", std::string("hi")}}};
+    NrbfClassRecord expected{
+        std::string(CLASS),
+        "L",
+        {{"S", std::int16_t{-2}}, {"N", std::string("hi")}, {"Z", NrbfNull{}}, {"R", std::string("hi")}}};
     EXPECT_EQ(readOk(dotNetMixedStream()), expected);
     expected.Members.pop_back();
     EXPECT_EQ(NrbfWriter::Write(expected), dotNetMixedStream(false));

@@ -47,8 +47,16 @@ TEST(ProgramBinaryCache, ADamagedFileIsIgnored) {
         {"a byte more", [](std::string b) { return b + "x"; }},
         {"header only", [](std::string b) { return b.substr(0, 24); }},
         {"empty", [](std::string) { return std::string(); }},
-        {"another magic", [](std::string b) { b[0] = 'W'; return b; }},
-        {"another layout", [](std::string b) { b[4] = 9; return b; }},
+        {"another magic",
+         [](std::string b) {
+             b[0] = 'W';
+             return b;
+         }},
+        {"another layout",
+         [](std::string b) {
+             b[4] = 9;
+             return b;
+         }},
     };
     for (const auto& [what, damage] : damages) {
         writeAll(file, damage(good));

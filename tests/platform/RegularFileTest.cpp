@@ -24,20 +24,44 @@ TEST(RegularFile, OnlyARegularFileWithinTheLimitIsRead) {
         RegularFile::Status status;
         const char* error;
     };
+    // clang-format off: a table of cases, laid out by hand
     const Case cases[] = {
         {"nothing there", [&] { return folder / "absent"; }, RegularFile::Status::Missing, ""},
-        {"a dangling link", [&] { fs::create_symlink("absent", folder / "dangling"); return folder / "dangling"; },
+        {"a dangling link",
+         [&] {
+             fs::create_symlink("absent", folder / "dangling");
+             return folder / "dangling";
+         },
          RegularFile::Status::Missing, ""},
         {"a folder", [&] { return folder; }, RegularFile::Status::NotRegular, "is a folder"},
-        {"a FIFO, which must not block", [&] { ::mkfifo((folder / "fifo").c_str(), 0600); return folder / "fifo"; },
+        {"a FIFO, which must not block",
+         [&] {
+             ::mkfifo((folder / "fifo").c_str(), 0600);
+             return folder / "fifo";
+         },
          RegularFile::Status::NotRegular, "is a FIFO"},
-        {"a device read for ever", [] { return fs::path("/dev/zero"); }, RegularFile::Status::NotRegular, "is a device"},
-        {"one byte above the limit", [&] { std::ofstream(folder / "big") << std::string(LIMIT + 1, 'x'); return folder / "big"; },
+        {"a device read for ever", [] { return fs::path("/dev/zero"); }, RegularFile::Status::NotRegular,
+         "is a device"},
+        {"one byte above the limit",
+         [&] {
+             std::ofstream(folder / "big") << std::string(LIMIT + 1, 'x');
+             return folder / "big";
+         },
          RegularFile::Status::TooLarge, "larger than 100 bytes"},
-        {"exactly the limit", [&] { std::ofstream(folder / "full") << std::string(LIMIT, 'x'); return folder / "full"; },
+        {"exactly the limit",
+         [&] {
+             std::ofstream(folder / "full") << std::string(LIMIT, 'x');
+             return folder / "full";
+         },
          RegularFile::Status::Read, ""},
-        {"empty", [&] { std::ofstream(folder / "empty").flush(); return folder / "empty"; }, RegularFile::Status::Read, ""},
+        {"empty",
+         [&] {
+             std::ofstream(folder / "empty").flush();
+             return folder / "empty";
+         },
+         RegularFile::Status::Read, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path path = c.make();

@@ -1,7 +1,7 @@
+#include "platform/system/SettingsStore.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/system/SettingsStore.hpp"
 #include "platform/testing/FakeClock.hpp"
 #include "platform/testing/LogCapture.hpp"
 
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 namespace {
@@ -95,7 +95,8 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsLoggedReadAsEmptyAndKeptAsideBeforeT
         EXPECT_EQ(SettingsStore(file).GetString("fresh"), "1");
         const fs::path copy = folder / "settings.json.unreadable-20200101-120000";
         EXPECT_EQ(readText(copy), content);
-        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"SettingsStore: " + file.string() + " could not be read; it is kept as " + copy.string()});
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{"SettingsStore: " + file.string() +
+                                                            " could not be read; it is kept as " + copy.string()});
         store.SetString("fresh", "2");
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2) << "kept once";
     }
@@ -120,7 +121,8 @@ TEST_F(SettingsStoreTest, EntriesThatAreNotStringsAreKeptThroughChanges) {
     EXPECT_FALSE(store.HasKey("a"));
     store.SetString("fresh", "1");
     const auto written = nlohmann::json::parse(readText(file));
-    EXPECT_EQ(written, nlohmann::json::parse(R"({"a": 5, "b": "kept", "c": {"x": [1, 2.5, null]}, "d": true, "fresh": "1"})"));
+    EXPECT_EQ(written,
+              nlohmann::json::parse(R"({"a": 5, "b": "kept", "c": {"x": [1, 2.5, null]}, "d": true, "fresh": "1"})"));
     store.SetString("a", "now text");
     store.DeleteKey("d");
     EXPECT_EQ(nlohmann::json::parse(readText(file)),

@@ -38,7 +38,8 @@ protected:
         scroll->Viewport = &viewportRect;
         for (int i = 0; i < 8; ++i) {
             GameObject& card = content.CreateChild("Card" + std::to_string(i));
-            card.AddComponent<RectTransform>().Place({0, 0.5f}, {25.0f + 250.0f * static_cast<float>(i), 0}, {200, 250});
+            card.AddComponent<RectTransform>().Place({0, 0.5f}, {25.0f + 250.0f * static_cast<float>(i), 0},
+                                                     {200, 250});
             card.AddComponent<Image>();
             card.AddComponent<Button>().AddOnClick([this, i] { clicks.push_back(i); });
         }

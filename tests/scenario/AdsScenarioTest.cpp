@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 namespace {
 
@@ -145,7 +143,8 @@ quit
 }
 
 TEST_F(AdsScenarioTest, TheContinueOfferPlaysARewardedAdvertAndTheLevelResumesAfterThreeTwoOne) {
-    const AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN + R"(expect-text TestAdvert/Countdown/Label "Reward in 5"
+    const AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN +
+                            R"(expect-text TestAdvert/Countdown/Label "Reward in 5"
 # taps and Space on the advert do not reach the level under it
 tap
 key Space
@@ -202,12 +201,13 @@ TEST_F(AdsScenarioTest, EveryChosenOutcomeOfTheContinueAdvertLeavesTheLevelWitho
         const char* steps; // after the offer is taken and the advert had time to load
         const char* logged;
     };
-    for (const Case& c : {Case{"no-fill", "", "vorlix-continue-level failed to load"},
-                          Case{"fail-show", "", "vorlix-continue-level failed to show"},
-                          // Back from the other app, the player closes the advert: no reward came.
-                          Case{"leave", "wait 1.2\nclick CloseAdButton\nwait 1.2\n",
-                               "vorlix-continue-level left the game through the advert"},
-                          Case{"no-reward", "wait 5\nclick CloseAdButton\nwait 1.2\n", "vorlix-continue-level closed"}}) {
+    for (const Case& c :
+         {Case{"no-fill", "", "vorlix-continue-level failed to load"},
+          Case{"fail-show", "", "vorlix-continue-level failed to show"},
+          // Back from the other app, the player closes the advert: no reward came.
+          Case{"leave", "wait 1.2\nclick CloseAdButton\nwait 1.2\n",
+               "vorlix-continue-level left the game through the advert"},
+          Case{"no-reward", "wait 5\nclick CloseAdButton\nwait 1.2\n", "vorlix-continue-level closed"}}) {
         SCOPED_TRACE(c.outcome);
         const AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + OFFER_TAKEN + c.steps + R"(wait 0.3
 expect-scene Title

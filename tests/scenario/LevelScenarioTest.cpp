@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 namespace {
 

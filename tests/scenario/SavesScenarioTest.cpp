@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +40,8 @@ std::string readText(const fs::path& path) {
 std::vector<std::string> temporariesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) names.push_back(entry.path().filename());
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            names.push_back(entry.path().filename());
     }
     return names;
 }
@@ -64,8 +65,8 @@ protected:
 TEST_F(SavesScenarioTest, ASecondGameOnTheSameDataFolderIsRefusedUntilTheFirstIsGoneHoweverItEnded) {
     fs::create_directories(Data());
     // The first game plays in real time, long enough to be caught holding the folder.
-    std::vector<std::string> first{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--data-dir", Data().string(),
-                                   "--frames", "3600"};
+    std::vector<std::string> first{
+        std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--data-dir", Data().string(), "--frames", "3600"};
     std::vector<char*> argv;
     for (auto& a : first) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -83,7 +83,8 @@ quit
 
 void collectTexts(const nlohmann::json& node, std::set<std::string>& texts) {
     if (node.is_object()) {
-        if (auto text = node.find("text"); text != node.end() && text->is_string()) texts.insert(text->get<std::string>());
+        if (auto text = node.find("text"); text != node.end() && text->is_string())
+            texts.insert(text->get<std::string>());
     }
     if (node.is_object() || node.is_array()) {
         for (const auto& child : node) collectTexts(child, texts);
@@ -95,7 +96,11 @@ std::vector<std::uint32_t> codePoints(const std::string& text) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -133,7 +138,8 @@ protected:
             if (cp == '\n') continue;
             for (const auto& [name, font] : fonts) {
                 if (TTF_GlyphIsProvided32(font, cp)) continue;
-                out << name << " lacks U+" << std::hex << std::uppercase << cp << std::dec << " of \"" << text << "\"\n";
+                out << name << " lacks U+" << std::hex << std::uppercase << cp << std::dec << " of \"" << text
+                    << "\"\n";
             }
         }
         return out.str();

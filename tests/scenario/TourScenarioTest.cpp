@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 namespace {
 
@@ -36,7 +34,8 @@ protected:
         std::ofstream(scriptFile) << script;
         const fs::path data = folder / "data";
         fs::create_directories(data);
-        const vorlix::test::ProcessRun run = vorlix::test::RunGame(data, {"--script", scriptFile.string()}, folder / "log.txt");
+        const vorlix::test::ProcessRun run = vorlix::test::RunGame(data, {"--script", scriptFile.string()},
+                                                                   folder / "log.txt");
         log = run.log;
         return run.exitCode;
     }

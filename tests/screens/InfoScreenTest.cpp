@@ -27,9 +27,10 @@ TEST_F(InfoTest, ClosingReturnsToTheScreenThatOpenedIt) {
 TEST_F(InfoTest, EachLinkButtonOpensItsLink) {
     StartGame();
     Click("InfoButton");
-    const std::pair<const char*, const char*> links[] = {
-        {"WebsiteButton", "website"}, {"FacebookButton", "facebook"}, {"InstagramButton", "instagram"},
-        {"RateButton", "rate"}};
+    const std::pair<const char*, const char*> links[] = {{"WebsiteButton", "website"},
+                                                         {"FacebookButton", "facebook"},
+                                                         {"InstagramButton", "instagram"},
+                                                         {"RateButton", "rate"}};
     std::vector<std::string> expected;
     for (const auto& [button, key] : links) {
         Click(button);

@@ -165,8 +165,8 @@ TEST_F(MapTest, TheCurrentLocationIsScrolledIntoView) {
     const Rect lastCard = ScrollRectUtils::TransformRectFromTo(card(last).transform(), scroller->Viewport->transform());
     EXPECT_GE(lastCard.x, viewport.x);
     EXPECT_LE(lastCard.xMax(), viewport.xMax() + 0.01f);
-    const Rect content =
-        ScrollRectUtils::TransformRectFromTo(scroller->Content->transform(), scroller->Viewport->transform());
+    const Rect content = ScrollRectUtils::TransformRectFromTo(scroller->Content->transform(),
+                                                              scroller->Viewport->transform());
     EXPECT_NEAR(content.xMax(), viewport.xMax(), 0.01f) << "no gap opens at the right edge";
 }
 

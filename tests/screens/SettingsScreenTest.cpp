@@ -1,6 +1,6 @@
+#include "ScreenFixture.hpp"
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
-#include "ScreenFixture.hpp"
 
 #include "platform/ui/RectTransform.hpp"
 

@@ -1,12 +1,12 @@
+#include "ScreenFixture.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/FakeClock.hpp"
-#include "platform/animation/Animator.hpp"
 #include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
-#include "ScreenFixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "screens/animation/SpriteUtils.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "screens/animation/ScreenPositioning.hpp"
-#include "screens/animation/SpriteUtils.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -76,10 +76,10 @@ TEST_F(SpriteUtilsTest, PositionsUseTheNineFractionsPlusTheCameraPosition) {
         float x, y;
     };
     const Case cases[] = {
-        {ScreenPositioning::TOP_LEFT, 0, 0},        {ScreenPositioning::TOP_CENTER, 0.5f, 0},
-        {ScreenPositioning::TOP_RIGHT, 1, 0},       {ScreenPositioning::CENTER_LEFT, 0, 0.5f},
-        {ScreenPositioning::CENTER, 0.5f, 0.5f},    {ScreenPositioning::CENTRE_RIGHT, 1, 0.5f},
-        {ScreenPositioning::BOTTOM_LEFT, 0, 1},     {ScreenPositioning::BOTTOM_CENTER, 0.5f, 1},
+        {ScreenPositioning::TOP_LEFT, 0, 0},     {ScreenPositioning::TOP_CENTER, 0.5f, 0},
+        {ScreenPositioning::TOP_RIGHT, 1, 0},    {ScreenPositioning::CENTER_LEFT, 0, 0.5f},
+        {ScreenPositioning::CENTER, 0.5f, 0.5f}, {ScreenPositioning::CENTRE_RIGHT, 1, 0.5f},
+        {ScreenPositioning::BOTTOM_LEFT, 0, 1},  {ScreenPositioning::BOTTOM_CENTER, 0.5f, 1},
         {ScreenPositioning::BOTTOM_RIGHT, 1, 1},
     };
     GameObject& object = sprite(10, 10);

@@ -237,8 +237,8 @@ TEST_F(TitleTest, MapAndShopButtonsMarkTheirPromptsSeenEvenWhenNeverShown) {
 TEST_F(TitleTest, EachButtonLeadsToItsScreen) {
     // The level last: this program may have no level screen to come back from.
     const std::pair<const char*, SceneType> buttons[] = {
-        {"MapButton", SceneType::Map},         {"ShopButton", SceneType::Shop}, {"SettingsButton", SceneType::Settings},
-        {"InfoButton", SceneType::Info},       {"StartButton", SceneType::Level},
+        {"MapButton", SceneType::Map},   {"ShopButton", SceneType::Shop},   {"SettingsButton", SceneType::Settings},
+        {"InfoButton", SceneType::Info}, {"StartButton", SceneType::Level},
     };
     StartGame();
     for (const auto& [button, target] : buttons) {

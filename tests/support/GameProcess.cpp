@@ -76,8 +76,12 @@ ProcessRun RunProcessWithFileSizeLimit(std::vector<std::string> args, std::uint6
 }
 
 std::vector<std::string> GameCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(VORLIX_BUILD_DIR) + "/vorlix", "--headless", "--fixed-dt", "0.0166667",
-                                 "--data-dir", dataDir.string()};
+    std::vector<std::string> all{std::string(VORLIX_BUILD_DIR) + "/vorlix",
+                                 "--headless",
+                                 "--fixed-dt",
+                                 "0.0166667",
+                                 "--data-dir",
+                                 dataDir.string()};
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }

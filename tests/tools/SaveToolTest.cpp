@@ -113,10 +113,22 @@ TEST_F(SaveToolTest, SetOnANewFileThenShowPrintsTheRecordWithThatValue) {
 
     const auto record = nlohmann::ordered_json::parse(show.out);
     ASSERT_EQ(record.size(), 17u);
-    const std::vector<std::string> names{"IsFirstPlay", "HighScore", "TotalCount", "GemCount", "SlowSpeedCount",
-                                         "IncreaseSizeCount", "PrecisionCount", "CurrentLocation", "UnlockedLocation",
-                                         "IsAudioOn", "IsGameRated", "IsAdFree", "IsBasicInstructionsSeen",
-                                         "IsPowerUpInstructionsSeen", "IsRateCTASeen", "IsMapPromptSeen",
+    const std::vector<std::string> names{"IsFirstPlay",
+                                         "HighScore",
+                                         "TotalCount",
+                                         "GemCount",
+                                         "SlowSpeedCount",
+                                         "IncreaseSizeCount",
+                                         "PrecisionCount",
+                                         "CurrentLocation",
+                                         "UnlockedLocation",
+                                         "IsAudioOn",
+                                         "IsGameRated",
+                                         "IsAdFree",
+                                         "IsBasicInstructionsSeen",
+                                         "IsPowerUpInstructionsSeen",
+                                         "IsRateCTASeen",
+                                         "IsMapPromptSeen",
                                          "IsShopPromptSeen"};
     std::vector<std::string> shown;
     for (const auto& item : record.items()) shown.push_back(item.key());

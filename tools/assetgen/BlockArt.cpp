@@ -28,7 +28,8 @@ float latticeNoise(float x, float y, int cells, std::uint32_t seed) {
     const float tx = smooth(fx - static_cast<float>(x0));
     const float ty = smooth(fy - static_cast<float>(y0));
     auto at = [&](int i, int j) {
-        return Random::Hash01(static_cast<std::uint32_t>(wrap(i, cells)), static_cast<std::uint32_t>(wrap(j, cells)), seed);
+        return Random::Hash01(static_cast<std::uint32_t>(wrap(i, cells)), static_cast<std::uint32_t>(wrap(j, cells)),
+                              seed);
     };
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
     const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/assetgen/IsoScene.hpp"
-#include "tools/assetgen/PngWriter.hpp"
 #include "tools/assetgen/LocationArt.hpp"
+#include "tools/assetgen/PngWriter.hpp"
 #include "tools/assetgen/Sdf.hpp"
 #include "tools/assetgen/Sketch.hpp"
 
@@ -18,8 +18,8 @@ namespace {
 struct TowerLook {
     Colour plinth;
     float warmShadow;
-    Colour first;    ///< top colour of the lowest block
-    Colour last;     ///< ... and of the highest; the shade drifts between them
+    Colour first; ///< top colour of the lowest block
+    Colour last;  ///< ... and of the highest; the shade drifts between them
     float opacity = 1.0f;
 };
 
@@ -114,10 +114,12 @@ Canvas BrandArt::AppIcon(float contentScale) {
     const Vec2 centre(SIZE * 0.5f, SIZE * 0.5f);
     const auto at = [&](Vec2 p) { return centre + (p - centre) * contentScale; };
     const float s = contentScale;
-    Sketch::SoftEllipse(c, at({370.0f, 150.0f}), Vec2(120.0f, 120.0f) * s, 160.0f * s, Colour::Hex("#FFF2D2").WithAlpha(0.55f));
+    Sketch::SoftEllipse(c, at({370.0f, 150.0f}), Vec2(120.0f, 120.0f) * s, 160.0f * s,
+                        Colour::Hex("#FFF2D2").WithAlpha(0.55f));
     Sketch::SoftEllipse(c, at({370.0f, 150.0f}), Vec2(62.0f, 62.0f) * s, 3.0f * s, Colour::Hex("#FFF8E6"));
     const Vec2 origin = at({246.0f, 388.0f});
-    Sketch::SoftEllipse(c, origin + Vec2(0.0f, 26.0f * s), Vec2(190.0f, 56.0f) * s, 60.0f * s, Colour(0.45f, 0.22f, 0.08f, 0.22f));
+    Sketch::SoftEllipse(c, origin + Vec2(0.0f, 26.0f * s), Vec2(190.0f, 56.0f) * s, 60.0f * s,
+                        Colour(0.45f, 0.22f, 0.08f, 0.22f));
     IsoScene scene(origin, s);
     buildTower(scene, STONE, {14.0f, -10.0f, -12.0f, 8.0f}, 176.0f, 62.0f, 38.0f);
     addFallingPiece(scene, STONE, {150.0f, 100.0f, 14.0f}, {30.0f, 38.0f, 120.0f}, {0.3f, 0.15f, -0.85f});
@@ -135,7 +137,8 @@ Canvas BrandArt::DesktopIcon(int size) {
     for (int y = 0; y < c.Height(); ++y) {
         for (int x = 0; x < c.Width(); ++x) {
             const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            c.At(x, y) = c.At(x, y) * Canvas::Coverage(Sdf::Box(p, {half, half}, {half - MARGIN, half - MARGIN}, RADIUS));
+            c.At(x, y) = c.At(x, y) *
+                         Canvas::Coverage(Sdf::Box(p, {half, half}, {half - MARGIN, half - MARGIN}, RADIUS));
         }
     }
     return size == c.Width() ? c : c.Resized(size, size);
@@ -176,7 +179,8 @@ std::vector<std::uint8_t> BrandArt::GlowPixels() {
             // the disc's edge at the axes, up to 1.41 on its diagonals.
             const float aa = length > 0.0f ? std::max((std::fabs(vx) + std::fabs(vy)) / length, 1e-4f) : 1.0f;
             const float coverage = std::clamp(0.5f - (length - R) / aa, 0.0f, 1.0f);
-            rgba[(static_cast<std::size_t>(y) * N + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+            rgba[(static_cast<std::size_t>(y) * N + x) * 4 + 3] = static_cast<std::uint8_t>(
+                std::lround(coverage * 255.0f));
         }
     }
     return rgba;

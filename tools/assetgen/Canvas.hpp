@@ -40,7 +40,8 @@ public:
                 Colour sum;
                 if (supersample) {
                     for (int i = 0; i < SAMPLES; ++i) {
-                        sum = sum + sample(Vec2(static_cast<float>(x) + OFFSET_X[i], static_cast<float>(y) + OFFSET_Y[i]));
+                        sum = sum +
+                              sample(Vec2(static_cast<float>(x) + OFFSET_X[i], static_cast<float>(y) + OFFSET_Y[i]));
                     }
                     sum = sum * (1.0f / SAMPLES);
                 } else {
@@ -88,13 +89,13 @@ public:
     bool Save(const std::filesystem::path& file, bool opaque, bool dithered = false) const;
 
 private:
-    static constexpr float OFFSET_X[SAMPLES] = {
-        0.03125f, 0.09375f, 0.15625f, 0.21875f, 0.28125f, 0.34375f, 0.40625f, 0.46875f,
-        0.53125f, 0.59375f, 0.65625f, 0.71875f, 0.78125f, 0.84375f, 0.90625f, 0.96875f};
+    static constexpr float OFFSET_X[SAMPLES] = {0.03125f, 0.09375f, 0.15625f, 0.21875f, 0.28125f, 0.34375f,
+                                                0.40625f, 0.46875f, 0.53125f, 0.59375f, 0.65625f, 0.71875f,
+                                                0.78125f, 0.84375f, 0.90625f, 0.96875f};
     // (i * 7 mod 16 + 0.5) / 16: a rank-1 lattice, evenly spread in both directions.
-    static constexpr float OFFSET_Y[SAMPLES] = {
-        0.03125f, 0.46875f, 0.90625f, 0.34375f, 0.78125f, 0.21875f, 0.65625f, 0.09375f,
-        0.53125f, 0.96875f, 0.40625f, 0.84375f, 0.28125f, 0.71875f, 0.15625f, 0.59375f};
+    static constexpr float OFFSET_Y[SAMPLES] = {0.03125f, 0.46875f, 0.90625f, 0.34375f, 0.78125f, 0.21875f,
+                                                0.65625f, 0.09375f, 0.53125f, 0.96875f, 0.40625f, 0.84375f,
+                                                0.28125f, 0.71875f, 0.15625f, 0.59375f};
 
     int width;
     int height;

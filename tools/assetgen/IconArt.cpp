@@ -116,14 +116,14 @@ float lock(Vec2 p) {
 }
 
 float gemFacet(Vec2 p, float pixel) {
-    struct Facet { std::vector<Vec2> points; float alpha; };
+    struct Facet {
+        std::vector<Vec2> points;
+        float alpha;
+    };
     static const Facet facets[] = {
-        {{{90, 62}, {166, 62}, {150, 106}, {106, 106}}, 1.0f},
-        {{{90, 62}, {106, 106}, {36, 106}}, 0.80f},
-        {{{166, 62}, {220, 106}, {150, 106}}, 0.62f},
-        {{{36, 106}, {106, 106}, {128, 218}}, 0.74f},
-        {{{106, 106}, {150, 106}, {128, 218}}, 0.92f},
-        {{{150, 106}, {220, 106}, {128, 218}}, 0.55f},
+        {{{90, 62}, {166, 62}, {150, 106}, {106, 106}}, 1.0f}, {{{90, 62}, {106, 106}, {36, 106}}, 0.80f},
+        {{{166, 62}, {220, 106}, {150, 106}}, 0.62f},          {{{36, 106}, {106, 106}, {128, 218}}, 0.74f},
+        {{{106, 106}, {150, 106}, {128, 218}}, 0.92f},         {{{150, 106}, {220, 106}, {128, 218}}, 0.55f},
     };
     float out = 0.0f;
     for (const Facet& f : facets) {
@@ -203,7 +203,9 @@ float video(Vec2 p) {
 
 const std::map<std::string, Shader>& shaders() {
     static const std::map<std::string, Shader> all = {
-        {"play", solid([](Vec2 p) { return Sdf::Polygon(p, {{98, 72}, {98, 184}, {192, 128}}) - 14.0f; })},
+        {"play", solid([](Vec2 p) {
+             return Sdf::Polygon(p, {{98, 72}, {98, 184}, {192, 128}}) - 14.0f;
+         })},
         {"map", solid(pin)},
         {"shop", solid(bag)},
         {"settings", solid(gear)},
@@ -213,7 +215,8 @@ const std::map<std::string, Shader>& shaders() {
              return std::min(d, Sdf::Box(p, {128, 156}, {11.0f, 44.0f}, 5.0f));
          })},
         {"close", solid([](Vec2 p) {
-             return std::min(Sdf::Line(p, {70, 70}, {186, 186}, S + 2.0f), Sdf::Line(p, {186, 70}, {70, 186}, S + 2.0f));
+             return std::min(Sdf::Line(p, {70, 70}, {186, 186}, S + 2.0f),
+                             Sdf::Line(p, {186, 70}, {70, 186}, S + 2.0f));
          })},
         {"next", solid(arrowRight)},
         {"back", solid([](Vec2 p) { return arrowRight(mirrorX(p)); })},
@@ -276,7 +279,8 @@ bool IconArt::WriteAll(const std::filesystem::path& resources) {
     bool ok = true;
     for (const std::string& name : Names()) {
         Canvas c(FILE_SIZE, FILE_SIZE);
-        Paint(c, name, {FILE_SIZE * 0.5f, FILE_SIZE * 0.5f}, static_cast<float>(FILE_SIZE), Colour(1.0f, 1.0f, 1.0f, 1.0f));
+        Paint(c, name, {FILE_SIZE * 0.5f, FILE_SIZE * 0.5f}, static_cast<float>(FILE_SIZE),
+              Colour(1.0f, 1.0f, 1.0f, 1.0f));
         const std::filesystem::path file = dir / (name + ".png");
         const bool written = c.Save(file, false);
         std::printf("%s %s\n", written ? "wrote" : "FAILED", file.string().c_str());

@@ -10,7 +10,7 @@ namespace {
 struct Face {
     Vec2 corner;
     Vec2 edgeU;
-    Vec2 edgeV;  ///< runs from the face's top edge down (for the side gradient)
+    Vec2 edgeV; ///< runs from the face's top edge down (for the side gradient)
     float invDet;
     Colour colour;
     float gradient;
@@ -35,7 +35,9 @@ void IsoScene::Draw(Canvas& canvas) const {
     for (const Box* box : order) {
         const Vec3 h = box->size * 0.5f;
         // Each face: outward normal, and two edges from a corner, in box space.
-        struct LocalFace { Vec3 normal, corner, u, v; };
+        struct LocalFace {
+            Vec3 normal, corner, u, v;
+        };
         const std::array<LocalFace, 6> local = {{
             {{0, 1, 0}, {-h.x, h.y, -h.z}, {2 * h.x, 0, 0}, {0, 0, 2 * h.z}},
             {{0, -1, 0}, {-h.x, -h.y, -h.z}, {2 * h.x, 0, 0}, {0, 0, 2 * h.z}},

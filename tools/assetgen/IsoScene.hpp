@@ -14,11 +14,11 @@ public:
     struct Box {
         Vec3 centre;
         Vec3 size;
-        Colour top;               ///< colour of an upward face; sides are shades of it
-        Vec3 rotation;            ///< radians about x, y, z (for falling pieces)
+        Colour top;    ///< colour of an upward face; sides are shades of it
+        Vec3 rotation; ///< radians about x, y, z (for falling pieces)
         float opacity = 1.0f;
-        float sideGradient = 0.10f;  ///< how much darker the sides get towards their bottom
-        float warmShadow = 0.0f;     ///< shifts shaded faces towards red, as warm stone does
+        float sideGradient = 0.10f; ///< how much darker the sides get towards their bottom
+        float warmShadow = 0.0f;    ///< shifts shaded faces towards red, as warm stone does
     };
 
     static constexpr float LEFT_SHADE = 0.80f;

@@ -25,9 +25,9 @@ struct Sky {
     Colour top;
     Colour middle;
     Colour horizon;
-    float middleAt;    ///< 0..1 between top and horizon where the middle colour sits
+    float middleAt; ///< 0..1 between top and horizon where the middle colour sits
     float horizonY;
-    Colour glow;       ///< added light around glowCentre (alpha = strength)
+    Colour glow; ///< added light around glowCentre (alpha = strength)
     Vec2 glowCentre;
     Vec2 glowRadii;
     int stars = 0;
@@ -35,11 +35,11 @@ struct Sky {
 
 struct Sun {
     bool moon = false;
-    Vec2 centre;        ///< on the reference canvas
-    float radius = 0;   ///< of the disc inside the 512 picture
+    Vec2 centre;      ///< on the reference canvas
+    float radius = 0; ///< of the disc inside the 512 picture
     Colour core;
     Colour rim;
-    Colour glow;        ///< alpha = strength at the rim
+    Colour glow; ///< alpha = strength at the rim
 };
 
 struct Style {
@@ -117,11 +117,14 @@ Canvas sunPicture(const Sun& s) {
             if (s.moon) {
                 // Craters: a few soft darker patches, offset light from the upper left.
                 const Vec2 q = (p - centre) / s.radius;
-                struct Crater { Vec2 at; float r; float depth; };
+                struct Crater {
+                    Vec2 at;
+                    float r;
+                    float depth;
+                };
                 static const Crater craters[] = {
-                    {{-0.32f, -0.28f}, 0.22f, 0.07f}, {{0.28f, 0.18f}, 0.30f, 0.06f},
-                    {{-0.10f, 0.45f}, 0.16f, 0.07f},  {{0.42f, -0.38f}, 0.13f, 0.06f},
-                    {{-0.52f, 0.14f}, 0.11f, 0.05f},  {{0.05f, -0.02f}, 0.09f, 0.05f},
+                    {{-0.32f, -0.28f}, 0.22f, 0.07f}, {{0.28f, 0.18f}, 0.30f, 0.06f},  {{-0.10f, 0.45f}, 0.16f, 0.07f},
+                    {{0.42f, -0.38f}, 0.13f, 0.06f},  {{-0.52f, 0.14f}, 0.11f, 0.05f}, {{0.05f, -0.02f}, 0.09f, 0.05f},
                 };
                 float shade = 0.0f;
                 for (const Crater& cr : craters) {
@@ -145,10 +148,10 @@ Canvas sunPicture(const Sun& s) {
 struct Ground {
     Colour colour;
     Colour mist;
-    float mistAmount = 0.0f;  ///< at the bottom of the fade
-    float mistFrom = 0.0f;    ///< pixels below the top line where the fade starts
-    float mistTo = 200.0f;    ///< ... and where it is complete
-    float rimLight = 0.06f;   ///< lighter just under the top line
+    float mistAmount = 0.0f; ///< at the bottom of the fade
+    float mistFrom = 0.0f;   ///< pixels below the top line where the fade starts
+    float mistTo = 200.0f;   ///< ... and where it is complete
+    float rimLight = 0.06f;  ///< lighter just under the top line
 };
 
 Colour groundColour(const Ground& g, float depth) {
@@ -263,8 +266,8 @@ void desertForeground(Canvas& c, const Style& s) {
                 return height * std::max(0.0f, 1.0f - out / 46.0f);
             };
             const float base = 1250.0f + 8.0f * Random::Fractal(x / 200.0f, 21, 3);
-            return base - std::max({mesa(150.0f, 110.0f, 78.0f), mesa(290.0f, 34.0f, 46.0f),
-                                    mesa(915.0f, 90.0f, 60.0f), mesa(1050.0f, 44.0f, 36.0f)});
+            return base - std::max({mesa(150.0f, 110.0f, 78.0f), mesa(290.0f, 34.0f, 46.0f), mesa(915.0f, 90.0f, 60.0f),
+                                    mesa(1050.0f, 44.0f, 36.0f)});
         });
         Ground g{distant(Colour::Hex("#D8A07C"), hz, 0.55f), hz, 0.0f, 0.0f, 1.0f, 0.0f};
         paintGround(c, p, g);
@@ -272,13 +275,15 @@ void desertForeground(Canvas& c, const Style& s) {
     const Colour midLit = distant(Colour::Hex("#EFC08C"), hz, 0.3f);
     const Colour midShade = distant(Colour::Hex("#D9A172"), hz, 0.3f);
     const Colour midLow = distant(Colour::Hex("#E6B07E"), hz, 0.3f);
-    for (const Dune& d : {Dune{860, 1300, 440, 230, 150}, Dune{-30, 1320, 420, 220, 160}, Dune{470, 1350, 470, 230, 150}}) {
+    for (const Dune& d :
+         {Dune{860, 1300, 440, 230, 150}, Dune{-30, 1320, 420, 220, 160}, Dune{470, 1350, 470, 230, 150}}) {
         paintDune(c, d, midLit, midShade, midLow, 1300.0f, 1560.0f);
     }
     const Colour nearLit = Colour::Hex("#EAB277");
     const Colour nearShade = Colour::Hex("#D09263");
     const Colour nearLow = Colour::Hex("#DC9C63");
-    for (const Dune& d : {Dune{1120, 1545, 520, 260, 240}, Dune{200, 1575, 560, 280, 250}, Dune{760, 1670, 600, 300, 230}}) {
+    for (const Dune& d :
+         {Dune{1120, 1545, 520, 260, 240}, Dune{200, 1575, 560, 280, 250}, Dune{760, 1670, 600, 300, 230}}) {
         paintDune(c, d, nearLit, nearShade, nearLow, 1545.0f, 1920.0f);
     }
 }
@@ -288,11 +293,11 @@ void desertForeground(Canvas& c, const Style& s) {
 
 struct Building {
     float x0, x1, top;
-    int style;  ///< 0 flat, 1 stepped, 2 antenna, 3 pointed
+    int style; ///< 0 flat, 1 stepped, 2 antenna, 3 pointed
 };
 
-std::vector<Building> skyline(std::uint64_t seed, float from, float to, float minH, float maxH,
-                              float minW, float maxW, float ground, float quietFrom, float quietTo) {
+std::vector<Building> skyline(std::uint64_t seed, float from, float to, float minH, float maxH, float minW, float maxW,
+                              float ground, float quietFrom, float quietTo) {
     Random rng(seed);
     std::vector<Building> list;
     float x = from;
@@ -300,7 +305,7 @@ std::vector<Building> skyline(std::uint64_t seed, float from, float to, float mi
         const float w = rng.Range(minW, maxW);
         float h = rng.Range(minH, maxH);
         const float mid = x + w * 0.5f;
-        if (mid > quietFrom && mid < quietTo) h *= 0.55f;  // lower in the middle, behind the tower
+        if (mid > quietFrom && mid < quietTo) h *= 0.55f; // lower in the middle, behind the tower
         list.push_back({x, x + w, ground - h, rng.Int(0, 3)});
         x += w + rng.Range(-8.0f, 10.0f);
     }
@@ -312,15 +317,15 @@ float buildingTop(const Building& b, float x) {
     const float w = b.x1 - b.x0;
     const float mid = (b.x0 + b.x1) * 0.5f;
     switch (b.style) {
-        case 1: return std::fabs(x - mid) < w * 0.3f ? b.top - 26.0f : b.top;
-        case 2: return std::fabs(x - mid) < 2.0f ? b.top - 60.0f : b.top;
-        case 3: return b.top - std::max(0.0f, 30.0f - std::fabs(x - mid) * 60.0f / w);
-        default: return b.top;
+    case 1: return std::fabs(x - mid) < w * 0.3f ? b.top - 26.0f : b.top;
+    case 2: return std::fabs(x - mid) < 2.0f ? b.top - 60.0f : b.top;
+    case 3: return b.top - std::max(0.0f, 30.0f - std::fabs(x - mid) * 60.0f / w);
+    default: return b.top;
     }
 }
 
-void paintSkyline(Canvas& c, const std::vector<Building>& list, float ground, Colour body, Colour mist,
-                  Colour window, float litShare, std::uint32_t seed, float windowW, float windowH) {
+void paintSkyline(Canvas& c, const std::vector<Building>& list, float ground, Colour body, Colour mist, Colour window,
+                  float litShare, std::uint32_t seed, float windowW, float windowH) {
     Profile line(W, [&](float x) {
         float top = ground;
         for (const Building& b : list) top = std::min(top, buildingTop(b, x));
@@ -358,11 +363,11 @@ void harbourForeground(Canvas& c, const Style& s) {
     const Colour hz = haze(s);
     constexpr float WATER = 1490.0f;
     const Colour farBody = distant(Colour::Hex("#8A76A6"), hz, 0.45f);
-    paintSkyline(c, skyline(31, -20.0f, W + 20.0f, 120.0f, 330.0f, 46.0f, 104.0f, WATER, 380.0f, 700.0f),
-                 WATER, farBody, hz, Colour::Mix(farBody, Colour::Hex("#FFE2B8"), 0.45f), 0.16f, 7, 8.0f, 11.0f);
+    paintSkyline(c, skyline(31, -20.0f, W + 20.0f, 120.0f, 330.0f, 46.0f, 104.0f, WATER, 380.0f, 700.0f), WATER,
+                 farBody, hz, Colour::Mix(farBody, Colour::Hex("#FFE2B8"), 0.45f), 0.16f, 7, 8.0f, 11.0f);
     const Colour nearBody = distant(Colour::Hex("#5C4A7A"), hz, 0.12f);
-    paintSkyline(c, skyline(57, -30.0f, W + 30.0f, 70.0f, 210.0f, 70.0f, 150.0f, WATER, 300.0f, 780.0f),
-                 WATER, nearBody, Colour::Mix(nearBody, hz, 0.4f), Colour::Hex("#FFCF8F"), 0.22f, 9, 10.0f, 14.0f);
+    paintSkyline(c, skyline(57, -30.0f, W + 30.0f, 70.0f, 210.0f, 70.0f, 150.0f, WATER, 300.0f, 780.0f), WATER,
+                 nearBody, Colour::Mix(nearBody, hz, 0.4f), Colour::Hex("#FFCF8F"), 0.22f, 9, 10.0f, 14.0f);
 
     // A harbour crane on the right: tower, jib, counter-jib, cable and hook.
     {
@@ -492,7 +497,7 @@ void paintPineRidge(Canvas& c, const Profile& ridge, const std::vector<Pine>& pi
     auto inPine = [](const Pine& t, Vec2 p) {
         const float apex = t.base - t.height;
         if (p.y < apex || p.y > t.base + 6.0f) return false;
-        if (std::fabs(p.x - t.x) < t.width * 0.05f + 1.0f && p.y > t.base - t.height * 0.15f) return true;  // trunk
+        if (std::fabs(p.x - t.x) < t.width * 0.05f + 1.0f && p.y > t.base - t.height * 0.15f) return true; // trunk
         // Three tiers, each a triangle hanging from a point on the trunk.
         for (int k = 0; k < 3; ++k) {
             const float tierTop = apex + t.height * 0.25f * static_cast<float>(k);
@@ -573,8 +578,8 @@ void forestForeground(Canvas& c, const Style& s) {
 // Peaks: faceted mountains with snow caps, lit from the left.
 
 struct Peak {
-    float x, y, left, right;  ///< apex and the spread of its two flanks
-    float snow;               ///< depth of the snow cap below the apex
+    float x, y, left, right; ///< apex and the spread of its two flanks
+    float snow;              ///< depth of the snow cap below the apex
 };
 
 void paintPeak(Canvas& c, const Peak& k, std::uint32_t seed, Colour rockLit, Colour rockShade, Colour snowLit,
@@ -602,7 +607,8 @@ void paintPeak(Canvas& c, const Peak& k, std::uint32_t seed, Colour rockLit, Col
             col = Colour::Mix(col, mist, mistAmount * smoothstep(80.0f, 520.0f, below));
             return col.Premultiplied();
         },
-        static_cast<int>(k.x - k.left * 2.0f), static_cast<int>(k.y) - 4, static_cast<int>(k.x + k.right * 2.0f) + 1, H);
+        static_cast<int>(k.x - k.left * 2.0f), static_cast<int>(k.y) - 4, static_cast<int>(k.x + k.right * 2.0f) + 1,
+        H);
 }
 
 void peaksForeground(Canvas& c, const Style& s) {
@@ -611,8 +617,8 @@ void peaksForeground(Canvas& c, const Style& s) {
     // Far range: tallest at the sides, a low saddle behind the tower.
     for (const Peak& k : {Peak{120, 1010, 260, 200, 120}, Peak{340, 1140, 180, 190, 90}, Peak{760, 1120, 200, 170, 95},
                           Peak{960, 985, 210, 260, 130}}) {
-        paintPeak(c, k, static_cast<std::uint32_t>(k.x), far("#8FA3C2", 0.5f), far("#7689AD", 0.5f), far("#F6F9FD", 0.3f),
-                  far("#C9D5E8", 0.4f), hz, 0.6f);
+        paintPeak(c, k, static_cast<std::uint32_t>(k.x), far("#8FA3C2", 0.5f), far("#7689AD", 0.5f),
+                  far("#F6F9FD", 0.3f), far("#C9D5E8", 0.4f), hz, 0.6f);
     }
     for (const Peak& k : {Peak{20, 1230, 200, 230, 110}, Peak{300, 1300, 200, 160, 80}, Peak{640, 1330, 170, 180, 70},
                           Peak{900, 1215, 220, 210, 120}}) {
@@ -737,20 +743,23 @@ void reefForeground(Canvas& c, const Style& s) {
                    40.0f * std::exp(-std::pow((x - 990.0f) / 110.0f, 2.0f)) + 6.0f * Random::Fractal(x / 60.0f, 81, 3);
         });
         Profile sand(W, [](float x) {
-            return 1540.0f + 1200.0f * std::pow(std::max(0.0f, (760.0f - x) / 500.0f), 2.0f) + 3.0f * std::sin(x / 40.0f);
+            return 1540.0f + 1200.0f * std::pow(std::max(0.0f, (760.0f - x) / 500.0f), 2.0f) +
+                   3.0f * std::sin(x / 40.0f);
         });
         const Colour sandColour = Colour::Hex("#F1E2BC");
         const Colour greenColour = Colour::Hex("#3C8F7C");
         c.Paint(
             [&](Vec2 p) {
                 if (p.y < sand(p.x) || p.y > 1585.0f + 0.0f * p.x) return Colour();
-                return Colour::Mix(sandColour, Colour::Hex("#D9C79E"), smoothstep(1540.0f, 1585.0f, p.y)).Premultiplied();
+                return Colour::Mix(sandColour, Colour::Hex("#D9C79E"), smoothstep(1540.0f, 1585.0f, p.y))
+                    .Premultiplied();
             },
             600, 1400, W, 1590);
         c.Paint(
             [&](Vec2 p) {
                 if (p.y < green(p.x) || p.y > sand(p.x) + 6.0f) return Colour();
-                return greenColour.Shaded(1.0f + 0.06f * (1.0f - smoothstep(0.0f, 40.0f, p.y - green(p.x)))).Premultiplied();
+                return greenColour.Shaded(1.0f + 0.06f * (1.0f - smoothstep(0.0f, 40.0f, p.y - green(p.x))))
+                    .Premultiplied();
             },
             600, 1400, W, 1590);
         // Foam where the sand meets the sea.
@@ -759,7 +768,8 @@ void reefForeground(Canvas& c, const Style& s) {
                 const float y = 1585.0f + 3.0f * std::sin(p.x / 30.0f);
                 if (p.x < 640.0f) return Colour();
                 const float d = std::fabs(p.y - y) - 3.0f;
-                return Colour::Hex("#F4FFFC").Premultiplied(0.85f * Canvas::Coverage(d) * smoothstep(640.0f, 760.0f, p.x));
+                return Colour::Hex("#F4FFFC").Premultiplied(0.85f * Canvas::Coverage(d) *
+                                                            smoothstep(640.0f, 760.0f, p.x));
             },
             600, 1575, W, 1595);
         const Colour palm = Colour::Hex("#2C6F63");
@@ -772,8 +782,8 @@ void reefForeground(Canvas& c, const Style& s) {
 // Night: distant hills and a sleeping town with warm windows.
 
 struct House {
-    float x0, x1, wall;  ///< wall top
-    float roof;          ///< height of a gable (0 for a flat roof)
+    float x0, x1, wall; ///< wall top
+    float roof;         ///< height of a gable (0 for a flat roof)
     bool chimney;
 };
 
@@ -806,8 +816,8 @@ std::vector<House> town(std::uint64_t seed, float ground, float minW, float maxW
     return list;
 }
 
-void paintTown(Canvas& c, const std::vector<House>& houses, float ground, Colour body, Colour window,
-               float litShare, std::uint32_t seed, Vec2 windowSize, float glow) {
+void paintTown(Canvas& c, const std::vector<House>& houses, float ground, Colour body, Colour window, float litShare,
+               std::uint32_t seed, Vec2 windowSize, float glow) {
     Profile line(W, [&](float x) {
         float top = ground;
         for (const House& h : houses) top = std::min(top, houseTop(h, x));
@@ -864,8 +874,8 @@ void nightForeground(Canvas& c, const Style& s) {
             c.Paint(
                 [&](Vec2 q) {
                     const float d = (q - at).Length();
-                    return Colour::Hex("#FFD58A").Premultiplied(alpha * std::max(Canvas::Coverage(d - 1.6f),
-                                                                                 0.3f * std::exp(-d * d / 18.0f)));
+                    return Colour::Hex("#FFD58A").Premultiplied(
+                        alpha * std::max(Canvas::Coverage(d - 1.6f), 0.3f * std::exp(-d * d / 18.0f)));
                 },
                 static_cast<int>(at.x) - 8, static_cast<int>(at.y) - 8, static_cast<int>(at.x) + 9,
                 static_cast<int>(at.y) + 9, false);
@@ -891,67 +901,134 @@ const std::map<std::string, Style>& styles() {
         std::map<std::string, Style> m;
         {
             Style s;
-            s.sky = {Colour::Hex("#97BFDF"), Colour::Hex("#C5DCEB"), Colour::Hex("#FAF1E1"), 0.45f, 1250.0f,
-                     Colour::Hex("#FFF1D6").WithAlpha(0.55f), {790.0f, 520.0f}, {520.0f, 620.0f}};
+            s.sky = {Colour::Hex("#97BFDF"),
+                     Colour::Hex("#C5DCEB"),
+                     Colour::Hex("#FAF1E1"),
+                     0.45f,
+                     1250.0f,
+                     Colour::Hex("#FFF1D6").WithAlpha(0.55f),
+                     {790.0f, 520.0f},
+                     {520.0f, 620.0f}};
             s.hasSun = true;
-            s.sun = {false, {790.0f, 520.0f}, 118.0f, Colour::Hex("#FFFBEA"), Colour::Hex("#FFF1C8"),
+            s.sun = {false,
+                     {790.0f, 520.0f},
+                     118.0f,
+                     Colour::Hex("#FFFBEA"),
+                     Colour::Hex("#FFF1C8"),
                      Colour::Hex("#FFF4D6").WithAlpha(0.55f)};
             s.foreground = meadowForeground;
             m["meadow"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#EFAA82"), Colour::Hex("#F5C79A"), Colour::Hex("#F9E6B6"), 0.5f, 1260.0f,
-                     Colour::Hex("#FFF0C4").WithAlpha(0.6f), {760.0f, 1090.0f}, {620.0f, 420.0f}};
+            s.sky = {Colour::Hex("#EFAA82"),
+                     Colour::Hex("#F5C79A"),
+                     Colour::Hex("#F9E6B6"),
+                     0.5f,
+                     1260.0f,
+                     Colour::Hex("#FFF0C4").WithAlpha(0.6f),
+                     {760.0f, 1090.0f},
+                     {620.0f, 420.0f}};
             s.hasSun = true;
-            s.sun = {false, {760.0f, 1090.0f}, 168.0f, Colour::Hex("#FFF6DA"), Colour::Hex("#FFE3A6"),
+            s.sun = {false,
+                     {760.0f, 1090.0f},
+                     168.0f,
+                     Colour::Hex("#FFF6DA"),
+                     Colour::Hex("#FFE3A6"),
                      Colour::Hex("#FFE2A8").WithAlpha(0.6f)};
             s.foreground = desertForeground;
             m["desert"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#5E5386"), Colour::Hex("#A98BAE"), Colour::Hex("#F2C3A2"), 0.5f, 1420.0f,
-                     Colour::Hex("#FFD2AE").WithAlpha(0.45f), {600.0f, 1420.0f}, {700.0f, 300.0f}};
+            s.sky = {Colour::Hex("#5E5386"),
+                     Colour::Hex("#A98BAE"),
+                     Colour::Hex("#F2C3A2"),
+                     0.5f,
+                     1420.0f,
+                     Colour::Hex("#FFD2AE").WithAlpha(0.45f),
+                     {600.0f, 1420.0f},
+                     {700.0f, 300.0f}};
             s.foreground = harbourForeground;
             m["harbour"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#6B9C9A"), Colour::Hex("#9DC0B9"), Colour::Hex("#D3E5DB"), 0.45f, 1240.0f,
-                     Colour::Hex("#EAF2E4").WithAlpha(0.45f), {300.0f, 560.0f}, {380.0f, 520.0f}};
+            s.sky = {Colour::Hex("#6B9C9A"),
+                     Colour::Hex("#9DC0B9"),
+                     Colour::Hex("#D3E5DB"),
+                     0.45f,
+                     1240.0f,
+                     Colour::Hex("#EAF2E4").WithAlpha(0.45f),
+                     {300.0f, 560.0f},
+                     {380.0f, 520.0f}};
             s.hasSun = true;
-            s.sun = {false, {300.0f, 560.0f}, 74.0f, Colour::Hex("#FBFAEA"), Colour::Hex("#F0F1D8"),
+            s.sun = {false,
+                     {300.0f, 560.0f},
+                     74.0f,
+                     Colour::Hex("#FBFAEA"),
+                     Colour::Hex("#F0F1D8"),
                      Colour::Hex("#F2F4E2").WithAlpha(0.42f)};
             s.foreground = forestForeground;
             m["forest"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#7399C6"), Colour::Hex("#A9C3E0"), Colour::Hex("#EEF3F8"), 0.5f, 1250.0f,
-                     Colour::Hex("#FFFFFF").WithAlpha(0.35f), {800.0f, 460.0f}, {420.0f, 480.0f}};
+            s.sky = {Colour::Hex("#7399C6"),
+                     Colour::Hex("#A9C3E0"),
+                     Colour::Hex("#EEF3F8"),
+                     0.5f,
+                     1250.0f,
+                     Colour::Hex("#FFFFFF").WithAlpha(0.35f),
+                     {800.0f, 460.0f},
+                     {420.0f, 480.0f}};
             s.hasSun = true;
-            s.sun = {false, {800.0f, 460.0f}, 104.0f, Colour::Hex("#FFFFF6"), Colour::Hex("#FFF8E4"),
+            s.sun = {false,
+                     {800.0f, 460.0f},
+                     104.0f,
+                     Colour::Hex("#FFFFF6"),
+                     Colour::Hex("#FFF8E4"),
                      Colour::Hex("#FFFCEE").WithAlpha(0.5f)};
             s.foreground = peaksForeground;
             m["peaks"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#2F9CA8"), Colour::Hex("#7CCCCB"), Colour::Hex("#D2F1EB"), 0.5f, 1330.0f,
-                     Colour::Hex("#FFF6DC").WithAlpha(0.45f), {770.0f, 1040.0f}, {520.0f, 360.0f}};
+            s.sky = {Colour::Hex("#2F9CA8"),
+                     Colour::Hex("#7CCCCB"),
+                     Colour::Hex("#D2F1EB"),
+                     0.5f,
+                     1330.0f,
+                     Colour::Hex("#FFF6DC").WithAlpha(0.45f),
+                     {770.0f, 1040.0f},
+                     {520.0f, 360.0f}};
             s.hasSun = true;
-            s.sun = {false, {770.0f, 1040.0f}, 112.0f, Colour::Hex("#FFFDF0"), Colour::Hex("#FFF1C8"),
+            s.sun = {false,
+                     {770.0f, 1040.0f},
+                     112.0f,
+                     Colour::Hex("#FFFDF0"),
+                     Colour::Hex("#FFF1C8"),
                      Colour::Hex("#FFF6DA").WithAlpha(0.55f)};
             s.foreground = reefForeground;
             m["reef"] = s;
         }
         {
             Style s;
-            s.sky = {Colour::Hex("#0E1A3B"), Colour::Hex("#1E2756"), Colour::Hex("#3D3676"), 0.45f, 1320.0f,
-                     Colour::Hex("#6A4F93").WithAlpha(0.3f), {540.0f, 1330.0f}, {800.0f, 260.0f}, 70};
+            s.sky = {Colour::Hex("#0E1A3B"),
+                     Colour::Hex("#1E2756"),
+                     Colour::Hex("#3D3676"),
+                     0.45f,
+                     1320.0f,
+                     Colour::Hex("#6A4F93").WithAlpha(0.3f),
+                     {540.0f, 1330.0f},
+                     {800.0f, 260.0f},
+                     70};
             s.hasSun = true;
-            s.sun = {true, {790.0f, 430.0f}, 92.0f, Colour::Hex("#F1F2F8"), Colour::Hex("#DCE0EE"),
+            s.sun = {true,
+                     {790.0f, 430.0f},
+                     92.0f,
+                     Colour::Hex("#F1F2F8"),
+                     Colour::Hex("#DCE0EE"),
                      Colour::Hex("#B9C3E8").WithAlpha(0.22f)};
             s.foreground = nightForeground;
             m["night"] = s;

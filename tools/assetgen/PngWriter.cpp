@@ -79,8 +79,8 @@ std::array<std::vector<std::uint8_t>, FILTER_TYPES> filterAll(const Raster& rast
 }
 
 /// The filtered image stream: each row's filter type byte, then the row.
-std::vector<std::uint8_t> filtered(const Raster& raster, const std::array<std::vector<std::uint8_t>, FILTER_TYPES>& rows,
-                                   int mode) {
+std::vector<std::uint8_t> filtered(const Raster& raster,
+                                   const std::array<std::vector<std::uint8_t>, FILTER_TYPES>& rows, int mode) {
     const std::size_t stride = static_cast<std::size_t>(raster.width) * raster.bytesPerPixel;
     std::vector<std::uint8_t> out;
     out.reserve((stride + 1) * raster.height);
@@ -168,7 +168,10 @@ std::optional<Indexed> indexed(int width, int height, int channels, const std::v
 /// not depend on timing.
 std::optional<std::vector<std::uint8_t>> smallestData(const Raster& raster) {
     const auto rows = filterAll(raster);
-    struct Choice { int mode; int strategy; };
+    struct Choice {
+        int mode;
+        int strategy;
+    };
     std::vector<Choice> choices;
     for (int mode : {PER_ROW_FILTER, 0, 1, 2}) {
         for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) choices.push_back({mode, strategy});
@@ -215,7 +218,8 @@ std::vector<std::uint8_t> file(int width, int height, std::uint8_t colourType, c
 
 } // namespace
 
-std::vector<std::uint8_t> PngWriter::Encode(int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
+std::vector<std::uint8_t> PngWriter::Encode(int width, int height, int channels,
+                                            const std::vector<std::uint8_t>& pixels) {
     const Raster truecolour{width, height, channels, pixels};
     auto data = smallestData(truecolour);
     if (!data) return {};

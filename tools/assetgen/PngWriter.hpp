@@ -17,7 +17,8 @@ public:
                       const std::vector<std::uint8_t>& pixels);
 
     /// The PNG file's bytes; empty when zlib fails.
-    static std::vector<std::uint8_t> Encode(int width, int height, int channels, const std::vector<std::uint8_t>& pixels);
+    static std::vector<std::uint8_t> Encode(int width, int height, int channels,
+                                            const std::vector<std::uint8_t>& pixels);
 };
 
 } // namespace vorlix

@@ -12,13 +12,9 @@ std::uint64_t Random::Next() {
     return z ^ (z >> 31);
 }
 
-float Random::Unit() {
-    return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24);
-}
+float Random::Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
 
-int Random::Int(int lo, int hi) {
-    return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-}
+int Random::Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
 
 float Random::Hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     std::uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;

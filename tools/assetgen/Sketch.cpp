@@ -102,7 +102,8 @@ void Sketch::Ripples(Canvas& c, Vec2 centre, float first, float step, int count,
         const Colour ring = colour.WithAlpha(colour.a * (1.0f - static_cast<float>(i) / static_cast<float>(count + 1)));
         const int pad = static_cast<int>(r + width) + 2;
         c.PaintField([&](Vec2 p) { return Sdf::Ring(p, centre, r, width); }, ring, static_cast<int>(centre.x) - pad,
-                     static_cast<int>(centre.y) - pad, static_cast<int>(centre.x) + pad, static_cast<int>(centre.y) + pad);
+                     static_cast<int>(centre.y) - pad, static_cast<int>(centre.x) + pad,
+                     static_cast<int>(centre.y) + pad);
     }
 }
 

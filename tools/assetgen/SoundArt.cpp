@@ -23,16 +23,16 @@ float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
 /// Attack, decay to a sustain level, hold while the note is down, then release.
 struct Envelope {
     float attack = 0.005f;
-    float decay = 0.2f;     ///< time constant of the fall to sustain
+    float decay = 0.2f; ///< time constant of the fall to sustain
     float sustain = 0.0f;
-    float release = 0.1f;   ///< time constant after the note ends
+    float release = 0.1f; ///< time constant after the note ends
 
     float At(float t, float length) const {
         if (t < 0.0f) return 0.0f;
         auto held = [&](float u) {
             if (u < attack) {
                 const float a = u / attack;
-                return a * a * (3.0f - 2.0f * a);  // soft start, no click
+                return a * a * (3.0f - 2.0f * a); // soft start, no click
             }
             return sustain + (1.0f - sustain) * std::exp(-(u - attack) / decay);
         };
@@ -44,7 +44,7 @@ struct Envelope {
 struct Partial {
     float ratio;
     float amplitude;
-    float decayScale = 1.0f;  ///< below 1 makes this partial die away sooner
+    float decayScale = 1.0f; ///< below 1 makes this partial die away sooner
 };
 
 /// One note of additive partials. Each partial's envelope decays `decayScale` times as long.
@@ -71,8 +71,8 @@ const std::vector<Partial> BELL = {{1.0f, 1.0f}, {2.0f, 0.28f, 0.6f}, {3.0f, 0.0
 const std::vector<Partial> MALLET = {{1.0f, 1.0f}, {2.0f, 0.22f, 0.5f}, {4.0f, 0.04f, 0.3f}};
 // A triangle wave's odd harmonics (1/n^2), soft and round.
 const std::vector<Partial> TRIANGLE = {{1.0f, 1.0f}, {3.0f, 1.0f / 9.0f}, {5.0f, 1.0f / 25.0f}, {7.0f, 1.0f / 49.0f}};
-const std::vector<Partial> BRASS = {{1.0f, 1.0f},         {2.0f, 0.55f, 0.9f}, {3.0f, 0.33f, 0.8f},
-                                    {4.0f, 0.2f, 0.7f},   {5.0f, 0.12f, 0.6f}, {6.0f, 0.07f, 0.5f}};
+const std::vector<Partial> BRASS = {{1.0f, 1.0f},       {2.0f, 0.55f, 0.9f}, {3.0f, 0.33f, 0.8f},
+                                    {4.0f, 0.2f, 0.7f}, {5.0f, 0.12f, 0.6f}, {6.0f, 0.07f, 0.5f}};
 
 /// A tone whose pitch glides exponentially from `from` to `to` Hz.
 void glide(Buffer& out, float start, float length, float from, float to, float amplitude, const Envelope& env) {
@@ -182,8 +182,11 @@ std::vector<float> SoundArt::BlockOffset() {
     // A muted wooden knock: a few quickly damped body modes with a slight pitch drop, and a
     // short filtered tick of noise for the contact.
     Buffer b = silence(0.25f);
-    struct Mode { float frequency, tau, amplitude; };
-    const Mode modes[] = {{176.0f, 0.05f, 1.0f}, {404.0f, 0.03f, 0.5f}, {862.0f, 0.016f, 0.22f}, {1490.0f, 0.008f, 0.1f}};
+    struct Mode {
+        float frequency, tau, amplitude;
+    };
+    const Mode modes[] = {
+        {176.0f, 0.05f, 1.0f}, {404.0f, 0.03f, 0.5f}, {862.0f, 0.016f, 0.22f}, {1490.0f, 0.008f, 0.1f}};
     for (const Mode& m : modes) {
         float phase = 0.0f;
         for (std::size_t i = 0; i < b.size(); ++i) {
@@ -238,7 +241,8 @@ std::vector<float> SoundArt::NewHighScore() {
     note(b, step * 3.0f, 1.0f, midi(48), 0.3f, Envelope{0.02f, 0.4f, 0.5f, 0.2f}, TRIANGLE);
     const float bells[] = {84, 88, 91, 96};
     for (int i = 0; i < 4; ++i) {
-        note(b, 0.5f + 0.1f * static_cast<float>(i), 0.2f, midi(bells[i]), 0.12f, Envelope{0.002f, 0.25f, 0.0f, 0.1f}, BELL);
+        note(b, 0.5f + 0.1f * static_cast<float>(i), 0.2f, midi(bells[i]), 0.12f, Envelope{0.002f, 0.25f, 0.0f, 0.1f},
+             BELL);
     }
     reverb(b, 0.3f, 0.8f);
     return finish(std::move(b), -4.0f, 0.25f);
@@ -249,11 +253,16 @@ std::vector<float> SoundArt::NewLocation() {
     // chord that opens up with an arpeggio of bells.
     Buffer b = silence(3.0f);
     const Envelope brass{0.025f, 0.35f, 0.55f, 0.16f};
-    struct Step { float at, pitch, length; };
-    const Step melody[] = {{0.0f, 72, 0.15f},  {0.16f, 74, 0.15f}, {0.32f, 76, 0.15f}, {0.48f, 79, 0.3f},
-                           {0.8f, 77, 0.15f},  {0.96f, 76, 0.15f}, {1.12f, 84, 1.2f}};
+    struct Step {
+        float at, pitch, length;
+    };
+    const Step melody[] = {{0.0f, 72, 0.15f}, {0.16f, 74, 0.15f}, {0.32f, 76, 0.15f}, {0.48f, 79, 0.3f},
+                           {0.8f, 77, 0.15f}, {0.96f, 76, 0.15f}, {1.12f, 84, 1.2f}};
     for (const Step& s : melody) note(b, s.at, s.length, midi(s.pitch), s.pitch > 80 ? 0.55f : 0.45f, brass, BRASS);
-    struct Chord { float at, length; std::vector<float> pitches; };
+    struct Chord {
+        float at, length;
+        std::vector<float> pitches;
+    };
     const Chord chords[] = {{0.0f, 0.46f, {48, 60, 64, 67}},
                             {0.48f, 0.3f, {45, 57, 60, 64}},
                             {0.8f, 0.3f, {41, 57, 60, 65}},
@@ -279,12 +288,14 @@ std::vector<float> SoundArt::Title() {
     constexpr float BEAT = 60.0f / 96.0f;
     constexpr float LOOP = BEAT * 16.0f;
     Buffer b = silence(LOOP * 2.0f);
-    struct Step { float beat, pitch, length; };
+    struct Step {
+        float beat, pitch, length;
+    };
     const Step melody[] = {
-        {0, 76, 1},   {1, 79, 0.5f},  {1.5f, 81, 0.5f}, {2, 79, 1},    {3, 76, 1},
-        {4, 72, 1},   {5, 76, 0.5f},  {5.5f, 74, 0.5f}, {6, 72, 1.5f}, {7.5f, 69, 0.5f},
-        {8, 69, 1},   {9, 72, 0.5f},  {9.5f, 77, 0.5f}, {10, 76, 1},   {11, 72, 1},
-        {12, 74, 1.5f}, {13.5f, 76, 0.5f}, {14, 74, 1}, {15, 71, 0.5f}, {15.5f, 74, 0.5f},
+        {0, 76, 1},     {1, 79, 0.5f},     {1.5f, 81, 0.5f}, {2, 79, 1},     {3, 76, 1},
+        {4, 72, 1},     {5, 76, 0.5f},     {5.5f, 74, 0.5f}, {6, 72, 1.5f},  {7.5f, 69, 0.5f},
+        {8, 69, 1},     {9, 72, 0.5f},     {9.5f, 77, 0.5f}, {10, 76, 1},    {11, 72, 1},
+        {12, 74, 1.5f}, {13.5f, 76, 0.5f}, {14, 74, 1},      {15, 71, 0.5f}, {15.5f, 74, 0.5f},
     };
     const std::vector<float> chords[] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67}};
     const float roots[] = {48, 45, 41, 43};
@@ -299,14 +310,16 @@ std::vector<float> SoundArt::Title() {
             for (float p : chords[bar]) {
                 // Two slightly detuned voices make the pad breathe.
                 for (float detune : {-0.04f, 0.04f}) {
-                    note(b, at, 4.0f * BEAT * 0.95f, midi(p + detune), 0.07f, Envelope{0.35f, 1.2f, 0.7f, 0.5f}, TRIANGLE);
+                    note(b, at, 4.0f * BEAT * 0.95f, midi(p + detune), 0.07f, Envelope{0.35f, 1.2f, 0.7f, 0.5f},
+                         TRIANGLE);
                 }
             }
             note(b, at, 1.8f * BEAT, midi(roots[bar]), 0.3f, Envelope{0.01f, 0.6f, 0.4f, 0.2f}, TRIANGLE);
             note(b, at + 2.0f * BEAT, 1.8f * BEAT, midi(roots[bar] + 7.0f), 0.24f, Envelope{0.01f, 0.6f, 0.4f, 0.2f},
                  TRIANGLE);
             // A soft high bell on each bar's upbeat.
-            note(b, at + 3.5f * BEAT, 0.2f, midi(chords[bar][3] + 24.0f), 0.05f, Envelope{0.002f, 0.3f, 0.0f, 0.1f}, BELL);
+            note(b, at + 3.5f * BEAT, 0.2f, midi(chords[bar][3] + 24.0f), 0.05f, Envelope{0.002f, 0.3f, 0.0f, 0.1f},
+                 BELL);
         }
     }
     reverb(b, 0.3f, 0.82f);
@@ -331,8 +344,11 @@ float peakOf(const std::vector<float>& samples) {
 bool SoundArt::WriteAll(const std::filesystem::path& resources) {
     const std::filesystem::path dir = resources / "audio";
     std::filesystem::create_directories(dir);
-    struct Item { const char* name; std::vector<float> (*make)(); };
-    const Item items[] = {{"block-matched", BlockMatched}, {"block-offset", BlockOffset}, {"block-fall", BlockFall},
+    struct Item {
+        const char* name;
+        std::vector<float> (*make)();
+    };
+    const Item items[] = {{"block-matched", BlockMatched},  {"block-offset", BlockOffset}, {"block-fall", BlockFall},
                           {"new-high-score", NewHighScore}, {"new-location", NewLocation}, {"title", Title}};
     bool ok = true;
     std::uint32_t serial = 1;

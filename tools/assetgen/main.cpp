@@ -34,9 +34,11 @@ bool wanted(const std::vector<std::string>& groups, const std::string& name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|blocks|<location>]...\n"
-                     "       %s FOLDER desktop-icons|web-icons\n",
-                     argv[0], argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|blocks|<location>]...\n"
+            "       %s FOLDER desktop-icons|web-icons\n",
+            argv[0], argv[0]);
         return 2;
     }
     const std::filesystem::path resources = argv[1];

@@ -64,8 +64,8 @@ std::optional<std::string> assign(UserData& data, const std::string& assignment)
     const UserData::Member* member = findMember(name);
     if (!member) return "unknown member \"" + name + "\"";
     if (auto* flag = std::get_if<bool UserData::*>(&member->Field)) {
-        if (value == "true") data.**flag = true;
-        else if (value == "false") data.**flag = false;
+        if (value == "true") data.** flag = true;
+        else if (value == "false") data.** flag = false;
         else return name + " takes true or false, not \"" + value + "\"";
         return std::nullopt;
     }
