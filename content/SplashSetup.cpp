@@ -18,7 +18,7 @@ namespace {
 
 constexpr int SPLASH_SORT_ORDER = 100;
 constexpr Color CARD_COLOR{0.082f, 0.106f, 0.188f, 1.0f};    // deep night blue
-constexpr Color GLOW_COLOR{0.192f, 0.247f, 0.420f, 0.55f};   // soft light behind the logo
+constexpr Color GLOW_COLOR{0.212f, 0.275f, 0.470f, 0.95f};   // soft light behind the logo
 constexpr Color NAME_COLOR{0.973f, 0.953f, 0.902f, 1.0f};    // warm white
 constexpr Color TAGLINE_COLOR{0.706f, 0.757f, 0.863f, 1.0f}; // muted blue-grey
 

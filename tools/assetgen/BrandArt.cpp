@@ -174,13 +174,12 @@ std::vector<std::uint8_t> BrandArt::GlowPixels() {
         for (int x = 0; x < N; ++x) {
             const float vx = static_cast<float>(x) + 0.5f - R;
             const float vy = static_cast<float>(y) + 0.5f - R;
-            const float length = std::sqrt(vx * vx + vy * vy);
-            // The shader smooths over fwidth of the distance, |dx| + |dy|: one pixel across
-            // the disc's edge at the axes, up to 1.41 on its diagonals.
-            const float aa = length > 0.0f ? std::max((std::fabs(vx) + std::fabs(vy)) / length, 1e-4f) : 1.0f;
-            const float coverage = std::clamp(0.5f - (length - R) / aa, 0.0f, 1.0f);
+            // Light that fades out towards the rim instead of a disc with an edge: it sits
+            // behind the logo without drawing a line next to the name below it.
+            const float t = std::clamp(std::sqrt(vx * vx + vy * vy) / R, 0.0f, 1.0f);
+            const float fade = 1.0f - t * t * (3.0f - 2.0f * t);
             rgba[(static_cast<std::size_t>(y) * N + x) * 4 + 3] = static_cast<std::uint8_t>(
-                std::lround(coverage * 255.0f));
+                std::lround(std::pow(fade, 0.6f) * 255.0f));
         }
     }
     return rgba;

@@ -31,8 +31,8 @@ public:
     /// The splash draws the logo 600 pixels across; it is drawn at 800 and written at that size.
     static constexpr int LOGO_FILE_SIZE = 600;
 
-    /// The soft light behind the logo: a disc the splash draws GLOW_SIZE pixels across (at
-    /// 1080x1920) and tints with its colour.
+    /// The soft light behind the logo: a round glow, brightest at its centre, that the splash draws
+    /// GLOW_SIZE pixels across (at 1080x1920) and tints with its colour.
     static constexpr int GLOW_SIZE = 760;
 
     static Canvas Logo();
