@@ -7,12 +7,12 @@
 //   fps         frames a second while the bot plays, at 390x844 (device pixel ratios 1 and 3)
 //   tower       with --tower N: the cost of one frame step while the bot plays on a tower of N
 //               blocks (the bot builds it first, about a second a block)
-//   bench       with --bench SPEC (tower:N or level) [--frames K]: the game's own measurement in the
-//               page (?bench=SPEC at 540x960), by turns with the desktop build's `vorlix --bench
-//               SPEC` when there is a display; medians of each and the ratio of their mean frames
+//   bench       with --bench TARGET (tower:N or level) [--frames K]: the game's own measurement in the
+//               page (?bench=TARGET at 540x960), by turns with the desktop build's `vorlix --bench
+//               TARGET` when there is a display; medians of each and the ratio of their mean frames
 // --only NAME[,NAME] keeps some of them (download, firstFrame, fps, tower, bench); --runs N takes
 // N first and N repeat visits (default 5).
-// Run after 'make web': node bench/web/measure.mjs [--tower N] [--bench SPEC] [--only ...] [--runs N] [SITE_DIR]
+// Run after 'make web': node bench/web/measure.mjs [--tower N] [--bench TARGET] [--only ...] [--runs N] [SITE_DIR]
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP_GAME } from "../../tests/web/support/browser.mjs";
@@ -23,7 +23,7 @@ function option(name, fallback) {
   return at >= 0 ? args.splice(at, 2)[1] : fallback;
 }
 const towerBlocks = Number(option("--tower", 0));
-const benchSpec = option("--bench", "");
+const benchTarget = option("--bench", "");
 const runs = Number(option("--runs", 5));
 const frames = Number(option("--frames", 600));
 const only = option("--only", "");
@@ -111,8 +111,8 @@ if (towerBlocks > 0 && wanted("tower")) {
 }
 
 // The game's own measurement in the page and, when there is a display and a desktop build, the
-// desktop's on the same spec, run by turns; each side's figures and their medians.
-if (benchSpec && wanted("bench")) {
+// desktop's on the same target, run by turns; each side's figures and their medians.
+if (benchTarget && wanted("bench")) {
   // The desktop's default window, at one pixel a point: the same drawable size on both sides.
   const viewport = { width: 540, height: 960 };
   const browserRuns = [];
@@ -120,7 +120,7 @@ if (benchSpec && wanted("bench")) {
   const desktop = process.env.DISPLAY && existsSync(DESKTOP_GAME);
   for (let i = 0; i < runs; i++) {
     const browser = await launch({ viewport, scale: 1, touch: false });
-    const game = await Game.open(browser.context, `${site.url}?bench=${encodeURIComponent(benchSpec)}&frames=${frames}`,
+    const game = await Game.open(browser.context, `${site.url}?bench=${encodeURIComponent(benchTarget)}&frames=${frames}`,
       { waitForFrames: 0 });
     await game.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 600_000 });
     const line = game.lines.find((l) => l.startsWith('{"bench"'));
@@ -128,13 +128,13 @@ if (benchSpec && wanted("bench")) {
     browserRuns.push(JSON.parse(line));
     await browser.close();
     if (desktop) {
-      const out = execFileSync(DESKTOP_GAME, ["--bench", benchSpec, "--frames", String(frames)], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      const out = execFileSync(DESKTOP_GAME, ["--bench", benchTarget, "--frames", String(frames)], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
       desktopRuns.push(JSON.parse(out.trim().split("\n").pop()));
     }
   }
   const medians = (list) => Object.fromEntries(["mean_ms", "median_ms", "p95_ms", "main_thread_ms", "draw_calls"].map(
     (key) => [key, median(list.map((r) => r[key]))]));
-  result.bench = { spec: benchSpec, browser: medians(browserRuns), browserRuns };
+  result.bench = { target: benchTarget, browser: medians(browserRuns), browserRuns };
   if (desktop) {
     result.bench.desktop = medians(desktopRuns);
     result.bench.desktopRuns = desktopRuns;
