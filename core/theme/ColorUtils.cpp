@@ -1,22 +1,12 @@
 #include "core/theme/ColorUtils.hpp"
 
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/system/HexDigit.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <array>
 
 namespace vorlix {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 bool ColorUtils::TryParseHtmlString(std::string_view htmlString, Color& color) {
     if (htmlString.empty() || htmlString[0] != '#') return false;
@@ -29,12 +19,12 @@ bool ColorUtils::TryParseHtmlString(std::string_view htmlString, Color& color) {
     for (std::size_t i = 0; i < channels; ++i) {
         int value;
         if (isShort) {
-            const int d = hexValue(digits[i]);
+            const int d = HexDigitValue(digits[i]);
             if (d < 0) return false;
             value = d * 17; // "#F80" is "#FF8800"
         } else {
-            const int hi = hexValue(digits[2 * i]);
-            const int lo = hexValue(digits[2 * i + 1]);
+            const int hi = HexDigitValue(digits[2 * i]);
+            const int lo = HexDigitValue(digits[2 * i + 1]);
             if (hi < 0 || lo < 0) return false;
             value = hi * 16 + lo;
         }
