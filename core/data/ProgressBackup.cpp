@@ -132,8 +132,9 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::sp
         if (line->empty()) break;
         const auto space = line->find(' ');
         const std::string_view name = line->substr(0, space);
-        const std::optional<std::uint64_t> length =
-            space == std::string_view::npos ? std::nullopt : number(line->substr(space + 1), MAX_LENGTH_DIGITS);
+        const std::optional<std::uint64_t> length = space == std::string_view::npos
+                                                        ? std::nullopt
+                                                        : number(line->substr(space + 1), MAX_LENGTH_DIGITS);
         if (!isPartName(name) || !length) return DAMAGED + "a line of its list of parts is not \"NAME LENGTH\"";
         if (!names.emplace(name).second) return DAMAGED + "it holds \"" + std::string(name) + "\" twice";
         const auto size = static_cast<std::size_t>(length.value_or(0));
@@ -150,14 +151,15 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::sp
         at += part.length;
         if (part.name == USER_DATA_PART) {
             auto decoded = DataIOController::Decode(data);
-            if (auto* reason = std::get_if<std::string>(&decoded)) return "holds a save that cannot be read: " + *reason;
+            if (auto* reason = std::get_if<std::string>(&decoded))
+                return "holds a save that cannot be read: " + *reason;
             contents.User = std::get<UserData>(decoded);
             contents.SaveBytes.assign(data.begin(), data.end());
             hasSave = true;
         } else if (part.name == SETTINGS_PART) {
             std::string error;
-            auto settings =
-                SettingsStore::Parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
+            auto settings = SettingsStore::Parse(
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
             if (!settings) return "holds settings that cannot be read: they are " + error;
             contents.Settings = std::move(*settings);
             contents.HasSettings = true;
@@ -184,8 +186,8 @@ std::string ProgressBackup::FileName(const DateTime& now) {
 
 bool ProgressBackup::IsFileName(std::string_view name) {
     if (!name.starts_with(FILE_PREFIX) || !name.ends_with(FILE_EXTENSION)) return false;
-    const std::string_view middle =
-        name.substr(FILE_PREFIX.size(), name.size() - FILE_PREFIX.size() - FILE_EXTENSION.size());
+    const std::string_view middle = name.substr(FILE_PREFIX.size(),
+                                                name.size() - FILE_PREFIX.size() - FILE_EXTENSION.size());
     // The day, perhaps with the "(1)" or "-2" a browser or a second backup of the day adds.
     if (middle.size() < 8) return false;
     for (std::size_t i = 0; i < 8; ++i) {

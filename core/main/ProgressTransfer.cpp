@@ -94,7 +94,7 @@ ProgressTransfer::Backup ProgressTransfer::Make(Engine& engine) {
         auto decoded = file.status == RegularFile::Status::Read ? DataIOController::Decode(file.Bytes)
                                                                 : std::variant<UserData, std::string>(UserData());
         save = DataIOController::Encode(std::holds_alternative<UserData>(decoded) ? std::get<UserData>(decoded)
-                                                                                   : UserData());
+                                                                                  : UserData());
     }
     // The settings as the store keeps them; a file it cannot read holds nothing it would use.
     std::string settings = SettingsStore::Format({});

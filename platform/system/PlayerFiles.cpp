@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -31,9 +31,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 #ifdef __EMSCRIPTEN__
-EM_JS(void, pageDownload, (const char* name, const std::uint8_t* bytes, int size), {
-    Module["vorlixBackup"].download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(void, pageDownload, (const char* name, const std::uint8_t* bytes, int size),
+      { Module["vorlixBackup"].download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(int, pageAsk, (), {
     if (!Module["vorlixBackup"]) return 0;
     Module["vorlixBackup"].pick();

@@ -26,8 +26,7 @@ public:
     static std::filesystem::path DownloadFolder();
     /// XDG_DOWNLOAD_DIR in the text of a user-dirs.dirs file, "$HOME" replaced by `home`; nothing
     /// when the file does not set it to an absolute path or one under $HOME.
-    static std::optional<std::filesystem::path> DownloadDirIn(std::string_view text,
-                                                              const std::filesystem::path& home);
+    static std::optional<std::filesystem::path> DownloadDirIn(std::string_view text, const std::filesystem::path& home);
 
     /// Gives `bytes` to the player as a file named `name` (a plain file name): written whole and
     /// atomically into DownloadFolder(), created when missing, replacing a file of that name; in

@@ -24,8 +24,8 @@ Bytes contentsOf(const fs::path& file) {
 }
 
 void write(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<fs::path> keptCopies(const fs::path& folder) {
@@ -61,11 +61,12 @@ TEST_F(RestoreOption, ADamagedBackupChangesNothingAndEndsTheRunWithOneLine) {
     write(backup, damaged);
     const Bytes before = contentsOf(data / "user-data");
 
-    const test::ProcessRun run =
-        test::RunGame(data, {"--restore", backup.string(), "--frames", "2"}, dir.Path() / "log.txt");
+    const test::ProcessRun run = test::RunGame(data, {"--restore", backup.string(), "--frames", "2"},
+                                               dir.Path() / "log.txt");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.log, HasSubstr("--restore " + backup.string() + ": Not restored: vorlix-progress-20270104.vorlix "
-                                                                    "is damaged"));
+    EXPECT_THAT(run.log, HasSubstr("--restore " + backup.string() +
+                                   ": Not restored: vorlix-progress-20270104.vorlix "
+                                   "is damaged"));
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << run.log;
     EXPECT_EQ(contentsOf(data / "user-data"), before);
     EXPECT_TRUE(keptCopies(data).empty());
@@ -77,8 +78,8 @@ TEST_F(RestoreOption, ARestoredBackupIsWhatTheGameStartsWithAndThePreviousProgre
                                         "{\n  \"timeLastGemsRewarded\": \"-8586237700854775808\"\n}\n"));
     const Bytes before = contentsOf(data / "user-data");
 
-    const test::ProcessRun run =
-        test::RunGame(data, {"--restore", backup.string(), "--frames", "2"}, dir.Path() / "log.txt");
+    const test::ProcessRun run = test::RunGame(data, {"--restore", backup.string(), "--frames", "2"},
+                                               dir.Path() / "log.txt");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_THAT(run.log, HasSubstr("Restored: best 9, total 40, gems 26."));
     EXPECT_EQ(contentsOf(data / "user-data"), DataIOController::Encode(progress(9, 40, 26)));

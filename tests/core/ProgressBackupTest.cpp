@@ -1,5 +1,5 @@
-#include "core/data/DataIOController.hpp"
 #include "core/data/ProgressBackup.hpp"
+#include "core/data/DataIOController.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -38,7 +38,8 @@ Bytes rewritten(const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
     const std::size_t crcLine = text.find("crc32 ");
     const std::size_t body = text.find('\n', crcLine) + 1;
-    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data() + body), static_cast<uInt>(text.size() - body));
+    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data() + body),
+                           static_cast<uInt>(text.size() - body));
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08lx", crc);
     return bytesOf(text.substr(0, crcLine) + "crc32 " + hex + "\n" + text.substr(body));
@@ -69,8 +70,7 @@ TEST(ProgressBackup, ReadsWhatItWritesAndRefusesEveryDamagedOrForeignFile) {
          },
          "checksum does not match"},
         {"of a newer version", [] { return rewritten("version 1\n", "version 2\n"); }, "newer Vorlix"},
-        {"whose parts do not fill it", [] { return rewritten("user-data 440\n", "user-data 439\n"); },
-         "do not fill"},
+        {"whose parts do not fill it", [] { return rewritten("user-data 440\n", "user-data 439\n"); }, "do not fill"},
         {"holding the save twice", [] { return rewritten("settings.json", "user-data"); }, "twice"},
         {"whose save is no save", [] { return ProgressBackup::Write(bytesOf("not a record"), SETTINGS); },
          "save that cannot be read"},
