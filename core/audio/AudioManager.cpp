@@ -114,7 +114,8 @@ void AudioManager::playMusic(const AudioClipPtr& clip, bool loop, float fadeIn) 
     AudioSource* current = musicVoices[musicVoice];
     if (!current) return;
     if (loop && PlayingMusic() == clip && current->IsPlaying()) return; // the same loop goes on
-    if (current->IsPlaying()) current->FadeOut(MUSIC_CROSSFADE);
+    if (current->IsPlaying() && !current->IsFadingOut())
+        current->FadeOut(MUSIC_CROSSFADE); // a fade under way keeps its pace
     musicVoice = 1 - musicVoice;
     AudioSource* next = musicVoices[musicVoice];
     next->Stop(); // still fading from the change before: it makes way

@@ -21,7 +21,8 @@ struct Step {
 /// already sound under the beginning.
 Buffer secondPass(const Buffer& twice, float loopSeconds) {
     const auto loop = static_cast<std::size_t>(loopSeconds * RATE);
-    return Buffer(twice.begin() + static_cast<std::ptrdiff_t>(loop), twice.begin() + static_cast<std::ptrdiff_t>(2 * loop));
+    return Buffer(twice.begin() + static_cast<std::ptrdiff_t>(loop),
+                  twice.begin() + static_cast<std::ptrdiff_t>(2 * loop));
 }
 
 // ---------------------------------------------------------------- level tracks
@@ -35,16 +36,16 @@ struct Tune {
     const char* id;
     float bpm;
     int beatsPerBar;
-    int key;                     ///< MIDI note of the tonic, in the melody's octave
-    std::vector<int> mode;       ///< semitones above the tonic
+    int key;                                ///< MIDI note of the tonic, in the melody's octave
+    std::vector<int> mode;                  ///< semitones above the tonic
     std::vector<std::vector<float>> chords; ///< eight bars, MIDI notes of the pad
-    std::vector<float> roots;    ///< eight bars, the bass
-    std::vector<Rhythm> rhythms; ///< bars take them in turn; the fourth and the eighth end a phrase
+    std::vector<float> roots;               ///< eight bars, the bass
+    std::vector<Rhythm> rhythms;            ///< bars take them in turn; the fourth and the eighth end a phrase
     Rhythm cadence;
     const std::vector<Partial>* lead;
     Envelope leadEnvelope;
     float leadVibrato;
-    int low, high; ///< the melody's range
+    int low, high;                        ///< the melody's range
     const std::vector<Partial>* arpeggio; ///< null: the pad holds the chords alone
     float arpeggioStep;                   ///< beats between notes of the arpeggio
     bool bassFifth;                       ///< the bass answers its root with the fifth mid-bar
@@ -76,47 +77,194 @@ std::vector<Tune> tunes() {
     const Envelope bell{0.002f, 0.5f, 0.0f, 0.3f};
     return {
         // Meadow: F major, a flute over a walking mallet arpeggio; open and sunny.
-        {"meadow", 80, 4, 65, MAJOR,
-         {{53, 57, 60, 64}, {50, 57, 60, 65}, {46, 53, 58, 62}, {48, 55, 58, 64},
-          {53, 57, 60, 64}, {50, 57, 60, 65}, {46, 50, 55, 58}, {48, 52, 55, 58}},
-         {41, 38, 46, 36, 41, 38, 43, 36}, {FOUR_A, FOUR_B}, FOUR_END, &FLUTE, flute, 0.15f, 65, 81, &MALLET, 0.5f,
-         true, 0.3f, 11},
+        {"meadow",
+         80,
+         4,
+         65,
+         MAJOR,
+         {{53, 57, 60, 64},
+          {50, 57, 60, 65},
+          {46, 53, 58, 62},
+          {48, 55, 58, 64},
+          {53, 57, 60, 64},
+          {50, 57, 60, 65},
+          {46, 50, 55, 58},
+          {48, 52, 55, 58}},
+         {41, 38, 46, 36, 41, 38, 43, 36},
+         {FOUR_A, FOUR_B},
+         FOUR_END,
+         &FLUTE,
+         flute,
+         0.15f,
+         65,
+         81,
+         &MALLET,
+         0.5f,
+         true,
+         0.3f,
+         11},
         // Desert: D dorian, a thumb piano over a held drone of D and A; warm and still.
-        {"desert", 70, 4, 62, DORIAN,
-         {{50, 57, 62, 65}, {48, 55, 60, 64}, {50, 57, 62, 65}, {43, 55, 59, 62},
-          {50, 57, 62, 65}, {48, 55, 60, 64}, {45, 57, 60, 64}, {50, 57, 62, 64}},
-         {38, 38, 38, 38, 38, 38, 38, 38}, {FOUR_B, FOUR_A}, FOUR_END, &PLUCK, pluck, 0.0f, 62, 79, &PLUCK, 1.0f,
-         true, 0.35f, 23},
+        {"desert",
+         70,
+         4,
+         62,
+         DORIAN,
+         {{50, 57, 62, 65},
+          {48, 55, 60, 64},
+          {50, 57, 62, 65},
+          {43, 55, 59, 62},
+          {50, 57, 62, 65},
+          {48, 55, 60, 64},
+          {45, 57, 60, 64},
+          {50, 57, 62, 64}},
+         {38, 38, 38, 38, 38, 38, 38, 38},
+         {FOUR_B, FOUR_A},
+         FOUR_END,
+         &PLUCK,
+         pluck,
+         0.0f,
+         62,
+         79,
+         &PLUCK,
+         1.0f,
+         true,
+         0.35f,
+         23},
         // Harbour: B-flat major sevenths on electric-piano keys; a lazy evening walk.
-        {"harbour", 76, 4, 70, MAJOR,
-         {{58, 62, 65, 69}, {55, 58, 62, 65}, {51, 55, 58, 62}, {53, 57, 60, 63},
-          {58, 62, 65, 69}, {55, 58, 62, 65}, {51, 55, 58, 62}, {53, 57, 60, 63}},
-         {46, 43, 39, 41, 46, 43, 39, 41}, {FOUR_B, FOUR_A}, FOUR_END, &KEYS, keys, 0.0f, 65, 82, nullptr, 1.0f, true,
-         0.3f, 37},
+        {"harbour",
+         76,
+         4,
+         70,
+         MAJOR,
+         {{58, 62, 65, 69},
+          {55, 58, 62, 65},
+          {51, 55, 58, 62},
+          {53, 57, 60, 63},
+          {58, 62, 65, 69},
+          {55, 58, 62, 65},
+          {51, 55, 58, 62},
+          {53, 57, 60, 63}},
+         {46, 43, 39, 41, 46, 43, 39, 41},
+         {FOUR_B, FOUR_A},
+         FOUR_END,
+         &KEYS,
+         keys,
+         0.0f,
+         65,
+         82,
+         nullptr,
+         1.0f,
+         true,
+         0.3f,
+         37},
         // Forest: A minor, a low breathy flute in long notes over a wide pad; misty.
-        {"forest", 66, 4, 69, AEOLIAN,
-         {{57, 60, 64, 69}, {53, 57, 60, 65}, {48, 55, 60, 64}, {55, 59, 62, 67},
-          {57, 60, 64, 69}, {53, 57, 60, 65}, {50, 57, 62, 65}, {52, 55, 59, 64}},
-         {45, 41, 36, 43, 45, 41, 38, 40}, {FOUR_SPARSE, FOUR_LONG}, FOUR_HELD, &FLUTE, flute, 0.25f, 64, 76, nullptr,
-         1.0f, false, 0.4f, 41},
+        {"forest",
+         66,
+         4,
+         69,
+         AEOLIAN,
+         {{57, 60, 64, 69},
+          {53, 57, 60, 65},
+          {48, 55, 60, 64},
+          {55, 59, 62, 67},
+          {57, 60, 64, 69},
+          {53, 57, 60, 65},
+          {50, 57, 62, 65},
+          {52, 55, 59, 64}},
+         {45, 41, 36, 43, 45, 41, 38, 40},
+         {FOUR_SPARSE, FOUR_LONG},
+         FOUR_HELD,
+         &FLUTE,
+         flute,
+         0.25f,
+         64,
+         76,
+         nullptr,
+         1.0f,
+         false,
+         0.4f,
+         41},
         // Peaks: E lydian, glassy bells high above a slow arpeggio; cold air and light.
-        {"peaks", 64, 4, 76, LYDIAN,
-         {{52, 59, 63, 68}, {54, 58, 61, 66}, {56, 59, 63, 68}, {59, 63, 66, 71},
-          {52, 59, 63, 68}, {54, 58, 61, 66}, {49, 56, 61, 64}, {59, 63, 66, 70}},
-         {40, 42, 44, 47, 40, 42, 37, 47}, {FOUR_SPARSE, FOUR_B}, FOUR_END, &BELL, bell, 0.0f, 76, 90, &TRIANGLE, 1.0f,
-         false, 0.45f, 53},
+        {"peaks",
+         64,
+         4,
+         76,
+         LYDIAN,
+         {{52, 59, 63, 68},
+          {54, 58, 61, 66},
+          {56, 59, 63, 68},
+          {59, 63, 66, 71},
+          {52, 59, 63, 68},
+          {54, 58, 61, 66},
+          {49, 56, 61, 64},
+          {59, 63, 66, 70}},
+         {40, 42, 44, 47, 40, 42, 37, 47},
+         {FOUR_SPARSE, FOUR_B},
+         FOUR_END,
+         &BELL,
+         bell,
+         0.0f,
+         76,
+         90,
+         &TRIANGLE,
+         1.0f,
+         false,
+         0.45f,
+         53},
         // Reef: G major pentatonic in three, marimba over bubbling plucks; a gentle sway.
-        {"reef", 92, 3, 67, MAJOR_PENTATONIC,
-         {{55, 59, 62, 67}, {52, 55, 59, 64}, {48, 52, 55, 60}, {50, 54, 57, 62},
-          {55, 59, 62, 67}, {52, 55, 59, 64}, {48, 52, 55, 60}, {50, 54, 57, 60}},
-         {43, 40, 36, 38, 43, 40, 36, 38}, {THREE_A, THREE_B}, THREE_END, &MALLET, mallet, 0.0f, 67, 84, &PLUCK, 0.5f,
-         false, 0.3f, 67},
+        {"reef",
+         92,
+         3,
+         67,
+         MAJOR_PENTATONIC,
+         {{55, 59, 62, 67},
+          {52, 55, 59, 64},
+          {48, 52, 55, 60},
+          {50, 54, 57, 62},
+          {55, 59, 62, 67},
+          {52, 55, 59, 64},
+          {48, 52, 55, 60},
+          {50, 54, 57, 60}},
+         {43, 40, 36, 38, 43, 40, 36, 38},
+         {THREE_A, THREE_B},
+         THREE_END,
+         &MALLET,
+         mallet,
+         0.0f,
+         67,
+         84,
+         &PLUCK,
+         0.5f,
+         false,
+         0.3f,
+         67},
         // Night: E-flat major, a music box over a warm low pad; a lullaby.
-        {"night", 58, 4, 75, MAJOR,
-         {{51, 55, 58, 62}, {48, 51, 55, 58}, {44, 48, 51, 55}, {46, 50, 53, 56},
-          {51, 55, 58, 62}, {48, 51, 55, 58}, {44, 48, 51, 55}, {46, 50, 53, 58}},
-         {39, 36, 44, 46, 39, 36, 44, 46}, {FOUR_SPARSE, FOUR_B}, FOUR_END, &BELL, bell, 0.0f, 75, 91, nullptr, 1.0f,
-         false, 0.45f, 71},
+        {"night",
+         58,
+         4,
+         75,
+         MAJOR,
+         {{51, 55, 58, 62},
+          {48, 51, 55, 58},
+          {44, 48, 51, 55},
+          {46, 50, 53, 56},
+          {51, 55, 58, 62},
+          {48, 51, 55, 58},
+          {44, 48, 51, 55},
+          {46, 50, 53, 58}},
+         {39, 36, 44, 46, 39, 36, 44, 46},
+         {FOUR_SPARSE, FOUR_B},
+         FOUR_END,
+         &BELL,
+         bell,
+         0.0f,
+         75,
+         91,
+         nullptr,
+         1.0f,
+         false,
+         0.45f,
+         71},
     };
 }
 
@@ -161,14 +309,16 @@ std::vector<Step> melodyOf(const Tune& tune) {
             continue;
         }
         const bool ending = bar == 3 || bar == 7;
-        const Rhythm& rhythm = ending ? tune.cadence : tune.rhythms[static_cast<std::size_t>(bar) % tune.rhythms.size()];
+        const Rhythm& rhythm = ending ? tune.cadence
+                                      : tune.rhythms[static_cast<std::size_t>(bar) % tune.rhythms.size()];
         const std::vector<float>& chord = tune.chords[static_cast<std::size_t>(bar)];
         for (std::size_t n = 0; n < rhythm.size(); ++n) {
             const auto [beat, length] = rhythm[n];
             int pitch = 0;
             const bool last = n + 1 == rhythm.size();
             if (bar == 7 && last) {
-                pitch = nearestWhere(pitches[static_cast<std::size_t>(index)], [&](int p) { return (p - tune.key) % 12 == 0; });
+                pitch = nearestWhere(pitches[static_cast<std::size_t>(index)],
+                                     [&](int p) { return (p - tune.key) % 12 == 0; });
             } else {
                 const int move = rng.Int(-2, 2);
                 index = std::clamp(index + (move == 0 ? 1 : move), 0, static_cast<int>(pitches.size()) - 1);
@@ -194,8 +344,8 @@ Buffer render(const Tune& tune) {
     for (int pass = 0; pass < 2; ++pass) {
         const float offset = loop * static_cast<float>(pass);
         for (const Step& s : melody) {
-            note(b, offset + s.beat * beat, s.length * beat * 0.92f, midi(s.pitch), 0.34f, tune.leadEnvelope, *tune.lead,
-                 1.5f, tune.leadVibrato);
+            note(b, offset + s.beat * beat, s.length * beat * 0.92f, midi(s.pitch), 0.34f, tune.leadEnvelope,
+                 *tune.lead, 1.5f, tune.leadVibrato);
         }
         for (int i = 0; i < 8; ++i) {
             const float at = offset + static_cast<float>(i) * bar;
@@ -215,7 +365,8 @@ Buffer render(const Tune& tune) {
                 note(b, at, bar * 0.95f, midi(root), 0.24f, Envelope{0.05f, 1.2f, 0.5f, 0.4f}, TRIANGLE);
             }
             if (tune.arpeggio) {
-                const int steps = static_cast<int>(std::lround(static_cast<float>(tune.beatsPerBar) / tune.arpeggioStep));
+                const int steps = static_cast<int>(
+                    std::lround(static_cast<float>(tune.beatsPerBar) / tune.arpeggioStep));
                 const int order[] = {0, 1, 2, 3, 2, 1};
                 for (int k = 0; k < steps; ++k) {
                     const float p = chord[static_cast<std::size_t>(order[k % 6])] + 12.0f;
@@ -231,7 +382,8 @@ Buffer render(const Tune& tune) {
     const float rms = rmsOf(out);
     const float peak = peakOf(out);
     if (rms > 0.0f && peak > 0.0f) {
-        const float gain = std::min(std::pow(10.0f, MusicArt::LEVEL_RMS_DB / 20.0f) / rms, std::pow(10.0f, -9.0f / 20.0f) / peak);
+        const float gain = std::min(std::pow(10.0f, MusicArt::LEVEL_RMS_DB / 20.0f) / rms,
+                                    std::pow(10.0f, -9.0f / 20.0f) / peak);
         for (float& s : out) s *= gain;
     }
     return out;
@@ -260,14 +412,13 @@ std::vector<float> MusicArt::Title() {
     constexpr float LOOP = BEAT * 32.0f;
     Buffer b = silence(LOOP * 2.0f);
     const Step melody[] = {
-        {0, 76, 1},       {1, 79, 0.5f},     {1.5f, 81, 0.5f},  {2, 79, 1},        {3, 76, 1},
-        {4, 72, 1},       {5, 76, 0.5f},     {5.5f, 74, 0.5f},  {6, 72, 1.5f},     {7.5f, 69, 0.5f},
-        {8, 69, 1},       {9, 72, 0.5f},     {9.5f, 77, 0.5f},  {10, 76, 1},       {11, 72, 1},
-        {12, 74, 1.5f},   {13.5f, 76, 0.5f}, {14, 74, 1},       {15, 71, 0.5f},    {15.5f, 74, 0.5f},
-        {16, 77, 1},      {17, 76, 0.5f},    {17.5f, 74, 0.5f}, {18, 72, 1},       {19, 69, 1},
-        {20, 71, 1.5f},   {21.5f, 72, 0.5f}, {22, 74, 1},       {23, 79, 1},       {24, 77, 1},
-        {25, 76, 0.5f},   {25.5f, 74, 0.5f}, {26, 72, 1},       {27, 74, 1},       {28, 71, 1},
-        {29, 74, 1},      {30, 79, 1.5f},    {31.5f, 77, 0.5f},
+        {0, 76, 1},       {1, 79, 0.5f},     {1.5f, 81, 0.5f},  {2, 79, 1},       {3, 76, 1},        {4, 72, 1},
+        {5, 76, 0.5f},    {5.5f, 74, 0.5f},  {6, 72, 1.5f},     {7.5f, 69, 0.5f}, {8, 69, 1},        {9, 72, 0.5f},
+        {9.5f, 77, 0.5f}, {10, 76, 1},       {11, 72, 1},       {12, 74, 1.5f},   {13.5f, 76, 0.5f}, {14, 74, 1},
+        {15, 71, 0.5f},   {15.5f, 74, 0.5f}, {16, 77, 1},       {17, 76, 0.5f},   {17.5f, 74, 0.5f}, {18, 72, 1},
+        {19, 69, 1},      {20, 71, 1.5f},    {21.5f, 72, 0.5f}, {22, 74, 1},      {23, 79, 1},       {24, 77, 1},
+        {25, 76, 0.5f},   {25.5f, 74, 0.5f}, {26, 72, 1},       {27, 74, 1},      {28, 71, 1},       {29, 74, 1},
+        {30, 79, 1.5f},   {31.5f, 77, 0.5f},
     };
     const std::vector<float> chords[] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67},
                                          {53, 57, 60, 64}, {52, 55, 59, 62}, {50, 53, 57, 60}, {55, 59, 62, 65}};

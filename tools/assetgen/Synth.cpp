@@ -25,7 +25,6 @@ float Envelope::At(float t, float length) const {
     return held(length) * std::exp(-(t - length) / release);
 }
 
-
 void note(Buffer& out, float start, float length, float frequency, float amplitude, const Envelope& env,
           const std::vector<Partial>& partials, float tail, float vibrato) {
     const auto first = static_cast<std::size_t>(start * RATE);
@@ -34,8 +33,9 @@ void note(Buffer& out, float start, float length, float frequency, float amplitu
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
         const float t = static_cast<float>(i) / RATE;
         // The wobble grows in over a third of a second, as a player's would.
-        const float bend =
-            vibrato > 0.0f ? std::exp2(vibrato / 12.0f * std::min(1.0f, t / 0.35f) * std::sin(TAU * 5.0f * t)) : 1.0f;
+        const float bend = vibrato > 0.0f
+                               ? std::exp2(vibrato / 12.0f * std::min(1.0f, t / 0.35f) * std::sin(TAU * 5.0f * t))
+                               : 1.0f;
         float v = 0.0f;
         for (std::size_t k = 0; k < partials.size(); ++k) {
             const Partial& p = partials[k];
@@ -149,7 +149,6 @@ Buffer finish(Buffer b, float peakDb, float fade) {
     return b;
 }
 
-
 float decibels(float level) { return 20.0f * std::log10(std::max(level, 1e-9f)); }
 
 float peakOf(const Buffer& samples) {
@@ -209,10 +208,10 @@ bool writeChecked(const std::filesystem::path& file, const Buffer& samples, int 
     written = written && decoded && decoded->size() == samples.size() && peakDb < -3.0f && decodedPeakDb < -3.0f;
     std::error_code ignored;
     const auto bytes = written ? std::filesystem::file_size(file, ignored) : 0;
-    std::printf("%s %s  %.2f s  peak %.1f dBFS (decoded %.1f)  rms %.1f dBFS  %ju bytes\n", written ? "wrote" : "FAILED",
-                file.string().c_str(), static_cast<double>(samples.size()) / rate, static_cast<double>(peakDb),
-                static_cast<double>(decodedPeakDb), static_cast<double>(decibels(rmsOf(samples))),
-                static_cast<std::uintmax_t>(bytes));
+    std::printf("%s %s  %.2f s  peak %.1f dBFS (decoded %.1f)  rms %.1f dBFS  %ju bytes\n",
+                written ? "wrote" : "FAILED", file.string().c_str(), static_cast<double>(samples.size()) / rate,
+                static_cast<double>(peakDb), static_cast<double>(decodedPeakDb),
+                static_cast<double>(decibels(rmsOf(samples))), static_cast<std::uintmax_t>(bytes));
     return written;
 }
 
