@@ -54,11 +54,12 @@ void AudioManager::Init(const GameData& gameData) {
     }
     const auto& files = gameData.AudioFiles();
     for (std::size_t i = 0; i < clips.size(); ++i) clips[i] = i < files.size() ? AudioClip::Load(files[i]) : nullptr;
-    // Loaded now, the first level's track is decoded with the other sounds when the device opens.
-    levelMusic();
     isOn = gameData.User().IsAudioOn;
 }
 
+// Loaded (and decoded) when a level first asks for it: decoding half a minute of music takes
+// tens of milliseconds, better spent in the level's first frame than in the title's intro, and
+// in the browser a location's track arrives with its pictures, not before.
 const AudioClipPtr& AudioManager::levelMusic() {
     if (!data) return levelMusicClip;
     const std::string& path = data->CurrentLocationInfo().music;
