@@ -43,9 +43,10 @@ constexpr float LANDSCAPE_CARDS_Y = 290;
 constexpr float LANDSCAPE_START_Y = 40;
 constexpr float LANDSCAPE_ROW_Y = -330;
 
-// Advance widths of the title's letters in DejaVu Sans Bold, as fractions of the type size,
-// so the falling letters come to rest exactly where the still title stands.
-constexpr std::array<float, 6> LETTER_WIDTHS{0.775f, 0.85f, 0.77f, 0.635f, 0.37f, 0.77f};
+// Advance widths of the title's letters in League Spartan Bold, as fractions of the type size
+// (the V with its kerning towards the O), so the falling letters come to rest exactly where
+// the still title stands.
+constexpr std::array<float, 6> LETTER_WIDTHS{0.6475f, 0.7415f, 0.59f, 0.489f, 0.2695f, 0.7035f};
 // Each letter falls in turn; the whole word has landed well before the 3-second intro ends.
 constexpr float LETTER_DELAY = 0.25f;
 constexpr float LETTER_STAGGER = 0.2f;
