@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* TITLE = "VORLIX";
 constexpr float TITLE_SIZE = 200;
-constexpr float TITLE_Y = 1650;
+constexpr float TITLE_Y = 1620;
 constexpr float CARDS_Y = 1390;
 constexpr float START_Y = 1150;
 constexpr float PANEL_Y = 540;
