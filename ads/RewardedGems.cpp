@@ -50,7 +50,13 @@ void RewardedGems::OnAdClosed(AdType) {
         grantReward();
         return;
     }
-    // The reward may still be on its way when the advert closes: give it a second.
+    // The reward may still be on its way when the advert closes: give it a second, showing
+    // the gem count it would go to (where the shop shows it) rather than an empty screen.
+    if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
+    if (Main* main = Main::Instance(); main && main->HasData() && RewardGemCount) {
+        RewardGemCount->SetText(std::to_string(main->Data().User().GemCount));
+    }
+    if (RewardCard) RewardCard->SetActive(true);
     if (timer) {
         timer->StartCountDown(1, [this] { onRewardCountdownCompleted(); });
     } else {
