@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Picture.hpp"
+#include "platform/scene/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/title/TitleScene.hpp"
@@ -242,6 +243,23 @@ TEST_F(TitleTest, TheTitleShowsTheBestScoreAndTheGemsAPlayerHas) {
             revisit();
         }
     }
+}
+
+// On a landscape screen the title fills the width: its name and cards on the left half, the
+// start button and the round buttons on the right one.
+TEST_F(TitleTest, TheLandscapeTitleUsesBothHalvesOfTheScreen) {
+    StartGame(0.3);
+    engine->GetScreen().SetSize(1280, 720);
+    engine->Step(2, DT);
+    const Rect canvas = Find("Canvas")->GetComponent<RectTransform>()->WorldRect();
+    auto across = [&](const char* name) {
+        return (Get<RectTransform>(name)->WorldRect().center().x - canvas.x) / canvas.width;
+    };
+    for (const char* left : {"AnimatedTitle", "Cards"}) EXPECT_LT(across(left), 0.5f) << left;
+    for (const char* right : {"StartButton", "MapButton", "InfoButton", "Instructions"}) {
+        EXPECT_GT(across(right), 0.5f) << right;
+    }
+    EXPECT_GT(across("InfoButton") - across("AnimatedTitle"), 0.4f) << "spread over the width";
 }
 
 TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
