@@ -1,9 +1,15 @@
 #include "ads/RewardedGems.hpp"
 
 #include "ads/AdMobAdController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Graphic.hpp"
+
+#include <string>
 
 namespace vorlix {
 
@@ -32,12 +38,25 @@ void RewardedGems::OnAdOpened() {
     if (Main* main = Main::Instance()) main->SetGemsRewardViewed();
 }
 
-void RewardedGems::OnUserEarnedReward(const std::string&, double amount) { isRewarded = amount > 0; }
+void RewardedGems::OnUserEarnedReward(const std::string&, double amount) {
+    isRewarded = amount > 0;
+    if (isRewarded && isAdClosed) grantReward();
+}
 
 void RewardedGems::OnAdClosed(AdType) {
     if (isLeaving || isAdClosed) return;
     isAdClosed = true;
-    // The reward may still be on its way when the advert closes: give it a second.
+    if (isRewarded) {
+        grantReward();
+        return;
+    }
+    // The reward may still be on its way when the advert closes: give it a second, showing
+    // the gem count it would go to (where the shop shows it) rather than an empty screen.
+    if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
+    if (Main* main = Main::Instance(); main && main->HasData() && RewardGemCount) {
+        RewardGemCount->SetText(std::to_string(main->Data().User().GemCount));
+    }
+    if (RewardCard) RewardCard->SetActive(true);
     if (timer) {
         timer->StartCountDown(1, [this] { onRewardCountdownCompleted(); });
     } else {
@@ -56,9 +75,39 @@ void RewardedGems::CloseClicked() {
 }
 
 void RewardedGems::onRewardCountdownCompleted() {
-    if (isLeaving) return;
-    if (isRewarded) eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
-    if (Main* main = Main::Instance(); main && isRewarded) main->PlaySound(SoundType::GEMS_REWARDED);
+    if (isLeaving || isGranted) return;
+    if (isRewarded) {
+        grantReward();
+        return;
+    }
+    gotoShop();
+}
+
+void RewardedGems::grantReward() {
+    if (isLeaving || isGranted) return;
+    isGranted = true;
+    Main* main = Main::Instance();
+    const int before = main && main->HasData() ? main->Data().User().GemCount : 0;
+    eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
+    if (main) main->PlaySound(SoundType::GEMS_REWARDED);
+    const int after = main && main->HasData() ? main->Data().User().GemCount : before;
+    StartRoutine(showReward(before, after));
+}
+
+Routine RewardedGems::showReward(int before, int after) {
+    if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
+    if (RewardGemCount) RewardGemCount->SetText(std::to_string(before));
+    if (RewardGain) RewardGain->SetText(std::string("+").append(std::to_string(after - before)));
+    if (RewardCard) RewardCard->SetActive(true);
+    if (RewardGain) {
+        if (auto* animator = RewardGain->GetComponent<Animator>()) animator->Play(REWARD_STATE);
+    }
+    co_await WaitSeconds{REWARD_FLIGHT_SECONDS};
+    if (RewardGemCount) {
+        RewardGemCount->SetText(std::to_string(after));
+        if (auto* animator = RewardGemCount->GetComponent<Animator>()) animator->Play(REWARD_STATE);
+    }
+    co_await WaitSeconds{REWARD_HOLD_SECONDS};
     gotoShop();
 }
 

@@ -12,10 +12,15 @@
 #include "core/timer/Timer.hpp"
 #include "platform/ads/InterstitialAdObject.hpp"
 #include "platform/ads/RewardedAdObject.hpp"
+#include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vorlix::content {
@@ -87,6 +92,39 @@ void buildInterstitial(Scene&, GameObject& root) {
     BuildAdPlacement(root.CreateChild(placementName(AdType::INTERSTITIAL)), AdType::INTERSTITIAL);
 }
 
+// Where the shop shows its gem count, so the count stays in place when the shop returns.
+constexpr Vector2 REWARD_CARD_AT{0, 540};
+constexpr Vector2 REWARD_COUNT_AT{100, 540};
+
+/// The gem count, and the gain that flies into it from the middle of the screen, shrinking.
+void buildReward(GameObject& canvas, RewardedGems& screen, SubSceneUI& theme) {
+    GameObject& reward = Widgets::CreateStretched(canvas, "Reward");
+    Image& card = Widgets::CreateCard(reward, "Gems", {0.5f, 0.5f}, REWARD_CARD_AT, {640, 240}, &theme);
+    theme.Controls.push_back(
+        &Widgets::CreateIcon(card.gameObject(), "GemIcon", "gem", {0, 0.5f}, {130, 0}, {140, 140}));
+    Text& count = Widgets::CreateText(card.gameObject(), "GemCount", "0", {0, 0.5f}, {420, 0}, {400, 200},
+                                      Widgets::NUMBER_SIZE * 0.8f, true);
+    theme.ControlTexts.push_back(&count);
+    count.gameObject().AddComponent<Animator>().AddState(RewardedGems::REWARD_STATE,
+                                                         AnimationClips::Bounce(0.15f, 0.3f));
+    Text& gain = Widgets::CreateText(reward, "Gain", "", {0.5f, 0.5f}, {0, 0}, {600, 220}, Widgets::NUMBER_SIZE, true);
+    gain.SetColor(Widgets::ACCENT);
+    gain.gameObject().AddComponent<CanvasGroup>().Alpha = 0;
+    gain.gameObject().AddComponent<Animator>().AddState(RewardedGems::REWARD_STATE, [](Animator& a, float t) {
+        const float u = std::clamp(t / static_cast<float>(RewardedGems::REWARD_FLIGHT_SECONDS), 0.0f, 1.0f);
+        const float eased = u < 0.5f ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3.0f) / 2;
+        if (auto* rect = a.GetComponent<RectTransform>()) rect->AnchoredPosition = REWARD_COUNT_AT * eased;
+        const float scale = 1 - 0.5f * eased;
+        a.transform().SetLocalScale({scale, scale, 1});
+        // Whole on the way, melting into the count as it arrives.
+        if (auto* group = a.GetComponent<CanvasGroup>()) group->Alpha = std::clamp((1 - u) * 4, 0.0f, 1.0f);
+    });
+    screen.RewardCard = &reward;
+    screen.RewardGemCount = &count;
+    screen.RewardGain = &gain;
+    reward.SetActive(false);
+}
+
 void buildRewardedGems(Scene&, GameObject& root) {
     GameObject* canvas = &Widgets::AddScreenCanvas(root);
     root.AddComponent<Timer>();
@@ -97,6 +135,7 @@ void buildRewardedGems(Scene&, GameObject& root) {
     screen.LoadingIcon = &createLoadingCard(
         *canvas, "LoadingIcon", "Watch it to the end for " + std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
         &theme);
+    buildReward(*canvas, screen, theme);
     BuildAdPlacement(root.CreateChild(placementName(AdType::VORLIX_GEMS)), AdType::VORLIX_GEMS);
 }
 

@@ -5,6 +5,7 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
+#include "core/splash/FadeToBlack.hpp"
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/MainUI.hpp"
 #include "platform/scene/Engine.hpp"
@@ -55,6 +56,9 @@ void RegisterMainScene(Engine& engine) {
         backgroundUI.Sun = sun;
         backgroundUI.Foreground = foreground;
         main.AddComponent<MainUI>();
+        // Here rather than on the splash: its black outlives the splash and covers the change
+        // to the title, which clears it as it fades in.
+        main.AddComponent<FadeToBlack>();
         main.AddComponent<Main>();
         main.AddComponent<AdMobController>(); // after Main: its start-up reads the platform Main found
     });

@@ -31,11 +31,15 @@ constexpr Vector2 ROW_SIZE{1000, 300};
 constexpr float LANDSCAPE_ROW_STEP = 1060;
 constexpr float LANDSCAPE_ROWS_Y = -60;
 // A purchase answers at once: the pack and the gem count swell once, and the stock's gain
-// floats up from its badge.
+// floats up beside the power-up's icon, in the gap before its packs, inside its own row.
 constexpr float PACK_BOUNCE = 0.08f;
 constexpr float GEMS_BOUNCE = 0.12f;
 constexpr float BOUNCE_SECONDS = 0.3f;
-constexpr float GAIN_RISE = 90;
+constexpr float GAIN_START_Y = 20;
+constexpr float GAIN_RISE = 80;
+constexpr Vector2 GAIN_SIZE{110, 70};
+// Midway between the icon's badge and the first pack.
+constexpr float GAIN_X = (ICON_X + Widgets::ROUND_BUTTON / 2 + PACK_X[0] - PACK_SIZE.x / 2) / 2;
 constexpr float GAIN_SECONDS = 1.2f;
 
 struct Pack {
@@ -126,10 +130,10 @@ void buildShop(Scene&, GameObject& root) {
             &Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0}, {96, 96}));
         // What the player owns, on the power-up's own badge as in the level.
         screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), std::string(powerUp.id) + "Count");
-        Text& gain = Widgets::CreateText(badge.gameObject(), std::string(powerUp.id) + "Gain", "", {1, 1},
-                                         {-Widgets::BADGE_SIDE * 0.15f, Widgets::BADGE_SIDE * 0.5f}, {160, 70},
-                                         Widgets::LABEL_SIZE, true);
-        gain.SetColor(Widgets::ACCENT);
+        Text& gain = Widgets::CreateText(group, std::string(powerUp.id) + "Gain", "", {0.5f, 0.5f},
+                                         {GAIN_X, y + GAIN_START_Y}, GAIN_SIZE, Widgets::LABEL_SIZE + 8, true);
+        // Over the sky, in the colour of the words that stand on it.
+        theme.HeaderTexts.push_back(&gain);
         gain.gameObject().AddComponent<CanvasGroup>().Alpha = 0;
         gain.gameObject().AddComponent<Animator>().AddState(ShopScene::BOUGHT_STATE,
                                                             AnimationClips::RiseAndFade(GAIN_RISE, GAIN_SECONDS));

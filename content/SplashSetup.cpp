@@ -1,7 +1,6 @@
 #include "content/Setups.hpp"
 
 #include "core/scenes/ScreenRegistry.hpp"
-#include "core/splash/FadeToBlack.hpp"
 #include "core/splash/SplashScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/render/Picture.hpp"
@@ -40,11 +39,10 @@ Text& addText(GameObject& parent, std::string name, std::string text, Vector2 po
 
 void RegisterSplash(Engine& engine) {
     ScreenRegistry::Register<SplashScene>(engine, SceneType::Splash, [](Scene&, GameObject& root) {
-        // The root carries the fade too: the black canvas is made below it, so it goes away
-        // when this sub-scene is unloaded and the title shows.
+        // The fade that ends the splash is the main scene's (its black stays up while the
+        // title loads).
         root.AddComponent<Timer>();
         root.AddComponent<SplashScene>();
-        root.AddComponent<FadeToBlack>();
 
         GameObject& card = root.CreateChild("SplashCanvas");
         Canvas& canvas = card.AddComponent<Canvas>();

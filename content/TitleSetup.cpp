@@ -4,6 +4,7 @@
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
+#include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
@@ -29,28 +30,39 @@ namespace {
 
 constexpr const char* TITLE = "VORLIX";
 constexpr float TITLE_SIZE = 200;
-constexpr float TITLE_Y = 1650;
+constexpr float TITLE_Y = 1620;
 constexpr float CARDS_Y = 1390;
 constexpr float START_Y = 1150;
 constexpr float PANEL_Y = 540;
 constexpr float ROW_Y = 200;
-// In landscape the title, its cards, the start button and the row stand in a column left of
-// the middle; the instructions and the rate call open right of it.
-constexpr float LANDSCAPE_COLUMN = 0.3f;
-constexpr float LANDSCAPE_PANELS = 0.72f;
-constexpr float LANDSCAPE_TITLE_Y = 560;
-constexpr float LANDSCAPE_CARDS_Y = 290;
-constexpr float LANDSCAPE_START_Y = 40;
-constexpr float LANDSCAPE_ROW_Y = -330;
+// In landscape the screen is two columns across the whole width: the title and its cards on
+// the left, the start button over the row of round buttons on the right, where the
+// instructions and the rate call open too.
+constexpr float LANDSCAPE_LEFT = 0.3f;
+constexpr float LANDSCAPE_RIGHT = 0.7f;
+constexpr float LANDSCAPE_TITLE_Y = 260;
+constexpr float LANDSCAPE_CARDS_Y = -40;
+constexpr float LANDSCAPE_START_Y = 190;
+constexpr float LANDSCAPE_ROW_Y = -150;
+// The best score and the gems: small pills in the top corners, clear of the title.
+constexpr Vector2 STAT_SIZE{330, 112};
 
-// Advance widths of the title's letters in DejaVu Sans Bold, as fractions of the type size,
-// so the falling letters come to rest exactly where the still title stands.
-constexpr std::array<float, 6> LETTER_WIDTHS{0.775f, 0.85f, 0.77f, 0.635f, 0.37f, 0.77f};
-// Each letter falls in turn; the whole word has landed well before the 3-second intro ends.
-constexpr float LETTER_DELAY = 0.25f;
-constexpr float LETTER_STAGGER = 0.2f;
-constexpr float LETTER_FALL_TIME = 0.6f;
-constexpr float LETTER_DROP = 320;
+// Advance widths of the title's letters in League Spartan Bold, as fractions of the type size
+// (the V with its kerning towards the O), so the falling letters come to rest exactly where
+// the still title stands.
+constexpr std::array<float, 6> LETTER_WIDTHS{0.6475f, 0.7415f, 0.59f, 0.489f, 0.2695f, 0.7035f};
+// Each letter falls in turn, all of them within half a second, while the splash's black
+// clears and the rest of the screen comes in.
+constexpr float LETTER_DELAY = 0;
+constexpr float LETTER_STAGGER = 0.03f;
+constexpr float LETTER_FALL_TIME = 0.35f;
+constexpr float LETTER_DROP = 260;
+constexpr float FADE_IN_TIME = 0.3f;
+// What the title shows once the letters are falling fades in and grows to its size.
+constexpr float ENTRANCE_TIME = 0.25f;
+constexpr float ENTRANCE_SCALE = 0.9f;
+// Over the screens, as the splash's black was.
+constexpr int FADE_IN_SORT_ORDER = 1000;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
@@ -100,6 +112,60 @@ GameObject& buildAnimatedTitle(GameObject& canvas, Color color) {
     return title;
 }
 
+/// Makes `object` come in whenever the title shows it: it fades in and grows to its size.
+void addEntrance(GameObject& object) {
+    object.AddComponent<CanvasGroup>().Alpha = 0;
+    Animator& animator = object.AddComponent<Animator>();
+    animator.AddState("Enter", [](Animator& a, float t) {
+        const float u = std::clamp(t / ENTRANCE_TIME, 0.0f, 1.0f);
+        const float eased = 1 - (1 - u) * (1 - u);
+        if (auto* group = a.GetComponent<CanvasGroup>()) group->Alpha = eased;
+        const float scale = ENTRANCE_SCALE + (1 - ENTRANCE_SCALE) * eased;
+        a.transform().SetLocalScale({scale, scale, 1});
+    });
+    animator.Play("Enter");
+}
+
+/// The black the splash ended on, over the whole first title, clearing as its letters fall.
+GameObject& buildFadeIn(GameObject& root) {
+    GameObject& fade = root.CreateChild("FadeIn");
+    Canvas& canvas = fade.AddComponent<Canvas>();
+    canvas.Overlay = true;
+    canvas.SortOrder = FADE_IN_SORT_ORDER;
+    fade.AddComponent<RectTransform>().Stretch();
+    fade.AddComponent<CanvasGroup>().Alpha = 1;
+    // Taps go through: the start button answers while the black clears.
+    Widgets::AddImage(Widgets::CreateStretched(fade, "Black"), "", Color::Black());
+    Animator& animator = fade.AddComponent<Animator>();
+    animator.AddState("Clear", AnimationClips::Fade(1, 0, FADE_IN_TIME));
+    animator.Play("Clear");
+    fade.SetActive(false);
+    return fade;
+}
+
+/// A pill in a top corner (`anchor` (0, 1) or (1, 1)): an icon or a caption before a number.
+GameObject& buildStat(GameObject& canvas, const std::string& name, Vector2 anchor, const std::string& icon,
+                      const std::string& caption, const std::string& numberName, SubSceneUI& theme, Text*& number) {
+    const float inset = Widgets::MARGIN + STAT_SIZE.y / 2;
+    const float x = anchor.x < 0.5f ? Widgets::MARGIN + STAT_SIZE.x / 2 : -Widgets::MARGIN - STAT_SIZE.x / 2;
+    Image& pill = Widgets::CreateCard(canvas, name, anchor, {x, -inset}, STAT_SIZE, &theme);
+    pill.CornerRadius = STAT_SIZE.y / 2;
+    GameObject& object = pill.gameObject();
+    constexpr float LEAD = 130; // icon or caption, left of the number
+    if (!icon.empty()) {
+        theme.Controls.push_back(&Widgets::CreateIcon(object, "Icon", icon, {0, 0.5f}, {LEAD / 2 + 14, 0}, {64, 64}));
+    } else {
+        theme.ControlTexts.push_back(&Widgets::CreateText(object, "Caption", caption, {0, 0.5f}, {LEAD / 2 + 14, 0},
+                                                          {LEAD, 60}, Widgets::SMALL_SIZE, false));
+    }
+    number = &Widgets::CreateText(object, numberName, "0", {0, 0.5f}, {LEAD + 14 + (STAT_SIZE.x - LEAD - 40) / 2, 2},
+                                  {STAT_SIZE.x - LEAD - 40, 90}, 60, true, TextAnchor::MiddleCenter);
+    theme.ControlTexts.push_back(number);
+    addEntrance(object);
+    object.SetActive(false);
+    return object;
+}
+
 /// A small card with a caption over a number; inactive until the title shows it.
 GameObject& buildNumberCard(GameObject& row, const std::string& name, const std::string& caption,
                             const std::string& numberName, float x, SubSceneUI& theme, Text*& number) {
@@ -110,6 +176,7 @@ GameObject& buildNumberCard(GameObject& row, const std::string& name, const std:
     number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {0, 68}, {420, 110}, Widgets::HEADING_SIZE, true);
     theme.ControlTexts.push_back(&captionText);
     theme.ControlTexts.push_back(number);
+    addEntrance(object);
     object.SetActive(false);
     return object;
 }
@@ -135,14 +202,14 @@ void buildTitle(Scene&, GameObject& root) {
     TitleUI& ui = root.AddComponent<TitleUI>();
     TitleScene& screen = root.AddComponent<TitleScene>();
     auto& layout = canvas.AddComponent<OrientationLayout>();
-    auto inColumn = [&layout](GameObject& object, float y) {
+    auto inColumn = [&layout](GameObject& object, float column, float y) {
         auto& rect = *object.GetComponent<RectTransform>();
-        layout.Add(rect, OrientationLayout::Placement::At({LANDSCAPE_COLUMN, 0.5f}, {rect.AnchoredPosition.x, y},
-                                                          rect.SizeDelta));
+        layout.Add(rect,
+                   OrientationLayout::Placement::At({column, 0.5f}, {rect.AnchoredPosition.x, y}, rect.SizeDelta));
     };
     auto inPanels = [&layout](GameObject& object) {
         auto& rect = *object.GetComponent<RectTransform>();
-        layout.Add(rect, OrientationLayout::Placement::At({LANDSCAPE_PANELS, 0.5f}, {0, 0}, rect.SizeDelta));
+        layout.Add(rect, OrientationLayout::Placement::At({LANDSCAPE_RIGHT, 0.5f}, {0, 0}, rect.SizeDelta));
     };
 
     // Titles: the still one of later visits (coloured by the screen) and the first visit's intro.
@@ -150,8 +217,10 @@ void buildTitle(Scene&, GameObject& root) {
                                         TITLE_SIZE, true);
     ui.TitleText->gameObject().SetActive(false);
     ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor());
-    inColumn(ui.TitleText->gameObject(), LANDSCAPE_TITLE_Y);
-    inColumn(*ui.AnimatedTitle, LANDSCAPE_TITLE_Y);
+    inColumn(ui.TitleText->gameObject(), LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
+    inColumn(*ui.AnimatedTitle, LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
+    ui.BestScore = &buildStat(canvas, "BestScore", {0, 1}, "", "Best", "BestScoreText", theme, ui.BestScoreText);
+    ui.Gems = &buildStat(canvas, "Gems", {1, 1}, "gem", "", "GemCountText", theme, ui.GemCountText);
 
     // The total count and the next target: whichever of them show, centred under the title.
     GameObject& cards = Widgets::CreateElement(canvas, "Cards", {0.5f, 0.5f}, fromCentre(0, CARDS_Y), {1000, 200});
@@ -159,11 +228,11 @@ void buildTitle(Scene&, GameObject& root) {
     ui.TotalCount = &buildNumberCard(cards, "TotalCount", "Blocks stacked", "TotalCountText", -250, theme,
                                      ui.TotalCountText);
     ui.Target = &buildNumberCard(cards, "Target", "Next location at", "TargetAmount", 250, theme, ui.TargetAmount);
-    inColumn(cards, LANDSCAPE_CARDS_Y);
+    inColumn(cards, LANDSCAPE_LEFT, LANDSCAPE_CARDS_Y);
 
     Button& start = Widgets::CreateButton(canvas, "StartButton", {0.5f, 0.5f}, fromCentre(0, START_Y), {600, 220},
                                           {"play", "PLAY", 72}, &theme, [&screen] { screen.StartClicked(); });
-    inColumn(start.gameObject(), LANDSCAPE_START_Y);
+    inColumn(start.gameObject(), LANDSCAPE_RIGHT, LANDSCAPE_START_Y);
 
     // The row of round buttons near the bottom.
     struct RowButton {
@@ -183,7 +252,7 @@ void buildTitle(Scene&, GameObject& root) {
                                                {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON},
                                                {row[i].icon, "", Widgets::LABEL_SIZE, true}, &theme,
                                                [&screen, handler] { (screen.*handler)(); });
-        inColumn(button.gameObject(), LANDSCAPE_ROW_Y);
+        inColumn(button.gameObject(), LANDSCAPE_RIGHT, LANDSCAPE_ROW_Y);
         if (i == 0) ui.MapButtonAnimator = &Widgets::AddPulse(button.gameObject());
         if (i == 1) ui.ShopButtonAnimator = &Widgets::AddPulse(button.gameObject());
     }
@@ -193,6 +262,7 @@ void buildTitle(Scene&, GameObject& root) {
                                            &theme);
     GameObject& panel = panelFill.gameObject();
     inPanels(panel);
+    addEntrance(panel);
     GameObject& pictureObject = Widgets::CreateElement(panel, "Picture", {0.5f, 1}, {0, -24 - 315}, {840, 630});
     ui.InstructionsHolder = &panel;
     ui.Instructions = &Widgets::AddImage(pictureObject, "");
@@ -214,6 +284,7 @@ void buildTitle(Scene&, GameObject& root) {
     Image& rateFill = Widgets::CreateCard(canvas, "RateCTA", {0.5f, 0.5f}, fromCentre(0, PANEL_Y), {920, 480}, &theme);
     GameObject& rate = rateFill.gameObject();
     inPanels(rate);
+    addEntrance(rate);
     ui.RateCTA = &rate;
     theme.Controls.push_back(&Widgets::CreateIcon(rate, "Star", "star", {0.5f, 1}, {0, -90}, {110, 110}));
     theme.ControlTexts.push_back(
@@ -229,6 +300,8 @@ void buildTitle(Scene&, GameObject& root) {
     Widgets::CreateButton(rate, "CloseRateButton", {0.5f, 0}, {200, 100}, {380, 130},
                           {"", "Later", Widgets::LABEL_SIZE, false, true}, &theme, [&rate] { rate.SetActive(false); });
     rate.SetActive(false);
+
+    ui.FadeIn = &buildFadeIn(root);
 }
 
 } // namespace

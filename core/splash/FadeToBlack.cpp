@@ -30,16 +30,16 @@ void FadeToBlack::OnHideFadeToBlack() {
 }
 
 Routine FadeToBlack::fade(bool isDestroyedOnComplete) {
-    // Float on purpose: ten additions of 0.1f reach 0.90000007, just above END_ALPHA - 0.1f
-    // (0.89999998), which is what ends the fade at its tenth step.
+    // The steps widen (alpha 0, 0.1, 0.3, 0.6, 1.0) and the fade is complete the moment the
+    // screen is black, 0.4 s after the start: waiting longer would only show a black screen.
     float f = 0.0f;
     for (;;) {
-        if (f > END_ALPHA) co_return;
-        if (CanvasGroup* group = canvasGroup.Get()) group->Alpha = std::clamp(group->Alpha + f, 0.0f, 1.0f);
-        if (f > END_ALPHA - 0.1f) f = END_ALPHA;
-        if (f == END_ALPHA) {
+        CanvasGroup* group = canvasGroup.Get();
+        if (group) group->Alpha = std::clamp(group->Alpha + f, START_ALPHA, END_ALPHA);
+        if (!group || group->Alpha >= END_ALPHA) {
             if (isDestroyedOnComplete) GetEngine().Destroy(canvasObject.Get());
             EventCenter::Instance().TriggerFadeToBlackCompleted();
+            co_return;
         }
         co_await WaitSeconds{0.1};
         f = f + delayIncrement;

@@ -13,8 +13,8 @@ class EventCenter;
 
 /// On request over the bus, lays the black canvas over the screen (a child of this object)
 /// and raises its alpha to full black in growing 0.1-second steps, then raises
-/// OnFadeToBlackCompleted. The fade arithmetic is in 32-bit floats: with these values the
-/// completion comes at the tenth step, 0.9 s after the start.
+/// OnFadeToBlackCompleted: at the fifth step, 0.4 s after the start, as soon as it is black
+/// (the screen that follows fades in from there).
 class FadeToBlack : public Component {
 public:
     static constexpr float START_ALPHA = 0.0f;

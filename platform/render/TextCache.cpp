@@ -38,7 +38,7 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
     if (!face.font) {
         if (face.failed) return nullptr;
         const char* resource = bold ? BOLD_FONT : REGULAR_FONT;
-        const auto file = Resources::Find(resource, {".ttf"});
+        const auto file = Resources::Find(resource, {FONT_EXTENSION});
         // Through SDL's streams, which read the packaged resources on every platform.
         SDL_RWops* stream = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
         face.font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
@@ -47,8 +47,8 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
             if (!missingFontLogged) {
                 missingFontLogged = true;
                 const std::string reason = file ? TTF_GetError() : "not in " + Resources::Root().string();
-                Debug::LogWarning(std::string("Text: cannot open the font ") + resource + ".ttf (" + reason +
-                                  "); labels are not drawn");
+                Debug::LogWarning(std::string("Text: cannot open the font ") + resource + FONT_EXTENSION + " (" +
+                                  reason + "); labels are not drawn");
             }
             return nullptr;
         }

@@ -11,7 +11,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vorlix {
 
-/// Text labels rendered by SDL_ttf (DejaVu Sans, shipped in the resources) into white textures with the glyphs'
+/// Text labels rendered by SDL_ttf (League Spartan, shipped in the resources) into white textures with the glyphs'
 /// coverage as alpha, one per label, kept while the label shows the same text at the same size. The colour is not part
 /// of the texture: a label that only changes colour costs nothing. Needs a current GL context, but for Prepare.
 class TextCache {
@@ -31,10 +31,12 @@ public:
         std::vector<std::uint8_t> pending; ///< rendered by Prepare, uploaded by the next Get
     };
 
-    /// Resource paths of the two weights (.ttf), cut to the glyphs the game shows
-    /// (scripts/subset-fonts remakes them).
-    static constexpr const char* REGULAR_FONT = "fonts/DejaVuSans";
-    static constexpr const char* BOLD_FONT = "fonts/DejaVuSans-Bold";
+    /// Resource paths of the two weights (.otf), cut to the glyphs the game shows
+    /// (scripts/subset-fonts remakes them): the body text's, and the display face of titles,
+    /// numbers and buttons (the labels marked Bold).
+    static constexpr const char* REGULAR_FONT = "fonts/LeagueSpartan-Medium";
+    static constexpr const char* BOLD_FONT = "fonts/LeagueSpartan-Bold";
+    static constexpr const char* FONT_EXTENSION = ".otf";
     /// Labels not drawn for this many frames give their texture back.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
     static constexpr int MAX_PIXEL_SIZE = 400;

@@ -64,8 +64,8 @@ enum class TextAnchor {
     LowerRight
 };
 
-/// A text label in DejaVu Sans, drawn inside its rectangle: wrapped to its width (when Wrap),
-/// and set in a smaller size when it does not fit, so that it never spills out.
+/// A text label in League Spartan (Bold: the display weight), drawn inside its rectangle: wrapped to its width (when
+/// Wrap), and set in a smaller size when it does not fit, so that it never spills out.
 class Text : public Graphic {
 public:
     Text() : Graphic(Shape::Text) {}

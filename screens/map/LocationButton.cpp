@@ -41,6 +41,9 @@ void LocationButton::Init(const std::string& dark, const std::string& light, boo
 void LocationButton::ToggleSelected() {
     std::swap(darkColor, lightColor);
     updateColors();
+    isSelected = !isSelected;
+    const float scale = isSelected ? SELECTED_SCALE : 1.0f;
+    transform().SetLocalScale({scale, scale, 1});
 }
 
 void LocationButton::updateColors() {

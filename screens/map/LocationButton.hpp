@@ -22,11 +22,15 @@ public:
     inline static const std::string TOTAL_CAPTION_PATH = "total-caption";
     static constexpr float LOCKED_ALPHA = 0.25f;
     static constexpr float NORMAL_ALPHA = 1.0f;
+    /// The selected card stands a little larger than the others: raised, whichever colour
+    /// the swap gives its frame against the location's sky.
+    static constexpr float SELECTED_SCALE = 1.06f;
 
     /// Colours the button (background dark; lock and total light) and shows whether it is
     /// locked. A `blockCountToUnlock` of 0 hides the total for good.
     void Init(const std::string& darkColor, const std::string& lightColor, bool isLocked, int blockCountToUnlock);
-    /// Swaps the two colours and repaints the background with the new dark one.
+    /// Swaps the two colours and repaints the background with the new dark one; the selected
+    /// card is raised.
     void ToggleSelected();
 
 private:
@@ -42,6 +46,7 @@ private:
     Text* totalCaption = nullptr;
     std::string darkColor;
     std::string lightColor;
+    bool isSelected = false;
 };
 
 } // namespace vorlix

@@ -1,6 +1,7 @@
 #include "screens/title/TitleUI.hpp"
 
 #include "core/data/GameData.hpp"
+#include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
@@ -25,12 +26,16 @@ void TitleUI::HideRateCTA() {
 
 void TitleUI::initTitle() {
     if (!main) return;
+    showStats();
     if (main->IsJustStarted()) {
         if (AnimatedTitle) AnimatedTitle->SetActive(true);
-        // The rest of the screen waits for the title animation; leaving earlier destroys the
+        // The splash ended on black: the title's own black takes over in this frame and clears.
+        if (FadeIn) FadeIn->SetActive(true);
+        EventCenter::Instance().TriggerHideFadeToBlack();
+        // The rest of the screen comes in while the letters land; leaving earlier destroys the
         // timer with the screen, so nothing of this visit is shown and no flag is set.
         if (auto* timer = GetComponent<Timer>()) {
-            timer->StartCountDown(TITLE_ANIMATION_TIME, [this] {
+            timer->StartTimer(TITLE_ANIMATION_TIME, [this] {
                 showTotalCount();
                 initConditionalUI();
             });
@@ -50,6 +55,15 @@ void TitleUI::showTotalCount() {
         TotalCountText->SetText(std::to_string(main->Data().User().TotalCount));
     }
     if (TotalCount) TotalCount->SetActive(true);
+}
+
+void TitleUI::showStats() {
+    const UserData& user = main->Data().User();
+    // A new player has neither yet: two zeros would only say so.
+    if (BestScore) BestScore->SetActive(user.HighScore > 0);
+    if (BestScoreText) BestScoreText->SetText(std::to_string(user.HighScore));
+    if (Gems) Gems->SetActive(user.HighScore > 0 || user.GemCount > 0);
+    if (GemCountText) GemCountText->SetText(std::to_string(user.GemCount));
 }
 
 void TitleUI::initConditionalUI() {

@@ -14,18 +14,27 @@ class Text;
 class Timer;
 
 /// What the title screen shows: the title (animated on the first visit after start-up), the
-/// total count, the next-location target, the one-time instructions and rate call, and the
-/// pulsing map and shop prompts. Expects a Timer on its own object.
+/// best score and the gems of a player who has them, the total count, the next-location
+/// target, the one-time instructions and rate call, and the pulsing map and shop prompts.
+/// Expects a Timer on its own object.
 class TitleUI : public Component {
 public:
-    /// Seconds the animated title plays before the rest of the screen is shown.
-    static constexpr int TITLE_ANIMATION_TIME = 3;
+    /// Tenths of a second the animated title's letters fall before the rest of the first
+    /// title comes in beside them: the whole screen has come in half a second after the splash.
+    static constexpr int TITLE_ANIMATION_TIME = 2;
     inline static const std::string INSTRUCTIONS_PATH = "ui/instructions/";
     inline static const std::string BASIC_INSTRUCTIONS_IMAGE = "basic-instructions";
     inline static const std::string POWER_UP_INSTRUCTIONS_IMAGE = "power-up-instructions";
 
     Text* TitleText = nullptr;
     GameObject* AnimatedTitle = nullptr;
+    /// The black the splash ended on, clearing over the first title after start-up.
+    GameObject* FadeIn = nullptr;
+    /// Shown once the player has a best score (BestScore) or gems (Gems).
+    GameObject* BestScore = nullptr;
+    Text* BestScoreText = nullptr;
+    GameObject* Gems = nullptr;
+    Text* GemCountText = nullptr;
     GameObject* Target = nullptr;
     Text* TargetAmount = nullptr;
     GameObject* TotalCount = nullptr;
@@ -43,6 +52,7 @@ public:
 private:
     void initTitle();
     void showTotalCount();
+    void showStats();
     void initConditionalUI();
     void showTarget();
     bool initInstructions();

@@ -5,6 +5,8 @@
 #include "ads/RewardedGems.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <functional>
 
@@ -128,7 +130,9 @@ TEST_F(AdScenesTest, TheLoadingIconGoesJustBeforeTheAdvertShows) {
     EXPECT_TRUE(ads->IsShowRequested(GEMS));
 }
 
-TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsASecondAfterTheCloseThenTheShop) {
+// The gems come with the close, and the screen shows them arrive: the "+200" flies into the
+// count, which then reads the new total, before the shop returns.
+TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsAtTheCloseShowsThemArriveThenTheShop) {
     for (double amount : {0.001, 1.0, 10.0, 1e9}) {
         SCOPED_TRACE(amount);
         const int gems = Gems();
@@ -136,10 +140,19 @@ TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsASecondAfterTheCloseTh
         ads->Reward(GEMS, amount);
         ads->Close(GEMS);
         Step();
-        StepSeconds(0.9);
-        EXPECT_EQ(Gems(), gems) << "not before the second has passed";
+        EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+        GameObject* gain = engine->Find("Gain");
+        ASSERT_NE(gain, nullptr) << "the gain is shown at once";
+        EXPECT_EQ(gain->GetComponent<Text>()->GetText(), "+200");
+        EXPECT_EQ(engine->Find("GemCount")->GetComponent<Text>()->GetText(), std::to_string(gems));
+        const float startY = gain->GetComponent<RectTransform>()->AnchoredPosition.y;
+        StepSeconds(RewardedGems::REWARD_FLIGHT_SECONDS * 0.5);
+        EXPECT_GT(gain->GetComponent<RectTransform>()->AnchoredPosition.y, startY + 100) << "on its way up";
+        StepSeconds(RewardedGems::REWARD_FLIGHT_SECONDS * 0.5 + 0.05);
+        EXPECT_EQ(engine->Find("GemCount")->GetComponent<Text>()->GetText(),
+                  std::to_string(gems + Main::GEMS_PER_REWARDED_AD));
         EXPECT_TRUE(IsShown(SceneType::RewardedGems));
-        StepSeconds(0.2);
+        StepSeconds(RewardedGems::REWARD_HOLD_SECONDS);
         settle();
         EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
         EXPECT_TRUE(IsShown(SceneType::Shop));
@@ -168,8 +181,11 @@ TEST_F(AdScenesTest, ARewardThatComesAfterTheCloseWithinASecondStillGrantsTheGem
     ads->Close(GEMS);
     Step();
     StepSeconds(0.6);
+    EXPECT_EQ(Gems(), gems);
     ASSERT_TRUE(ads->Reward(GEMS, 10));
-    StepSeconds(0.5);
+    Step();
+    EXPECT_EQ(Gems(), gems + 200);
+    StepSeconds(RewardedGems::REWARD_FLIGHT_SECONDS + RewardedGems::REWARD_HOLD_SECONDS + 0.05);
     settle();
     EXPECT_EQ(Gems(), gems + 200);
     EXPECT_TRUE(IsShown(SceneType::Shop));

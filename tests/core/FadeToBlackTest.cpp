@@ -41,7 +41,7 @@ protected:
     CompletionProbe probe;
 };
 
-TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesAtTheTenthStep) {
+TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesOnceTheScreenIsBlack) {
     EventCenter::Instance().TriggerFadeToBlackStart(false);
     ASSERT_NE(fade.CanvasObject(), nullptr);
     EXPECT_EQ(fade.CanvasObject()->Parent(), &holder);
@@ -51,11 +51,8 @@ TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesAtTheTenthSte
         alphas.push_back(alpha());
     }
     EXPECT_THAT(alphas, ElementsAre(FloatEq(0.0f), FloatEq(0.1f), FloatEq(0.3f), FloatEq(0.6f), FloatEq(1.0f)));
-    for (int i = 0; i < 4; ++i) step();
-    EXPECT_TRUE(probe.times.empty()) << "0.8 s: not yet";
-    step();
-    ASSERT_EQ(probe.times.size(), 1u);
-    EXPECT_NEAR(probe.times[0], 0.9, 1e-6);
+    ASSERT_EQ(probe.times.size(), 1u) << "complete in the step that made it black, not half a second later";
+    EXPECT_NEAR(probe.times[0], 0.4, 1e-6);
     for (int i = 0; i < 5; ++i) step();
     EXPECT_EQ(probe.times.size(), 1u);
     EXPECT_EQ(engine->RoutineCount(), 0u) << "the routine ends the step after completing";

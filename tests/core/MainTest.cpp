@@ -173,8 +173,8 @@ TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord
     EXPECT_TRUE(main()->IsJustStarted());
     EXPECT_FALSE(fs::exists(main()->DataUrl())) << "nothing is saved at start-up";
 
-    engine->RunFor(2.5, DT);
-    EXPECT_EQ(main()->CurrentScene(), SceneType::Splash) << "the splash lasts about 2.9 s";
+    engine->RunFor(2.2, DT);
+    EXPECT_EQ(main()->CurrentScene(), SceneType::Splash) << "the splash lasts about 2.4 s";
     engine->RunFor(1.0, DT);
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
     EXPECT_EQ(main()->PreviousScene(), SceneType::Splash);

@@ -39,15 +39,18 @@ protected:
     }
     static constexpr float DT = 0.01f;
     SplashProbe probe;
+    // The main scene's fade, which the splash asks for.
+    GameObject& fader = CreateObject("Main");
+    FadeToBlack& fade = fader.AddComponent<FadeToBlack>();
 };
 
-TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point9SecondsAfterItFirstBecameActive) {
+TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point4SecondsAfterItFirstBecameActive) {
     const double started = loadSplash();
-    StepSeconds(2.85, DT);
+    StepSeconds(2.35, DT);
     EXPECT_TRUE(probe.times.empty());
     StepSeconds(0.1, DT);
     ASSERT_EQ(probe.times.size(), 1u);
-    EXPECT_NEAR(probe.times[0] - started, 2.9, DT + 1e-6);
+    EXPECT_NEAR(probe.times[0] - started, 2.4, DT + 1e-6);
 
     // A later fade raises OnFadeToBlackCompleted again; the splash has stopped listening.
     EventCenter::Instance().TriggerFadeToBlackCompleted();
@@ -56,25 +59,25 @@ TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point9SecondsAfterItFirstBecame
     EXPECT_EQ(probe.times.size(), 1u);
 }
 
-TEST_F(SplashSceneTest, BlackCanvasGoesAwayWithTheSplashSubScene) {
+TEST_F(SplashSceneTest, BlackCanvasOutlivesTheSplashUntilTheNextScreenHidesIt) {
     loadSplash();
-    StepSeconds(3.0, DT);
-    GameObject* root = engine->Find("SplashScene");
-    ASSERT_NE(root, nullptr);
-    EXPECT_NE(root->GetComponent<SplashScene>(), nullptr);
-    const Ref<GameObject> black = root->GetComponent<FadeToBlack>()->CanvasObject();
+    StepSeconds(2.5, DT);
+    const Ref<GameObject> black = fade.CanvasObject();
     ASSERT_TRUE(black.IsAlive());
     EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 1.0f);
     engine->UnloadSceneAsync("Splash");
-    Step(1, DT);
-    EXPECT_FALSE(black.IsAlive());
+    Step(2, DT);
+    ASSERT_TRUE(black.IsAlive()) << "no frame shows the backdrop alone while the title loads";
+    EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 1.0f);
+    EventCenter::Instance().TriggerHideFadeToBlack();
+    EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 0.0f);
 }
 
 TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
     EventCenter& bus = EventCenter::Instance();
     const std::size_t before = bus.OnFadeToBlackCompleted.Count();
     loadSplash();
-    StepSeconds(2.3, DT);
+    StepSeconds(2.2, DT);
     EXPECT_EQ(bus.OnFadeToBlackCompleted.Count(), before + 1) << "listening for the fade";
     engine->UnloadSceneAsync("Splash");
     Step(1, DT);
@@ -84,6 +87,8 @@ TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
 }
 
 TEST_F(SplashSceneTest, WithoutAFadeTheSplashStaysOnScreen) {
+    engine->Destroy(&fader);
+    Step(1, DT);
     engine->RegisterScene("SplashWithoutFade", [](Scene& scene) {
         GameObject& root = scene.CreateObject("SplashScene");
         root.AddComponent<Timer>();

@@ -38,7 +38,8 @@ wait 1.2
 )";
 
 // From start-up to the shop's banner pressed; the advert loads in a second.
-const char* const SHOP_BANNER_PRESSED = R"(wait 4
+const char* const SHOP_BANNER_PRESSED = R"(wait 3.5
+click CloseInstructionsButton
 click ShopButton
 wait 0.5
 expect-scene Shop
@@ -295,7 +296,8 @@ TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
     };
     const Way ways[] = {{"control", "click CloseButton\n", "click NextButton\n"},
                         {"back key", "key Escape\n", "key Escape\n"}};
-    const std::string toShopBanner = "wait 4\nclick ShopButton\nwait 0.5\nexpect-scene Shop\nclick AdButton\n";
+    const std::string toShopBanner =
+        "wait 4\nclick CloseInstructionsButton\nclick ShopButton\nwait 0.5\nexpect-scene Shop\nclick AdButton\n";
     const std::string toOffer = std::string(FIRST_LEVEL_MISSED) + "click ContinueLevelWithAdButton\n";
     // The offer declined: the first level of the run is followed by an interstitial.
     const std::string toInterstitial = std::string(FIRST_LEVEL_MISSED) + "tap\n";
@@ -348,6 +350,7 @@ quit
 
     // The shop hides its advert banner.
     run = Play(R"(wait 4
+click CloseInstructionsButton
 click ShopButton
 wait 0.5
 expect-scene Shop

@@ -119,8 +119,9 @@ protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         for (const char* path : {vorlix::TextCache::REGULAR_FONT, vorlix::TextCache::BOLD_FONT}) {
-            const auto file = vorlix::Resources::Find(path, {".ttf"});
-            ASSERT_TRUE(file) << path << ".ttf is not in " << vorlix::Resources::Root();
+            const auto file = vorlix::Resources::Find(path, {vorlix::TextCache::FONT_EXTENSION});
+            ASSERT_TRUE(file) << path << vorlix::TextCache::FONT_EXTENSION << " is not in "
+                              << vorlix::Resources::Root();
             TTF_Font* font = TTF_OpenFont(file->c_str(), 48);
             ASSERT_NE(font, nullptr) << *file << ": " << TTF_GetError();
             fonts.push_back({path, font});

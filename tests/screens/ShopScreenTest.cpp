@@ -5,6 +5,7 @@
 #include "platform/testing/FakeClock.hpp"
 #include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 
@@ -207,6 +208,30 @@ TEST_F(ShopTest, EachPowerUpShowsItsStockAndAPurchaseAnswersVisibly) {
     EXPECT_FLOAT_EQ(Get<CanvasGroup>("SlowSpeedGain")->Alpha, 0.0f) << "only the power-up bought";
     engine->RunFor(1.5, DT);
     EXPECT_FLOAT_EQ(gain->Alpha, 0.0f) << "and then it is gone";
+}
+
+// The "+N" of a purchase rises over its own power-up, never into the row above it.
+TEST_F(ShopTest, APurchasesGainRisesInsideItsOwnRow) {
+    openShop(1000);
+    for (const char* id : {"SlowSpeed", "IncreaseSize", "Precision"}) {
+        SCOPED_TRACE(id);
+        const std::string name = id;
+        const Rect row = Get<RectTransform>(name + "Row")->WorldRect();
+        Click(name + "3Button");
+        const auto* gain = Get<RectTransform>(name + "Gain");
+        ASSERT_NE(gain, nullptr);
+        int framesShown = 0;
+        for (int frame = 0; frame < 80; ++frame) {
+            if (gain->GetComponent<CanvasGroup>()->Alpha > 0) {
+                ++framesShown;
+                const Rect shown = gain->WorldRect();
+                EXPECT_GE(shown.y, row.y) << "frame " << frame;
+                EXPECT_LE(shown.yMax(), row.yMax()) << "frame " << frame;
+            }
+            engine->Step(1, DT);
+        }
+        EXPECT_GT(framesShown, 20) << "it was seen";
+    }
 }
 
 TEST_F(ShopTest, CloseReturnsToTheTitle) {

@@ -5,6 +5,9 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Picture.hpp"
+#include "platform/scene/Screen.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
 
@@ -75,15 +78,15 @@ TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     StoreUserData(returning);
     StartGame();
 
-    // First title of the run: the animated title and its music; the rest waits 3 seconds.
+    // First title of the run: the animated title and its music; the rest comes in as the
+    // letters land.
     EXPECT_TRUE(Shown("AnimatedTitle"));
     EXPECT_FALSE(Shown("Title"));
     EXPECT_EQ(music(), "audio/title");
     EXPECT_FALSE(main()->IsJustStarted());
-    engine->RunFor(2.7, DT);
     expectNothingExtra();
 
-    engine->RunFor(0.3, DT);
+    engine->RunFor(0.15, DT);
     EXPECT_TRUE(Shown("TotalCount"));
     EXPECT_EQ(TextOf("TotalCountText"), "42");
     EXPECT_TRUE(Shown("Instructions"));
@@ -179,8 +182,8 @@ TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     EXPECT_FALSE(pulsing("ShopButton"));
 }
 
-TEST_F(TitleTest, LeavingTheFirstTitleBeforeThreeSecondsSetsNoFlag) {
-    StartGame(2.5);
+TEST_F(TitleTest, LeavingTheFirstTitleBeforeItsIntroSetsNoFlag) {
+    StartGame(0.1);
     Click("SettingsButton");
     engine->RunFor(3, DT);
     EXPECT_EQ(CurrentScreen(), SceneType::Settings);
@@ -190,6 +193,75 @@ TEST_F(TitleTest, LeavingTheFirstTitleBeforeThreeSecondsSetsNoFlag) {
     Go(SceneType::Title);
     EXPECT_TRUE(Shown("Instructions")) << "what was skipped comes on the next visit";
     EXPECT_FALSE(Shown("TotalCount"));
+}
+
+// The splash fades into the first title, whose letters, cards and panels have all come in
+// half a second after its first frame.
+TEST_F(TitleTest, TheFirstTitleComesInWithinHalfASecondOfTheFade) {
+    StartGame(0);
+    ASSERT_TRUE(Shown("FadeIn"));
+    EXPECT_GT(Get<CanvasGroup>("FadeIn")->Alpha, 0.9f) << "it starts from the splash's black";
+
+    engine->RunFor(0.5, DT);
+    EXPECT_FALSE(Get<CanvasGroup>("FadeIn") && Get<CanvasGroup>("FadeIn")->Alpha > 0) << "the black has cleared";
+    for (const char* letter : {"LetterV", "LetterO", "LetterR", "LetterL", "LetterI", "LetterX"}) {
+        SCOPED_TRACE(letter);
+        ASSERT_TRUE(Shown(letter));
+        EXPECT_FLOAT_EQ(Get<Text>(letter)->GetColor().a, 1.0f);
+        EXPECT_NEAR(Get<RectTransform>(letter)->AnchoredPosition.y, 0.0f, 0.5f) << "landed";
+    }
+    for (const char* item : {"TotalCount", "Instructions"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(Shown(item));
+        EXPECT_FLOAT_EQ(Get<CanvasGroup>(item)->Alpha, 1.0f);
+        EXPECT_FLOAT_EQ(Find(item)->transform().LocalScale().x, 1.0f);
+    }
+}
+
+// A player with a best score or gems sees them on every title; a new player sees no zeros.
+TEST_F(TitleTest, TheTitleShowsTheBestScoreAndTheGemsAPlayerHas) {
+    struct Case {
+        int highScore;
+        int gems;
+        bool bestShown;
+        bool gemsShown;
+    };
+    for (const Case c : {Case{0, 0, false, false}, Case{0, 200, false, true}, Case{57, 1250, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "best " << c.highScore << ", gems " << c.gems);
+        UserData player;
+        player.HighScore = c.highScore;
+        player.GemCount = c.gems;
+        StoreUserData(player);
+        StartGame();
+        for (int visit = 0; visit < 2; ++visit) {
+            EXPECT_EQ(Shown("BestScore"), c.bestShown);
+            EXPECT_EQ(Shown("Gems"), c.gemsShown);
+            if (c.bestShown) {
+                EXPECT_EQ(TextOf("BestScoreText"), std::to_string(c.highScore));
+            }
+            if (c.gemsShown) {
+                EXPECT_EQ(TextOf("GemCountText"), std::to_string(c.gems));
+            }
+            revisit();
+        }
+    }
+}
+
+// On a landscape screen the title fills the width: its name and cards on the left half, the
+// start button and the round buttons on the right one.
+TEST_F(TitleTest, TheLandscapeTitleUsesBothHalvesOfTheScreen) {
+    StartGame(0.3);
+    engine->GetScreen().SetSize(1280, 720);
+    engine->Step(2, DT);
+    const Rect canvas = Find("Canvas")->GetComponent<RectTransform>()->WorldRect();
+    auto across = [&](const char* name) {
+        return (Get<RectTransform>(name)->WorldRect().center().x - canvas.x) / canvas.width;
+    };
+    for (const char* left : {"AnimatedTitle", "Cards"}) EXPECT_LT(across(left), 0.5f) << left;
+    for (const char* right : {"StartButton", "MapButton", "InfoButton", "Instructions"}) {
+        EXPECT_GT(across(right), 0.5f) << right;
+    }
+    EXPECT_GT(across("InfoButton") - across("AnimatedTitle"), 0.4f) << "spread over the width";
 }
 
 TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {

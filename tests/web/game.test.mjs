@@ -219,7 +219,7 @@ test("URL parameters drive the game as command-line options do", async () => {
   const browser = await launch({ profile: join(work, "options") });
   try {
     // An inline script: the same commands as --script, then quit with its exit code.
-    const script = encodeURIComponent("wait 3.5;expect-scene Title;click ShopButton;wait 1;expect-scene Shop;quit");
+    const script = encodeURIComponent("wait 3.5;expect-scene Title;click CloseInstructionsButton;click ShopButton;wait 1;expect-scene Shop;quit");
     const game = await Game.open(browser.context, `${site.url}?fixed-dt=0.02&script=${script}`);
     await game.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 30_000 });
     assert.equal(await game.page.evaluate(() => document.body.dataset.exitCode), "0", game.lines.join("\n"));
