@@ -108,7 +108,7 @@ constexpr Vector2 PAUSE_CARD_SIZE{760, 640};
 constexpr float SLIDE_DISTANCE = 90;
 constexpr float SLIDE_SECONDS = 0.38f;
 // The cheer of a match: it pops, holds, then drifts up as it fades.
-constexpr Vector2 CHEER_SIZE{600, 220};
+constexpr Vector2 CHEER_SIZE{600, 250};
 constexpr float CHEER_POP_SECONDS = 0.18f;
 constexpr float CHEER_HOLD_SECONDS = 0.4f;
 constexpr float CHEER_FADE_SECONDS = 0.4f;
@@ -450,7 +450,7 @@ void createStopCheer(GameObject& canvas, LevelUI& ui, SubSceneUI& theme) {
     ui.PerfectWord = &Widgets::CreateText(cheer, "PerfectWord", "Perfect!", {0.5f, 1}, {0, -50},
                                           {CHEER_SIZE.x, 100}, PERFECT_SIZE, true);
     theme.HeaderTexts.push_back(ui.PerfectWord);
-    ui.StreakCount = &Widgets::CreateText(cheer, "StreakCount", "", {0.5f, 0}, {0, 60}, {CHEER_SIZE.x, 120},
+    ui.StreakCount = &Widgets::CreateText(cheer, "StreakCount", "", {0.5f, 0}, {0, 70}, {CHEER_SIZE.x, 140},
                                           LevelUI::STREAK_SIZE, true);
     ui.StreakCount->SetColor(Widgets::ACCENT);
     cheer.AddComponent<CanvasGroup>();
@@ -533,7 +533,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
         // While the power-up is refused this takes the press, and the level says why.
         GameObject& refused = Widgets::CreateStretched(button.gameObject(), LevelUI::REFUSED_NAME);
         const auto kind = static_cast<LevelScene::PowerUp>(i);
-        refused.AddComponent<TapArea>().OnTap = [&screen, kind] { screen.RefusedPowerUpClicked(kind); };
+        refused.AddComponent<Button>().AddOnClick([&screen, kind] { screen.RefusedPowerUpClicked(kind); });
         refused.SetActive(false);
         const float fromRight = Widgets::MARGIN + POWER_UP_SIDE / 2 + static_cast<float>(2 - i) * step;
         layout.Add(*button.GetComponent<RectTransform>(),

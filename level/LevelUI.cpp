@@ -44,6 +44,7 @@ constexpr float REFUSED_GREY = 0.85f;
 constexpr float REFUSED_DARKEN = 0.8f;
 constexpr float REFUSED_SINK = 0.55f;
 constexpr Color REFUSED_BADGE{0.62f, 0.62f, 0.64f, 1};
+constexpr Color REFUSED_BADGE_TEXT{0.93f, 0.93f, 0.94f, 1};
 // The unlit part of the slow-speed ring.
 constexpr float RING_TRACK_ALPHA = 0.25f;
 
@@ -156,6 +157,8 @@ void LevelUI::refreshButton(const PowerUpButton& powerUp) {
                 colour = greyed(themed);
             } else if (graphic->GetShape() == Graphic::Shape::Image && graphic->gameObject().Name() == "Badge") {
                 colour = REFUSED_BADGE;
+            } else if (graphic->gameObject().Parent() && graphic->gameObject().Parent()->Name() == "Badge") {
+                colour = REFUSED_BADGE_TEXT;
             } else {
                 colour = Lerp(themed, face, REFUSED_SINK);
                 colour.a = themed.a;

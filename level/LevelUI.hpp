@@ -75,10 +75,11 @@ public:
     static constexpr const char* REFUSED_NAME = "Refused";
     /// Type size of the streak at its second match, and what each further match adds (to the
     /// eighth).
-    static constexpr float STREAK_SIZE = 64;
-    static constexpr float STREAK_GROWTH = 10;
-    /// Reference units between the top face of the tower and the cheer.
-    static constexpr float CHEER_LIFT = 150;
+    static constexpr float STREAK_SIZE = 84;
+    static constexpr float STREAK_GROWTH = 12;
+    /// Reference units between the top face of the tower and the middle of the cheer, clear of
+    /// the next block sliding over the top.
+    static constexpr float CHEER_LIFT = 260;
 
     /// Animator states the setup may give the HUD's parts: a countdown number that changes,
     /// and a panel that appears.

@@ -92,8 +92,9 @@ Routine PhysicsObjectWithModel::fadeAway(float seconds) {
     // Only the picture goes: the collider keeps its size, so what the piece rests on holds it.
     for (float time = 0; time < seconds; time += GetEngine().DeltaTime()) {
         const float u = time / seconds;
-        model.SetLocalScale(scale * (1 - (1 - FADED_SCALE) * u));
-        for (size_t i = 0; i < meshes.size(); ++i) meshes[i]->material.color.a = alphas[i] * (1 - u) * (1 - u);
+        // Seen whole while it tumbles, then going quickly at the end.
+        model.SetLocalScale(scale * (1 - (1 - FADED_SCALE) * u * u));
+        for (size_t i = 0; i < meshes.size(); ++i) meshes[i]->material.color.a = alphas[i] * (1 - u * u * u);
         co_await NextFrame{};
     }
     model.SetLocalScale(scale * FADED_SCALE);

@@ -15,8 +15,8 @@ namespace vorlix {
 namespace {
 // A ripple's line: thin, a little above the top so it never fights with it; it thickens as
 // the run grows.
-constexpr float RING_THICKNESS = 4.0f;
-constexpr float RING_THICKENING = 0.9f;
+constexpr float RING_THICKNESS = 5.0f;
+constexpr float RING_THICKENING = 1.6f;
 constexpr float RING_HEIGHT = 1.5f;
 constexpr float RING_LIFT = 0.75f;
 constexpr float CRUMB_SIDE = 16.0f;
@@ -28,7 +28,7 @@ constexpr float FLASH_ALPHA = 0.7f;
 constexpr float FLASH_HEIGHT = 1.0f;
 // The spark line where the blade fell: warm white, thin, along the top edge of the cut face.
 constexpr Color SPARK_COLOUR{1.0f, 0.93f, 0.7f, 1};
-constexpr float SPARK_THICKNESS = 6.0f;
+constexpr float SPARK_THICKNESS = 8.0f;
 constexpr float SPARK_HEIGHT = 3.0f;
 float easeOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
