@@ -115,7 +115,7 @@ constexpr float CHEER_FADE_SECONDS = 0.4f;
 constexpr float CHEER_RISE = 50;
 constexpr float PERFECT_SIZE = 76;
 // Why a power-up is refused: a dark pill over the power-ups for a moment.
-constexpr float REFUSAL_Y = 390;
+constexpr float REFUSAL_Y = 440;
 constexpr Vector2 HINT_SIZE{760, 88};
 constexpr Color HINT_PLATE{0, 0, 0, 0.6f};
 constexpr float HINT_HOLD_SECONDS = 1.4f;
@@ -438,7 +438,8 @@ void createPowerUpHint(GameObject& canvas, LevelUI& ui, OrientationLayout& layou
     // In landscape, over the power-ups in the lower right corner.
     const float step = POWER_UP_SIDE + POWER_UP_GAP;
     layout.Add(*pill.GetComponent<RectTransform>(),
-               Placement::At({1, 0}, {-(Widgets::MARGIN + POWER_UP_SIDE / 2 + step), Widgets::MARGIN + POWER_UP_SIDE + 90},
+               Placement::At({1, 0},
+                             {-(Widgets::MARGIN + POWER_UP_SIDE / 2 + step), Widgets::MARGIN + POWER_UP_SIDE + 90},
                              HINT_SIZE));
 }
 
@@ -447,8 +448,8 @@ void createPowerUpHint(GameObject& canvas, LevelUI& ui, OrientationLayout& layou
 void createStopCheer(GameObject& canvas, LevelUI& ui, SubSceneUI& theme) {
     GameObject& cheer = Widgets::CreateElement(canvas, "StopCheer", {0, 0}, {0, 0}, CHEER_SIZE);
     ui.StopCheer = &cheer;
-    ui.PerfectWord = &Widgets::CreateText(cheer, "PerfectWord", "Perfect!", {0.5f, 1}, {0, -50},
-                                          {CHEER_SIZE.x, 100}, PERFECT_SIZE, true);
+    ui.PerfectWord = &Widgets::CreateText(cheer, "PerfectWord", "Perfect!", {0.5f, 1}, {0, -50}, {CHEER_SIZE.x, 100},
+                                          PERFECT_SIZE, true);
     theme.HeaderTexts.push_back(ui.PerfectWord);
     ui.StreakCount = &Widgets::CreateText(cheer, "StreakCount", "", {0.5f, 0}, {0, 70}, {CHEER_SIZE.x, 140},
                                           LevelUI::STREAK_SIZE, true);
@@ -584,8 +585,8 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
 
     // Hidden until the level shows them, so the first frame already looks right.
     for (GameObject* hidden : {ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.NextButton,
-                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject(), ui.PowerUpHintUI,
-                               &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
+                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject(),
+                               ui.PowerUpHintUI, &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
         hidden->SetActive(false);
     }
 }

@@ -371,8 +371,8 @@ void LevelScene::CloseClicked() {
 void LevelScene::NewLocationBackgroundClicked() { incrementLevelAndGotoTitle(); }
 
 void LevelScene::PauseClicked() {
-    if (!blockManager || isPaused || isLeaving || isEnding || !isGameActive || isAwaitingUserInput || isShowingResults ||
-        isWaitingForAd || isAdOpened) {
+    if (!blockManager || isPaused || isLeaving || isEnding || !isGameActive || isAwaitingUserInput ||
+        isShowingResults || isWaitingForAd || isAdOpened) {
         return;
     }
     setPaused(true);

@@ -52,7 +52,8 @@ void Block::Tumble(const Vector3& outward) {
     }
     const Vector3 spin = glm::cross(Vector3(0, 1, 0), direction) * TUMBLE_SPIN;
     // Its inner lower edge stays where it is for the first moment; the centre swings out and down.
-    const Vector3 fromEdge = direction * (glm::dot(extent, glm::abs(direction)) * 0.5f) + Vector3(0, extent.y * 0.5f, 0);
+    const Vector3 fromEdge = direction * (glm::dot(extent, glm::abs(direction)) * 0.5f) +
+                             Vector3(0, extent.y * 0.5f, 0);
     rb->AngularVelocity = spin;
     rb->Velocity = glm::cross(spin, fromEdge);
 }

@@ -117,8 +117,9 @@ void StopEffects::ripple(const BlockManager::StopOutcome& outcome) {
     const int count = RingsFor(outcome.streak);
     const float reach = ReachFor(outcome.streak);
     const float strength = StrengthFor(outcome.streak);
-    const float thickness =
-        RING_THICKNESS + RING_THICKENING * static_cast<float>(std::clamp(outcome.streak, 1, BlockManager::CHIME_STEPS) - 1);
+    const float thickness = RING_THICKNESS +
+                            RING_THICKENING *
+                                static_cast<float>(std::clamp(outcome.streak, 1, BlockManager::CHIME_STEPS) - 1);
     int begun = 0;
     for (Ring& ring : rings) {
         if (begun == count) break;

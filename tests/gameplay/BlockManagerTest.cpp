@@ -24,8 +24,8 @@ protected:
         Step();
         const std::optional<Vector3> collider = physics->ColliderSize(block.gameObject());
         ASSERT_TRUE(collider.has_value()) << block.gameObject().Name() << " has no body";
-        const Vector3 drawn =
-            glm::abs(block.Model->transform().LocalScale() * block.Model->GetComponent<MeshRenderer>()->GetLocalBounds().size);
+        const Vector3 drawn = glm::abs(block.Model->transform().LocalScale() *
+                                       block.Model->GetComponent<MeshRenderer>()->GetLocalBounds().size);
         EXPECT_LT(glm::distance(*collider, drawn), 0.01f)
             << "collider " << collider->x << " x " << collider->y << " x " << collider->z << ", model " << drawn.x
             << " x " << drawn.y << " x " << drawn.z;
@@ -355,8 +355,7 @@ TEST_F(BlockManagerTest, EveryBlocksColliderHasTheSizeOfItsModelAsDrawn) {
     ASSERT_NE(piece, nullptr);
     // The piece's picture shrinks as it fades from its first contact on; its box keeps the cut.
     Step();
-    EXPECT_THAT(*physics->ColliderSize(*piece), IsNear(Vector3(60, content::BLOCK_HEIGHT, 200)))
-        << "the piece cut off";
+    EXPECT_THAT(*physics->ColliderSize(*piece), IsNear(Vector3(60, content::BLOCK_HEIGHT, 200))) << "the piece cut off";
     Block* second = StopAtOffset(50); // z cut of a block that was already narrowed in x
     ExpectColliderMatchesModel(*second, "after two cuts");
     Block* third = StopAtOffset(-40);

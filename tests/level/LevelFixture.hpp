@@ -186,7 +186,8 @@ protected:
         ASSERT_NE(reading.Moving, nullptr);
         ASSERT_GT(glm::length(reading.Position - reading.Target), reading.Reach) << "not far enough out to miss";
         Tap();
-        if (waitForResults) StepUntil([this] { return !Level() || !Scene().IsEnding(); }, 2 * LevelScene::RESULTS_DELAY);
+        if (waitForResults)
+            StepUntil([this] { return !Level() || !Scene().IsEnding(); }, 2 * LevelScene::RESULTS_DELAY);
     }
     /// Starts the first block and lands `matches` blocks on the centre.
     void PlayMatches(int matches) {

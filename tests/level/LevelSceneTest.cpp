@@ -863,7 +863,8 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
         engine->Tick(DT);
         GameObject* refused = button->gameObject().FindInDescendants(LevelUI::REFUSED_NAME);
         std::string why;
-        if (!refused || !engine->GetSubsystem<InputSystem>()->PressButton(*engine, *refused->GetComponent<Button>(), why))
+        if (!refused ||
+            !engine->GetSubsystem<InputSystem>()->PressButton(*engine, *refused->GetComponent<Button>(), why))
             return "not refused: " + why;
         return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
     };
