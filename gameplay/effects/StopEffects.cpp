@@ -27,9 +27,9 @@ constexpr float CRUMB_LIGHTEN = 0.2f;
 constexpr float FLASH_ALPHA = 0.7f;
 constexpr float FLASH_HEIGHT = 1.0f;
 // The spark line where the blade fell: warm white, thin, along the top edge of the cut face.
-constexpr Color SPARK_COLOUR{1.0f, 0.93f, 0.7f, 1};
+constexpr Color SPARK_COLOUR{1.0f, 0.98f, 0.88f, 1};
 constexpr float SPARK_THICKNESS = 8.0f;
-constexpr float SPARK_HEIGHT = 3.0f;
+constexpr float SPARK_HEIGHT = 4.0f;
 float easeOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
 // A repeatable spread for the crumbs: the same stop always puffs the same way.
