@@ -42,6 +42,7 @@ void LevelScene::Init() {
     currentBlockType = data->CurrentLocationInfo().blockType;
     addListeners();
     initLevel();
+    if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
@@ -141,6 +142,7 @@ void LevelScene::beginSlowSpeed() {
     // The block manager forgets the matches so far: none of those it reports from now on was
     // reported at a first end.
     preContinueMatched = 0;
+    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
     EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
     levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
@@ -162,6 +164,7 @@ void LevelScene::onSlowSpeedTimerCompleted() {
 // Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
+    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
     EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
     levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
     levelUI->UpdateCount(blockManager->Count());
@@ -170,6 +173,7 @@ void LevelScene::processIncreaseSize() {
 
 void LevelScene::processPrecision() {
     blockManager->UsePrecision();
+    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
     EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
     levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
     levelUI->UpdateCount(blockManager->Count());
@@ -299,6 +303,8 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
+    Main::Instance()->FadeOutSound(SoundType::LEVEL_MUSIC,
+                                   AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
 
 void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
@@ -342,6 +348,7 @@ void LevelScene::continueLevel() {
     timer->StopCountDown(adLoadTimeout);
     isShowingResults = false;
     levelUI->Restart();
+    Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();
