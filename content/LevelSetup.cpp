@@ -28,7 +28,11 @@
 #include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <memory>
+#include <numbers>
 #include <string>
 
 namespace vorlix::content {
@@ -100,8 +104,51 @@ constexpr float POP_SECONDS = 0.35f;
 constexpr float NEW_BEST_PULSE = 0.05f;
 constexpr float NEW_BEST_PULSE_PERIOD = 1.4f;
 constexpr Vector2 PAUSE_CARD_SIZE{760, 640};
+// The results and the decisions slide up into place as they fade in.
+constexpr float SLIDE_DISTANCE = 90;
+constexpr float SLIDE_SECONDS = 0.38f;
+// The cheer of a match: it pops, holds, then drifts up as it fades.
+constexpr Vector2 CHEER_SIZE{600, 250};
+constexpr float CHEER_POP_SECONDS = 0.18f;
+constexpr float CHEER_HOLD_SECONDS = 0.4f;
+constexpr float CHEER_FADE_SECONDS = 0.4f;
+constexpr float CHEER_RISE = 50;
+constexpr float PERFECT_SIZE = 76;
+// Why a power-up is refused: a dark pill over the power-ups for a moment.
+constexpr float REFUSAL_Y = 440;
+constexpr Vector2 HINT_SIZE{760, 88};
+constexpr Color HINT_PLATE{0, 0, 0, 0.6f};
+constexpr float HINT_HOLD_SECONDS = 1.4f;
+constexpr float HINT_FADE_SECONDS = 0.4f;
+// The slow-speed ring around its button: short rounded dashes, one after another.
+constexpr int RING_PARTS = 40;
+constexpr float RING_RADIUS = POWER_UP_SIDE / 2 + 16;
+constexpr Vector2 RING_PART_SIZE{9, 20};
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
+
+float easeOutCubic(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
+
+/// Slides the object up by `distance` into its place while a CanvasGroup on it fades in. The
+/// slide shifts the pivot, which every placement of these panels keeps in the middle: a layout
+/// that places the panel meanwhile is never undone.
+Animator::Clip slideIn(float distance, float seconds) {
+    return [distance, seconds](Animator& a, float t) {
+        const float e = easeOutCubic(std::clamp(t / seconds, 0.0f, 1.0f));
+        if (auto* rect = a.GetComponent<RectTransform>(); rect && rect->SizeDelta.y > 0) {
+            rect->Pivot.y = 0.5f + distance * (1 - e) / rect->SizeDelta.y;
+        }
+        if (auto* group = a.GetComponent<CanvasGroup>()) group->Alpha = e;
+    };
+}
+
+/// Gives a panel of the results its slide.
+void addSlide(GameObject& panel) {
+    panel.AddComponent<CanvasGroup>();
+    Animator* animator = panel.GetComponent<Animator>();
+    if (!animator) animator = &panel.AddComponent<Animator>();
+    animator->AddState(LevelUI::SHOW_STATE, slideIn(SLIDE_DISTANCE, SLIDE_SECONDS));
+}
 
 using Placement = OrientationLayout::Placement;
 
@@ -175,7 +222,7 @@ GameObject& createResultCard(GameObject& canvas, const std::string& name, const 
     number = &Widgets::CreateText(object, numberName, "0", {0.5f, 0}, {iconSide / 2, 52}, {400 - iconSide, 90},
                                   Widgets::HEADING_SIZE - 12, true);
     theme.ControlTexts.push_back(number);
-    object.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, AnimationClips::PopIn(POP_FROM, POP_SECONDS));
+    addSlide(object);
     return object;
 }
 
@@ -190,9 +237,15 @@ GameObject& createContinueOffer(GameObject& canvas, LevelScene& screen, SubScene
                                      {0, -122}, {760, 50}, Widgets::SMALL_SIZE - 4, false);
     theme.ControlTexts.push_back(&heading);
     theme.ControlTexts.push_back(&line);
-    Widgets::CreateButton(object, "ContinueLevelWithAdButton", {0.5f, 0}, {0, 96}, {640, 140},
-                          {"video", "CONTINUE", Widgets::LABEL_SIZE + 8, false, true}, &theme,
-                          [&screen] { screen.ContinueLevelWithAdClicked(); });
+    // The one call to action of the level's end: in the accent, above the plainer next control.
+    Button& button = Widgets::CreateButton(object, "ContinueLevelWithAdButton", {0.5f, 0}, {0, 96}, {640, 140},
+                                           {"video", "CONTINUE", Widgets::LABEL_SIZE + 8}, nullptr,
+                                           [&screen] { screen.ContinueLevelWithAdClicked(); });
+    GameObject& face = button.gameObject();
+    face.GetComponent<Image>()->SetColor(Widgets::ACCENT);
+    if (GameObject* icon = face.FindInDescendants("Icon")) icon->GetComponent<Image>()->SetColor(Widgets::ON_ACCENT);
+    if (GameObject* label = face.FindInDescendants("Label")) label->GetComponent<Text>()->SetColor(Widgets::ON_ACCENT);
+    addSlide(object);
     return object;
 }
 
@@ -225,7 +278,7 @@ GameObject& createUnlockedLocation(GameObject& canvas, LevelScene& screen, Level
     theme.ControlTexts.push_back(ui.UnlockedLocationName);
     theme.ControlTexts.push_back(&hint);
     theme.Controls.push_back(&arrow);
-    panel.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, AnimationClips::PopIn(POP_FROM, POP_SECONDS));
+    addSlide(panel);
     return panel;
 }
 
@@ -289,6 +342,7 @@ GameObject& createNextButton(GameObject& canvas, LevelScene& screen, SubSceneUI&
     // Of no size and off the centre, where a tap or a scripted click of the next control lands.
     GameObject& backKey = Widgets::CreateElement(next, "CloseButton", {1, 1}, {0, 0}, {0, 0});
     backKey.AddComponent<Button>().AddOnClick([&screen] { screen.CloseClicked(); });
+    addSlide(next);
     return next;
 }
 
@@ -302,7 +356,7 @@ GameObject& createPauseControl(GameObject& canvas, LevelScene& screen, SubSceneU
 }
 
 /// The pause card over a veil that holds every tap back: resume (also the back key) or leave.
-GameObject& createPauseCard(GameObject& canvas, LevelScene& screen, SubSceneUI& theme) {
+GameObject& createPauseCard(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme) {
     GameObject& veil = Widgets::CreateStretched(canvas, "PauseUI");
     Widgets::AddImage(veil, "", VEIL, true);
     Image& card = Widgets::CreateCard(veil, "PauseCard", {0.5f, 0.5f}, {0, 0}, PAUSE_CARD_SIZE, &theme);
@@ -310,12 +364,20 @@ GameObject& createPauseCard(GameObject& canvas, LevelScene& screen, SubSceneUI& 
     Text& heading = Widgets::CreateText(object, "Heading", "Paused", {0.5f, 1}, {0, -110}, {680, 120},
                                         Widgets::HEADING_SIZE, true);
     theme.ControlTexts.push_back(&heading);
+    ui.PauseHeading = &heading.gameObject();
+    // In its place once the player has pressed leave.
+    ui.LeaveQuestion = &Widgets::CreateText(object, "LeaveQuestion", "Leave? This tower will not count.", {0.5f, 1},
+                                            {0, -110}, {660, 150}, Widgets::LABEL_SIZE + 4, true,
+                                            TextAnchor::MiddleCenter, true);
+    theme.ControlTexts.push_back(ui.LeaveQuestion);
+    ui.LeaveQuestion->gameObject().SetActive(false);
     Widgets::CreateButton(object, "ResumeButton", {0.5f, 0.5f}, {0, -10}, {600, 160},
                           {"play", "RESUME", Widgets::LABEL_SIZE + 8, false, true}, &theme,
                           [&screen] { screen.ResumeClicked(); });
-    Widgets::CreateButton(object, "LeaveButton", {0.5f, 0}, {0, 120}, {600, 130},
-                          {"close", "Leave level", Widgets::LABEL_SIZE, false, true}, &theme,
-                          [&screen] { screen.LeaveClicked(); });
+    Button& leave = Widgets::CreateButton(object, "LeaveButton", {0.5f, 0}, {0, 120}, {600, 130},
+                                          {"close", "Leave level", Widgets::LABEL_SIZE, false, true}, &theme,
+                                          [&screen] { screen.LeaveClicked(); });
+    if (GameObject* label = leave.gameObject().FindInDescendants("Label")) ui.LeaveLabel = label->GetComponent<Text>();
     // The back key resumes: it is the top-most "CloseButton" while the card shows.
     GameObject& backKey = Widgets::CreateElement(object, "CloseButton", {0.5f, 0.5f}, {0, 0}, {0, 0});
     backKey.AddComponent<Button>().AddOnClick([&screen] { screen.ResumeClicked(); });
@@ -332,6 +394,83 @@ Text& createContinueCountdown(GameObject& canvas, SubSceneUI& theme) {
     number.gameObject().AddComponent<Animator>().AddState(
         LevelUI::TICK_STATE, AnimationClips::PopIn(1 + COUNTDOWN_BEAT, COUNTDOWN_BEAT_SECONDS));
     return number;
+}
+
+/// The countdown of slow speed: a ring of dashes around its button that goes out dash by dash
+/// as the seconds run, with the seconds in the middle in place of the icon. It is part of the
+/// button, so it goes with the power-ups when the level ends.
+Text& createSlowSpeedRing(GameObject& button, LevelUI& ui, SubSceneUI& theme) {
+    Text& seconds = Widgets::CreateText(button, "TimerCountdown", "", {0.5f, 0.5f}, {0, 0},
+                                        {POWER_UP_SIDE, POWER_UP_SIDE}, Widgets::HEADING_SIZE, true);
+    theme.ControlTexts.push_back(&seconds);
+    GameObject& ring = seconds.gameObject();
+    for (int i = 0; i < RING_PARTS; ++i) {
+        const float turn = static_cast<float>(i) / RING_PARTS;
+        const float angle = turn * 2 * std::numbers::pi_v<float>;
+        GameObject& part = Widgets::CreateElement(ring, "Ring" + std::to_string(i), {0.5f, 0.5f},
+                                                  {RING_RADIUS * std::sin(angle), RING_RADIUS * std::cos(angle)},
+                                                  RING_PART_SIZE);
+        // Clockwise from the top, each dash across the ring.
+        part.transform().SetLocalEulerAngles({0, 0, -360.0f * turn});
+        Image& dash = Widgets::AddImage(part, "", Widgets::ACCENT);
+        dash.CornerRadius = RING_PART_SIZE.x / 2;
+        ui.SlowSpeedRing.push_back(&dash);
+    }
+    return seconds;
+}
+
+/// Why a power-up is refused, on a dark pill above the power-ups: it shows for a moment and fades.
+void createPowerUpHint(GameObject& canvas, LevelUI& ui, OrientationLayout& layout) {
+    GameObject& pill = Widgets::CreateElement(canvas, "PowerUpHint", {0.5f, 0.5f}, fromCentre(0, REFUSAL_Y), HINT_SIZE);
+    Widgets::AddImage(pill, "", HINT_PLATE).CornerRadius = HINT_SIZE.y / 2;
+    ui.PowerUpHint = &Widgets::CreateText(pill, "Reason", "", {0.5f, 0.5f}, {0, 0}, HINT_SIZE - Vector2(48, 0),
+                                          Widgets::SMALL_SIZE + 4, true);
+    ui.PowerUpHint->SetColor(Color::White());
+    ui.PowerUpHintUI = &pill;
+    pill.AddComponent<CanvasGroup>();
+    pill.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, [](Animator& a, float t) {
+        auto* group = a.GetComponent<CanvasGroup>();
+        if (!group) return;
+        const float fade = std::clamp((t - HINT_HOLD_SECONDS) / HINT_FADE_SECONDS, 0.0f, 1.0f);
+        group->Alpha = 1 - fade;
+        if (fade >= 1) a.gameObject().SetActive(false);
+    });
+    // In landscape, over the power-ups in the lower right corner.
+    const float step = POWER_UP_SIDE + POWER_UP_GAP;
+    layout.Add(*pill.GetComponent<RectTransform>(),
+               Placement::At({1, 0},
+                             {-(Widgets::MARGIN + POWER_UP_SIDE / 2 + step), Widgets::MARGIN + POWER_UP_SIDE + 90},
+                             HINT_SIZE));
+}
+
+/// The cheer of a match over the top of the tower: "Perfect!" and the streak under it. It pops
+/// in, holds, and drifts up as it fades; the level places it where the top is seen.
+void createStopCheer(GameObject& canvas, LevelUI& ui, SubSceneUI& theme) {
+    GameObject& cheer = Widgets::CreateElement(canvas, "StopCheer", {0, 0}, {0, 0}, CHEER_SIZE);
+    ui.StopCheer = &cheer;
+    ui.PerfectWord = &Widgets::CreateText(cheer, "PerfectWord", "Perfect!", {0.5f, 1}, {0, -50}, {CHEER_SIZE.x, 100},
+                                          PERFECT_SIZE, true);
+    theme.HeaderTexts.push_back(ui.PerfectWord);
+    ui.StreakCount = &Widgets::CreateText(cheer, "StreakCount", "", {0.5f, 0}, {0, 70}, {CHEER_SIZE.x, 140},
+                                          LevelUI::STREAK_SIZE, true);
+    ui.StreakCount->SetColor(Widgets::ACCENT);
+    cheer.AddComponent<CanvasGroup>();
+    cheer.AddComponent<Animator>().AddState(LevelUI::SHOW_STATE, [](Animator& a, float t) {
+        // Back easing: a little past full size, then settle.
+        const float u = std::clamp(t / CHEER_POP_SECONDS, 0.0f, 1.0f);
+        constexpr float OVERSHOOT = 1.70158f;
+        const float v = u - 1;
+        const float pop = 1 + (OVERSHOOT + 1) * v * v * v + OVERSHOOT * v * v;
+        a.transform().SetLocalScale(Vector3(0.5f + 0.5f * pop, 0.5f + 0.5f * pop, 1));
+        const float total = CHEER_POP_SECONDS + CHEER_HOLD_SECONDS + CHEER_FADE_SECONDS;
+        const float fade = std::clamp((t - CHEER_POP_SECONDS - CHEER_HOLD_SECONDS) / CHEER_FADE_SECONDS, 0.0f, 1.0f);
+        if (auto* group = a.GetComponent<CanvasGroup>()) group->Alpha = 1 - fade * fade;
+        if (auto* rect = a.GetComponent<RectTransform>()) {
+            rect->Pivot.y = 0.5f - CHEER_RISE * std::min(t / total, 1.0f) / CHEER_SIZE.y;
+        }
+        if (t >= total) a.gameObject().SetActive(false);
+    });
+    cheer.SetActive(false);
 }
 
 void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme, OrientationLayout& layout) {
@@ -364,15 +503,6 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
 
     ui.CloseButton = &createPauseControl(canvas, screen, theme);
 
-    // The countdown of slow speed, level with the close button.
-    const float corner = Widgets::MARGIN + Widgets::ROUND_BUTTON / 2;
-    ui.TimerCountdown = &Widgets::CreateText(canvas, "TimerCountdown", "", {1, 1}, {-corner, -corner},
-                                             {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, 120, true);
-    theme.HeaderTexts.push_back(ui.TimerCountdown);
-    Image& hourglass = Widgets::CreateIcon(ui.TimerCountdown->gameObject(), "Hourglass", "slow-speed", {0, 0.5f},
-                                           {12, 0}, {72, 72});
-    theme.HeaderImages.push_back(&hourglass);
-
     // The three power-ups in a row at the bottom, each with its stock on a badge; in landscape
     // in the lower right corner, clear of the tower.
     struct PowerUp {
@@ -401,11 +531,20 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                                                [&screen, handler] { (screen.*handler)(); });
         ui.*powerUp.button = &button;
         ui.*powerUp.count = &Widgets::CreateStockBadge(button.gameObject(), powerUp.countName);
+        // While the power-up is refused this takes the press, and the level says why.
+        GameObject& refused = Widgets::CreateStretched(button.gameObject(), LevelUI::REFUSED_NAME);
+        const auto kind = static_cast<LevelScene::PowerUp>(i);
+        refused.AddComponent<Button>().AddOnClick([&screen, kind] { screen.RefusedPowerUpClicked(kind); });
+        refused.SetActive(false);
         const float fromRight = Widgets::MARGIN + POWER_UP_SIDE / 2 + static_cast<float>(2 - i) * step;
         layout.Add(*button.GetComponent<RectTransform>(),
                    Placement::At({1, 0}, {-fromRight, Widgets::MARGIN + POWER_UP_SIDE / 2},
                                  {POWER_UP_SIDE, POWER_UP_SIDE}));
     }
+
+    ui.TimerCountdown = &createSlowSpeedRing(ui.SlowSpeedButton->gameObject(), ui, theme);
+    createPowerUpHint(canvas, ui, layout);
+    createStopCheer(canvas, ui, theme);
 
     // After a miss: the results under the count, then the offer or the new location above the
     // next control at the bottom.
@@ -442,12 +581,12 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                Placement::At({LANDSCAPE_RIGHT, 0.5f}, {0, -280}, NEXT_SIZE));
 
     // Over everything of the level: the pause card.
-    ui.PauseUI = &createPauseCard(canvas, screen, theme);
+    ui.PauseUI = &createPauseCard(canvas, screen, ui, theme);
 
     // Hidden until the level shows them, so the first frame already looks right.
     for (GameObject* hidden : {ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.NextButton,
                                ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject(),
-                               &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
+                               ui.PowerUpHintUI, &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
         hidden->SetActive(false);
     }
 }
@@ -472,7 +611,10 @@ void buildLevel(Scene&, GameObject& root) {
     shadow.World = effects.World;
     shadow.LightDirection = BLOCK_LIGHT_DIRECTION;
     effects.Framing = &framing;
-    blocks.OnStopJudged = [&effects](const BlockManager::StopOutcome& outcome) { effects.OnStop(outcome); };
+    blocks.OnStopJudged = [&effects, &ui](const BlockManager::StopOutcome& outcome) {
+        effects.OnStop(outcome);
+        ui.ShowStop(outcome);
+    };
 }
 
 } // namespace

@@ -74,7 +74,8 @@ void LevelScene::initLevel() {
 
 void LevelScene::Clicked() {
     // Paused, the card takes the taps; a key press (Space) that reaches the level does nothing.
-    if (!blockManager || isPaused) return;
+    // During the beat after a miss a reflex tap does nothing either.
+    if (!blockManager || isPaused || isEnding) return;
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
@@ -103,6 +104,23 @@ void LevelScene::refreshPowerUps() {
     levelUI->SetPowerUpsReady(ready && !isSlowSpeedActive, ready, ready);
 }
 
+std::string LevelScene::PowerUpRefusal(PowerUp powerUp) const {
+    if (!userData) return "Only while a block slides";
+    const int stock = powerUp == PowerUp::SlowSpeed      ? userData->SlowSpeedCount
+                      : powerUp == PowerUp::IncreaseSize ? userData->IncreaseSizeCount
+                                                         : userData->PrecisionCount;
+    if (stock < 1) return "None left: get more in the shop";
+    if (powerUp == PowerUp::SlowSpeed && isSlowSpeedActive) return "Already slowed down";
+    if (!canUsePowerUp(stock)) return "Only while a block slides";
+    return "";
+}
+
+void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
+    if (!levelUI) return;
+    const std::string reason = PowerUpRefusal(powerUp);
+    if (!reason.empty()) levelUI->ShowPowerUpHint(reason);
+}
+
 void LevelScene::SlowSpeedClicked() {
     if (!userData || isSlowSpeedActive || !canUsePowerUp(userData->SlowSpeedCount)) return;
     beginSlowSpeed();
@@ -121,6 +139,9 @@ void LevelScene::PrecisionClicked() {
 void LevelScene::beginSlowSpeed() {
     isSlowSpeedActive = true;
     blockManager->SlowSpeed();
+    // The block manager forgets the matches so far: none of those it reports from now on was
+    // reported at a first end.
+    preContinueMatched = 0;
     Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
     EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
@@ -163,12 +184,16 @@ void LevelScene::OnBlockFell() { finishLevel(); }
 
 void LevelScene::finishLevel() {
     const int count = blockManager->Count();
-    const int matched = blockManager->MatchedCount();
+    const int total = blockManager->MatchedCount();
+    // The second end of a continued level reports what was built since the first: its blocks
+    // and its matches.
+    const int matched = total - preContinueMatched;
     const int reported = count - preContinueCount;
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
     EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
+    preContinueMatched = total;
 }
 
 bool LevelScene::checkForNewHighScore(int count) {
@@ -180,23 +205,41 @@ bool LevelScene::checkForNewHighScore(int count) {
 
 void LevelScene::OnPostLevelUpdateCompleted() {
     const UserData& user = data->User();
-    const int addedGems = user.GemCount - startingGemCount;
+    addedGems = user.GemCount - startingGemCount;
     isNewLocationUnlocked = startingUnlockedLocation < user.UnlockedLocation;
-    isShowingResults = true;
-    levelUI->ShowPostLevelInfo(addedGems, user.TotalCount, isNewLocationUnlocked);
-    if (isNewHighScore) levelUI->ShowNewBest();
-    playEndOfLevelSound();
+    // The progress is applied and saved already; what the player sees of it waits for the beat.
     if (isContinueLevelWithAdUsed || isNewLocationUnlocked ||
         !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         isGameActive = false;
         blockManager->StopAll();
-        toggleCameras(false);
-        revealTower(SceneryCamera);
     } else {
         isAwaitingUserInput = true;
-        levelUI->ShowContinueLevelWithAdUI();
-        revealTower(TowerCamera);
     }
+    isEnding = true;
+    StartRoutine(endBeat());
+    refreshPowerUps();
+}
+
+Routine LevelScene::endBeat() {
+    // The miss sounds and the view shakes, the block tumbling away past the tower.
+    co_await WaitSeconds{REVEAL_DELAY};
+    if (isGameActive) {
+        revealTower(TowerCamera);
+    } else {
+        toggleCameras(false);
+        revealTower(SceneryCamera);
+    }
+    co_await WaitSeconds{RESULTS_DELAY - REVEAL_DELAY};
+    showResults();
+}
+
+void LevelScene::showResults() {
+    isEnding = false;
+    isShowingResults = true;
+    levelUI->ShowPostLevelInfo(addedGems, data->User().TotalCount, isNewLocationUnlocked);
+    if (isNewHighScore) levelUI->ShowNewBest();
+    playEndOfLevelSound();
+    if (isAwaitingUserInput) levelUI->ShowContinueLevelWithAdUI();
     refreshPowerUps();
 }
 
@@ -335,8 +378,8 @@ void LevelScene::CloseClicked() {
 void LevelScene::NewLocationBackgroundClicked() { incrementLevelAndGotoTitle(); }
 
 void LevelScene::PauseClicked() {
-    if (!blockManager || isPaused || isLeaving || !isGameActive || isAwaitingUserInput || isShowingResults ||
-        isWaitingForAd || isAdOpened) {
+    if (!blockManager || isPaused || isLeaving || isEnding || !isGameActive || isAwaitingUserInput ||
+        isShowingResults || isWaitingForAd || isAdOpened) {
         return;
     }
     setPaused(true);
@@ -348,13 +391,21 @@ void LevelScene::ResumeClicked() {
 
 void LevelScene::LeaveClicked() {
     if (!isPaused) return;
+    // A level left this way is not counted: the player is told so once before it goes.
+    if (!isLeaveAsked) {
+        isLeaveAsked = true;
+        levelUI->AskToLeave(true);
+        return;
+    }
     setPaused(false);
     CloseClicked();
 }
 
 void LevelScene::setPaused(bool paused) {
     isPaused = paused;
+    isLeaveAsked = false;
     GetEngine().SetTimeScale(paused ? 0.0f : 1.0f);
+    levelUI->AskToLeave(false);
     levelUI->ShowPause(paused);
     refreshPowerUps();
 }

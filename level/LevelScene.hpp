@@ -25,6 +25,11 @@ public:
     static constexpr int SLOW_SPEED_DURATION = 5;
     /// Seconds between the end of the rewarded advert and the restart of play.
     static constexpr int CONTINUE_COUNTDOWN = 3;
+    /// The beat after a miss: the view shakes, then draws back to the whole tower from
+    /// REVEAL_DELAY on, and the results and the offer are there from RESULTS_DELAY (seconds
+    /// after the miss). Until then taps do nothing: a reflex tap must not leave the level.
+    static constexpr float REVEAL_DELAY = 0.4f;
+    static constexpr float RESULTS_DELAY = 0.8f;
 
     /// Holds the continue advert's placement; inactive until the player accepts the offer.
     /// The advert closing may destroy what it holds, so it is watched.
@@ -45,6 +50,12 @@ public:
     void SlowSpeedClicked();
     void IncreaseSizeClicked();
     void PrecisionClicked();
+    /// Why a power-up cannot act now ("" when it can): told to the player when a refused
+    /// button is pressed.
+    enum class PowerUp { SlowSpeed, IncreaseSize, Precision };
+    std::string PowerUpRefusal(PowerUp powerUp) const;
+    /// A press of a refused power-up button: the HUD says why.
+    void RefusedPowerUpClicked(PowerUp powerUp);
     /// Takes the continue offer; refused once it has been taken.
     void ContinueLevelWithAdClicked();
     /// Leaves the level (the next control, a tap once it has ended, the pause card's leave);
@@ -58,9 +69,12 @@ public:
     void PauseClicked();
     /// Play goes on from exactly where it stood.
     void ResumeClicked();
-    /// Leaves the paused level as the close control used to: by the same rules as CloseClicked.
+    /// Leaving the paused level asks once that the tower will not count; the second press leaves
+    /// by the same rules as CloseClicked.
     void LeaveClicked();
     bool IsPaused() const { return isPaused; }
+    /// The beat after a miss runs: the results are not yet there.
+    bool IsEnding() const { return isEnding; }
 
     // Event bus handlers.
     void OnBlockFell();
@@ -91,6 +105,8 @@ private:
     void processPrecision();
     void toggleCameras(bool isTower);
     void revealTower(Camera* camera);
+    Routine endBeat();
+    void showResults();
     void setPaused(bool paused);
     void refreshPowerUps();
     bool canUsePowerUp(int stock) const;
@@ -123,9 +139,15 @@ private:
     // The results are on screen: from the end of the level until a continue takes them away.
     bool isShowingResults = false;
     bool isPaused = false;
+    bool isLeaveAsked = false;
+    // From the miss until the results show.
+    bool isEnding = false;
+    int addedGems = 0;
     int startingGemCount = 0;
     int startingUnlockedLocation = 0;
     int preContinueCount = 0;
+    // Matches reported at the first end, so that the second reports only those made since.
+    int preContinueMatched = 0;
     // Set once the level has asked for another screen: the sub-scene is on its way out, and a
     // second tap or advert callback in the meantime must not count the level twice.
     bool isLeaving = false;

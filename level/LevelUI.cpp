@@ -4,12 +4,15 @@
 #include "core/data/UserData.hpp"
 #include "core/main/Main.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Picture.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,28 @@ constexpr float TOWER_BAND_HALF_WIDTH = 250;
 // Clear space kept between the tower and the panels around it, in canvas units.
 constexpr float TOWER_AREA_PADDING = 24;
 
+// A refused power-up: its face greyed and a little darker, icon and badge sunk into it.
+constexpr float REFUSED_GREY = 0.85f;
+constexpr float REFUSED_DARKEN = 0.8f;
+constexpr float REFUSED_SINK = 0.55f;
+constexpr Color REFUSED_BADGE{0.62f, 0.62f, 0.64f, 1};
+constexpr Color REFUSED_BADGE_TEXT{0.93f, 0.93f, 0.94f, 1};
+// The unlit part of the slow-speed ring.
+constexpr float RING_TRACK_ALPHA = 0.25f;
+
+bool isWithin(const GameObject& object, const GameObject* ancestor) {
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+Color greyed(Color c) {
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    const Color g = Lerp(c, Color{grey, grey, grey, c.a}, REFUSED_GREY);
+    return {g.r * REFUSED_DARKEN, g.g * REFUSED_DARKEN, g.b * REFUSED_DARKEN, c.a};
+}
+
 } // namespace
 
 void LevelUI::Init(const UserData& userData) {
@@ -52,6 +77,35 @@ void LevelUI::Init(const UserData& userData) {
     setActive(NewBestUI, false);
     setActive(PauseUI, false);
     SetContinueCountdownActive(false);
+    setActive(StopCheer, false);
+    setActive(PowerUpHintUI, false);
+    if (LeaveLabel) leaveLabel = LeaveLabel->GetText();
+    AskToLeave(false);
+    // The screen is themed by now: these are the colours an enabled button shows.
+    for (PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) {
+        takeLooks(*powerUp);
+        refreshButton(*powerUp);
+    }
+    SetUpdating(false);
+}
+
+void LevelUI::takeLooks(PowerUpButton& powerUp) {
+    powerUp.looks.clear();
+    Button* button = this->*powerUp.button;
+    if (!button) return;
+    GameObject& object = button->gameObject();
+    button->DrawsOwnDisabledLook = true;
+    powerUp.face = object.GetComponent<Image>();
+    powerUp.refused = object.FindInDescendants(REFUSED_NAME);
+    powerUp.icon = object.FindInDescendants("Icon");
+    std::vector<Graphic*> graphics;
+    object.GetComponentsInChildren(graphics, true);
+    const GameObject* ring = TimerCountdown ? &TimerCountdown->gameObject() : nullptr;
+    for (Graphic* graphic : graphics) {
+        // The ring and its seconds keep their own colours.
+        if (isWithin(graphic->gameObject(), ring) || isWithin(graphic->gameObject(), powerUp.refused)) continue;
+        powerUp.looks.emplace_back(graphic, graphic->GetColor());
+    }
 }
 
 void LevelUI::InitLevel() { initLevel(); }
@@ -85,14 +139,73 @@ void LevelUI::updateStock(PowerUpButton& powerUp, int value) {
 }
 
 void LevelUI::refreshButton(const PowerUpButton& powerUp) {
-    if (Button* button = this->*powerUp.button) button->SetInteractable(powerUp.stock != 0 && powerUp.ready);
+    Button* button = this->*powerUp.button;
+    if (!button) return;
+    const bool usable = powerUp.stock != 0 && powerUp.ready;
+    button->SetInteractable(usable);
+    // Refused, it takes the press itself to say why.
+    setActive(powerUp.refused, !usable);
+    if (powerUp.looks.empty()) return;
+    Color face = Color::White();
+    for (const auto& [graphic, themed] : powerUp.looks) {
+        if (graphic == powerUp.face) face = greyed(themed);
+    }
+    for (auto& [graphic, themed] : powerUp.looks) {
+        Color colour = themed;
+        if (!usable) {
+            if (graphic == powerUp.face) {
+                colour = greyed(themed);
+            } else if (graphic->GetShape() == Graphic::Shape::Image && graphic->gameObject().Name() == "Badge") {
+                colour = REFUSED_BADGE;
+            } else if (graphic->gameObject().Parent() && graphic->gameObject().Parent()->Name() == "Badge") {
+                colour = REFUSED_BADGE_TEXT;
+            } else {
+                colour = Lerp(themed, face, REFUSED_SINK);
+                colour.a = themed.a;
+            }
+        }
+        graphic->SetColor(colour);
+    }
 }
 
 void LevelUI::SetSlowSpeedActive(bool isActive) {
     if (TimerCountdown) TimerCountdown->gameObject().SetActive(isActive);
+    // The seconds take the icon's place inside the ring.
+    setActive(slowSpeed.icon, !isActive);
+    ringTotal = 0;
+    ringLeft = 0;
+    ringFloor = 0;
+    paintRing();
+    SetUpdating(isActive);
 }
 
-void LevelUI::UpdateTimerCountdown(int value) { setText(TimerCountdown, std::to_string(value)); }
+void LevelUI::UpdateTimerCountdown(int value) {
+    setText(TimerCountdown, std::to_string(value));
+    // The first tick is the whole length; each tick puts the ring right, and it drains
+    // smoothly towards the next.
+    if (ringTotal <= 0) ringTotal = static_cast<float>(value);
+    ringLeft = static_cast<float>(value);
+    ringFloor = static_cast<float>(std::max(0, value - 1));
+    paintRing();
+}
+
+void LevelUI::Update() {
+    ringLeft = std::max(ringFloor, ringLeft - GetEngine().DeltaTime());
+    paintRing();
+}
+
+void LevelUI::paintRing() {
+    const size_t count = SlowSpeedRing.size();
+    const float share = ringTotal > 0 ? ringLeft / ringTotal : 0;
+    const auto lit = static_cast<size_t>(std::ceil(share * static_cast<float>(count) - 1e-3f));
+    for (size_t i = 0; i < count; ++i) {
+        Image* part = SlowSpeedRing[i];
+        if (!part) continue;
+        Color c = part->GetColor();
+        c.a = i < lit ? 1.0f : RING_TRACK_ALPHA;
+        part->SetColor(c);
+    }
+}
 
 void LevelUI::ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationUnlocked) {
     showHidePostGameStats(true);
@@ -101,10 +214,16 @@ void LevelUI::ShowPostLevelInfo(int addedGems, int totalBlocks, bool isLocationU
     setActive(CloseButton, false);
     setActive(NextButton, true);
     setPowerUpsShown(false);
+    setActive(StopCheer, false);
+    for (GameObject* panel : {AddedGemCountHolder, TotalCountHolder, NextButton}) play(panel, SHOW_STATE);
     if (isLocationUnlocked) showUnlockedLocationUI();
 }
 
-void LevelUI::SetResultsShown(bool isShown) { showHidePostGameStats(isShown); }
+void LevelUI::SetResultsShown(bool isShown) {
+    showHidePostGameStats(isShown);
+    if (!isShown) return;
+    for (GameObject* panel : {AddedGemCountHolder, TotalCountHolder}) play(panel, SHOW_STATE);
+}
 
 void LevelUI::ShowNewBest() {
     setActive(NewBestUI, true);
@@ -123,6 +242,48 @@ void LevelUI::UpdateContinueCountdown(int value) {
 void LevelUI::ShowPause(bool isShown) {
     setActive(PauseUI, isShown);
     if (isShown) play(PauseUI, SHOW_STATE);
+}
+
+void LevelUI::AskToLeave(bool isAsked) {
+    setActive(LeaveQuestion ? &LeaveQuestion->gameObject() : nullptr, isAsked);
+    setActive(PauseHeading, !isAsked);
+    if (LeaveLabel && !leaveLabel.empty()) LeaveLabel->SetText(isAsked ? "Yes, leave" : leaveLabel);
+}
+
+void LevelUI::ShowPowerUpHint(const std::string& reason) {
+    setText(PowerUpHint, reason);
+    setActive(PowerUpHintUI, true);
+    play(PowerUpHintUI, SHOW_STATE);
+}
+
+void LevelUI::ShowStop(const BlockManager::StopOutcome& outcome) {
+    using Kind = BlockManager::StopOutcome::Kind;
+    if (outcome.kind != Kind::Match || !outcome.landed) {
+        // The run is over: a cheer still under way goes on fading, without its count.
+        setActive(StreakCount ? &StreakCount->gameObject() : nullptr, false);
+        return;
+    }
+    if (!StopCheer) return;
+    // Over the top face of the block that has just landed, as the player sees it now.
+    Engine& engine = GetEngine();
+    if (Camera* camera = Camera::Main(engine)) {
+        const Vector3 top = outcome.landed->transform().Position() + Vector3(0, outcome.size.y * 0.5f, 0);
+        const Vector3 viewport = camera->WorldToViewportPoint(top);
+        const Vector2 canvas = Canvas::Size(engine.GetScreen());
+        if (auto* rect = StopCheer->GetComponent<RectTransform>()) {
+            rect->AnchorMin = rect->AnchorMax = {0, 0};
+            rect->AnchoredPosition = {viewport.x * canvas.x, viewport.y * canvas.y + CHEER_LIFT};
+        }
+    }
+    const bool counted = outcome.streak >= 2;
+    if (StreakCount) {
+        StreakCount->SetText("\u00d7" + std::to_string(outcome.streak));
+        const int steps = std::clamp(outcome.streak, 2, BlockManager::CHIME_STEPS) - 2;
+        StreakCount->FontSize = STREAK_SIZE + STREAK_GROWTH * static_cast<float>(steps);
+        StreakCount->gameObject().SetActive(counted);
+    }
+    StopCheer->SetActive(true);
+    play(StopCheer, SHOW_STATE);
 }
 
 void LevelUI::setPowerUpsShown(bool isShown) {
@@ -167,7 +328,10 @@ Rect LevelUI::TowerArea() const {
     return {0.5f - halfWidth / canvas.x, bottom / canvas.y, 2 * halfWidth / canvas.x, (top - bottom) / canvas.y};
 }
 
-void LevelUI::ShowContinueLevelWithAdUI() { setActive(ContinueLevelWithAdUI, true); }
+void LevelUI::ShowContinueLevelWithAdUI() {
+    setActive(ContinueLevelWithAdUI, true);
+    play(ContinueLevelWithAdUI, SHOW_STATE);
+}
 
 void LevelUI::HideContinueWithAdUI() { setActive(ContinueLevelWithAdUI, false); }
 

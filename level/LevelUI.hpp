@@ -1,14 +1,17 @@
 #pragma once
 
+#include "gameplay/tower/BlockManager.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
 class Button;
+class Graphic;
 class Image;
 class Text;
 class UserData;
@@ -27,8 +30,11 @@ public:
     Text* IncreaseSizeCount = nullptr;
     Text* SlowSpeedCount = nullptr;
     Text* PrecisionCount = nullptr;
-    /// Its object is shown only while slow speed or the continue countdown runs.
+    /// The seconds of slow speed, inside the ring on its button; its object (the ring) is
+    /// shown only while slow speed runs, and goes with the button when the level ends.
     Text* TimerCountdown = nullptr;
+    /// The ring's parts, clockwise from the top: the lit ones are the time left.
+    std::vector<Image*> SlowSpeedRing;
     GameObject* AddedGemCountHolder = nullptr;
     Text* AddedGemCount = nullptr;
     GameObject* TotalCountHolder = nullptr;
@@ -52,6 +58,28 @@ public:
     Text* UnlockedLocationName = nullptr;
     /// The pause card over the dimmed level.
     GameObject* PauseUI = nullptr;
+    /// On the pause card: its heading, the question asked in its place before leaving, and the
+    /// leave control's label.
+    GameObject* PauseHeading = nullptr;
+    Text* LeaveQuestion = nullptr;
+    Text* LeaveLabel = nullptr;
+    /// Why a refused power-up cannot act, shown for a moment (PowerUpHintUI) above the power-ups.
+    GameObject* PowerUpHintUI = nullptr;
+    Text* PowerUpHint = nullptr;
+    /// The cheer of a match, placed over the top of the tower: a word and, from the second
+    /// match in a row, the streak ("×3").
+    GameObject* StopCheer = nullptr;
+    Text* PerfectWord = nullptr;
+    Text* StreakCount = nullptr;
+    /// Name of the child of each power-up button that takes the presses while it is refused.
+    static constexpr const char* REFUSED_NAME = "Refused";
+    /// Type size of the streak at its second match, and what each further match adds (to the
+    /// eighth).
+    static constexpr float STREAK_SIZE = 84;
+    static constexpr float STREAK_GROWTH = 12;
+    /// Reference units between the top face of the tower and the middle of the cheer, clear of
+    /// the next block sliding over the top.
+    static constexpr float CHEER_LIFT = 260;
 
     /// Animator states the setup may give the HUD's parts: a countdown number that changes,
     /// and a panel that appears.
@@ -88,6 +116,12 @@ public:
     void SetContinueCountdownActive(bool isActive);
     void UpdateContinueCountdown(int value);
     void ShowPause(bool isShown);
+    /// On the pause card: the question before leaving, or the card as it was.
+    void AskToLeave(bool isAsked);
+    void ShowPowerUpHint(const std::string& reason);
+    /// The answer of the HUD to a stop: a match cheers over the top of the tower, with the
+    /// streak from the second one; a cut or a miss ends the streak.
+    void ShowStop(const BlockManager::StopOutcome& outcome);
     /// The part of the screen (fractions of its width and height from the lower left) that no
     /// shown panel of the HUD covers around the centre line: where the finished tower can be
     /// seen whole.
@@ -98,6 +132,10 @@ public:
     /// panels hidden.
     void Restart();
 
+protected:
+    /// Drains the slow-speed ring; idle otherwise.
+    void Update() override;
+
 private:
     struct PowerUpButton {
         Text* LevelUI::*label;
@@ -105,9 +143,16 @@ private:
         int stock = 0;
         // Until the level says otherwise, the stock alone decides.
         bool ready = true;
+        // Its face, icon and badge in the screen's colours, and the catcher of refused presses.
+        std::vector<std::pair<Graphic*, Color>> looks{};
+        Image* face = nullptr;
+        GameObject* refused = nullptr;
+        GameObject* icon = nullptr;
     };
     void updateStock(PowerUpButton& powerUp, int value);
     void refreshButton(const PowerUpButton& powerUp);
+    void takeLooks(PowerUpButton& powerUp);
+    void paintRing();
     void showHidePostGameStats(bool isVisible);
     void hidePostLevelUI();
     void showUnlockedLocationUI();
@@ -117,6 +162,12 @@ private:
     PowerUpButton slowSpeed{&LevelUI::SlowSpeedCount, &LevelUI::SlowSpeedButton};
     PowerUpButton increaseSize{&LevelUI::IncreaseSizeCount, &LevelUI::IncreaseSizeButton};
     PowerUpButton precision{&LevelUI::PrecisionCount, &LevelUI::PrecisionButton};
+    std::string leaveLabel;
+    // The slow-speed ring: its whole length and what is left, in seconds, and the floor it
+    // drains to before the next tick.
+    float ringTotal = 0;
+    float ringLeft = 0;
+    float ringFloor = 0;
 };
 
 } // namespace vorlix

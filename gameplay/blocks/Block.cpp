@@ -4,6 +4,8 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
+#include <glm/geometric.hpp>
+
 namespace vorlix {
 
 void Block::Awake() { cacheComponents(); }
@@ -37,6 +39,23 @@ void Block::Freeze() {
     rb->Constraints = FreezeAll;
     rb->DetectionMode = CollisionDetectionMode::ContinuousSpeculative;
     rb->IsKinematic = true;
+}
+
+void Block::Tumble(const Vector3& outward) {
+    const Vector3 flat(outward.x, 0, outward.z);
+    if (!rb || glm::length(flat) <= 0) return;
+    const Vector3 direction = glm::normalize(flat);
+    // The piece's extent as drawn: across the edge it tips over, and up.
+    Vector3 extent(0, 0, 0);
+    if (const MeshRenderer* mesh = Model ? Model->GetComponent<MeshRenderer>() : nullptr) {
+        extent = glm::abs(Model->transform().LocalScale() * mesh->GetLocalBounds().size);
+    }
+    const Vector3 spin = glm::cross(Vector3(0, 1, 0), direction) * TUMBLE_SPIN;
+    // Its inner lower edge stays where it is for the first moment; the centre swings out and down.
+    const Vector3 fromEdge = direction * (glm::dot(extent, glm::abs(direction)) * 0.5f) +
+                             Vector3(0, extent.y * 0.5f, 0);
+    rb->AngularVelocity = spin;
+    rb->Velocity = glm::cross(spin, fromEdge);
 }
 
 Vector3 Block::ModelScale() const { return Model ? Model->transform().LocalScale() : Vector3(1, 1, 1); }

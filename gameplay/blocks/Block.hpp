@@ -26,6 +26,13 @@ public:
     void SetSpeed(float speed);
     /// Contacts count from now on; the body is free and falls under gravity.
     void Fall();
+    /// Radians per second with which a falling piece tips over its edge.
+    static constexpr float TUMBLE_SPIN = 5.0f;
+    /// A falling piece tips over the edge it hangs out beyond: it starts to turn outwards
+    /// (towards `outward`, across the top) about its inner lower edge, as a piece off the side
+    /// of the tower would under its own weight. For a piece on the +x side that is a turn about
+    /// -z; on the +z side about +x.
+    void Tumble(const Vector3& outward);
     /// The body is frozen on all axes and kinematic: a landed block.
     void Freeze();
     /// The model's current local scale.

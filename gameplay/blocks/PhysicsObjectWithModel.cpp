@@ -6,6 +6,8 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/Engine.hpp"
 
+#include <vector>
+
 namespace vorlix {
 
 void PhysicsObjectWithModel::SetScale(const Vector3& scale) {
@@ -73,6 +75,30 @@ void PhysicsObjectWithModel::OnCollisionEnter(const Collision& collision) {
     // Each contact starts its own countdown; the first to finish removes the piece.
     GameObject* self = &gameObject();
     timer->StartTimer(DESTROY_DELAY, [self] { self->GetEngine().Destroy(self); });
+    if (!isFading) {
+        isFading = true;
+        StartRoutine(fadeAway(static_cast<float>(DESTROY_DELAY * Timer::TIMER_STEP)));
+    }
+}
+
+Routine PhysicsObjectWithModel::fadeAway(float seconds) {
+    if (!Model) co_return;
+    std::vector<MeshRenderer*> meshes;
+    Model->GetComponentsInChildren(meshes);
+    std::vector<float> alphas;
+    for (const MeshRenderer* mesh : meshes) alphas.push_back(mesh->material.color.a);
+    Transform& model = Model->transform();
+    const Vector3 scale = model.LocalScale();
+    // Only the picture goes: the collider keeps its size, so what the piece rests on holds it.
+    for (float time = 0; time < seconds; time += GetEngine().DeltaTime()) {
+        const float u = time / seconds;
+        // Seen whole while it tumbles, then going quickly at the end.
+        model.SetLocalScale(scale * (1 - (1 - FADED_SCALE) * u * u));
+        for (size_t i = 0; i < meshes.size(); ++i) meshes[i]->material.color.a = alphas[i] * (1 - u * u * u);
+        co_await NextFrame{};
+    }
+    model.SetLocalScale(scale * FADED_SCALE);
+    for (MeshRenderer* mesh : meshes) mesh->material.color.a = 0;
 }
 
 void PhysicsObjectWithModel::OnDestroy() {

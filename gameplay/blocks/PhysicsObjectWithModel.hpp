@@ -11,7 +11,8 @@ class Timer;
 
 /// A piece of the tower: a physics body on the root and a visible `Model` child. Sizes change by
 /// scaling the model, never the root. Once `isCollisionActive` (a falling piece), the piece
-/// removes itself: at once on touching the floor, half a second after touching anything else.
+/// removes itself: at once on touching the floor, half a second after touching anything else,
+/// fading and shrinking over that half second so that it does not vanish in mid-air.
 class PhysicsObjectWithModel : public Component {
 public:
     /// Timer steps (0.1 s each) between a contact and the removal of a falling piece.
@@ -20,6 +21,8 @@ public:
     static constexpr float LERP_DURATION = 0.3f;
     /// Name of the object whose touch removes a falling piece at once.
     static constexpr const char* FLOOR_NAME = "floor";
+    /// Share of its size a piece keeps at the end of its fade.
+    static constexpr float FADED_SCALE = 0.35f;
 
     /// Child object with the visible mesh; set by the template.
     GameObject* Model = nullptr;
@@ -53,7 +56,12 @@ protected:
     Rigidbody* rb = nullptr;
     bool isCollisionActive = false;
 
+    /// Whether the piece is fading away (from its first contact on).
+    bool IsFading() const { return isFading; }
+
 private:
+    Routine fadeAway(float seconds);
+    bool isFading = false;
     // The collider's size and centre for the model at scale (1, 1, 1), as the template made it;
     // used when the model has no mesh to measure.
     Vector3 unscaledColliderSize{1, 1, 1};

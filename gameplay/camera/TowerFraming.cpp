@@ -70,6 +70,7 @@ void TowerFraming::Reveal(Camera& camera, const Bounds& towerBounds, std::functi
     revealing = true;
     easing = true;
     elapsed = 0;
+    eased = 0;
 }
 
 void TowerFraming::Return() {
@@ -79,6 +80,7 @@ void TowerFraming::Return() {
     revealing = false;
     easing = true;
     elapsed = 0;
+    eased = 0;
 }
 
 void TowerFraming::Shake(float amplitude, float seconds) {
@@ -119,8 +121,12 @@ void TowerFraming::LateUpdate() {
         return;
     }
     constexpr float SWINGS = 3;
-    const float swing = std::sin(u * SWINGS * 2 * std::numbers::pi_v<float>) * (1 - u) * (1 - u);
-    camera->transform().SetPosition(shakeBase + camera->transform().Right() * (shakeAmplitude * swing));
+    const float fade = (1 - u) * (1 - u);
+    const float swing = std::sin(u * SWINGS * 2 * std::numbers::pi_v<float>) * fade;
+    // A jolt: the view dips once at the start, half as far as it swings.
+    const float dip = -0.5f * std::sin(std::min(u * 2, 1.0f) * std::numbers::pi_v<float>) * fade;
+    const Transform& t = camera->transform();
+    camera->transform().SetPosition(shakeBase + (t.Right() * swing + t.Up() * dip) * shakeAmplitude);
 }
 
 void TowerFraming::apply(float u) {
@@ -135,8 +141,13 @@ void TowerFraming::apply(float u) {
         // Never closer than play: the camera only ever draws back to show the tower.
         goal = Frame(*camera, tower, area, play.size);
     }
-    camera->transform().SetPosition(Lerp(start.position, goal.position, u));
-    camera->OrthographicSize = start.size + (goal.size - start.size) * u;
+    // Each frame covers its share of what is left of the way: with a fixed goal this is the
+    // straight ease from the start, and a goal that moves (results that appear while the view
+    // draws back) bends the path instead of making the view jump.
+    const float share = eased >= 1 ? 1.0f : std::clamp((u - eased) / (1 - eased), 0.0f, 1.0f);
+    eased = u;
+    camera->transform().SetPosition(Lerp(camera->transform().Position(), goal.position, share));
+    camera->OrthographicSize += (goal.size - camera->OrthographicSize) * share;
 }
 
 } // namespace vorlix

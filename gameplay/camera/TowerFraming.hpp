@@ -41,8 +41,8 @@ public:
     /// Puts `camera` where `from` stands, with its size, at once (a camera taking over).
     static void CopyView(const Camera& from, Camera& camera);
     bool IsEasing() const { return easing; }
-    /// A gentle sideways shake of the camera that draws the world now, dying away over
-    /// `seconds`; it rides on top of any ease.
+    /// A sideways shake of the camera that draws the world now, with a small jolt down at its
+    /// start, dying away over `seconds`; it rides on top of any ease.
     void Shake(float amplitude, float seconds);
     bool IsShaking() const { return shakeAge >= 0; }
 
@@ -60,6 +60,7 @@ private:
     bool revealing = false;
     bool easing = false;
     float elapsed = 0;
+    float eased = 0; // how far along the ease the last frame took the view (0..1)
     Ref<Camera> shaken;
     Vector3 shakeBase{0, 0, 0};
     float shakeAmplitude = 0;

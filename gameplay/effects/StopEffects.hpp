@@ -10,11 +10,12 @@ namespace vorlix {
 class MeshRenderer;
 class TowerFraming;
 
-/// The tower's answer to every stop, in the frame of the tap and quiet enough to hear fifty
-/// times: a match sends a ripple out from the edges of the block's top (more rings and a
-/// wider reach as matches follow each other, back to one ring after a cut), a cut puffs a few
-/// crumbs where the piece breaks off, a miss gives the view a gentle shake. Its pieces are
-/// made once and reused, so a stop allocates nothing.
+/// The tower's answer to every stop, in the frame of the tap and quiet enough to see fifty
+/// times: a match flashes the block's top and sends a ripple out from its edges (more rings,
+/// brighter and reaching wider as matches follow each other, back to one ring after a cut), a
+/// cut lights a spark line where the blade fell and puffs a few crumbs where the piece breaks
+/// off, a miss shakes the view. Everything is drawn over the tower's own top, never across the
+/// screen; its pieces are made once and reused, so a stop allocates nothing.
 class StopEffects : public Component {
 public:
     /// Where the effects' objects live (the level's world); set by the scene setup.
@@ -28,14 +29,20 @@ public:
     static constexpr float RING_STAGGER = 0.09f;
     static constexpr int PUFF_CRUMBS = 7;
     static constexpr float PUFF_SECONDS = 0.5f;
-    static constexpr float SHAKE_AMPLITUDE = 7.0f;
-    static constexpr float SHAKE_SECONDS = 0.35f;
+    /// World units (the view of play is 1120 high): about 1.5 % of the screen, felt but brief.
+    static constexpr float SHAKE_AMPLITUDE = 17.0f;
+    /// Over before the view draws back to the whole tower after a miss.
+    static constexpr float SHAKE_SECONDS = 0.36f;
+    static constexpr float FLASH_SECONDS = 0.22f;
+    static constexpr float SPARK_SECONDS = 0.3f;
 
     /// Rings of the ripple after `streak` matches in a row: one, then a second from the
     /// third match and a third from the fifth.
     static int RingsFor(int streak);
     /// How far (a share of the block's width) the rings of that ripple spread.
     static float ReachFor(int streak);
+    /// How bright (the alpha of its first ring) that ripple starts.
+    static float StrengthFor(int streak);
 
     /// Answers one stop; bound to BlockManager::OnStopJudged by the scene setup.
     void OnStop(const BlockManager::StopOutcome& outcome);
@@ -43,6 +50,8 @@ public:
     /// Rings and crumbs under way now (what a test can see of the answer).
     int ActiveRings() const;
     int ActiveCrumbs() const;
+    bool IsFlashing() const { return flash.age >= 0; }
+    bool IsSparking() const { return spark.age >= 0; }
 
 protected:
     void Awake() override;
@@ -59,6 +68,7 @@ private:
         float strength = 0;
         float age = -1; // < 0: idle
         float delay = 0;
+        float thickness = 0;
     };
     struct Crumb {
         GameObject* object = nullptr;
@@ -67,13 +77,28 @@ private:
         float side = 0;
         float age = -1;
     };
+    // A lit box over a part of a landed block: the flash of its top, the spark line of a cut.
+    struct Glow {
+        GameObject* object = nullptr;
+        MeshRenderer* mesh = nullptr;
+        Ref<GameObject> block; // it goes down with the tower
+        Vector3 offset{0, 0, 0};
+        Vector3 size{0, 0, 0};
+        int along = 0; // the axis a spark line shrinks along
+        float age = -1;
+    };
     void ripple(const BlockManager::StopOutcome& outcome);
+    void flashTop(const BlockManager::StopOutcome& outcome);
+    void sparkCut(const BlockManager::StopOutcome& outcome);
+    void updateGlow(Glow& glow, float seconds, float dt, bool shrinks);
     void puff(const BlockManager::StopOutcome& outcome);
     void build();
     void placeRing(Ring& ring, float u);
 
     std::array<Ring, MAX_RINGS * 2> rings;
     std::array<Crumb, PUFF_CRUMBS * 2> crumbs;
+    Glow flash;
+    Glow spark;
     bool built = false;
     unsigned puffCount = 0;
 };

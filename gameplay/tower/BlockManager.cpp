@@ -234,7 +234,10 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position, StopOutcome& outc
         leftEnd.z = judged.centre;
     }
     block.SetScale(currentBlockScale);
-    addRemainingBlock(judged.remainderPosition);
+    // The piece tips off towards the side it overhangs.
+    Vector3 outward(0, 0, 0);
+    outward[axis] = judged.remainderPosition[axis] >= judged.centre ? 1.0f : -1.0f;
+    addRemainingBlock(judged.remainderPosition, outward);
     outcome.piece = judged.remainderPosition;
     outcome.pieceSize = stop.size;
     outcome.pieceSize[axis] = stop.size[axis] - judged.overlap;
@@ -242,13 +245,14 @@ bool BlockManager::getIsBlockedLanded(const Vector3& position, StopOutcome& outc
     return true;
 }
 
-void BlockManager::addRemainingBlock(const Vector3& startingLocation) {
+void BlockManager::addRemainingBlock(const Vector3& startingLocation, const Vector3& outward) {
     GameObject* object = addBlockInstance();
     Block* remainder = object ? object->GetComponent<Block>() : nullptr;
     if (!remainder) return;
     remainder->SetScale(remainderScale);
     remainder->Move(startingLocation);
     remainder->Fall();
+    remainder->Tumble(outward);
 }
 
 void BlockManager::processPostDrop(bool isRestarting) {
@@ -263,7 +267,14 @@ void BlockManager::processPostDrop(bool isRestarting) {
 }
 
 void BlockManager::processPostFall() {
-    if (Block* block = activeBlock.Get()) block->Fall();
+    if (Block* block = activeBlock.Get()) {
+        block->Fall();
+        // It tumbles away past the tower on the side it missed by.
+        const int axis = isLeft ? 0 : 2;
+        Vector3 outward(0, 0, 0);
+        outward[axis] = block->transform().Position()[axis] >= targetCenter[axis] ? 1.0f : -1.0f;
+        block->Tumble(outward);
+    }
     EventCenter::Instance().TriggerBlockFell();
 }
 

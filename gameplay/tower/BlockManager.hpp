@@ -123,7 +123,8 @@ private:
     void addBlock();
     GameObject* addBlockInstance();
     bool getIsBlockedLanded(const Vector3& position, StopOutcome& outcome);
-    void addRemainingBlock(const Vector3& startingLocation);
+    /// The piece falls from `startingLocation` (relative to the tower), tipping towards `outward`.
+    void addRemainingBlock(const Vector3& startingLocation, const Vector3& outward);
     void processPostDrop(bool isRestarting);
     void processPostFall();
     void moveBlocksDown(bool isAnimated);

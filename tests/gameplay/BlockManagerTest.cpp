@@ -1,5 +1,6 @@
 #include "TowerFixture.hpp"
 
+#include "content/BlocksSetup.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
@@ -16,14 +17,15 @@ namespace {
 
 class BlockManagerTest : public TowerFixture {
 protected:
-    /// The block's box in the physics world against its model as drawn, both in world units,
-    /// after the physics step that picks up a change.
+    /// The block's box in the physics world against its model as drawn, both in world units in
+    /// the block's own frame (a falling piece turns), after the physics step that picks up a change.
     void ExpectColliderMatchesModel(const Block& block, const char* when) {
         SCOPED_TRACE(when);
         Step();
         const std::optional<Vector3> collider = physics->ColliderSize(block.gameObject());
         ASSERT_TRUE(collider.has_value()) << block.gameObject().Name() << " has no body";
-        const Vector3 drawn = block.Model->GetComponent<MeshRenderer>()->GetBounds().size;
+        const Vector3 drawn = glm::abs(block.Model->transform().LocalScale() *
+                                       block.Model->GetComponent<MeshRenderer>()->GetLocalBounds().size);
         EXPECT_LT(glm::distance(*collider, drawn), 0.01f)
             << "collider " << collider->x << " x " << collider->y << " x " << collider->z << ", model " << drawn.x
             << " x " << drawn.y << " x " << drawn.z;
@@ -307,13 +309,53 @@ TEST_F(BlockManagerTest, PrecisionLandsOnTheCutCentreKeepingSizeAndStreak) {
     EXPECT_FLOAT_EQ(MovingSpeed(), 300.0f + 0.5f * 1 * 3) << "the streak goes on";
 }
 
+// A piece cut off (or a block that missed) tips over the edge it hangs out beyond: its top
+// turns outwards, about the axis across the cut, whichever side and track it is on.
+TEST_F(BlockManagerTest, AFallingPieceTipsOverTowardsTheSideItHangsOutOn) {
+    struct Case {
+        const char* name;
+        bool rightTrack;
+        float offset;
+        Vector3 outward;
+    };
+    const Case cases[] = {
+        {"+x cut", false, 60, {1, 0, 0}},
+        {"-x cut", false, -60, {-1, 0, 0}},
+        {"+z cut", true, 50, {0, 0, 1}},
+        {"-z cut", true, -50, {0, 0, -1}},
+        {"miss on +x", false, TRACK_REACH, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel();
+        if (c.rightTrack) StopAtOffset(0);
+        Block* stopped = StopAtOffset(c.offset);
+        const bool missed = fellCount > 0;
+        GameObject* piece = missed ? &stopped->gameObject() : Remainder(stopped->gameObject().Name());
+        ASSERT_NE(piece, nullptr);
+        Step(5);
+        const Vector3 axis = glm::cross(Vector3(0, 1, 0), c.outward);
+        const Vector3 spin = piece->GetComponent<Rigidbody>()->AngularVelocity;
+        EXPECT_GT(glm::dot(spin, axis), 1.0f) << "turning about the axis across the cut";
+        EXPECT_NEAR(glm::length(spin - axis * glm::dot(spin, axis)), 0.0f, 0.05f) << "and about no other";
+        const Vector3 up = piece->transform().Rotation() * Vector3(0, 1, 0);
+        EXPECT_GT(glm::dot(up, c.outward), 0.05f) << "its top leans outwards";
+        // The next case looks for a piece of the same name.
+        engine->Destroy(piece);
+        Step();
+        fellCount = 0;
+    }
+}
+
 TEST_F(BlockManagerTest, EveryBlocksColliderHasTheSizeOfItsModelAsDrawn) {
     StartLevel();
     Block* first = StopAtOffset(60); // x cut
     ExpectColliderMatchesModel(*first, "after one cut");
     GameObject* piece = Remainder("block0");
     ASSERT_NE(piece, nullptr);
-    ExpectColliderMatchesModel(*piece->GetComponent<Block>(), "the piece cut off");
+    // The piece's picture shrinks as it fades from its first contact on; its box keeps the cut.
+    Step();
+    EXPECT_THAT(*physics->ColliderSize(*piece), IsNear(Vector3(60, content::BLOCK_HEIGHT, 200))) << "the piece cut off";
     Block* second = StopAtOffset(50); // z cut of a block that was already narrowed in x
     ExpectColliderMatchesModel(*second, "after two cuts");
     Block* third = StopAtOffset(-40);

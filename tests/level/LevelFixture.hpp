@@ -179,12 +179,15 @@ protected:
         Tap();
     }
     void Match() { StopAt(0); }
-    /// A stop that misses: a block that has just started is far out on its track.
-    void Miss() {
+    /// A stop that misses: a block that has just started is far out on its track. Unless told
+    /// not to, waits out the beat after it, until the results show.
+    void Miss(bool waitForResults = true) {
         const auto reading = Tower();
         ASSERT_NE(reading.Moving, nullptr);
         ASSERT_GT(glm::length(reading.Position - reading.Target), reading.Reach) << "not far enough out to miss";
         Tap();
+        if (waitForResults)
+            StepUntil([this] { return !Level() || !Scene().IsEnding(); }, 2 * LevelScene::RESULTS_DELAY);
     }
     /// Starts the first block and lands `matches` blocks on the centre.
     void PlayMatches(int matches) {

@@ -10,6 +10,8 @@
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <gmock/gmock.h>
 
@@ -116,39 +118,105 @@ INSTANTIATE_TEST_SUITE_P(Counts, LevelHighScoreTest,
                          ::testing::Values(HighScoreCase{2, 2, false, "2"}, HighScoreCase{2, 3, true, "\u20223"},
                                            HighScoreCase{0, 1, true, "\u20221"}));
 
-TEST_F(LevelSceneTest, AfterAContinueTheSecondEndReportsTheNewBlocksAndTheWholeLevelsMatches) {
+// A continued level is counted once: the second end reports the blocks and the matches made
+// since the first, so the gems of the whole level pay each match once.
+struct ContinuedLevelCase {
+    int matchesBefore;
+    int cutsBefore;
+    bool slowSpeedAfter; // the block manager forgets its matches at a slow speed
+    int matchesAfter;
+};
+
+class ContinuedLevelTest : public LevelSceneTest, public ::testing::WithParamInterface<ContinuedLevelCase> {};
+
+TEST_P(ContinuedLevelTest, TheSecondEndReportsOnlyWhatWasBuiltSinceTheFirst) {
+    const ContinuedLevelCase c = GetParam();
     StartGame();
+    User().HighScore = 1000; // no new best: the gems are those of the blocks and the matches
     const int gemsAtStart = User().GemCount;
     EnterLevel();
-    PlayMatches(2);
-    StopAt(50); // a cut: lands, but no match
+    PlayMatches(c.matchesBefore);
+    for (int i = 0; i < c.cutsBefore; ++i) StopAt(50);
     Miss();
-    ASSERT_THAT(recorder.totals, ElementsAre(Pair(3, 2)));
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
-
     ContinueWithReward();
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
-    EXPECT_FALSE(Shown("ContinueAd"));
-    EXPECT_TRUE(Shown("CloseButton"));
-    EXPECT_FALSE(Shown("NextButton"));
     EXPECT_FALSE(Shown("AddedGemCountHolder"));
     StepSeconds(3.05);
     ASSERT_NE(Tower().Moving, nullptr) << "play goes on after the countdown";
-    EXPECT_EQ(Blocks().Count(), 3);
-
-    Match();
-    Match();
+    if (c.slowSpeedAfter) Scene().SlowSpeedClicked();
+    for (int i = 0; i < c.matchesAfter; ++i) Match();
     Miss();
-    EXPECT_THAT(recorder.totals, ElementsAre(Pair(3, 2), Pair(2, 4)));
-    EXPECT_EQ(User().TotalCount, 5);
-    const int gems = User().GemCount - gemsAtStart;
+
+    const int before = c.matchesBefore + c.cutsBefore;
+    EXPECT_THAT(recorder.totals, ElementsAre(Pair(before, c.matchesBefore), Pair(c.matchesAfter, c.matchesAfter)));
+    EXPECT_EQ(User().TotalCount, before + c.matchesAfter);
+    const int gems = (c.matchesBefore + c.matchesAfter) * Main::Instance()->Data().GemsPerMatch();
+    EXPECT_EQ(User().GemCount - gemsAtStart, gems);
     EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0")
         << "gems of both ends";
-    EXPECT_EQ(TextOf(Ui().TotalCount), "5");
+    EXPECT_EQ(TextOf(Ui().TotalCount), std::to_string(before + c.matchesAfter));
     // The offer comes once: this end is final.
     EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
     EXPECT_FALSE(Shown("TowerCamera"));
     EXPECT_TRUE(Shown("SceneryCamera"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSceneTest, ContinuedLevelTest,
+                         ::testing::Values(ContinuedLevelCase{2, 1, false, 2}, ContinuedLevelCase{0, 1, false, 3},
+                                           ContinuedLevelCase{3, 0, false, 0}, ContinuedLevelCase{2, 0, true, 1}));
+
+// After a miss the level takes a beat: the miss sounds and the view shakes in the view of play,
+// then the view draws back, and only then the results and the offer come, clear of the top
+// of the tower, with the new best's fanfare.
+TEST_F(LevelSceneTest, TheResultsComeAfterTheBeatAndLeaveTheTopOfTheTowerInSight) {
+    StartGame();
+    EnterLevel();
+    auto& framing = *Level()->GetComponent<TowerFraming>();
+    PlayMatches(6);
+    Miss(false);
+    EXPECT_TRUE(Played("audio/block-fall"));
+    EXPECT_TRUE(framing.IsShaking());
+    EXPECT_FALSE(framing.IsEasing()) << "the shake first";
+    const double missed = engine->Time().time;
+    const char* const panels[] = {"AddedGemCountHolder", "TotalCountHolder", "NewBestUI", "ContinueLevelWithAdUI",
+                                  "NextButton"};
+    bool anyEarly = false;
+    bool easedBefore = false;
+    while (Scene().IsEnding() && engine->Time().time - missed < 2 * LevelScene::RESULTS_DELAY) {
+        for (const char* panel : panels) anyEarly = anyEarly || Shown(panel);
+        easedBefore = easedBefore || framing.IsEasing();
+        EXPECT_FALSE(Played("audio/new-high-score")) << "the fanfare waits for the results";
+        Tap(); // reflex taps during the beat do nothing
+        engine->Tick(DT);
+    }
+    const double beat = engine->Time().time - missed;
+    EXPECT_FALSE(anyEarly) << "nothing covers the tower before the beat";
+    EXPECT_TRUE(easedBefore) << "the view draws back before the results";
+    EXPECT_NEAR(beat, LevelScene::RESULTS_DELAY, 2 * DT);
+    ASSERT_EQ(Screen(), SceneType::Level) << "taps in the beat left nothing";
+    for (const char* panel : panels) EXPECT_TRUE(Shown(panel)) << panel;
+    EXPECT_TRUE(Played("audio/new-high-score"));
+
+    // The top face of the tower, as seen when the results come and once the view has settled.
+    auto topIsUncovered = [&](const char* when) {
+        SCOPED_TRACE(when);
+        engine->Tick(DT);
+        const Bounds tower = Blocks().TowerBounds();
+        const Vector3 top(tower.center.x, tower.Max().y, tower.center.z);
+        const Vector3 v = Camera::Main(*engine)->WorldToViewportPoint(top);
+        const Vector2 canvas = Canvas::Size(engine->GetScreen());
+        const Vector2 point(v.x * canvas.x, v.y * canvas.y);
+        EXPECT_GT(v.y, 0.1f);
+        EXPECT_LT(v.y, 0.9f);
+        for (const char* panel : panels) {
+            const auto* rect = Level()->FindInDescendants(panel)->GetComponent<RectTransform>();
+            EXPECT_FALSE(rect->WorldRect().Contains(point)) << panel << " covers the top of the tower";
+        }
+    };
+    topIsUncovered("as the results come");
+    StepSeconds(TowerFraming::EASE_SECONDS);
+    topIsUncovered("settled");
 }
 
 TEST_F(LevelSceneTest, ASecondNewHighScoreAfterTheContinueIsReportedAgain) {
@@ -172,16 +240,19 @@ TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceAndTheSceneryCameraTakesOverTheV
     ASSERT_NE(scenery, nullptr);
     PlayMatches(3);
     const Vector3 play = tower->transform().Position();
-    Miss();
-
-    EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
-    EXPECT_TRUE(Shown("NextButton"));
+    Miss(false);
+    // The shake and the fall first, in the view of play; then the scenery camera takes over.
+    EXPECT_EQ(Camera::Main(*engine), tower);
+    ASSERT_TRUE(StepUntil([&] { return Shown("SceneryCamera"); }, LevelScene::RESULTS_DELAY));
     EXPECT_FALSE(Shown("TowerCamera"));
-    ASSERT_TRUE(Shown("SceneryCamera"));
     EXPECT_EQ(Camera::Main(*engine), scenery);
     // It starts from the view of play, so nothing jumps.
     EXPECT_NEAR(glm::distance(scenery->transform().Position(), play), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(scenery->OrthographicSize, tower->OrthographicSize);
+    ASSERT_TRUE(StepUntil([&] { return !Scene().IsEnding(); }, LevelScene::RESULTS_DELAY));
+
+    EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
+    EXPECT_TRUE(Shown("NextButton"));
     for (const char* powerUp : {"SlowSpeedButton", "IncreaseSizeButton", "PrecisionButton"}) {
         EXPECT_FALSE(Shown(powerUp)) << powerUp << " goes with the end of the level";
     }
@@ -660,13 +731,26 @@ TEST_F(LevelSceneTest, PauseStopsTheBlockAndResumeContinuesItFromWhereItWas) {
         EXPECT_LT(glm::distance(resumed, paused), 4.0f) << "on from where it stood";
         EXPECT_NE(resumed, paused);
     }
-    // The back key on the card resumes too; its leave control leaves as closing used to.
+    // The back key on the card resumes too.
     PressBack();
     ASSERT_TRUE(Scene().IsPaused());
     PressBack();
     EXPECT_FALSE(Scene().IsPaused());
+    // Leave asks once that the tower will not count; resuming forgets the question.
     PressBack();
     std::string why;
+    ASSERT_TRUE(PressAsPlayer("LeaveButton", why)) << why;
+    EXPECT_TRUE(Scene().IsPaused()) << "asked, not left";
+    EXPECT_TRUE(Shown("LeaveQuestion"));
+    EXPECT_EQ(TextOf(Ui().LeaveQuestion), "Leave? This tower will not count.");
+    EXPECT_FALSE(Ui().PauseHeading->ActiveSelf());
+    ASSERT_TRUE(PressAsPlayer("ResumeButton", why)) << why;
+    PressBack();
+    ASSERT_TRUE(Scene().IsPaused());
+    EXPECT_FALSE(Shown("LeaveQuestion")) << "a new pause asks again";
+    ASSERT_TRUE(PressAsPlayer("LeaveButton", why)) << why;
+    StepSeconds(0.1);
+    ASSERT_EQ(Screen(), SceneType::Level);
     ASSERT_TRUE(PressAsPlayer("LeaveButton", why)) << why;
     EXPECT_EQ(engine->TimeScale(), 1.0f);
     StepSeconds(0.1);
@@ -735,10 +819,83 @@ TEST_F(LevelSceneTest, EveryStopIsAnsweredOnScreenInTheFrameOfTheTap) {
     EXPECT_EQ(effects.ActiveRings(), 1) << "the run starts again";
 
     EXPECT_FALSE(framing.IsShaking());
-    Miss();
+    Miss(false);
     EXPECT_TRUE(framing.IsShaking());
     StepSeconds(StopEffects::SHAKE_SECONDS + 0.05);
     EXPECT_FALSE(framing.IsShaking());
+}
+
+// A match cheers over the top; from the second in a row the streak shows, in a size that grows
+// with it, and a cut ends it.
+TEST_F(LevelSceneTest, TheStreakCountsMatchesInARowAndACutEndsIt) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    std::vector<std::string> streaks;
+    std::vector<float> sizes;
+    auto read = [&] {
+        streaks.push_back(Shown("StreakCount") ? TextOf(Ui().StreakCount) : "hidden");
+        sizes.push_back(Ui().StreakCount->FontSize);
+    };
+    for (int i = 0; i < 3; ++i) {
+        Match();
+        EXPECT_TRUE(Shown("PerfectWord"));
+        read();
+    }
+    StopAt(40);
+    read();
+    for (int i = 0; i < 2; ++i) {
+        Match();
+        read();
+    }
+    EXPECT_THAT(streaks, ElementsAre("hidden", "\u00d72", "\u00d73", "hidden", "hidden", "\u00d72"));
+    EXPECT_GT(sizes[2], sizes[1]) << "it grows with the streak";
+    StepSeconds(1.5);
+    EXPECT_FALSE(Shown("StopCheer")) << "a cheer is brief";
+}
+
+// A refused power-up shows disabled (greyed face and badge) and, pressed, says why.
+TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
+    StartGame();
+    User().PrecisionCount = 0;
+    EnterLevel();
+    auto pressRefused = [&](Button* button) {
+        engine->Tick(DT);
+        GameObject* refused = button->gameObject().FindInDescendants(LevelUI::REFUSED_NAME);
+        std::string why;
+        if (!refused ||
+            !engine->GetSubsystem<InputSystem>()->PressButton(*engine, *refused->GetComponent<Button>(), why))
+            return "not refused: " + why;
+        return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
+    };
+    auto isGrey = [](const Color& c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f; };
+    Image* face = Ui().SlowSpeedButton->GetComponent<Image>();
+    Image* badge = Ui().SlowSpeedButton->gameObject().FindInDescendants("Badge")->GetComponent<Image>();
+
+    // Before the first block.
+    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(isGrey(face->GetColor()));
+    EXPECT_TRUE(isGrey(badge->GetColor()));
+    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Only while a block slides");
+
+    Tap();
+    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_FALSE(isGrey(face->GetColor())) << "enabled in the screen's colours";
+    EXPECT_FALSE(Shown(LevelUI::REFUSED_NAME)) << "presses reach the button itself";
+    EXPECT_EQ(pressRefused(Ui().PrecisionButton), "None left: get more in the shop");
+    Scene().SlowSpeedClicked();
+    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Already slowed down");
+    EXPECT_EQ(User().SlowSpeedCount, 2) << "a refused press spends nothing";
+    StepSeconds(2.0);
+    EXPECT_FALSE(Shown("PowerUpHint")) << "the reason shows for a moment";
+
+    // The slow-speed countdown is a ring on its button, which goes with the end of the level.
+    EXPECT_TRUE(Shown("TimerCountdown"));
+    Match();
+    Miss(false);
+    EXPECT_EQ(pressRefused(Ui().IncreaseSizeButton), "Only while a block slides") << "in the beat after a miss";
+    StepSeconds(LevelScene::RESULTS_DELAY);
+    EXPECT_FALSE(Shown("TimerCountdown")) << "not on the results";
 }
 
 // While the sliding block is over the top of the tower its shadow lies there, kept to the top

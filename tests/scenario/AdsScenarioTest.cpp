@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using AdsRun = vorlix::test::ProcessRun;
 
 // From start-up to the end of the first level: two taps at once, so the first stop misses and
-// the continue offer shows.
+// the continue offer shows after the beat that follows a miss.
 const char* const FIRST_LEVEL_MISSED = R"(wait 4
 expect-scene Title
 click StartButton
@@ -28,7 +28,7 @@ wait 0.5
 expect-scene Level
 tap
 tap
-wait 0.5
+wait 1
 expect-scene Level
 )";
 

@@ -77,9 +77,9 @@ wait 1.5
 tap
 wait 1.5
 tap
-# the next block has only just started far out: this stop misses
+# the next block has only just started far out: this stop misses, and the results come after a beat
 tap
-wait 0.2
+wait 1
 expect-scene Level
 expect-text BlockCount 2
 expect-text TotalCount 2
@@ -171,7 +171,7 @@ click StartButton
 wait 0.5
 tap
 tap
-wait 0.2
+wait 1
 expect-text BlockCount 0
 expect-text AddedGemCount 0
 click NextButton
