@@ -21,12 +21,14 @@
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/OutOfMemory.hpp"
 #include "platform/system/PersistentStorage.hpp"
+#include "platform/system/StandardStreams.hpp"
+#include "platform/system/StopSignals.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -129,8 +131,12 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
     exitCode = 0;
-    // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+    StandardStreams::IgnoreWriteSignals();
+    OutOfMemory::InstallNewHandler();
+#ifndef __EMSCRIPTEN__
+    // Before the window opens: its library installs its own handlers only where none is set.
+    StopSignals::Catch();
+#endif
     if (options.bench) {
         // The measuring run has a loop of its own.
         exitCode = RunBench(options);
@@ -141,9 +147,10 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     Engine& engine = *run->engine;
     AppEnvironment& environment = AppEnvironment::Of(engine);
     if (options.dataDir) environment.SetPersistentDataPath(*options.dataDir);
-    // One game per data folder; a refused one has told the player why.
+    // One game per data folder; a refused one has told the player why, and so has one that
+    // cannot lock the folder, as nothing would keep a second one out.
     DataFolderLock dataLock = DataFolderLock::Acquire(environment.PersistentDataPath());
-    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
+    if (dataLock.GetState() != DataFolderLock::State::Held) {
         exitCode = 1;
         return nullptr;
     }
@@ -251,6 +258,12 @@ void GameRun::onLifecycle(Lifecycle change) {
 }
 
 bool GameRun::Step() {
+    // Between frames, so that whatever a signal interrupted (a save) has finished.
+    if (const int signal = StopSignals::Received()) {
+        Debug::Log(std::string("GameApp: ") + StopSignals::Name(signal) + " received: the game ends here");
+        exitCode = StopSignals::ExitCode();
+        return false;
+    }
     if (options.frames && frame >= *options.frames) return false;
     events.clear();
     backend->PollEvents(events);
@@ -318,7 +331,7 @@ int GameRun::Finish() {
             exitCode = 1;
         }
     }
-    if (automation && automation->Failed()) exitCode = automation->ExitCode();
+    if (automation && automation->Failed() && StopSignals::Received() == 0) exitCode = automation->ExitCode();
     return exitCode;
 }
 
