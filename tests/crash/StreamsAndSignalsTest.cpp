@@ -97,7 +97,8 @@ private:
 std::optional<UserData> savedRecord(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto decoded = DataIOController::Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    auto decoded = DataIOController::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (auto* record = std::get_if<UserData>(&decoded)) return *record;
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
+#include "platform/system/OutOfMemory.hpp"
 #include "platform/physics/PhysicsMemory.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/system/AtomicFile.hpp"
-#include "platform/system/OutOfMemory.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
