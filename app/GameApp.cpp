@@ -133,15 +133,15 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     exitCode = 0;
     StandardStreams::IgnoreWriteSignals();
     OutOfMemory::InstallNewHandler();
-#ifndef __EMSCRIPTEN__
-    // Before the window opens: its library installs its own handlers only where none is set.
-    StopSignals::Catch();
-#endif
     if (options.bench) {
         // The measuring run has a loop of its own.
         exitCode = RunBench(options);
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // Before the window opens: its library installs its own handlers only where none is set.
+    StopSignals::Catch();
+#endif
     std::unique_ptr<GameRun> run(new GameRun(options));
     run->engine = std::make_unique<Engine>();
     Engine& engine = *run->engine;

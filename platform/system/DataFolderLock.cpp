@@ -56,7 +56,10 @@ std::vector<HeldFolder>& heldFolders() {
 }
 
 std::string normalFolder(const std::filesystem::path& folder) {
-    std::string text = std::filesystem::absolute(folder).lexically_normal().string();
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error) absolute = folder;
+    std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }

@@ -22,7 +22,12 @@ void StopSignals::Catch() {
     // Interrupted calls resume, so a write of a save is not cut short; the handler is used
     // once, so that a second signal ends a game that no longer answers.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int signal : SIGNALS) ::sigaction(signal, &action, nullptr);
+    for (int signal : SIGNALS) {
+        // One ignored by whoever started the game stays so (nohup, a shell's background job).
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 int StopSignals::Received() { return received; }

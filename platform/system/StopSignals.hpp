@@ -7,7 +7,8 @@ namespace vorlix {
 /// ends at its next frame with ExitCode(). A second signal of the three ends it at once.
 class StopSignals {
 public:
-    /// Installs the handlers; before the window opens, so that its library keeps them.
+    /// Installs the handlers, except for a signal the game was started with ignored (nohup);
+    /// before the window opens, so that its library keeps them.
     static void Catch();
     /// The signal received, or 0.
     static int Received();

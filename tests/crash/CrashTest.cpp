@@ -115,6 +115,8 @@ class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string(VORLIX_CRASH_SHIM).empty()) GTEST_SKIP() << "no shim in a sanitizer build";
+        // The games started here get the stop signals at their defaults, whatever this was given.
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
         data = folder.Path() / "data";
         fs::create_directories(data);
     }

@@ -105,6 +105,11 @@ std::optional<UserData> savedRecord(const fs::path& file) {
 
 class StreamsAndSignalsTest : public ::testing::Test {
 protected:
+    // The games started here get the stop signals at their defaults, whatever this was given.
+    void SetUp() override {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    }
+
     test::TempFolder temp{"vorlix-process"};
     fs::path data = temp.Path() / "data";
 };
