@@ -185,5 +185,18 @@ TEST_F(StreamsAndSignalsTest, StopSignalsEndTheGameWithTheirStatusAndItsSavesWho
     }
 }
 
+// nohup: a signal the game was started with ignored stays ignored.
+TEST_F(StreamsAndSignalsTest, ASignalIgnoredAtStartStaysIgnored) {
+    fs::create_directories(data);
+    std::signal(SIGHUP, SIG_IGN);
+    RunningGame game(test::GameCommand(data, {"--autoplay-until", "100", "--frames", "1000000"}));
+    std::signal(SIGHUP, SIG_DFL);
+    ASSERT_TRUE(game.ReadUntil("AutoPlayer: level 1 over")) << game.Log();
+    game.Signal(SIGHUP);
+    ASSERT_TRUE(game.ReadUntil("AutoPlayer: level 3 over")) << "plays on\n" << game.Log();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 128 + SIGTERM) << game.Log();
+}
+
 } // namespace
 } // namespace vorlix
