@@ -129,24 +129,28 @@ TEST_F(StreamsAndSignalsTest, AReaderThatStopsReadingDoesNotEndTheGame) {
 // With standard error closed, the first file the game opened (its lock) took descriptor 2 and
 // the log with it.
 TEST_F(StreamsAndSignalsTest, ClosedStandardDescriptorsAreNotTakenByTheGamesFiles) {
-    fs::create_directories(data);
-    std::vector<std::string> args = test::GameCommand(data, {"--autoplay-until", "1", "--frames", "1200"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addclose(&actions, fd);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(fs::file_size(data / "vorlix.lock"), 0u) << "the log went into the lock file";
-    const auto record = savedRecord(data / "user-data");
-    ASSERT_TRUE(record);
-    EXPECT_GT(record->TotalCount, 0);
+    for (const int lastClosed : {2, 0}) {
+        SCOPED_TRACE(lastClosed == 2 ? "standard error closed" : "all three closed");
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::vector<std::string> args = test::GameCommand(data, {"--autoplay-until", "1", "--frames", "1200"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (int fd = lastClosed; fd <= 2; ++fd) posix_spawn_file_actions_addclose(&actions, fd);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(fs::file_size(data / "vorlix.lock"), 0u) << "the log went into the lock file";
+        const auto record = savedRecord(data / "user-data");
+        ASSERT_TRUE(record);
+        EXPECT_GT(record->TotalCount, 0);
+    }
 }
 
 // Logging out sends SIGTERM or SIGHUP, Ctrl-C SIGINT: the game ends with 128 + the signal
