@@ -22,12 +22,14 @@
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
+#include "platform/system/OutOfMemory.hpp"
 #include "platform/system/PersistentStorage.hpp"
+#include "platform/system/StandardStreams.hpp"
+#include "platform/system/StopSignals.hpp"
 #include "platform/system/UrlOpener.hpp"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -130,21 +132,26 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
 #endif
     exitCode = 0;
-    // A file-size limit (ulimit -f) makes a write fail, as a full disk does, instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+    StandardStreams::IgnoreWriteSignals();
+    OutOfMemory::InstallNewHandler();
     if (options.bench) {
         // The measuring run has a loop of its own.
         exitCode = RunBench(options);
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    // Before the window opens: its library installs its own handlers only where none is set.
+    StopSignals::Catch();
+#endif
     std::unique_ptr<GameRun> run(new GameRun(options));
     run->engine = std::make_unique<Engine>();
     Engine& engine = *run->engine;
     AppEnvironment& environment = AppEnvironment::Of(engine);
     if (options.dataDir) environment.SetPersistentDataPath(*options.dataDir);
-    // One game per data folder; a refused one has told the player why.
+    // One game per data folder; a refused one has told the player why, and so has one that
+    // cannot lock the folder, as nothing would keep a second one out.
     DataFolderLock dataLock = DataFolderLock::Acquire(environment.PersistentDataPath());
-    if (dataLock.GetState() == DataFolderLock::State::HeldByAnother) {
+    if (dataLock.GetState() != DataFolderLock::State::Held) {
         exitCode = 1;
         return nullptr;
     }
@@ -261,6 +268,12 @@ void GameRun::onLifecycle(Lifecycle change) {
 }
 
 bool GameRun::Step() {
+    // Between frames, so that whatever a signal interrupted (a save) has finished.
+    if (const int signal = StopSignals::Received()) {
+        Debug::Log(std::string("GameApp: ") + StopSignals::Name(signal) + " received: the game ends here");
+        exitCode = StopSignals::ExitCode();
+        return false;
+    }
     if (options.frames && frame >= *options.frames) return false;
     events.clear();
     backend->PollEvents(events);
@@ -328,7 +341,7 @@ int GameRun::Finish() {
             exitCode = 1;
         }
     }
-    if (automation && automation->Failed()) exitCode = automation->ExitCode();
+    if (automation && automation->Failed() && StopSignals::Received() == 0) exitCode = automation->ExitCode();
     return exitCode;
 }
 

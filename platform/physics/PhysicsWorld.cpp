@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include "platform/physics/PhysicsMemory.hpp"
 #include "platform/scene/Scene.hpp"
 
 #include <btBulletDynamicsCommon.h>
@@ -769,7 +770,8 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     return world;
 }
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+// Bullet's memory is checked before the first of its objects is made.
+PhysicsWorld::PhysicsWorld() : impl((PhysicsMemory::Install(), std::make_unique<Impl>())) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

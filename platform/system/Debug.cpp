@@ -1,6 +1,8 @@
 #include "platform/system/Debug.hpp"
 
-#include <cstdio>
+#include <cerrno>
+#include <string>
+#include <unistd.h>
 
 namespace vorlix {
 
@@ -17,7 +19,21 @@ void Debug::Log(std::string_view line) {
         sink(line);
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    // One write, so that lines of two threads do not mix. A write that fails (a closed pipe, a
+    // full disk) loses the line and nothing else.
+    std::string text;
+    text.reserve(line.size() + 1);
+    text.append(line);
+    text.push_back('\n');
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
 }
 
 void Debug::LogWarning(std::string_view line) { Log(line); }

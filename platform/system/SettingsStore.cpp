@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,69 @@ int nestingOf(std::string_view text) {
     return deepest;
 }
 
+constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// From `i` at a string's opening quote to just past its closing one.
+std::size_t skipString(std::string_view text, std::size_t i) {
+    for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+    }
+    return i + 1;
+}
+
+// From `i` at the start of a value to just past its end.
+std::size_t skipValue(std::string_view text, std::size_t i) {
+    if (text[i] == '"') return skipString(text, i);
+    if (text[i] == '{' || text[i] == '[') {
+        int depth = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '"') {
+                i = skipString(text, i);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < text.size() && !isSpace(text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']') ++i;
+    return i;
+}
+
+// The text of each member's value in `text`, a JSON object that the parser accepted: another
+// program's entry is written back as it was written (a 20-digit integer or "1.50" stays so),
+// not as the parser's number would print. A key given twice keeps its last value, as in the parser.
+std::map<std::string, std::string, std::less<>> valueTexts(std::string_view text) {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && isSpace(text[i])) ++i;
+    };
+    skipSpace();
+    if (i >= text.size() || text[i] != '{') return texts;
+    ++i;
+    while (true) {
+        skipSpace();
+        if (i >= text.size() || text[i] != '"') return texts;
+        const std::size_t keyEnd = skipString(text, i);
+        const auto key = nlohmann::json::parse(text.substr(i, keyEnd - i), nullptr, false);
+        i = keyEnd;
+        skipSpace();
+        if (i >= text.size() || text[i] != ':' || !key.is_string()) return texts;
+        ++i;
+        skipSpace();
+        if (i >= text.size()) return texts;
+        const std::size_t start = i;
+        i = skipValue(text, i);
+        texts[key.get<std::string>()] = std::string(text.substr(start, i - start));
+        skipSpace();
+        if (i >= text.size() || text[i] != ',') return texts;
+        ++i;
+    }
+}
+
 } // namespace
 
 std::optional<SettingsStore::Contents> SettingsStore::Parse(std::string_view text, std::string& error) {
@@ -49,26 +113,36 @@ std::optional<SettingsStore::Contents> SettingsStore::Parse(std::string_view tex
         error = document.is_discarded() ? "not JSON" : "not a JSON object";
         return std::nullopt;
     }
+    const auto texts = valueTexts(text);
     Contents contents;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             contents.Strings.emplace(key, value.get<std::string>());
         } else {
-            contents.Others.emplace(key, value.dump());
+            auto found = texts.find(key);
+            contents.Others.emplace(key, found != texts.end() ? found->second : value.dump());
         }
     }
     return contents;
 }
 
 std::string SettingsStore::Format(const Contents& contents) {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : contents.Strings) document[key] = value;
+    auto quoted = [](const std::string& value) {
+        // Invalid UTF-8 in a key or value is written replaced rather than refused.
+        return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::map<std::string_view, std::string> entries;
+    for (const auto& [key, value] : contents.Strings) entries[key] = quoted(value);
     for (const auto& [key, text] : contents.Others) {
-        auto value = nlohmann::json::parse(text, nullptr, false);
-        if (!value.is_discarded()) document[key] = std::move(value);
+        if (nlohmann::json::accept(text)) entries[key] = text;
     }
-    // Invalid UTF-8 in a key or value is written replaced rather than refused.
-    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (entries.empty()) return "{}\n";
+    std::string out = "{\n";
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        out += "  " + quoted(std::string(it->first)) + ": " + it->second;
+        out += std::next(it) == entries.end() ? "\n" : ",\n";
+    }
+    return out + "}\n";
 }
 
 namespace {
@@ -144,7 +218,7 @@ bool SettingsStore::Save() {
         if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
-    if (auto error = AtomicFile::Write(path, Format(contents))) {
+    if (auto error = AtomicFile::Write(path, Format(contents), *clock)) {
         Debug::Log("SettingsStore: could not save: " + *error);
         return false;
     }

@@ -16,8 +16,8 @@ class Engine;
 /// Key-value strings kept in a JSON object file. Every change is written through at once, as
 /// a whole-file atomic replace, so a kill never loses or damages what was set before it.
 /// Entries whose values are not strings (another program's, a later version's) are kept as
-/// they are and written back. A missing file is an empty store; an unreadable one (not a JSON
-/// object, not a regular file, above MAX_FILE_BYTES) is logged and read as empty, and kept aside
+/// they are and written back with the very text they were read with. A missing file is an empty store; an unreadable
+/// one (not a JSON object, not a regular file, above MAX_FILE_BYTES) is logged and read as empty, and kept aside
 /// (UnreadableFile) before the next change replaces it.
 class SettingsStore {
 public:
@@ -30,7 +30,7 @@ public:
     /// What a store's file holds.
     struct Contents {
         std::map<std::string, std::string, std::less<>> Strings;
-        /// The other entries, each value as compact JSON text.
+        /// The other entries, each value as the JSON text it was read as.
         std::map<std::string, std::string, std::less<>> Others;
         friend bool operator==(const Contents&, const Contents&) = default;
     };

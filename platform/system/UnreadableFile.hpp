@@ -11,11 +11,13 @@
 namespace vorlix {
 
 /// Keeps a file that the game could not read, before anything writes over it: it is set aside
-/// beside itself as NAME.unreadable-YYYYMMDD-HHMMSS (local time of the clock), and only the
-/// newest KEEP such copies of NAME are kept. A regular file is kept by a second name (a hard
-/// link), so it stays in place, whole, until the new file replaces it; anything else at the path
-/// (a folder, a FIFO, a link to a device) is moved aside. Through a symbolic link that leads to
-/// a regular file, the file it leads to is kept, beside itself.
+/// beside itself as NAME.unreadable-YYYYMMDD-HHMMSS (local time of the clock) for the first
+/// copy and NAME.unreadable-YYYYMMDD-HHMMSS-N for the N-th, N counting on from the newest copy
+/// there. Only the newest KEEP copies of NAME are kept, by that count, not by the clock, which
+/// may go back (a time-zone change) or stand still (many copies in one second). A regular file is kept by a second name
+/// (a hard link), so it stays in place, whole, until the new file replaces it; anything else at the path (a folder, a
+/// FIFO, a link to a device) is moved aside. Through a symbolic link that leads to a regular file, the file it leads to
+/// is kept, beside itself.
 class UnreadableFile {
 public:
     static constexpr std::size_t KEEP = 3;

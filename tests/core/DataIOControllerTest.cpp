@@ -344,7 +344,12 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
     const Case cases[] = {
         {"a folder", [](const std::string& at) { fs::create_directories(fs::path(at) / "inside"); }, "is a folder"},
         {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "is a FIFO"},
-        {"a link to /dev/zero", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }, "is a device"},
+        {"a link to a FIFO",
+         [](const std::string& at) {
+             ASSERT_EQ(::mkfifo((fs::path(at).parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", at);
+         },
+         "is a FIFO"},
         {"a file of 64 KiB and one byte",
          [](const std::string& at) {
              writeBytes(at, std::vector<std::uint8_t>(DataIOController::MAX_FILE_BYTES + 1, 0));

@@ -7,6 +7,8 @@
  *   VORLIX_CRASH_DIR     the data folder whose saves are watched
  *   VORLIX_CRASH_AT      the point to die at (1 = the first call of the first save); 0 counts only
  *   VORLIX_CRASH_REPORT  where the report goes (also written at a normal exit)
+ *   VORLIX_CRASH_SIGNAL  if set, the signal to send at the chosen point instead of SIGKILL: the
+ *                        call is then made, and the game is to finish the save and exit
  *
  * Points, in the order a save makes them: before creating the temporary file, before each
  * write and half-way through it, before the flush, before the close, before the rename, and
@@ -14,7 +16,7 @@
  *
  * The report is lines of text, byte strings in hex ("-" for no file):
  *   points N / killed 0|1 / point NAME / saving FILE / renamed 0|1 / previous HEX / new HEX /
- *   temporary NAME / file NAME SAVED_IN_THIS_RUN HEX
+ *   temporary NAME / file NAME SAVED_IN_THIS_RUN HEX / signalled POINT / signalled-saving FILE
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -49,6 +51,9 @@ static struct {
     char dir[MAX_PATH];
     size_t dirLength;
     long killAt;
+    int signal;
+    const char* signalledAt;
+    int signalledFile;
     char report[MAX_PATH];
     long points;
     struct WatchedFile files[MAX_FILES];
@@ -62,7 +67,7 @@ static struct {
     char temp[MAX_PATH];
     struct Bytes previous;
     struct Bytes written;
-} watch = {.tempFd = -1, .dirFd = -1};
+} watch = {.tempFd = -1, .dirFd = -1, .signalledFile = -1};
 
 static void append(struct Bytes* bytes, const void* data, size_t size) {
     unsigned char* grown = realloc(bytes->data, bytes->size + size + 1);
@@ -156,6 +161,11 @@ static void writeReport(const char* point) {
         const char* slash = strrchr(watch.temp, '/');
         writeText(fd, "temporary "), writeText(fd, slash ? slash + 1 : watch.temp), writeText(fd, "\n");
     }
+    if (watch.signalledAt) {
+        writeText(fd, "signalled "), writeText(fd, watch.signalledAt), writeText(fd, "\n");
+        if (watch.signalledFile >= 0)
+            writeText(fd, "signalled-saving "), writeText(fd, watch.files[watch.signalledFile].name), writeText(fd, "\n");
+    }
     for (int i = 0; i < watch.fileCount; ++i) {
         writeText(fd, "file "), writeText(fd, watch.files[i].name), writeText(fd, " ");
         writeText(fd, watch.files[i].savedInRun ? "1 " : "0 ");
@@ -165,9 +175,16 @@ static void writeReport(const char* point) {
     syscall(SYS_close, fd);
 }
 
-/* One more point; at the chosen one the process dies here, before the call is made. */
+/* One more point; at the chosen one the process dies here, before the call is made, or gets
+ * the signal and goes on. */
 static void point(const char* name) {
     if (++watch.points != watch.killAt) return;
+    if (watch.signal) {
+        watch.signalledAt = name;
+        watch.signalledFile = watch.active ? watch.file : -1;
+        syscall(SYS_kill, getpid(), watch.signal);
+        return;
+    }
     writeReport(name);
     syscall(SYS_kill, getpid(), SIGKILL);
 }
@@ -181,6 +198,8 @@ __attribute__((constructor)) static void start(void) {
     watch.dirLength = strlen(dir);
     while (watch.dirLength > 1 && watch.dir[watch.dirLength - 1] == '/') watch.dir[--watch.dirLength] = '\0';
     watch.killAt = at ? atol(at) : 0;
+    const char* signalNumber = getenv("VORLIX_CRASH_SIGNAL");
+    watch.signal = signalNumber ? atoi(signalNumber) : 0;
     if (report) strcpy(watch.report, report);
     watch.enabled = 1;
 }

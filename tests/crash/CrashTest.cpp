@@ -1,8 +1,9 @@
 // The real game killed (SIGKILL) at chosen points inside its saves, by a preloaded shim that
 // counts the saves' system calls. After each kill both files must read and hold the last or
 // the previous record, the next start must read them without complaint, and what the killed
-// save left must be gone. VORLIX_CRASH_KILLS sets how many kills (make crash-test N=1000);
-// the tests run a short version.
+// save left must be gone. Mixed in, runs sent SIGTERM, SIGINT or SIGHUP at such a point: the
+// game must finish that save, leave no temporary file and exit with 128 + the signal.
+// VORLIX_CRASH_KILLS sets how many kills (make crash-test N=1000); the tests run a short version.
 
 #include "core/data/DataIOController.hpp"
 #include "platform/system/AtomicFile.hpp"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,7 @@ struct Report {
     bool renamed = false;
     Bytes previous, written;
     std::map<std::string, Bytes> lastSaved; // files saved in this run: their last complete record
+    std::string signalled, signalledSaving; // where the signal came, and inside which save
 
     static Report Read(const fs::path& path) {
         Report report;
@@ -88,6 +91,8 @@ struct Report {
             else if (key == "previous") report.previous = fromHex(rest);
             else if (key == "new") report.written = fromHex(rest);
             else if (key == "temporary") report.temporary = rest;
+            else if (key == "signalled") report.signalled = rest;
+            else if (key == "signalled-saving") report.signalledSaving = rest;
             else if (key == "file") {
                 std::istringstream parts(rest);
                 std::string name, saved, hex;
@@ -102,6 +107,7 @@ struct Report {
 struct Figures {
     int runs = 0, kills = 0, killsInsideASave = 0, filesReadBack = 0, recordsLost = 0;
     int temporariesLeft = 0, temporariesCleared = 0, settingsSavesHit = 0;
+    int signals = 0, signalsInsideASave = 0;
     std::map<std::string, int> byPoint;
 };
 
@@ -109,18 +115,21 @@ class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string(VORLIX_CRASH_SHIM).empty()) GTEST_SKIP() << "no shim in a sanitizer build";
+        // The games started here get the stop signals at their defaults, whatever this was given.
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
         data = folder.Path() / "data";
         fs::create_directories(data);
     }
 
     // One run of the game, killed at `killAt` (0: not killed); the shim's report of it.
-    Report Run(bool gemsRun, long killAt, test::ProcessRun& run) {
+    Report Run(bool gemsRun, long killAt, test::ProcessRun& run, int signal = 0) {
         const fs::path report = folder.Path() / "report.txt";
         fs::remove(report);
         ::setenv("LD_PRELOAD", VORLIX_CRASH_SHIM, 1);
         ::setenv("VORLIX_CRASH_DIR", data.c_str(), 1);
         ::setenv("VORLIX_CRASH_AT", std::to_string(killAt).c_str(), 1);
         ::setenv("VORLIX_CRASH_REPORT", report.c_str(), 1);
+        if (signal != 0) ::setenv("VORLIX_CRASH_SIGNAL", std::to_string(signal).c_str(), 1);
         std::vector<std::string> args;
         if (gemsRun) {
             std::ofstream(folder.Path() / "gems.txt") << GEMS_SCRIPT;
@@ -129,7 +138,8 @@ protected:
             args = {"--autoplay-until", "2", "--frames", "2400"};
         }
         run = test::RunGame(data, args, folder.Path() / "log.txt");
-        for (const char* name : {"LD_PRELOAD", "VORLIX_CRASH_DIR", "VORLIX_CRASH_AT", "VORLIX_CRASH_REPORT"})
+        for (const char* name :
+             {"LD_PRELOAD", "VORLIX_CRASH_DIR", "VORLIX_CRASH_AT", "VORLIX_CRASH_REPORT", "VORLIX_CRASH_SIGNAL"})
             ::unsetenv(name);
         return Report::Read(report);
     }
@@ -204,31 +214,41 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
     // play; the long one alternates the two at random points until it has killed N times (a
     // run whose saves end before its point is not a kill: the files it left are checked all
     // the same).
-    std::vector<std::pair<bool, long>> shortPlan;
+    // Every fifth run of the long one, and three of the short one, is sent a signal instead.
+    struct Step {
+        bool gems;
+        long at;
+        int signal; // 0: SIGKILL
+    };
+    const int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    std::vector<Step> shortPlan;
     std::mt19937 random(14);
-    for (long at = 1; at <= gemsCount.points; ++at) shortPlan.emplace_back(true, at);
+    for (long at = 1; at <= gemsCount.points; ++at) shortPlan.push_back({true, at, 0});
     for (int i = 0; i < 8; ++i)
-        shortPlan.emplace_back(false, std::uniform_int_distribution<long>(1, playCount.points)(random));
+        shortPlan.push_back({false, std::uniform_int_distribution<long>(1, playCount.points)(random), 0});
+    for (const int signal : stopSignals)
+        shortPlan.push_back({true, std::uniform_int_distribution<long>(1, gemsCount.points)(random), signal});
     const int wanted = killsWanted();
     Figures figures;
-    auto next = [&]() -> std::optional<std::pair<bool, long>> {
+    auto next = [&]() -> std::optional<Step> {
         if (wanted == 0) {
             if (static_cast<std::size_t>(figures.runs) == shortPlan.size()) return std::nullopt;
             return shortPlan[static_cast<std::size_t>(figures.runs)];
         }
         if (figures.kills == wanted || figures.runs == 3 * wanted) return std::nullopt;
         const bool gems = figures.runs % 2 == 0;
-        return std::pair{gems,
-                         std::uniform_int_distribution<long>(1, gems ? gemsCount.points : playCount.points)(random)};
+        const int signal = figures.runs % 5 == 4 ? stopSignals[(figures.runs / 5) % 3] : 0;
+        return Step{gems, std::uniform_int_distribution<long>(1, gems ? gemsCount.points : playCount.points)(random),
+                    signal};
     };
 
     std::map<std::string, Bytes> before{{USER_DATA, readFile(data / USER_DATA)}, {SETTINGS, readFile(data / SETTINGS)}};
     std::set<std::string> leftByLastKill;
     while (const auto step = next()) {
-        const auto [gems, at] = *step;
+        const auto [gems, at, signal] = *step;
         if (gems) PrepareSettings();
         before[SETTINGS] = readFile(data / SETTINGS);
-        const Report report = Run(gems, at, run);
+        const Report report = Run(gems, at, run, signal);
         ++figures.runs;
         ASSERT_TRUE(report.valid) << run.log;
         // The start of this run cleared what the previous kill left.
@@ -252,6 +272,20 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
             if (!report.saving.empty()) ++figures.killsInsideASave;
             if (report.saving == SETTINGS) ++figures.settingsSavesHit;
             EXPECT_EQ(run.exitCode, -1) << "killed by a signal";
+        } else if (signal != 0 && !report.signalled.empty()) {
+            ++figures.signals;
+            if (!report.signalledSaving.empty()) ++figures.signalsInsideASave;
+            EXPECT_EQ(run.exitCode, 128 + signal) << run.log;
+            EXPECT_TRUE(run.Logged("received: the game ends here")) << run.log;
+            if (!report.signalledSaving.empty()) {
+                EXPECT_TRUE(report.lastSaved.contains(report.signalledSaving))
+                    << "the save the signal came in finished: " << report.signalled << " of " << report.signalledSaving;
+            }
+            for (const auto& entry : fs::directory_iterator(data)) {
+                if (entry.path().filename().string().find(".tmp-") == std::string::npos) continue;
+                ++figures.temporariesLeft;
+                ADD_FAILURE() << entry.path() << " left by a game that ended on a signal";
+            }
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.log;
         }
@@ -277,7 +311,8 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
               << " inside a save (" << figures.settingsSavesHit << " of them in a settings save), "
               << figures.filesReadBack << " files read back, " << figures.recordsLost << " records lost, "
               << figures.temporariesCleared << " temporaries left by kills and cleared at the next start, "
-              << figures.temporariesLeft << " not cleared\n";
+              << figures.temporariesLeft << " not cleared; " << figures.signals << " runs ended by a signal, "
+              << figures.signalsInsideASave << " of them sent inside a save\n";
     for (const auto& [name, count] : figures.byPoint) std::cout << "  " << count << " kills " << name << "\n";
     EXPECT_EQ(figures.recordsLost, 0);
     EXPECT_EQ(figures.killsInsideASave, figures.kills);
@@ -285,6 +320,7 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
         EXPECT_EQ(figures.kills, wanted);
     }
     EXPECT_GT(figures.settingsSavesHit, 0);
+    EXPECT_GT(figures.signalsInsideASave, 0);
 }
 
 } // namespace

@@ -1,13 +1,22 @@
 #include "platform/system/AtomicFile.hpp"
 
+#include "platform/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vorlix {
 namespace {
@@ -29,6 +38,23 @@ protected:
     }
     std::size_t filesInFolder() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+    }
+
+    std::vector<std::string> entriesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename());
+        }
+        return names;
+    }
+    static bool makeSocket(const fs::path& at) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+        const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return made;
     }
 
     fs::path folder;
@@ -66,13 +92,7 @@ TEST_F(AtomicFileTest, FailuresToCreateOrRenameSayWhatFailedAndLeaveNothingBehin
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_NE(noFolder->find("cannot create a temporary file"), std::string::npos) << *noFolder;
 
-    // A folder in the way of the target: the rename is refused and the folder stays.
-    fs::create_directory(folder / "taken");
-    const auto taken = AtomicFile::Write(folder / "taken", "x");
-    ASSERT_TRUE(taken.has_value());
-    EXPECT_NE(taken->find("cannot rename"), std::string::npos) << *taken;
-    EXPECT_TRUE(fs::is_directory(folder / "taken"));
-    EXPECT_EQ(filesInFolder(), 1u);
+    EXPECT_EQ(filesInFolder(), 0u);
 }
 
 TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
@@ -91,13 +111,100 @@ TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
     for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2)
         << "no temporary left";
+}
 
+// Whatever is at the path, or at the end of its links, when a write comes (it may have changed
+// since the game started): only a regular file is replaced. Anything else stays as it is, the
+// entry in the way is set aside and a new regular file takes its place.
+TEST_F(AtomicFileTest, ANonRegularTargetIsNeverReplacedAndTheLinkToItIsSetAside) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here (not root)
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0600) == 0; }, true},
+        {"a socket", makeSocket, true},
+        {"a folder", [](const fs::path& at) { return fs::create_directories(at / "inside"); }, true},
+        // A private node with the numbers of /dev/zero: a fault here harms nothing outside.
+        {"a device", [](const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0; },
+         true},
+        {"a FIFO at the path itself", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0600) == 0; }, false},
+        {"a folder at the path itself", [](const fs::path& at) { return fs::create_directories(at / "inside"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "elsewhere");
+        const fs::path target = c.throughLink ? folder / "elsewhere" / "thing" : folder / "user-data";
+        if (!c.make(target)) {
+            EXPECT_NE(::geteuid(), 0u) << "root makes every kind";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        if (c.throughLink) fs::create_symlink("elsewhere/thing", folder / "user-data");
+
+        LogCapture log;
+        EXPECT_EQ(AtomicFile::Write(folder / "user-data", "progress"), std::nullopt);
+
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "user-data")));
+        EXPECT_EQ(read(folder / "user-data"), "progress");
+        const auto aside = entriesStartingWith("user-data.unreadable-");
+        ASSERT_EQ(aside.size(), 1u);
+        // What was in the way, as it was: at the end of the link, or set aside under a new name.
+        const fs::path kept = c.throughLink ? target : folder / aside[0];
+        struct stat after {};
+        ASSERT_EQ(::lstat(kept.c_str(), &after), 0) << "still there";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(folder / aside[0])) << "the link itself is kept";
+            EXPECT_EQ(fs::read_symlink(folder / aside[0]), "elsewhere/thing");
+        }
+        EXPECT_TRUE(log.Contains("; it is kept as " + (folder / aside[0]).string()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder / "elsewhere"), fs::directory_iterator{}),
+                  c.throughLink ? 1 : 0)
+            << "nothing made beside the target";
+    }
+
+    // A chain of links that loops is a link to nothing usable.
     fs::create_symlink("loop-b", folder / "loop-a");
     fs::create_symlink("loop-a", folder / "loop-b");
-    const auto loop = AtomicFile::Write(folder / "loop-a", "x");
-    ASSERT_TRUE(loop.has_value());
-    EXPECT_NE(loop->find("symbolic links loop"), std::string::npos) << *loop;
-    EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
+    EXPECT_EQ(AtomicFile::Write(folder / "loop-a", "x"), std::nullopt);
+    EXPECT_EQ(read(folder / "loop-a"), "x");
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-b"));
+}
+
+TEST_F(AtomicFileTest, AFileWrittenThroughALinkKeepsItsModeAndOwner) {
+    fs::create_directories(folder / "synced");
+    ASSERT_EQ(AtomicFile::Write(folder / "synced" / "save", "old"), std::nullopt);
+    ASSERT_EQ(::chmod((folder / "synced" / "save").c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    // Root can hand it to another user, as a shared folder would have it.
+    if (root) {
+        ASSERT_EQ(::chown((folder / "synced" / "save").c_str(), 4321, 4322), 0);
+    }
+    fs::create_symlink("synced/save", folder / "user-data");
+
+    EXPECT_EQ(AtomicFile::Write(folder / "user-data", "new"), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "synced" / "save").c_str(), &info), 0);
+    EXPECT_EQ(read(folder / "synced" / "save"), "new");
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+        // A link to a file yet to be made is followed only into a folder of this user's.
+        fs::create_directories(folder / "theirs");
+        ASSERT_EQ(::chown((folder / "theirs").c_str(), 4321, 4322), 0);
+        fs::create_symlink("theirs/new", folder / "settings.json");
+        EXPECT_EQ(AtomicFile::Write(folder / "settings.json", "x"), std::nullopt);
+        EXPECT_TRUE(fs::is_empty(folder / "theirs"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "settings.json")));
+    }
 }
 
 TEST_F(AtomicFileTest, OnlyTheTemporariesOfInterruptedWritesAreRemoved) {

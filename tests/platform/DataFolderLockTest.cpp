@@ -1,4 +1,5 @@
 #include "platform/system/DataFolderLock.hpp"
+#include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
 #include "support/GameProcess.hpp"
@@ -8,9 +9,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -86,6 +90,60 @@ TEST_F(DataFolderLockTest, TheHolderClearsTemporariesThatAnInterruptedSaveLeft) 
     std::ofstream(folder / ".user-data.tmp-Ef34Gh") << "being written";
     EXPECT_EQ(DataFolderLock::Acquire(folder).GetState(), DataFolderLock::State::HeldByAnother);
     EXPECT_TRUE(fs::exists(folder / ".user-data.tmp-Ef34Gh"));
+}
+
+// Playing on without the lock would let a second game in; the one line says which folder and why.
+TEST_F(DataFolderLockTest, ALockFileThatCannotBeOpenedStopsTheGame) {
+    fs::create_directories(folder / "vorlix.lock");
+    LogCapture log;
+    const DataFolderLock lock = DataFolderLock::Acquire(folder);
+    EXPECT_EQ(lock.GetState(), DataFolderLock::State::Unavailable);
+    EXPECT_EQ(lock.Message(), "Vorlix cannot lock its data folder " + folder.string() + " (" +
+                                  (folder / "vorlix.lock").string() +
+                                  ": Is a directory), so it does not start: a second game could write there too.");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{lock.Message()});
+}
+
+// What a second game could get around, deleting the lock file or replacing the folder under the
+// first: the folder's own lock keeps it out, and the first stops saving rather than write where
+// a second game may be.
+TEST_F(DataFolderLockTest, ALockFileDeletedOrAFolderReplacedUnderTheHolderStopsItsSaves) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    std::optional<DataFolderLock> holder = DataFolderLock::Acquire(data);
+    ASSERT_EQ(holder->GetState(), DataFolderLock::State::Held);
+    EXPECT_EQ(AtomicFile::Write(data / "user-data", "first"), std::nullopt);
+
+    fs::remove(data / "vorlix.lock");
+    std::ofstream(data / ".user-data.tmp-Ab12Cd") << "the holder's save in flight";
+    EXPECT_EQ(DataFolderLock::Acquire(data).GetState(), DataFolderLock::State::HeldByAnother);
+    EXPECT_TRUE(fs::exists(data / ".user-data.tmp-Ab12Cd")) << "not a temporary of the second's";
+    {
+        LogCapture log;
+        const auto refused = AtomicFile::Write(data / "user-data", "second");
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_NE(refused->find("the lock file " + (data / "vorlix.lock").string() + " has been removed"),
+                  std::string::npos)
+            << *refused;
+        EXPECT_TRUE(AtomicFile::Write(data / "settings.json", "x").has_value());
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once";
+    }
+    holder.reset();
+
+    holder = DataFolderLock::Acquire(data);
+    ASSERT_EQ(holder->GetState(), DataFolderLock::State::Held);
+    fs::rename(data, folder / "old-data");
+    fs::create_directories(data);
+    {
+        LogCapture log;
+        const auto refused = AtomicFile::Write(data / "user-data", "third");
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_NE(refused->find("the data folder " + data.string() + " has been removed or replaced"),
+                  std::string::npos)
+            << *refused;
+        EXPECT_TRUE(fs::is_empty(data));
+    }
+    EXPECT_EQ(AtomicFile::Write(folder / "elsewhere", "outside the folder"), std::nullopt);
 }
 
 } // namespace

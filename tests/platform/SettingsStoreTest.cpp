@@ -129,6 +129,30 @@ TEST_F(SettingsStoreTest, EntriesThatAreNotStringsAreKeptThroughChanges) {
               nlohmann::json::parse(R"({"a": "now text", "b": "kept", "c": {"x": [1, 2.5, null]}, "fresh": "1"})"));
 }
 
+// Another program reads its own entries back: they keep the very text they were written with,
+// whatever a JSON library would make of them (a double, "1.5").
+TEST_F(SettingsStoreTest, AnotherProgramsEntriesKeepTheirTextByteForByte) {
+    const std::string foreign[] = {
+        R"("big": 18446744073709551617)",
+        R"("negative": -123456789012345678901)",
+        R"("scale": 1.50)",
+        R"("exponent": 1E+2)",
+        R"("nested": {"volume": 0.750, "list": [1.0, 2e0,  3]})",
+        R"("last": null)",
+    };
+    std::string text = "{\n";
+    for (const std::string& entry : foreign) text += "  " + entry + ",\n";
+    text += R"(  "dup": 1, "dup": 2.00)"
+            "\n}\n";
+    { std::ofstream(file) << text; }
+    SettingsStore store(file);
+    store.SetString("timeLastGemsRewarded", "-8586237700854775808");
+    const std::string written = readText(file);
+    for (const std::string& entry : foreign) EXPECT_NE(written.find(entry), std::string::npos) << entry << written;
+    EXPECT_NE(written.find(R"("dup": 2.00)"), std::string::npos) << "the value the reader takes" << written;
+    EXPECT_EQ(SettingsStore(file).GetString("timeLastGemsRewarded"), "-8586237700854775808");
+}
+
 TEST_F(SettingsStoreTest, AFailedSaveIsLoggedAndKeepsTheValuesInMemory) {
     SettingsStore store(folder / "missing-folder" / "settings.json");
     LogCapture capture;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace vorlix {
 namespace {
@@ -64,9 +65,41 @@ TEST_F(UnreadableFileTest, OnlyTheNewestCopiesAreKeptAndAFolderSetAsideIsNeverDe
         keep(file);
     }
     EXPECT_EQ(names(), (std::set<std::string>{"settings.json", "settings.json.unreadable-20261224-101500",
-                                              "settings.json.unreadable-20261224-102000",
-                                              "settings.json.unreadable-20261224-101900",
-                                              "settings.json.unreadable-20261224-101800"}));
+                                              "settings.json.unreadable-20261224-102000-6",
+                                              "settings.json.unreadable-20261224-101900-5",
+                                              "settings.json.unreadable-20261224-101800-4"}));
+}
+
+// Copies are told apart by the count in their names, not by the clock: a clock put back (a
+// time-zone change, the end of summer time) or many copies within one second keep the newest.
+TEST_F(UnreadableFileTest, TheNewestCopiesAreKeptWhenTheClockGoesBackOrStandsStill) {
+    const fs::path file = folder / "user-data";
+    struct Case {
+        const char* what;
+        double step; // seconds from one copy to the next
+        int copies;
+    };
+    for (const Case& c : {Case{"an hour back each time", -3600, 6}, Case{"eleven in one second", 0, 11}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+        fs::path last;
+        for (int i = 1; i <= c.copies; ++i) {
+            // A new file each time, as a save makes it: the copies are second names of the old ones.
+            { std::ofstream(folder / "new") << "copy " << i; }
+            fs::rename(folder / "new", file);
+            last = keep(file);
+            ASSERT_FALSE(last.empty());
+            EXPECT_EQ(read(last), "copy " + std::to_string(i)) << "the copy just made is kept";
+            clock.Advance(c.step);
+        }
+        std::set<std::string> held;
+        for (const auto& name : names()) {
+            if (name != "user-data") held.insert(read(folder / name));
+        }
+        EXPECT_EQ(held,
+                  (std::set<std::string>{"copy " + std::to_string(c.copies - 2), "copy " + std::to_string(c.copies - 1),
+                                         "copy " + std::to_string(c.copies)}));
+    }
 }
 
 TEST_F(UnreadableFileTest, ThroughALinkTheFileItLeadsToIsKeptBesideItself) {
@@ -76,11 +109,13 @@ TEST_F(UnreadableFileTest, ThroughALinkTheFileItLeadsToIsKeptBesideItself) {
     EXPECT_EQ(keep(folder / "user-data"), folder / "synced" / "save.unreadable-20261224-101500");
     EXPECT_TRUE(fs::is_symlink(folder / "user-data"));
 
-    // A link to something that is not a regular file is itself moved aside.
-    fs::create_symlink("/dev/zero", folder / "zero");
-    EXPECT_EQ(keep(folder / "zero"), folder / "zero.unreadable-20261224-101500");
-    EXPECT_TRUE(fs::is_symlink(folder / "zero.unreadable-20261224-101500"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "zero")));
+    // A link to something that is not a regular file is itself moved aside; what it leads to stays.
+    ASSERT_EQ(::mkfifo((folder / "synced" / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("synced/pipe", folder / "fifo");
+    EXPECT_EQ(keep(folder / "fifo"), folder / "fifo.unreadable-20261224-101500");
+    EXPECT_TRUE(fs::is_symlink(folder / "fifo.unreadable-20261224-101500"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "fifo")));
+    EXPECT_TRUE(fs::is_fifo(folder / "synced" / "pipe"));
 }
 
 } // namespace

@@ -132,7 +132,11 @@ TEST_F(SavesScenarioTest, ASavePathThatIsNoFileStartsANewRecordAndTheFirstSaveSe
     const Case cases[] = {
         {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
         {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
-        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+        {"a link to a FIFO",
+         [](const fs::path& at) {
+             ::mkfifo((at.parent_path() / "pipe").c_str(), 0600);
+             fs::create_symlink("pipe", at);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
