@@ -178,7 +178,7 @@ public:
         }
         // As the game: one run per data folder.
         lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
-        if (lock->GetState() == DataFolderLock::State::HeldByAnother) return;
+        if (lock->GetState() != DataFolderLock::State::Held) return;
         AudioSystem::UseRecorder();
         content::RegisterContent(*engine);
         engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
