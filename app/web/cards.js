@@ -21,7 +21,7 @@
     ".vorlix-card button:active, .vorlix-card a.vorlix-action:active { transform: scale(0.95);",
     "  filter: brightness(0.85); }",
     "#notice.vorlix-notice { position: fixed; top: max(12px, env(safe-area-inset-top)); bottom: auto;",
-    "  left: 50%; transform: translateX(-50%); z-index: 10; max-width: min(80vw, 420px);",
+    "  left: 50%; transform: translateX(-50%); z-index: 10; width: max-content; max-width: min(86vw, 460px);",
     "  box-sizing: border-box; padding: 10px 18px; border-radius: 16px; background: " + CREAM + ";",
     "  color: " + NAVY + "; box-shadow: 0 6px 20px rgba(0, 0, 0, 0.3); text-align: center;",
     "  font: 14px/1.35 'Vorlix DejaVu Sans', 'DejaVu Sans', system-ui, sans-serif;",

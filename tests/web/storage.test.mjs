@@ -57,24 +57,29 @@ test("a level's save outlives a reload or a close at any moment after the level 
   let browser = await launch({ profile });
   try {
     let game = await Game.open(browser.context, site.url + PLAYING);
-    // Reloads from the page itself, in the very task that sees the new figures, or a little later.
-    for (const delay of [0, 0, 0, 1, 3, 8, 20, 60]) {
+    // Reloads from the page itself: in the very call that saves the level (the game's request
+    // to write its data folder), or a few milliseconds later.
+    for (const delay of [0, 0, 0, 0, 1, 3, 8, 20, 60]) {
       const before = await userData(game);
+      const reloaded = game.page.waitForEvent("load", { timeout: 60_000 });
       await game.page.evaluate(({ delay, total }) => {
         const read = () => JSON.parse(UTF8ToString(Module._vorlix_status())).userData;
-        const poll = () => {
+        const storage = Module.vorlixStorage;
+        const sync = storage.sync;
+        let fired = false;
+        storage.sync = function (...args) {
+          const result = sync.apply(this, args);
           const now = read();
-          if (now && now.TotalCount > total) {
+          if (!fired && now && now.TotalCount > total) {
+            fired = true;
             sessionStorage.setItem("vorlix-seen", JSON.stringify(now));
             if (delay === 0) location.reload();
             else setTimeout(() => location.reload(), delay);
-            return;
           }
-          setTimeout(poll, 0);
+          return result;
         };
-        poll();
       }, { delay, total: before.TotalCount });
-      await game.page.waitForEvent("load", { timeout: 60_000 });
+      await reloaded;
       const seen = JSON.parse(await game.page.evaluate(() => sessionStorage.getItem("vorlix-seen")));
       const kept = await userData(game);
       assert.ok(kept.TotalCount >= seen.TotalCount && kept.HighScore >= seen.HighScore,
@@ -101,6 +106,8 @@ test("a level's save outlives a reload or a close at any moment after the level 
 
 /** Waits until `game` has ended a level and committed it; its figures then. */
 async function playedAndSaved(game) {
+  // The tab in front: a browser runs a tab behind others at a frame a second.
+  await game.page.bringToFront();
   const before = await userData(game);
   await game.waitFor((s) => s.userData?.TotalCount > before.TotalCount, "a level played", 60);
   await game.waitForSaved();
@@ -116,6 +123,7 @@ async function stopAndRead(game) {
 
 /** "Play here" on the page's card, touched as a player touches it. */
 async function playHere(game) {
+  await game.page.bringToFront();
   await game.page.locator("#vorlix-card button").tap();
 }
 
@@ -147,9 +155,10 @@ for (const locks of [true, false]) {
       assert.equal((await first.storage()).state, "yielded");
 
       // And back: the first tab starts again from what the second saved.
+      const reloaded = first.page.waitForEvent("load");
       await playHere(first);
+      await reloaded;
       await second.waitForCard("Playing in another tab");
-      await first.page.waitForEvent("load");
       await first.waitFor((s) => s.userData, "the game back in the first tab");
       const back = await userData(first);
       assert.deepEqual(back, (await second.status()).userData);
