@@ -13,6 +13,8 @@ public:
     /// Seconds (not milliseconds) before a screen gives up waiting for its advert; the level's
     /// continue offer waits as long.
     static constexpr int AD_LOAD_TIMEOUT = 1000;
+    /// Seconds over which the level's music gives way to an advert, which brings its own sound.
+    static constexpr float ADVERT_MUSIC_FADE = 0.5f;
 
 protected:
     /// Takes the bus, finds the Timer on this object and starts the time-out. Never cancelled.

@@ -2,12 +2,14 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/events/EventCenter.hpp"
+#include "core/main/Main.hpp"
 
 namespace vorlix {
 
 void InterstitialScene::Init() {
     AdScene::Init();
     addListeners();
+    if (Main* main = Main::Instance()) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
 }
 
 void InterstitialScene::addListeners() {

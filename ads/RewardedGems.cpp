@@ -58,6 +58,7 @@ void RewardedGems::CloseClicked() {
 void RewardedGems::onRewardCountdownCompleted() {
     if (isLeaving) return;
     if (isRewarded) eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
+    if (Main* main = Main::Instance(); main && isRewarded) main->PlaySound(SoundType::GEMS_REWARDED);
     gotoShop();
 }
 

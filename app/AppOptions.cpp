@@ -22,7 +22,8 @@ constexpr int USAGE_EXIT_CODE = 2;
 constexpr const char* FOOTER = R"(Exit codes:
   0  the run ended: the window was closed, --frames ran out or the script finished
   1  the game or a script failed: a configuration it cannot read, no display,
-     a script command that could not be done, a screenshot that could not be written
+     a script command that could not be done, a screenshot that could not be written,
+     a --restore backup that is damaged or not one (nothing is changed then)
   2  bad usage: an option or a script that cannot be used
 
 Environment:
@@ -147,6 +148,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless runs render offscreen)")
         ->type_name("FILE");
     app.add_option("--script", options.script, "Run an automation script (wait, tap, click, key, expect-scene, ...)")
+        ->type_name("FILE")
+        ->check(regularFile());
+    app.add_option("--restore", options.restore,
+                   "Restore the progress from a backup file (Settings, Back up progress) before the game starts; "
+                   "the progress now is kept as user-data.before-restore-TIME in the data folder")
         ->type_name("FILE")
         ->check(regularFile());
     app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)")

@@ -5,6 +5,7 @@
 #include "content/Content.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
+#include "core/main/ProgressTransfer.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/ads/TestAdsProvider.hpp"
@@ -149,6 +150,15 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return nullptr;
     }
     run->dataLock.emplace(std::move(dataLock));
+    // Before anything reads the data folder, with its lock held.
+    if (options.restore) {
+        const ProgressTransfer::Outcome restored = ProgressTransfer::Restore(engine, *options.restore);
+        if (!restored.Restored) {
+            Debug::Log("vorlix: --restore " + *options.restore + ": " + restored.Line);
+            exitCode = 1;
+            return nullptr;
+        }
+    }
     environment.SetIsIOS(options.platform == "ios");
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.

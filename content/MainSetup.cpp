@@ -7,7 +7,6 @@
 #include "core/main/SceneController.hpp"
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -49,8 +48,6 @@ void RegisterMainScene(Engine& engine) {
         Image* foreground = addLayer(backdrop, "Foreground", Image::Wider::Mirror);
 
         GameObject& main = scene.CreateObject("Main");
-        AudioSource& source = main.AddComponent<AudioSource>();
-        source.Volume = 0.8f;
         main.AddComponent<SceneController>();
         main.AddComponent<AudioManager>();
         BackgroundUI& backgroundUI = main.AddComponent<BackgroundUI>();

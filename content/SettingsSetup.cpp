@@ -7,6 +7,8 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "screens/common/OrientationLayout.hpp"
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
@@ -20,6 +22,16 @@ namespace {
 constexpr Vector2 WIDE_BUTTON{840, Widgets::WIDE_BUTTON_HEIGHT};
 constexpr float COLUMN_TOP = 1380;
 constexpr float COLUMN_STEP = 220;
+// With the ad-free upgrade's button the column draws closer, so that the backup's card still fits.
+constexpr float CLOSE_COLUMN_STEP = 196;
+constexpr std::size_t ROOMY_ROWS = 5;
+// Under the column: where a backup went, what a restore did.
+constexpr Vector2 BACKUP_CARD{WIDE_BUTTON.x, 240};
+constexpr float BACKUP_CARD_GAP = 36;
+constexpr float BACKUP_CARD_INSET = 30;
+// In landscape the settings stand left of the middle, the backup and its line right of it.
+constexpr float LANDSCAPE_SETTINGS = 0.3f;
+constexpr float LANDSCAPE_BACKUP = 0.7f;
 
 // The statistics card, over the whole column of buttons: one row per figure under its heading,
 // its close control in the top-right corner.
@@ -99,6 +111,7 @@ void buildSettings(Scene& scene, GameObject& root) {
     GameObject& canvas = Widgets::AddScreenCanvas(root);
     SubSceneUI& theme = root.AddComponent<SubSceneUI>();
     SettingsScene& screen = root.AddComponent<SettingsScene>();
+    auto& layout = canvas.AddComponent<OrientationLayout>();
 
     Widgets::CreateCloseButton(canvas, &theme, [&screen] { screen.CloseClicked(); });
     Widgets::CreateHeading(canvas, "Settings", &theme);
@@ -129,12 +142,49 @@ void buildSettings(Scene& scene, GameObject& root) {
         entries.push_back({"NoAdsButton", {"no-ads", "Remove ads"}, &SettingsScene::NoAdsClicked});
     entries.push_back({"StatsButton", {"stats", "Statistics"}, &SettingsScene::StatsClicked});
     entries.push_back({"InfoButton", {"info", "About Vorlix"}, &SettingsScene::InfoClicked});
+    const std::size_t settingsCount = entries.size() + 1; // and the audio button
+    entries.push_back({"BackUpButton", {"backup", "Back up progress"}, &SettingsScene::BackUpClicked});
+    entries.push_back({"RestoreButton", {"restore", "Restore progress"}, &SettingsScene::RestoreClicked});
+
+    // Landscape: the settings in a column left of the middle, centred on it; the backup's two
+    // buttons and its line right of it.
+    const float step = entries.size() + 1 > ROOMY_ROWS ? CLOSE_COLUMN_STEP : COLUMN_STEP;
+    const auto landscapeY = [](std::size_t index, std::size_t count) {
+        return COLUMN_STEP * (static_cast<float>(count - 1) / 2 - static_cast<float>(index));
+    };
+    constexpr std::size_t BACKUP_ROWS = 3; // two buttons and the card
+    layout.Add(*audio.GetComponent<RectTransform>(),
+               OrientationLayout::Placement::At({LANDSCAPE_SETTINGS, 0.5f}, {0, landscapeY(0, settingsCount)},
+                                                WIDE_BUTTON));
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto handler = entries[i].handler;
-        Widgets::CreateButton(canvas, entries[i].name, {0.5f, 0.5f},
-                              fromCentre(0, COLUMN_TOP - COLUMN_STEP * static_cast<float>(i + 1)), WIDE_BUTTON,
-                              entries[i].look, &theme, [&screen, handler] { (screen.*handler)(); });
+        Button& button = Widgets::CreateButton(canvas, entries[i].name, {0.5f, 0.5f},
+                                               fromCentre(0, COLUMN_TOP - step * static_cast<float>(i + 1)),
+                                               WIDE_BUTTON, entries[i].look, &theme,
+                                               [&screen, handler] { (screen.*handler)(); });
+        const bool isSetting = i + 1 < settingsCount;
+        layout.Add(*button.GetComponent<RectTransform>(),
+                   OrientationLayout::Placement::At({isSetting ? LANDSCAPE_SETTINGS : LANDSCAPE_BACKUP, 0.5f},
+                                                    {0, isSetting ? landscapeY(i + 1, settingsCount)
+                                                                  : landscapeY(i + 1 - settingsCount, BACKUP_ROWS)},
+                                                    WIDE_BUTTON));
     }
+    // The card of the backup's line under the buttons, shown once there is something to say.
+    const float cardY = COLUMN_TOP - step * static_cast<float>(entries.size()) - WIDE_BUTTON.y / 2 - BACKUP_CARD_GAP -
+                        BACKUP_CARD.y / 2;
+    Image& card = Widgets::CreateCard(canvas, "BackupCard", {0.5f, 0.5f}, fromCentre(0, cardY), BACKUP_CARD, &theme);
+    layout.Add(*card.GetComponent<RectTransform>(),
+               OrientationLayout::Placement::At({LANDSCAPE_BACKUP, 0.5f},
+                                                {0, landscapeY(1, BACKUP_ROWS) - WIDE_BUTTON.y / 2 - BACKUP_CARD_GAP -
+                                                        BACKUP_CARD.y / 2},
+                                                BACKUP_CARD));
+    Text& line = Widgets::CreateText(card.gameObject(), "BackupText", "", {0.5f, 0.5f}, {0, 0},
+                                     {BACKUP_CARD.x - 2 * BACKUP_CARD_INSET, BACKUP_CARD.y - 2 * BACKUP_CARD_INSET},
+                                     Widgets::SMALL_SIZE + 4, false, TextAnchor::MiddleCenter, true);
+    theme.ControlTexts.push_back(&line);
+    screen.BackupText = &line;
+    screen.BackupCard = &card.gameObject();
+    card.gameObject().SetActive(false);
 
     // Last: above everything else on the screen.
     screen.Stats = &createStatsCard(canvas, screen, theme);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const GameJSON& game = std::get<GameJSON>(result);
     fuzz::Check(!game.locations.empty(), "at least one location");
-    fuzz::Check(game.audioFiles.size() == 6, "one clip per sound");
+    fuzz::Check(game.audioFiles.size() >= 6 && game.audioFiles.size() <= 11, "one clip per sound");
     fuzz::Check(game.links.rate.size() >= 2, "a rate link for each platform");
     for (const LocationInfo& location : game.locations) {
         fuzz::Check(isColour(location.controlColor) && isColour(location.controlBGColor) &&

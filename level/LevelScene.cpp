@@ -42,6 +42,7 @@ void LevelScene::Init() {
     currentBlockType = data->CurrentLocationInfo().blockType;
     addListeners();
     initLevel();
+    if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
@@ -120,6 +121,7 @@ void LevelScene::PrecisionClicked() {
 void LevelScene::beginSlowSpeed() {
     isSlowSpeedActive = true;
     blockManager->SlowSpeed();
+    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
     EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
     levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
@@ -141,6 +143,7 @@ void LevelScene::onSlowSpeedTimerCompleted() {
 // Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
+    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
     EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
     levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
     levelUI->UpdateCount(blockManager->Count());
@@ -149,6 +152,7 @@ void LevelScene::processIncreaseSize() {
 
 void LevelScene::processPrecision() {
     blockManager->UsePrecision();
+    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
     EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
     levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
     levelUI->UpdateCount(blockManager->Count());
@@ -256,6 +260,8 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
+    Main::Instance()->FadeOutSound(SoundType::LEVEL_MUSIC,
+                                   AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
 
 void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
@@ -299,6 +305,7 @@ void LevelScene::continueLevel() {
     timer->StopCountDown(adLoadTimeout);
     isShowingResults = false;
     levelUI->Restart();
+    Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();

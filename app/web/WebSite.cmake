@@ -14,18 +14,22 @@ target_link_options(vorlix PRIVATE
   # first frame.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point,_vorlix_file_chosen
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # SDL's audio calls these from JavaScript (a file: their names begin with '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json
   -lidbfs.js
-  "SHELL:--pre-js ${web}/pre.js" "SHELL:--pre-js ${web}/cards.js" "SHELL:--pre-js ${web}/storage.js" "SHELL:--pre-js ${web}/tabs.js"
+  "SHELL:--pre-js ${web}/pre.js"
+  "SHELL:--pre-js ${web}/backup.js" # the progress backup's download and file picker
+  "SHELL:--pre-js ${web}/cards.js" "SHELL:--pre-js ${web}/storage.js" "SHELL:--pre-js ${web}/tabs.js"
   "SHELL:--post-js ${web}/post.js"
   # Resources keep their paths under /resources; the launcher icon is not read by the game.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
   "SHELL:--preload-file ${web}/scripts@/scripts")
-set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/cards.js ${web}/storage.js ${web}/tabs.js ${web}/post.js ${web}/library-functions.json)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/post.js ${web}/library-functions.json)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/cards.js ${web}/storage.js ${web}/tabs.js)
 
 # The page, the manifest and the icons are copied (the 512 px one is the game's app icon, the
 # others the generator's web-icons: build/vorlix-assetgen app/web/icons web-icons); the service worker is stamped with a digest

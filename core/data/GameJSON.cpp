@@ -1,5 +1,7 @@
 #include "core/data/GameJSON.hpp"
 
+#include "core/types/SoundType.hpp"
+
 #include "platform/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -183,8 +185,10 @@ LocationInfo readLocation(const ObjectReader& in, const BlockTemplateCheck& hasB
         ObjectReader::fail(in.child("blockType"), "no block template named \"" + location.blockType + "\"");
     }
     location.blockCountToUnlock = in.Int("blockCountToUnlock");
+    // Came later than the other keys: a document without it plays its levels silent.
+    if (in.Has("music")) location.music = in.String("music");
     in.WarnAboutUnknownKeys({"name", "background", "foreground", "sun", "controlColor", "controlBGColor",
-                             "headerTextColor", "titleColor", "blockType", "blockCountToUnlock"});
+                             "headerTextColor", "titleColor", "blockType", "blockCountToUnlock", "music"});
     return location;
 }
 
@@ -243,9 +247,13 @@ GameJSON readGameJSON(const ObjectReader& in, const BlockTemplateCheck& hasBlock
     });
     if (game.locations.empty()) ObjectReader::fail(in.child("locations"), "expected at least one location");
     game.audioFiles = in.Strings("audioFiles");
-    if (game.audioFiles.size() != 6) {
-        ObjectReader::fail(in.child("audioFiles"),
-                           "expected 6 entries (one per sound type), found " + std::to_string(game.audioFiles.size()));
+    // The six first sounds are the tower's and the music; the later ones came after and may be left out.
+    const auto files = static_cast<int>(game.audioFiles.size());
+    if (files < REQUIRED_SOUND_FILE_COUNT || files > SOUND_FILE_COUNT) {
+        ObjectReader::fail(in.child("audioFiles"), "expected " + std::to_string(REQUIRED_SOUND_FILE_COUNT) + " to " +
+                                                       std::to_string(SOUND_FILE_COUNT) +
+                                                       " entries (one per sound type), found " +
+                                                       std::to_string(game.audioFiles.size()));
     }
     if (in.Has("adData")) game.adData = readAdData(in.Object("adData"));
     if (in.Has("productData")) game.productData = readProductData(in.Object("productData"));

@@ -17,7 +17,7 @@ namespace vorlix {
 /// The game configuration document ("data/game"). Field names are the document's keys.
 struct GameJSON {
     std::vector<LocationInfo> locations; ///< in unlock order, at least one
-    std::vector<std::string> audioFiles; ///< six clip paths, in SoundType order
+    std::vector<std::string> audioFiles; ///< clip paths in SoundType order: the six first, then any of the later ones
     AdData adData;
     ProductData productData;
     ExternalLinks links;
@@ -37,7 +37,7 @@ using BlockTemplateCheck = std::function<bool(const std::string& blockType)>;
 /// Reads a configuration document. Every key the game uses is required and must have its type;
 /// "adData" and "productData" may be left out as a whole (no rule reads them) but are checked
 /// when present. Keys no record has are ignored, each with a log line, so a misspelt optional
-/// key is seen. Beyond types: at least one location, exactly six audio files, at least two
+/// key is seen. Beyond types: at least one location, six to eleven audio files, at least two
 /// rate links (the document serves both platforms), colours "#" with 6 or 8 hex digits,
 /// integers within 32 bits; with `hasBlockTemplate`, every location's block type must be one the
 /// game has.

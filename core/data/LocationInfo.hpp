@@ -17,6 +17,7 @@ struct LocationInfo {
     std::string titleColor;
     std::string blockType; ///< block template name under "3d/blocks/"
     std::int32_t blockCountToUnlock = 0;
+    std::string music; ///< sound path of the level's looping track; "" (or left out) for none
 
     friend bool operator==(const LocationInfo&, const LocationInfo&) = default;
 };

@@ -5,7 +5,8 @@
 
 namespace vorlix {
 
-/// The six sounds, in the order of the configuration's audioFiles.
+/// The game's sounds. Every value before LEVEL_MUSIC has its clip at the same index of the
+/// configuration's audioFiles; LEVEL_MUSIC is the current location's own track.
 enum class SoundType : int {
     BLOCK_MATCHED = 0,
     BLOCK_OFFSET = 1,
@@ -13,7 +14,17 @@ enum class SoundType : int {
     NEW_HIGH_SCORE = 3,
     NEW_LOCATION_UNLOCKED = 4,
     TITLE = 5,
+    POWER_UP_SLOW_SPEED = 6,
+    POWER_UP_INCREASE_SIZE = 7,
+    POWER_UP_PRECISION = 8,
+    SHOP_PURCHASE = 9,
+    GEMS_REWARDED = 10,
+    LEVEL_MUSIC = 11,
 };
+
+/// Sounds with an entry in audioFiles: the six first ones are required, the later ones may be left out.
+constexpr int SOUND_FILE_COUNT = static_cast<int>(SoundType::LEVEL_MUSIC);
+constexpr int REQUIRED_SOUND_FILE_COUNT = static_cast<int>(SoundType::TITLE) + 1;
 
 /// The value's name exactly as the enumeration spells it; "" for a value outside it.
 constexpr std::string_view ToString(SoundType value) {
@@ -24,18 +35,21 @@ constexpr std::string_view ToString(SoundType value) {
     case SoundType::NEW_HIGH_SCORE: return "NEW_HIGH_SCORE";
     case SoundType::NEW_LOCATION_UNLOCKED: return "NEW_LOCATION_UNLOCKED";
     case SoundType::TITLE: return "TITLE";
+    case SoundType::POWER_UP_SLOW_SPEED: return "POWER_UP_SLOW_SPEED";
+    case SoundType::POWER_UP_INCREASE_SIZE: return "POWER_UP_INCREASE_SIZE";
+    case SoundType::POWER_UP_PRECISION: return "POWER_UP_PRECISION";
+    case SoundType::SHOP_PURCHASE: return "SHOP_PURCHASE";
+    case SoundType::GEMS_REWARDED: return "GEMS_REWARDED";
+    case SoundType::LEVEL_MUSIC: return "LEVEL_MUSIC";
     }
     return {};
 }
 
 /// The value named exactly `name` (case-sensitive); nullopt for any other text.
 constexpr std::optional<SoundType> ParseSoundType(std::string_view name) {
-    if (name == "BLOCK_MATCHED") return SoundType::BLOCK_MATCHED;
-    if (name == "BLOCK_OFFSET") return SoundType::BLOCK_OFFSET;
-    if (name == "BLOCK_FALL") return SoundType::BLOCK_FALL;
-    if (name == "NEW_HIGH_SCORE") return SoundType::NEW_HIGH_SCORE;
-    if (name == "NEW_LOCATION_UNLOCKED") return SoundType::NEW_LOCATION_UNLOCKED;
-    if (name == "TITLE") return SoundType::TITLE;
+    for (int i = 0; i <= static_cast<int>(SoundType::LEVEL_MUSIC); ++i) {
+        if (ToString(static_cast<SoundType>(i)) == name) return static_cast<SoundType>(i);
+    }
     return std::nullopt;
 }
 

@@ -152,10 +152,11 @@ void AudioClip::ReleaseDecoded() {
 
 // ---------------------------------------------------------------- AudioSource
 
-void AudioSource::Play() {
+void AudioSource::Play(float fadeInSeconds) {
     if (!Clip) return;
     Stop();
     const float pitch = Pitch > 0 ? Pitch : 1.0f;
+    const float fadeIn = std::max(fadeInSeconds, 0.0f);
     playingClip = Clip;
     playingLoop = Loop;
     const FrameTime& now = GetEngine().Time();
@@ -164,13 +165,19 @@ void AudioSource::Play() {
     AudioSystem::Event played{
         AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
     played.pitch = pitch;
+    played.fadeSeconds = fadeIn;
     AudioSystem::Record(GetEngine(), std::move(played));
     if (!AudioSystem::DeviceOpen()) return;
     auto* chunk = static_cast<Mix_Chunk*>(Clip->MixChunk(pitch));
     if (!chunk) return;
-    channel = Mix_PlayChannel(-1, chunk, Loop ? -1 : 0);
-    if (channel < 0) return; // every channel busy: this sound is skipped
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // The channel is chosen first: a fade-in rises to the volume its channel has when it starts.
+    const int free = Mix_GroupAvailable(-1);
+    if (free < 0) return; // every channel busy: this sound is skipped
+    Mix_Volume(free, static_cast<int>(std::lround(std::clamp(Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const int loops = Loop ? -1 : 0;
+    const int fadeMs = static_cast<int>(std::lround(fadeIn * 1000));
+    channel = fadeMs > 0 ? Mix_FadeInChannel(free, chunk, loops, fadeMs) : Mix_PlayChannel(free, chunk, loops);
+    if (channel < 0) return;
     playingChunk = chunk;
 }
 
@@ -183,6 +190,7 @@ void AudioSource::Stop() {
     }
     channel = -1;
     playingChunk = nullptr;
+    fadingOut = false;
     startedAt = -1;
     endsAt = -1;
     playingClip.reset();
@@ -200,6 +208,7 @@ void AudioSource::FadeOut(float seconds) {
     faded.fadeSeconds = fade;
     AudioSystem::Record(GetEngine(), std::move(faded));
     endsAt = std::min(endsAt, GetEngine().Time().unscaledTime + fade);
+    fadingOut = true;
     if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) {
         Mix_FadeOutChannel(channel, static_cast<int>(std::lround(fade * 1000)));
     }

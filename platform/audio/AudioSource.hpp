@@ -53,7 +53,8 @@ private:
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
-/// Plays one clip at a time.
+/// Plays one clip at a time: one voice of the mix. Several sources sound together, each on its
+/// own mixer channel.
 class AudioSource : public Component {
 public:
     AudioClipPtr Clip;
@@ -63,13 +64,16 @@ public:
     /// twice as fast (a pitch step of a semitone is 2^(1/12)).
     float Pitch = 1;
 
-    void Play();
+    /// Starts the clip from its beginning, rising from silence over `fadeInSeconds` (0: at once).
+    void Play(float fadeInSeconds = 0);
     void Stop();
     /// The sound playing now fades to silence over `seconds`, then stops; nothing when none plays.
     void FadeOut(float seconds);
     /// True while the clip sounds; without a sound device (headless, or none found) for the
     /// clip's length at its pitch in clock time, or until stopped when it loops.
     bool IsPlaying() const;
+    /// True while the sound playing now is fading out to its end.
+    bool IsFadingOut() const { return IsPlaying() && fadingOut; }
     /// The clip of the sound playing now (null when none is).
     AudioClipPtr PlayingClip() const { return IsPlaying() ? playingClip : nullptr; }
 
@@ -83,6 +87,7 @@ private:
     void* playingChunk = nullptr;
     AudioClipPtr playingClip;
     bool playingLoop = false; // as it was at Play: changing Loop later does not end a loop
+    bool fadingOut = false;
 };
 
 } // namespace vorlix

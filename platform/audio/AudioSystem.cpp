@@ -73,8 +73,9 @@ int openQuietly() {
 #endif
 }
 
-// Channels mixed at once; one per AudioSource that plays.
-constexpr int MIXED_CHANNELS = 8;
+// Channels mixed at once; one per AudioSource that plays (the game's effect voices and two
+// for music), with room to spare.
+constexpr int MIXED_CHANNELS = 16;
 } // namespace
 
 AudioSystem::Mode AudioSystem::CurrentMode() { return mode; }

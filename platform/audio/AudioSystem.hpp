@@ -26,8 +26,8 @@ public:
         double time = 0;    ///< game time
         float volume = 1;
         bool loop = false;
-        float pitch = 1; ///< playback rate of the play: 2 sounds an octave higher
-        float fadeSeconds = 0;
+        float pitch = 1;       ///< playback rate of the play: 2 sounds an octave higher
+        float fadeSeconds = 0; ///< FadeOut: seconds to silence; Play: seconds of its rise from silence
     };
 
     static Mode CurrentMode();

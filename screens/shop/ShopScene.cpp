@@ -37,6 +37,7 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     if (gemCount < price) return;
 
     eventCenter->TriggerAdjustGemCount(-price);
+    if (Main* main = Main::Instance()) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();

@@ -17,10 +17,8 @@ void TitleScene::Init() {
     if (!main) return;
 
     if (titleUI) titleUI->Init(main, main->IsJustStarted());
-    if (main->IsJustStarted()) {
-        main->SetIsJustStarted(false);
-        main->PlaySound(SoundType::TITLE);
-    }
+    if (main->IsJustStarted()) main->SetIsJustStarted(false);
+    main->PlaySound(SoundType::TITLE); // loops while the title shows
 }
 
 void TitleScene::GotoScene(SceneType scene, bool isFadedOut) {

@@ -98,7 +98,13 @@ TEST(GameJson, FaultsNameTheFileAndTheKeyThatIsWrong) {
         {R"([{"op":"replace","path":"/locations","value":[]}])", "/locations: expected at least one location"},
         {R"([{"op":"replace","path":"/locations","value":{}}])", "/locations: expected an array, found an object"},
         {R"([{"op":"replace","path":"/locations/0","value":"meadow"}])", "/locations/0: expected an object"},
-        {R"([{"op":"remove","path":"/audioFiles/5"}])", "/audioFiles: expected 6 entries"},
+        {R"([{"op":"remove","path":"/audioFiles/5"}])", "/audioFiles: expected 6 to 11 entries"},
+        {R"([{"op":"add","path":"/audioFiles/-","value":"a/6"},{"op":"add","path":"/audioFiles/-","value":"a/7"},
+             {"op":"add","path":"/audioFiles/-","value":"a/8"},{"op":"add","path":"/audioFiles/-","value":"a/9"},
+             {"op":"add","path":"/audioFiles/-","value":"a/10"},{"op":"add","path":"/audioFiles/-","value":"a/11"}])",
+         "/audioFiles: expected 6 to 11 entries (one per sound type), found 12"},
+        {R"([{"op":"add","path":"/locations/0/music","value":3}])",
+         "/locations/0/music: expected a string, found an integer"},
         {R"([{"op":"replace","path":"/audioFiles/2","value":7}])",
          "/audioFiles/2: expected a string, found an integer"},
         {R"([{"op":"remove","path":"/links/rate/1"}])", "/links/rate: expected at least 2 entries"},
@@ -199,9 +205,17 @@ TEST(GameJson, ThePackagedConfigurationLoadsWithTheGamesContent) {
     }
     EXPECT_TRUE(someLocationHasNoSun);
 
-    const std::vector<std::string> audio{"audio/block-matched",  "audio/block-offset", "audio/block-fall",
-                                         "audio/new-high-score", "audio/new-location", "audio/title"};
+    const std::vector<std::string> audio{
+        "audio/block-matched",      "audio/block-offset",  "audio/block-fall",          "audio/new-high-score",
+        "audio/new-location",       "audio/title",         "audio/power-up-slow-speed", "audio/power-up-increase-size",
+        "audio/power-up-precision", "audio/shop-purchase", "audio/gems-rewarded"};
     EXPECT_EQ(game.audioFiles, audio);
+    EXPECT_EQ(game.audioFiles.size(), static_cast<std::size_t>(SOUND_FILE_COUNT));
+    for (const auto& location : game.locations) {
+        // Each location's track travels with its pictures.
+        EXPECT_EQ(location.music, location.background.substr(0, location.background.rfind('/')) + "/music")
+            << location.name;
+    }
     EXPECT_EQ(game.audioFiles[static_cast<int>(SoundType::TITLE)], "audio/title");
 
     EXPECT_EQ(game.links.rate.at(0).store, "google-play");

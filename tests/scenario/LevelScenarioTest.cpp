@@ -154,7 +154,7 @@ dump )" + dump.string() + "\nquit\n";
     ASSERT_FALSE(state.is_discarded());
     std::vector<std::string> clips;
     for (const auto& sound : state["sounds"]) clips.push_back(sound["clip"]);
-    EXPECT_EQ(clips, (std::vector<std::string>{"audio/title", "audio/block-matched"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"audio/title", "locations/meadow/music", "audio/block-matched"}));
     const auto* landed = FindInDump(state["scenes"], "block0");
     ASSERT_NE(landed, nullptr);
     EXPECT_EQ((*landed)["position"], nlohmann::json::array({0, -21, 0})) << "on the centre, one step down";

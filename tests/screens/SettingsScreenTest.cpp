@@ -64,8 +64,11 @@ TEST_F(SettingsTest, RemoveAdsIsOfferedOnlyWhereAStoreCanSellItAndTheColumnClose
     StartGame();
     Click("SettingsButton");
     ASSERT_TRUE(Shown("NoAdsButton"));
-    EXPECT_FLOAT_EQ(audioY - columnY("NoAdsButton"), step);
-    EXPECT_FLOAT_EQ(audioY - columnY("StatsButton"), 2 * step);
+    // The longer column draws closer, evenly.
+    const float storeStep = audioY - columnY("NoAdsButton");
+    EXPECT_GT(storeStep, 0.0f);
+    EXPECT_LE(storeStep, step);
+    EXPECT_FLOAT_EQ(audioY - columnY("StatsButton"), 2 * storeStep);
     const UserData before = user();
     Click("NoAdsButton");
     EXPECT_EQ(user(), before) << "the purchase belongs to the store's own build";

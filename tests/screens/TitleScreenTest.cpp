@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "core/audio/AudioManager.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -37,32 +38,35 @@ protected:
         EXPECT_FALSE(Shown("Target"));
         EXPECT_FALSE(Shown("TotalCount"));
     }
-    AudioSource& music() const { return *Get<AudioSource>("Main"); }
+    /// The piece the music channel plays now ("" for none).
+    std::string music() const {
+        const AudioClipPtr playing = Get<AudioManager>("Main")->PlayingMusic();
+        return playing ? playing->Path() : "";
+    }
 };
 
-// The title's music stays with the title: leaving it fades the music out, whichever screen
-// comes next; a later sound is not touched by a fade meant for the music.
-TEST_F(TitleTest, TheTitleMusicFadesOutWhenTheTitleIsLeft) {
+// The title's music loops while the title shows: leaving it fades the music out, whichever
+// screen comes next, and every later visit brings it back.
+TEST_F(TitleTest, TheTitleMusicLoopsWhileTheTitleShowsAndFadesOutWhenItIsLeft) {
     AudioSystem::UseRecorder();
     StartGame();
-    ASSERT_TRUE(music().IsPlaying());
-    ASSERT_EQ(music().PlayingClip()->Path(), "audio/title");
-    AudioSystem::ClearEvents(*engine);
-    Click("StartButton");
-    std::vector<std::pair<AudioSystem::Event::Kind, std::string>> events;
-    for (const auto& e : AudioSystem::Events(*engine)) events.emplace_back(e.kind, e.clip);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].first, AudioSystem::Event::Kind::FadeOut);
-    EXPECT_EQ(events[0].second, "audio/title");
-    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[0].fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
-    engine->RunFor(TitleScene::TITLE_MUSIC_FADE + 0.05, DT);
-    EXPECT_FALSE(music().IsPlaying()) << "silent once the fade is over, long before the theme would end";
-
-    // Back at the title and off again: no music plays, so nothing fades.
-    Go(SceneType::Title);
+    ASSERT_EQ(music(), "audio/title");
+    engine->RunFor(25, DT);
+    EXPECT_EQ(music(), "audio/title") << "longer than the theme: it loops";
     AudioSystem::ClearEvents(*engine);
     Click("SettingsButton");
-    EXPECT_TRUE(AudioSystem::Events(*engine).empty());
+    ASSERT_FALSE(AudioSystem::Events(*engine).empty());
+    const auto& fade = AudioSystem::Events(*engine)[0];
+    EXPECT_EQ(fade.kind, AudioSystem::Event::Kind::FadeOut);
+    EXPECT_EQ(fade.clip, "audio/title");
+    EXPECT_FLOAT_EQ(fade.fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
+    engine->RunFor(TitleScene::TITLE_MUSIC_FADE + 0.05, DT);
+    EXPECT_EQ(music(), "");
+    EXPECT_FALSE(Get<AudioSource>("Music 1")->IsPlaying() || Get<AudioSource>("Music 2")->IsPlaying())
+        << "silent once the fade is over";
+
+    Go(SceneType::Title);
+    EXPECT_EQ(music(), "audio/title") << "back at the title, the theme again";
 }
 
 TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
@@ -74,8 +78,7 @@ TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     // First title of the run: the animated title and its music; the rest waits 3 seconds.
     EXPECT_TRUE(Shown("AnimatedTitle"));
     EXPECT_FALSE(Shown("Title"));
-    ASSERT_NE(music().Clip, nullptr);
-    EXPECT_EQ(music().Clip->Path(), "audio/title");
+    EXPECT_EQ(music(), "audio/title");
     EXPECT_FALSE(main()->IsJustStarted());
     engine->RunFor(2.7, DT);
     expectNothingExtra();
@@ -92,14 +95,13 @@ TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     EXPECT_FALSE(Shown("Target")) << "the instructions come first";
 
     // Second visit: the still title in the location's colour, the power-up instructions.
-    music().Clip = nullptr;
     revisit();
     EXPECT_FALSE(Shown("AnimatedTitle"));
     ASSERT_TRUE(Shown("Title"));
     Color titleColor;
     ASSERT_TRUE(ColorUtils::TryParseHtmlString(main()->Data().CurrentLocationInfo().titleColor, titleColor));
     EXPECT_EQ(Get<Text>("Title")->GetColor(), titleColor);
-    EXPECT_EQ(music().Clip, nullptr) << "the music belongs to the first title only";
+    EXPECT_EQ(music(), "audio/title") << "the theme plays at every visit";
     EXPECT_FALSE(Shown("TotalCount"));
     EXPECT_TRUE(Shown("Instructions"));
     EXPECT_EQ(instructionPicture(), "ui/instructions/power-up-instructions");

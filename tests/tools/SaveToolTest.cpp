@@ -1,3 +1,6 @@
+#include "core/data/DataIOController.hpp"
+#include "core/data/ProgressBackup.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -184,6 +187,27 @@ TEST_F(SaveToolTest, UnreadableFilesAreReportedAndLeftAlone) {
 
     const ToolRun folderAsFile = runTool({"show", folder.string()});
     EXPECT_EQ(folderAsFile.status, 1);
+}
+
+TEST_F(SaveToolTest, ShowReadsTheSaveInABackupWhichSetLeavesAlone) {
+    vorlix::UserData user;
+    user.HighScore = 9;
+    user.GemCount = 26;
+    const auto backup = vorlix::ProgressBackup::Write(vorlix::DataIOController::Encode(user), "{}\n");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(backup.data()), static_cast<std::streamsize>(backup.size()));
+
+    const ToolRun show = runTool({"show", file});
+    ASSERT_EQ(show.status, 0) << show.err;
+    const auto record = nlohmann::ordered_json::parse(show.out);
+    EXPECT_EQ(record["HighScore"], 9);
+    EXPECT_EQ(record["GemCount"], 26);
+
+    const std::string before = contents();
+    const ToolRun set = runTool({"set", file, "HighScore=1"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("is a progress backup"), std::string::npos) << set.err;
+    EXPECT_EQ(contents(), before);
 }
 
 TEST_F(SaveToolTest, AWrongCommandLineShowsTheUsage) {

@@ -195,6 +195,21 @@ float bars(Vec2 p) {
     return d;
 }
 
+// An open tray, with an arrow into it (a file kept) or out of it (a file taken back).
+float tray(Vec2 p) {
+    float d = Sdf::Line(p, {52, 150}, {52, 204}, S);
+    d = std::min(d, Sdf::Line(p, {52, 204}, {204, 204}, S));
+    return std::min(d, Sdf::Line(p, {204, 204}, {204, 150}, S));
+}
+
+// A vertical arrow from `tail` to `tip`.
+float verticalArrow(Vec2 p, float tail, float tip) {
+    float d = Sdf::Line(p, {128, tail}, {128, tip}, S);
+    const float back = tip > tail ? tip - 44.0f : tip + 44.0f;
+    d = std::min(d, Sdf::Line(p, {128, tip}, {86, back}, S));
+    return std::min(d, Sdf::Line(p, {128, tip}, {170, back}, S));
+}
+
 float video(Vec2 p) {
     const float box = Sdf::Box(p, C, {102.0f, 74.0f}, 30.0f);
     const float play = Sdf::Polygon(p, {{112, 100}, {112, 156}, {158, 128}}) - 6.0f;
@@ -243,6 +258,8 @@ const std::map<std::string, Shader>& shaders() {
         {"star", solid(star)},
         {"loading", solid([](Vec2 p) { return Sdf::Arc(p, C, 88.0f, -PI * 0.5f + 0.55f, PI * 1.5f - 0.55f, S); })},
         {"video", solid(video)},
+        {"backup", solid([](Vec2 p) { return std::min(tray(p), verticalArrow(p, 40.0f, 164.0f)); })},
+        {"restore", solid([](Vec2 p) { return std::min(tray(p), verticalArrow(p, 164.0f, 40.0f)); })},
     };
     return all;
 }

@@ -5,8 +5,8 @@
 
 namespace vorlix {
 
-/// The game's six sounds, synthesised: sine and triangle voices with envelopes, a little
-/// reverb, peaks normalised below -3 dBFS. The title theme loops without a seam.
+/// The game's effects and fanfares, synthesised: sine and triangle voices with envelopes, a
+/// little reverb, peaks normalised below -3 dBFS. The music is MusicArt's.
 class SoundArt {
 public:
     static constexpr int RATE = 44100;
@@ -18,7 +18,11 @@ public:
     static std::vector<float> BlockFall();
     static std::vector<float> NewHighScore();
     static std::vector<float> NewLocation();
-    static std::vector<float> Title();
+    static std::vector<float> PowerUpSlowSpeed();
+    static std::vector<float> PowerUpIncreaseSize();
+    static std::vector<float> PowerUpPrecision();
+    static std::vector<float> ShopPurchase();
+    static std::vector<float> GemsRewarded();
 };
 
 } // namespace vorlix

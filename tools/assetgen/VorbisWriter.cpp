@@ -24,9 +24,9 @@ struct Encoder {
     ogg_stream_state stream{};
     bool ready = false;
 
-    Encoder(int sampleRate, std::uint32_t serial) {
+    Encoder(int sampleRate, std::uint32_t serial, float quality) {
         vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, 1, sampleRate, VorbisWriter::QUALITY) != 0) return;
+        if (vorbis_encode_init_vbr(&info, 1, sampleRate, quality) != 0) return;
         vorbis_comment_init(&comment);
         vorbis_analysis_init(&dsp, &info);
         vorbis_block_init(&dsp, &block);
@@ -63,8 +63,8 @@ struct Encoder {
 } // namespace
 
 bool VorbisWriter::Write(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate,
-                         std::uint32_t serial) {
-    Encoder encoder(sampleRate, serial);
+                         std::uint32_t serial, float quality) {
+    Encoder encoder(sampleRate, serial, quality);
     if (!encoder.ready) return false;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
 

@@ -15,10 +15,10 @@ public:
     /// Vorbis VBR quality, -0.1 .. 1.0.
     static constexpr float QUALITY = 0.8f;
 
-    /// Encodes `samples` (-1 .. 1) into `file`. The stream's serial number is fixed, so the
-    /// same samples always give the same bytes.
+    /// Encodes `samples` (-1 .. 1) into `file` at `quality`. The stream's serial number is
+    /// fixed, so the same samples always give the same bytes.
     static bool Write(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate,
-                      std::uint32_t serial);
+                      std::uint32_t serial, float quality = QUALITY);
 
     /// What a decoder gets back from `file`: samples of the first channel, -1 .. 1.
     static std::optional<std::vector<float>> Decode(const std::filesystem::path& file);

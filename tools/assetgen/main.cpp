@@ -3,7 +3,8 @@
 //
 //   vorlix-assetgen RESOURCES_DIR [GROUP...]
 //
-// Groups: locations, icons, instructions, branding, advert, audio, blocks (all when none is given),
+// Groups: locations, icons, instructions, branding, advert, audio (music too), music, blocks (all
+// when none is given),
 // or a single location id. `desktop-icons`, asked for by name only, writes the desktop's menu
 // icons (DIR/hicolor/...) for the package instead of resources; `web-icons`, the same way, the
 // browser build's home-screen icons (app/web/icons).
@@ -18,6 +19,7 @@
 #include "tools/assetgen/IconArt.hpp"
 #include "tools/assetgen/InstructionArt.hpp"
 #include "tools/assetgen/LocationArt.hpp"
+#include "tools/assetgen/MusicArt.hpp"
 #include "tools/assetgen/SoundArt.hpp"
 
 namespace {
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(
             stderr,
-            "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|blocks|<location>]...\n"
+            "usage: %s RESOURCES_DIR [locations|icons|instructions|branding|advert|audio|music|blocks|<location>]...\n"
             "       %s FOLDER desktop-icons|web-icons\n",
             argv[0], argv[0]);
         return 2;
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     if (wanted(groups, "branding")) ok &= vorlix::BrandArt::WriteAll(resources);
     if (wanted(groups, "advert")) ok &= vorlix::BrandArt::WriteAdvert(resources);
     if (wanted(groups, "audio")) ok &= vorlix::SoundArt::WriteAll(resources);
+    if (wanted(groups, "audio") || wanted(groups, "music")) ok &= vorlix::MusicArt::WriteAll(resources);
     if (wanted(groups, "blocks")) ok &= vorlix::BlockArt::WriteAll(resources);
     if (!groups.empty() && wanted(groups, "desktop-icons")) ok &= vorlix::BrandArt::WriteDesktopIcons(resources);
     if (!groups.empty() && wanted(groups, "web-icons")) ok &= vorlix::BrandArt::WriteWebIcons(resources);

@@ -1,12 +1,14 @@
 #include "tools/save/SaveTool.hpp"
 
 #include "core/data/DataIOController.hpp"
+#include "core/data/ProgressBackup.hpp"
 #include "core/data/UserData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "platform/system/RegularFile.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <variant>
@@ -19,7 +21,7 @@ constexpr std::size_t USAGE_WIDTH = 92;
 
 // The members come from the record's own table, so a new one shows here too.
 std::string usage() {
-    std::string text = "usage: vorlix-save show FILE\n"
+    std::string text = "usage: vorlix-save show FILE           (a save, or a progress backup)\n"
                        "       vorlix-save set FILE Name=Value...\n"
                        "Members:";
     std::size_t lineLength = text.size() - text.rfind('\n') - 1;
@@ -37,12 +39,29 @@ std::string usage() {
     return text + " Booleans take true or false, the others a 32-bit integer.\n";
 }
 
-// The record in FILE, or why there is none (`missing` tells that there is no file at all).
-std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing) {
-    const RegularFile::Result read = RegularFile::Read(file, DataIOController::MAX_FILE_BYTES);
+bool isBackup(const std::vector<std::uint8_t>& bytes) {
+    const std::string_view magic = ProgressBackup::MAGIC;
+    return bytes.size() > magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin()) &&
+           bytes[magic.size()] == '\n';
+}
+
+// The record in FILE (a save, or a backup when `backups` allows it), or why there is none
+// (`missing` tells that there is no file at all).
+std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing, bool backups) {
+    const RegularFile::Result read = RegularFile::Read(file, ProgressBackup::MAX_FILE_BYTES);
     missing = read.status == RegularFile::Status::Missing;
     if (missing) return file + ": no such file";
     if (read.status != RegularFile::Status::Read) return read.Error;
+    if (isBackup(read.Bytes)) {
+        if (!backups) return file + " is a progress backup, which is not changed here: restore it (vorlix --restore)";
+        auto backup = ProgressBackup::Read(read.Bytes);
+        if (auto* reason = std::get_if<std::string>(&backup)) return file + " " + *reason;
+        return std::get<ProgressBackup::Contents>(backup).User;
+    }
+    if (read.Bytes.size() > DataIOController::MAX_FILE_BYTES) {
+        return file + " is larger than " + std::to_string(DataIOController::MAX_FILE_BYTES) +
+               " bytes, far more than a save";
+    }
     auto decoded = DataIOController::Decode(read.Bytes);
     if (auto* reason = std::get_if<std::string>(&decoded)) return file + ": not a user-data file: " + *reason;
     return std::get<UserData>(decoded);
@@ -81,7 +100,7 @@ std::optional<std::string> assign(UserData& data, const std::string& assignment)
 
 int show(const std::string& file, std::ostream& out, std::ostream& err) {
     bool missing = false;
-    auto record = readRecord(file, missing);
+    auto record = readRecord(file, missing, true);
     if (auto* reason = std::get_if<std::string>(&record)) {
         err << "vorlix-save: " << *reason << "\n";
         return SaveTool::EXIT_ERROR;
@@ -92,7 +111,7 @@ int show(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int set(const std::string& file, const std::vector<std::string>& assignments, std::ostream& err) {
     bool missing = false;
-    auto record = readRecord(file, missing);
+    auto record = readRecord(file, missing, false);
     UserData data;
     if (auto* reason = std::get_if<std::string>(&record)) {
         if (!missing) {

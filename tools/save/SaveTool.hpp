@@ -7,7 +7,8 @@
 namespace vorlix {
 
 /// `vorlix-save`: shows and edits user-data files.
-///   vorlix-save show FILE                 prints the 17 members as one JSON object
+///   vorlix-save show FILE                 prints the 17 members as one JSON object (of the save
+///                                         a progress backup holds, for a backup file)
 ///   vorlix-save set FILE Name=Value...    changes members and saves atomically (a new record
 ///                                         when FILE does not exist)
 /// Exit status 0 on success, 1 for an unreadable file, an unknown member, a bad value or a
