@@ -106,7 +106,9 @@ bool accepted(std::string_view name, const std::string& value) {
         std::string error;
         return ParseBenchTarget(value, error).has_value();
     }
-    return true; // script: a missing packaged script is the option parser's to report
+    // script: a packaged script's name or a script's text, never a path (a missing packaged
+    // script is the option parser's to report).
+    return isScriptName(value) || value.find_first_of(" \n;") != std::string::npos;
 }
 
 } // namespace
@@ -147,10 +149,7 @@ WebArguments ParseWebQuery(std::string_view query) {
                 out.inlineScript = std::move(text);
                 continue;
             }
-            // Not a name a packaged script can have: the parser reports the missing file.
-            const std::string file = isScriptName(value) ? std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt"
-                                                         : value;
-            out.options.push_back("--script=" + file);
+            out.options.push_back("--script=" + std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt");
             continue;
         }
         // "?ads" alone is the test adverts' default: only the platform follows from it.

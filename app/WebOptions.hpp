@@ -51,7 +51,8 @@ inline constexpr double WEB_MAX_AUTOPLAY_ACCURACY = 200;
 /// Decodes `query` ("?a=1&b" or "a=1&b"; %XX and '+' as in a form). Without `platform` and
 /// `ads` the page behaves as the build without adverts (--platform=ios); `ads` alone selects the
 /// desktop's test adverts (--platform=android). A `script` value with a space, a newline or a
-/// ';' is a script's text (';' separates its lines); otherwise it names a packaged script.
+/// ';' is a script's text (';' separates its lines); otherwise it names a packaged script, and
+/// a path (the data folder's files among them) is refused.
 /// Each value is checked here, so that a refusal names the parameter as the address has it.
 WebArguments ParseWebQuery(std::string_view query);
 

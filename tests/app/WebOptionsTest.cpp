@@ -70,9 +70,12 @@ TEST(WebOptions, ScriptsArePackagedByNameOrGivenInline) {
     const WebArguments inline_ = ParseWebQuery("script=wait%203;expect-scene+Title;quit");
     ASSERT_TRUE(inline_.inlineScript);
     EXPECT_EQ(*inline_.inlineScript, "wait 3\nexpect-scene Title\nquit");
-    // Not a script's name: handed on as it stands, so the parser reports the missing file,
-    // never a path outside the scripts folder.
-    EXPECT_EQ(ParseWebQuery("script=..%2Fresources%2Fdata").options.front(), "--script=../resources/data");
+    // A path is no script's name: an address names no file, in the data folder or elsewhere.
+    for (const char* query : {"script=..%2Fresources%2Fdata", "script=%2Fvorlix-data%2Fuser-data"}) {
+        const WebArguments path = ParseWebQuery(query);
+        ASSERT_TRUE(path.refused) << query;
+        EXPECT_EQ(path.refused->parameter, "script");
+    }
 }
 
 TEST(WebOptions, ValuesCannotBecomeOtherOptionsAndUnknownParametersAreSetAside) {

@@ -368,7 +368,7 @@ test("an empty or absurd parameter is refused by name, on a card that leads back
     const cases = [
       ["frames=&autoplay", "frames"], ["script=", "script"], ["bench=", "bench"], ["fixed-dt=", "fixed-dt"],
       ["fixed-dt=1e9&autoplay", "fixed-dt"], ["autoplay=1000", "autoplay"], ["frames=99999999999", "frames"],
-      ["autoplay-until=1000000000", "autoplay-until"],
+      ["autoplay-until=1000000000", "autoplay-until"], ["script=%2Fvorlix-data%2Fuser-data", "script"],
     ];
     for (const [query, parameter] of cases) {
       const game = await Game.open(browser.context, `${site.url}?${query}`, { waitForFrames: 0 });
