@@ -11,6 +11,7 @@
 #include "platform/ads/TestAdsProvider.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/automation/Automation.hpp"
+#include "platform/automation/OutputGuard.hpp"
 #include "platform/backend/HeadlessBackend.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
@@ -185,6 +186,11 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         script = AutomationScript::Load(*options.script, error);
         if (!script) {
             Debug::Log("vorlix: --script " + error);
+            exitCode = USAGE_EXIT_CODE;
+            return nullptr;
+        }
+        if (auto refused = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Refuse(*script)) {
+            Debug::Log("vorlix: --script " + *options.script + ": " + *refused);
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }

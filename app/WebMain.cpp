@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,16 @@ EM_JS(void, tellPageExit, (int code), {
     if (Module["vorlixExited"]) Module["vorlixExited"](code);
 });
 
+// The page shows the refusal as a card with a way back to the address without parameters.
+EM_JS(void, tellPageRefused, (const char* parameter, const char* problem, const char* allowed), {
+    if (Module["vorlixRefused"])
+        Module["vorlixRefused"](UTF8ToString(parameter), UTF8ToString(problem), UTF8ToString(allowed));
+});
+
 // Inline scripts are written here, outside the persistent data folder.
 constexpr const char* INLINE_SCRIPT_FILE = "/tmp/vorlix-inline-script.txt";
+// A page address that cannot be used, as a command line that cannot.
+constexpr int USAGE_EXIT_CODE = 2;
 // Frames whose costs the status averages.
 constexpr int COST_WINDOW = 120;
 
@@ -122,6 +131,17 @@ int StartInBrowser(const char* programName) {
     std::free(query);
     for (const std::string& name : web.ignored)
         Debug::Log("GameApp: the page parameter '" + name + "' is no option here");
+    if (web.refused) {
+        const WebRefusal& r = *web.refused;
+        Debug::Log("GameApp: the page parameter '" + r.parameter + "' " + r.problem + "; it takes " + r.allowed);
+        tellPageRefused(r.parameter.c_str(), r.problem.c_str(), r.allowed.c_str());
+        tellPageExit(USAGE_EXIT_CODE);
+        return USAGE_EXIT_CODE;
+    }
+    // A script's relative outputs land in the scratch folder, never beside the saves.
+    std::error_code scratch;
+    std::filesystem::create_directories(WEB_SCRATCH_FOLDER, scratch);
+    std::filesystem::current_path(WEB_SCRATCH_FOLDER, scratch);
     if (web.inlineScript) {
         if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
             Debug::Log("GameApp: cannot keep the page's script: " + *error);

@@ -1,8 +1,13 @@
 #include "app/WebOptions.hpp"
 
+#include "app/Bench.hpp"
 #include "platform/system/HexDigit.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace vorlix {
 
@@ -38,6 +43,74 @@ bool isScriptName(std::string_view name) {
     });
 }
 
+std::optional<double> number(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long> wholeNumber(const std::string& text) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool within(std::optional<double> value, double above, double most) {
+    return value && *value > above && *value <= most;
+}
+
+bool within(std::optional<long> value, long least, long most) { return value && *value >= least && *value <= most; }
+
+// What each parameter takes, as the page tells a visitor. `alone`: it may stand without a value.
+struct Parameter {
+    std::string_view name;
+    bool alone;
+    std::string_view allowed;
+};
+
+constexpr Parameter PARAMETERS[] = {
+    {"autoplay", true,
+     "nothing (the bot plays), or how close the bot taps: a number of world units above 0, at most 200"},
+    {"autoplay-until", false, "a whole number of blocks from 0 to 100000, after which the bot ends each level"},
+    {"fixed-dt", false, "a number of seconds per frame above 0, at most 0.1 (0.02 is 50 frames a second)"},
+    {"frames", false, "a whole number of frames from 0 to 10000000"},
+    {"script", false, "the name of a packaged script (tour), or a script's commands separated by ';'"},
+    {"ads", true, "nothing (test adverts fill), or one of fill, no-fill, fail-show, leave, no-reward, silent"},
+    {"platform", false, "android or ios"},
+    {"bench", false, "tower:N (N from 0 to 100000) or level"},
+};
+
+const Parameter& parameter(std::string_view name) {
+    for (const Parameter& p : PARAMETERS)
+        if (p.name == name) return p;
+    return PARAMETERS[0]; // mirrored() has checked the name
+}
+
+// Whether `value` (not empty) is one the parameter takes.
+bool accepted(std::string_view name, const std::string& value) {
+    if (name == "autoplay") return within(number(value), 0, WEB_MAX_AUTOPLAY_ACCURACY);
+    if (name == "autoplay-until") return within(wholeNumber(value), 0, WEB_MAX_AUTOPLAY_UNTIL);
+    if (name == "fixed-dt") return within(number(value), 0, WEB_MAX_FIXED_DT);
+    if (name == "frames") return within(wholeNumber(value), 0, WEB_MAX_FRAMES);
+    if (name == "ads") {
+        for (const char* outcome : {"fill", "no-fill", "fail-show", "leave", "no-reward", "silent"})
+            if (value == outcome) return true;
+        return false;
+    }
+    if (name == "platform") return value == "android" || value == "ios";
+    if (name == "bench") {
+        std::string error;
+        return ParseBenchTarget(value, error).has_value();
+    }
+    // script: a packaged script's name or a script's text, never a path (a missing packaged
+    // script is the option parser's to report).
+    return isScriptName(value) || value.find_first_of(" \n;") != std::string::npos;
+}
+
 } // namespace
 
 WebArguments ParseWebQuery(std::string_view query) {
@@ -52,10 +125,19 @@ WebArguments ParseWebQuery(std::string_view query) {
         if (pair.empty()) continue;
         const std::size_t eq = pair.find('=');
         const std::string name = decode(pair.substr(0, eq));
-        const bool hasValue = eq != std::string_view::npos;
-        const std::string value = hasValue ? decode(pair.substr(eq + 1)) : std::string();
+        const std::string value = eq != std::string_view::npos ? decode(pair.substr(eq + 1)) : std::string();
         if (!mirrored(name)) {
             out.ignored.push_back(name);
+            continue;
+        }
+        if (out.refused) continue;
+        const Parameter& p = parameter(name);
+        if (value.empty() && !p.alone) {
+            out.refused = WebRefusal{name, "has no value", std::string(p.allowed)};
+            continue;
+        }
+        if (!value.empty() && !accepted(name, value)) {
+            out.refused = WebRefusal{name, "cannot be '" + value + "'", std::string(p.allowed)};
             continue;
         }
         platformGiven |= name == "platform";
@@ -67,14 +149,13 @@ WebArguments ParseWebQuery(std::string_view query) {
                 out.inlineScript = std::move(text);
                 continue;
             }
-            // Not a name a packaged script can have: the parser reports the missing file.
-            const std::string file = isScriptName(value) ? std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt"
-                                                         : value;
-            out.options.push_back("--script=" + file);
+            out.options.push_back("--script=" + std::string(WEB_SCRIPTS_FOLDER) + "/" + value + ".txt");
             continue;
         }
+        // "?ads" alone is the test adverts' default: only the platform follows from it.
+        if (name == "ads" && value.empty()) continue;
         // "?autoplay" is the flag alone; "?autoplay=" too.
-        out.options.push_back(hasValue && !value.empty() ? "--" + name + "=" + value : "--" + name);
+        out.options.push_back(value.empty() ? "--" + name : "--" + name + "=" + value);
     }
     if (!platformGiven) out.options.push_back(adsGiven ? "--platform=android" : "--platform=ios");
     return out;

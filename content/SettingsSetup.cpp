@@ -43,6 +43,8 @@ constexpr float STATS_ROW_STEP = 160;
 constexpr float STATS_INSET = 60;
 constexpr float STATS_CLOSE = 120;
 constexpr float STATS_CLOSE_INSET = 40;
+constexpr float STATS_STORAGE_Y = 50;
+constexpr float STATS_STORAGE_HEIGHT = 60;
 // Dims the settings behind the card; a tap on it closes the card.
 constexpr Color VEIL{0, 0, 0, 0.55f};
 
@@ -96,6 +98,11 @@ StatsCard& createStatsCard(GameObject& canvas, SettingsScene& screen, SubSceneUI
         stats.*row.value = &value;
         y -= STATS_ROW_STEP;
     }
+    // Under the figures, in the card's last strip: only the browser fills it.
+    Text& storage = Widgets::CreateText(object, "StorageText", "", {0.5f, 0}, {0, STATS_STORAGE_Y},
+                                        {rowWidth, STATS_STORAGE_HEIGHT}, Widgets::SMALL_SIZE, false);
+    theme.ControlTexts.push_back(&storage);
+    stats.StorageText = &storage;
     panel.SetActive(false);
     return stats;
 }

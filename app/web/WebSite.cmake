@@ -21,6 +21,7 @@ target_link_options(vorlix PRIVATE
   -lidbfs.js
   "SHELL:--pre-js ${web}/pre.js"
   "SHELL:--pre-js ${web}/backup.js" # the progress backup's download and file picker
+  "SHELL:--pre-js ${web}/cards.js" "SHELL:--pre-js ${web}/storage.js" "SHELL:--pre-js ${web}/tabs.js"
   "SHELL:--post-js ${web}/post.js"
   # Resources keep their paths under /resources; the launcher icon is not read by the game.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
@@ -28,6 +29,7 @@ target_link_options(vorlix PRIVATE
   "SHELL:--preload-file ${web}/scripts@/scripts")
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/post.js ${web}/library-functions.json)
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/cards.js ${web}/storage.js ${web}/tabs.js)
 
 # The page, the manifest and the icons are copied (the 512 px one is the game's app icon, the
 # others the generator's web-icons: build/vorlix-assetgen app/web/icons web-icons); the service worker is stamped with a digest

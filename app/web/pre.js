@@ -1,6 +1,7 @@
 // The page's side of the game (linked in front of the emscripten output with --pre-js): where
-// the game draws, the browser storage behind its data folder, sound after the first touch, and
-// the few things the page itself says.
+// the game draws, where its log goes, offline play, sound after the first touch, and touch
+// without browser gestures. Beside it: cards.js (what the page says), storage.js (the data
+// folder in IndexedDB) and tabs.js (one game per browser profile).
 var Module = typeof Module !== "undefined" ? Module : {};
 
 Module["canvas"] = document.getElementById("canvas");
@@ -8,56 +9,19 @@ Module["canvas"] = document.getElementById("canvas");
 // packaged files are not to be decoded by the browser at start-up.
 Module["noImageDecoding"] = true;
 Module["noAudioDecoding"] = true;
-// The game's log lines are plain lines: both streams go to the console as they are.
-Module["print"] = function (text) { console.log(text); };
-Module["printErr"] = function (text) { console.log(text); };
-
-// A line over the game for a moment; the game itself never shows failures.
-Module["vorlixNotice"] = function (text) {
-  var notice = document.getElementById("notice");
-  if (!notice) return;
-  notice.textContent = text;
-  notice.classList.add("shown");
-  setTimeout(function () { notice.classList.remove("shown"); }, 6000);
+// The game's log lines are plain lines: both streams go to the console as they are. The last
+// few are kept for the card of a run that stops with an error (app/web/cards.js).
+Module["print"] = function (text) {
+  console.log(text);
+  if (Module["vorlixRemember"]) Module["vorlixRemember"](text);
 };
+Module["printErr"] = Module["print"];
 
 // The run is over (a script's quit, --frames, or a start that failed: no WebGL2, say).
 Module["vorlixExited"] = function (code) {
   document.body.dataset.exitCode = String(code);
-  if (code !== 0) Module["vorlixNotice"]("Vorlix stopped (exit code " + code + "); the console says why.");
-};
-
-// --- The data folder: an in-memory folder mirrored to IndexedDB ------------------------------
-// platform/system/PersistentStorage asks for the mount point and calls sync() after every save.
-Module["vorlixStorage"] = {
-  mountPoint: "/vorlix-data",
-  state: "loading", // then "ready", or "refused" when the browser keeps nothing for this page
-  busy: false,
-  again: false,
-  refuse: function (error) {
-    if (this.state === "refused") return;
-    this.state = "refused";
-    console.log("Storage: the browser keeps no data for this page (" + error + "); progress lasts until the page closes");
-    Module["vorlixNotice"]("This window keeps no progress: the game plays, but nothing is saved.");
-  },
-  // One sync at a time (one IndexedDB transaction each); a save during a sync is synced after it.
-  sync: function () {
-    var storage = this;
-    if (storage.state !== "ready") return;
-    if (storage.busy) {
-      storage.again = true;
-      return;
-    }
-    storage.busy = true;
-    FS.syncfs(false, function (error) {
-      storage.busy = false;
-      if (error) storage.refuse(error && error.message ? error.message : error);
-      if (storage.again) {
-        storage.again = false;
-        storage.sync();
-      }
-    });
-  },
+  if (Module["vorlixTabs"]) Module["vorlixTabs"].ended();
+  if (code !== 0 && Module["vorlixStopped"]) Module["vorlixStopped"](code);
 };
 
 // --- Offline -------------------------------------------------------------------------------

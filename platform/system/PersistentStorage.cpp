@@ -20,8 +20,12 @@ EM_JS(char*, browserMountPoint, (), {
     stringToUTF8(path, out, size);
     return out;
 });
-EM_JS(void, browserSync, (), {
-    if (Module["vorlixStorage"]) Module["vorlixStorage"].sync();
+EM_JS(void, browserSync, (const char* file), {
+    if (Module["vorlixStorage"]) Module["vorlixStorage"].sync(file ? UTF8ToString(file) : null);
+});
+EM_JS(int, browserPersisted, (), {
+    var answer = Module["vorlixStorage"] && Module["vorlixStorage"].persisted;
+    return typeof answer != "boolean" ? -1 : answer ? 1 : 0;
 });
 EM_JS(int, browserStorageAvailable, (),
       { return Module["vorlixStorage"] && Module["vorlixStorage"].state == "ready" ? 1 : 0; });
@@ -34,10 +38,10 @@ bool inside(const std::filesystem::path& file, const std::string& folder) {
 } // namespace
 
 void PersistentStorage::Written(const std::filesystem::path& file) {
-    if (inside(file, BrowserMountPoint())) browserSync();
+    if (inside(file, BrowserMountPoint())) browserSync(file.lexically_normal().string().c_str());
 }
 
-void PersistentStorage::Flush() { browserSync(); }
+void PersistentStorage::Flush() { browserSync(nullptr); }
 
 std::string PersistentStorage::BrowserMountPoint() {
     static const std::string mountPoint = [] {
@@ -51,6 +55,12 @@ std::string PersistentStorage::BrowserMountPoint() {
 
 bool PersistentStorage::Available() { return browserStorageAvailable() != 0; }
 
+std::optional<bool> PersistentStorage::Persisted() {
+    const int answer = browserPersisted();
+    if (answer < 0) return std::nullopt;
+    return answer == 1;
+}
+
 #else
 
 void PersistentStorage::Written(const std::filesystem::path&) {}
@@ -60,6 +70,8 @@ void PersistentStorage::Flush() {}
 std::string PersistentStorage::BrowserMountPoint() { return {}; }
 
 bool PersistentStorage::Available() { return true; }
+
+std::optional<bool> PersistentStorage::Persisted() { return std::nullopt; }
 
 #endif
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace vorlix {
@@ -20,6 +21,9 @@ public:
     /// False when the browser refused to keep data for the page (a private window, storage
     /// blocked): the game still plays and saves in memory, and the page has said so once.
     static bool Available();
+    /// Whether the browser has said it keeps the data folder under storage pressure (asked once,
+    /// after the first save): nullopt before it has answered, and outside the browser.
+    static std::optional<bool> Persisted();
 };
 
 } // namespace vorlix

@@ -1,6 +1,7 @@
 #include "screens/settings/StatsCard.hpp"
 
 #include "core/data/GameData.hpp"
+#include "platform/system/PersistentStorage.hpp"
 #include "platform/ui/Graphic.hpp"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ void StatsCard::Show(const GameData& data) {
     setText(TotalCountText, std::to_string(user.TotalCount));
     setText(GemCountText, std::to_string(user.GemCount));
     setText(LocationsText, LocationsLine(user.UnlockedLocation, static_cast<int>(data.Locations().size())));
+    setText(StorageText, StorageLine(PersistentStorage::Persisted()));
     gameObject().SetActive(true);
 }
 
@@ -30,6 +32,11 @@ std::string StatsCard::LocationsLine(int unlockedLocation, int locationCount) {
     // The index is kept in range when the record is loaded; a count never exceeds the whole.
     const int unlocked = std::clamp(unlockedLocation + 1, std::min(1, locationCount), locationCount);
     return std::to_string(unlocked) + " of " + std::to_string(locationCount);
+}
+
+std::string StatsCard::StorageLine(std::optional<bool> persisted) {
+    if (!persisted) return {};
+    return *persisted ? "Kept by this browser" : "May be cleared by this browser";
 }
 
 } // namespace vorlix

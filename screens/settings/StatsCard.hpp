@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.hpp"
 
+#include <optional>
 #include <string>
 
 namespace vorlix {
@@ -18,6 +19,8 @@ public:
     Text* TotalCountText = nullptr;
     Text* GemCountText = nullptr;
     Text* LocationsText = nullptr;
+    /// Small print: whether the browser keeps the progress; empty where that is not asked.
+    Text* StorageText = nullptr;
 
     /// Fills the labels from `data` and shows the card's object.
     void Show(const GameData& data);
@@ -26,6 +29,9 @@ public:
 
     /// "3 of 7": the locations unlocked so far (the first counts) of all there are.
     static std::string LocationsLine(int unlockedLocation, int locationCount);
+    /// The browser's answer to keeping the data: "Kept by this browser", "May be cleared by this
+    /// browser", or empty (no answer yet, or not a browser).
+    static std::string StorageLine(std::optional<bool> persisted);
 };
 
 } // namespace vorlix

@@ -50,12 +50,9 @@ TEST(WebOptions, TheBenchParameterIsTheBenchOptionWithItsChecks) {
     EXPECT_FALSE(parse(ParseWebQuery("?bench=tower%3A1000&frames=300"), tower));
     EXPECT_EQ(tower.bench, "tower:1000");
     EXPECT_EQ(tower.frames, 300);
-    AppOptions bad;
-    testing::internal::CaptureStderr();
-    const auto exitCode = parse(ParseWebQuery("?bench=tower:many"), bad);
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(exitCode);
-    EXPECT_NE(*exitCode, 0);
+    const WebArguments bad = ParseWebQuery("?bench=tower:many");
+    ASSERT_TRUE(bad.refused);
+    EXPECT_EQ(bad.refused->parameter, "bench");
 }
 
 TEST(WebOptions, TheAutoplayFlagTakesAnOptionalAccuracy) {
@@ -73,24 +70,60 @@ TEST(WebOptions, ScriptsArePackagedByNameOrGivenInline) {
     const WebArguments inline_ = ParseWebQuery("script=wait%203;expect-scene+Title;quit");
     ASSERT_TRUE(inline_.inlineScript);
     EXPECT_EQ(*inline_.inlineScript, "wait 3\nexpect-scene Title\nquit");
-    // Not a script's name: handed on as it stands, so the parser reports the missing file,
-    // never a path outside the scripts folder.
-    EXPECT_EQ(ParseWebQuery("script=..%2Fresources%2Fdata").options.front(), "--script=../resources/data");
+    // A path is no script's name: an address names no file, in the data folder or elsewhere.
+    for (const char* query : {"script=..%2Fresources%2Fdata", "script=%2Fvorlix-data%2Fuser-data"}) {
+        const WebArguments path = ParseWebQuery(query);
+        ASSERT_TRUE(path.refused) << query;
+        EXPECT_EQ(path.refused->parameter, "script");
+    }
 }
 
 TEST(WebOptions, ValuesCannotBecomeOtherOptionsAndUnknownParametersAreSetAside) {
     const WebArguments web = ParseWebQuery("ads=--headless&data-dir=/etc&headless&x=%zz");
-    EXPECT_EQ(web.options.front(), "--ads=--headless");
+    ASSERT_TRUE(web.refused);
+    EXPECT_EQ(web.refused->parameter, "ads");
     EXPECT_EQ(web.ignored, (std::vector<std::string>{"data-dir", "headless", "x"}));
+    // A script's value stays inside its option.
+    const WebArguments script = ParseWebQuery("script=--headless");
+    EXPECT_EQ(script.options.front(), "--script=/scripts/--headless.txt");
     AppOptions options;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto exitCode = parse(web, options);
+    const auto exitCode = parse(script, options);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(exitCode);
     EXPECT_NE(*exitCode, 0);
     EXPECT_FALSE(options.headless);
+}
+
+// Each refusal names the parameter alone, as the address has it, and what it takes; the
+// parameter after an empty one is not taken for its value.
+TEST(WebOptions, EmptyAndOutOfRangeValuesAreRefusedByTheirOwnName) {
+    struct Case {
+        const char* query;
+        const char* parameter; ///< null: accepted
+    };
+    for (const Case& c :
+         {Case{"frames=&autoplay", "frames"}, Case{"script=", "script"}, Case{"bench=", "bench"},
+          Case{"fixed-dt=", "fixed-dt"}, Case{"platform=", "platform"}, Case{"autoplay-until=", "autoplay-until"},
+          Case{"fixed-dt=1e9&autoplay", "fixed-dt"}, Case{"fixed-dt=0.11", "fixed-dt"}, Case{"fixed-dt=0", "fixed-dt"},
+          Case{"fixed-dt=nan", "fixed-dt"}, Case{"autoplay=0", "autoplay"}, Case{"autoplay=201", "autoplay"},
+          Case{"autoplay-until=-1", "autoplay-until"}, Case{"autoplay-until=100001", "autoplay-until"},
+          Case{"frames=10000001", "frames"}, Case{"frames=1e3", "frames"}, Case{"bench=tower:100001", "bench"},
+          Case{"fixed-dt=0.1&autoplay=200&frames=10000000&autoplay-until=100000", nullptr},
+          Case{"autoplay=&ads", nullptr}}) {
+        const WebArguments web = ParseWebQuery(c.query);
+        if (!c.parameter) {
+            EXPECT_FALSE(web.refused) << c.query << ": " << web.refused->parameter;
+            AppOptions options;
+            EXPECT_FALSE(parse(web, options)) << c.query;
+            continue;
+        }
+        ASSERT_TRUE(web.refused) << c.query;
+        EXPECT_EQ(web.refused->parameter, c.parameter) << c.query;
+        EXPECT_FALSE(web.refused->allowed.empty()) << c.query;
+    }
 }
 
 } // namespace

@@ -132,3 +132,42 @@ export class Game {
     await this.page.screenshot({ path });
   }
 }
+
+/** What the page's storage reports: its state, writes not yet committed, the browser's answer to persist(). */
+Game.prototype.storage = async function () {
+  return this.page.evaluate(() => {
+    const s = typeof Module === "object" ? Module.vorlixStorage : null;
+    return s ? { state: s.state, pending: s.pending, committed: s.committed, persisted: s.persisted } : null;
+  });
+};
+
+/** The page's own card (another tab plays, a refused address), or null: its heading and text. */
+Game.prototype.card = async function () {
+  return this.page.evaluate(() => {
+    const card = document.getElementById("vorlix-card");
+    if (!card) return null;
+    const link = card.querySelector("a");
+    return { title: card.querySelector("h1")?.textContent, text: card.textContent, link: link ? link.getAttribute("href") : null };
+  });
+};
+
+/** Waits until the page shows a card whose heading is `title`. */
+Game.prototype.waitForCard = async function (title, seconds = 30) {
+  await this.page.waitForFunction((t) => document.querySelector("#vorlix-card h1")?.textContent === t, title,
+    { timeout: seconds * 1000 });
+  return this.card();
+};
+
+/** Tells the page that it is hidden or shown, as a switch of tabs or apps does. */
+Game.prototype.setHidden = async function (hidden) {
+  await this.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+};
+
+/** Waits until every save made so far has been committed to IndexedDB. */
+Game.prototype.waitForSaved = async function (seconds = 15) {
+  await this.page.waitForFunction(() => Module.vorlixStorage && Module.vorlixStorage.saved(), null, { timeout: seconds * 1000 });
+};
