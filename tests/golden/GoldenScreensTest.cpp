@@ -60,7 +60,7 @@ std::vector<Screens> runs() {
         {"Menus",
          "540x960",
          VETERAN + " TotalCount=60 HighScore=35 GemCount=70 SlowSpeedCount=2 IncreaseSizeCount=0 PrecisionCount=5",
-         {},
+         {"--ads", "fill"},
          R"(wait 7.5
 screenshot {OUT}/title.png
 click MapButton
@@ -160,7 +160,7 @@ quit
         {"Landscape",
          "1280x720",
          VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
-         {},
+         {"--ads", "fill"},
          R"(wait 7.5
 screenshot {OUT}/landscape-title.png
 click StartButton
