@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct Screens {
     std::string script; ///< {OUT} stands for the folder the pictures go to
     std::vector<std::string> shots;
 };
+
+// What a failure says the parameter was: its name, not its bytes.
+void PrintTo(const Screens& screens, std::ostream* out) { *out << screens.name; }
 
 std::vector<Screens> runs() {
     return {
