@@ -4,6 +4,7 @@
 # make golden            rewrite the golden pictures of every screen (look at each before committing)
 # make web               build the browser version into build-web/site/
 # make web-play          build it and serve it on 127.0.0.1
+# make web-bench         measure the browser build (download, first frame, frame rate)
 # make format            lay out the C++ as .clang-format says (format-check: fail on a difference)
 # make tidy              clang-tidy with .clang-tidy over the game's sources
 BUILD_DIR ?= build
@@ -17,7 +18,8 @@ N ?= 1000
 FUZZ_TARGETS := nrbf gamejson script settings
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
-.PHONY: format format-check tidy play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test
+.PHONY: format format-check tidy play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test \
+  web-driver web-bench
 
 deps:
 	@scripts/install-deps
@@ -54,10 +56,23 @@ web:
 web-play: web
 	node scripts/serve-web.mjs $(WEB_DIR)/site --port $(WEB_PORT)
 
-# The browser tests: Debian's chromium driven by playwright-core, against the built site.
-web-test: web build
+# The browser tests: Debian's chromium driven by playwright-core, against the built site. The
+# suite is one file, so its tests run one after another: Node 18 (Debian 12's) runs the files it
+# is given side by side and has no --test-concurrency. WEB_TEST_NAME=PATTERN runs the tests whose
+# names match.
+WEB_TESTS ?= game.test.mjs
+WEB_TEST_NAME ?=
+web-test: web build web-driver
+	cd tests/web && VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix node --test $(if $(WEB_TEST_NAME),--test-name-pattern='$(WEB_TEST_NAME)') $(WEB_TESTS)
+
+# The browser driver the tests and bench/web use (tests/web/node_modules; it downloads no browser).
+web-driver:
+	@command -v npm >/dev/null || { echo "make web-driver: no npm (make web installs it)"; exit 1; }
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix node --test --test-concurrency=1
+
+# The browser build's figures (bench/web/measure.mjs; ARGS="--only fps", say).
+web-bench: web build web-driver
+	node bench/web/measure.mjs $(ARGS)
 
 package: build
 	@cmake --build $(BUILD_DIR) --target package

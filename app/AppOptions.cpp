@@ -119,7 +119,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--platform", options.platform, "Behave as the android or the ios build")
         ->check(CLI::IsMember({"android", "ios"}));
     app.add_option("--ads", options.ads,
-                   "What the test adverts do: fill, no-fill, fail-show, leave, no-reward or silent")
+                   "Show the desktop's test adverts, which do MODE (without it the game has no adverts)")
+        ->type_name("MODE")
         ->check(CLI::IsMember({"fill", "no-fill", "fail-show", "leave", "no-reward", "silent"}));
     // The accuracy may be left out: "--autoplay" alone plays with the bot's default.
     CLI::Option* autoplay = app.add_option("--autoplay",

@@ -8,11 +8,13 @@ namespace vorlix {
 /// What the command line asks of one run of the game.
 struct AppOptions {
     bool headless = false;
-    std::optional<float> fixedDt;          ///< seconds per frame; real time when absent
-    std::optional<long> frames;            ///< quit after this many frames
-    std::optional<std::string> dataDir;    ///< where the user data and settings live; XDG default when absent
-    std::string platform = "android";      ///< "android" or "ios": the run-time switches of that build
-    std::string ads = "fill";              ///< what the test adverts do: fill, no-fill, fail-show, leave, no-reward
+    std::optional<float> fixedDt;       ///< seconds per frame; real time when absent
+    std::optional<long> frames;         ///< quit after this many frames
+    std::optional<std::string> dataDir; ///< where the user data and settings live; XDG default when absent
+    std::string platform = "android";   ///< "android" or "ios": the run-time switches of that build
+    /// The desktop's test adverts and what they do (fill, no-fill, fail-show, leave, no-reward,
+    /// silent); without it the game is the release, which shows no adverts.
+    std::optional<std::string> ads;
     bool autoplay = false;                 ///< a bot plays (--autoplay or --autoplay-until)
     std::optional<float> autoplayAccuracy; ///< world units; the bot's default when absent
     std::optional<int> autoplayUntil;      ///< blocks after which the bot ends each level

@@ -167,6 +167,9 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         }
     }
     environment.SetIsIOS(options.platform == "ios");
+    // The desktop has no advertising service: its adverts are our test adverts, which a player
+    // of the release never sees.
+    environment.SetAdvertsAllowed(options.ads.has_value());
     if (options.headless) {
         // No browser for a run without a window: the link is only reported.
         UrlOpener::Of(engine).SetLauncher([](const std::string& url) {
@@ -175,10 +178,9 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         });
     }
     content::RegisterContent(engine);
-    // The desktop's adverts are our visible test adverts; a build without adverts shows none at all.
     if (environment.GetCapabilities().AdvertsAvailable) {
         AdsSdk::Of(engine).SetProvider(
-            std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(options.ads).value_or(TestAdsOutcome::Fill)));
+            std::make_unique<TestAdsProvider>(ParseTestAdsOutcome(*options.ads).value_or(TestAdsOutcome::Fill)));
     }
     std::optional<AutomationScript> script;
     if (options.script) {

@@ -29,8 +29,8 @@ public:
     template <class Screen>
     requires std::derived_from<Screen, VorlixScene>
     static void Register(Engine& engine, SceneType type, Setup setup) {
-        add(engine, type, std::move(setup),
-            [](const GameObject& root) { return root.GetComponent<Screen>() != nullptr; });
+        const HasScreen hasScreen = [](const GameObject& root) { return root.GetComponent<Screen>() != nullptr; };
+        add(engine, type, std::move(setup), hasScreen);
     }
 
     /// The name of the root object of `type`'s sub-scene: "TitleScene" for SceneType::Title.

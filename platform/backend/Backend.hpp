@@ -35,7 +35,7 @@ public:
     /// may stop the app, a hidden tab runs no frames); a backend that has no such changes
     /// never calls it.
     using LifecycleHandler = std::function<void(Lifecycle)>;
-    virtual void SetLifecycleHandler(LifecycleHandler handler) { (void)handler; }
+    virtual void SetLifecycleHandler(const LifecycleHandler& /*handler*/) {}
 };
 
 } // namespace vorlix

@@ -53,7 +53,7 @@ public:
     void SetScreen(Screen& target) override;
     GlRenderer& Renderer() { return *renderer; }
 
-    void SetLifecycleHandler(LifecycleHandler handler) override { lifecycle = std::move(handler); }
+    void SetLifecycleHandler(const LifecycleHandler& handler) override { lifecycle = handler; }
 
     void ToggleFullscreen();
     /// The GL_VERSION and GL_RENDERER strings of the context.

@@ -144,9 +144,10 @@ private:
 struct PhysicsWorld::Impl {
     // A body's record watches its transform and components: whatever changes about them puts it
     // on the list of bodies to look at in the next step, and nothing else does (but for the
-    // dynamic bodies, which Bullet moves).
-    struct Body final
-        : ChangeWatcher { // NOLINT(cppcoreguidelines-virtual-class-destructor): final, never deleted through the base
+    // dynamic bodies, which Bullet moves). Final, and never deleted through its base: no virtual
+    // destructor is needed.
+    // NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor)
+    struct Body final : ChangeWatcher {
         Impl* world = nullptr;
         bool queued = false;
         bool watchingTransform = false;

@@ -30,7 +30,10 @@ public:
         }
         return *this;
     }
-    Watched& operator=(const Watched& other) { return *this = other.value; }
+    Watched& operator=(const Watched& other) {
+        if (this != &other) *this = other.value;
+        return *this;
+    }
     template <class U>
     Watched& operator*=(const U& factor) {
         return *this = T(value * factor);

@@ -66,6 +66,12 @@ void AppEnvironment::SetPersistentDataPath(std::string path) { dataPath = std::m
 void AppEnvironment::SetIsIOS(bool value) {
     isIOS = value;
     capabilities = Capabilities::Of(value ? Capabilities::Build::Ios : Capabilities::Build::Android);
+    capabilities.AdvertsAvailable = capabilities.AdvertsAvailable && advertsAllowed;
+}
+
+void AppEnvironment::SetAdvertsAllowed(bool value) {
+    advertsAllowed = value;
+    SetIsIOS(isIOS);
 }
 
 } // namespace vorlix

@@ -29,8 +29,12 @@ public:
     bool IsIOS() const { return isIOS; }
     /// Chooses the build the game behaves as, and with it the capabilities of that build.
     void SetIsIOS(bool value);
-    /// What the chosen build can do (Capabilities::Of the Android build by default).
+    /// What the chosen build can do (Capabilities::Of the Android build by default), less the
+    /// adverts when they are not allowed.
     const Capabilities& GetCapabilities() const { return capabilities; }
+    /// Whether this run may show adverts at all (true by default): a build that has them runs
+    /// as one without them when it has no advertising service to show them.
+    void SetAdvertsAllowed(bool value);
 
     /// Whether an app store can sell things from inside the game (the ad-free upgrade). The
     /// desktop and web builds have none; a phone build with store billing sets it.
@@ -40,6 +44,7 @@ public:
 private:
     std::string dataPath;
     bool isIOS = false;
+    bool advertsAllowed = true;
     Capabilities capabilities = Capabilities::Of(Capabilities::Build::Android);
     bool hasStore = false;
 };

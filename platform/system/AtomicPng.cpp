@@ -6,6 +6,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vorlix {
@@ -49,6 +53,20 @@ struct MemoryStream {
     }
 };
 
+// The process's umask, read without changing it where the system tells it (umask() can only be
+// read by setting it, which other threads would see for a moment).
+mode_t currentUmask() {
+#if defined(__linux__)
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+#endif
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 } // namespace
 
 std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
@@ -78,6 +96,10 @@ std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, i
     SDL_FreeSurface(surface);
     if (encoded != 0) return std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError();
     if (auto error = AtomicFile::Write(path, png.bytes)) return error;
+    // A picture is the user's own file, not private like a save: it gets the mode any new file
+    // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
+    // Failing that, the picture is still written, only more private.
+    ::chmod(path.c_str(), 0666 & ~currentUmask());
     return std::nullopt;
 }
 

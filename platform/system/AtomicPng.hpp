@@ -9,7 +9,8 @@
 namespace vorlix {
 
 /// Saves a picture as a PNG file in one atomic replace (AtomicFile): a write that fails (a full
-/// disk, a size limit) leaves the old picture as it was and no broken file behind.
+/// disk, a size limit) leaves the old picture as it was and no broken file behind. The file gets
+/// the mode of any new file of the user's (0666 less the umask), unlike the private saves.
 class AtomicPng {
 public:
     /// `rgba` holds `height` rows of `width` RGBA pixels, top row first. nullopt on success,

@@ -133,7 +133,7 @@ protected:
         std::vector<std::string> args;
         if (gemsRun) {
             std::ofstream(folder.Path() / "gems.txt") << GEMS_SCRIPT;
-            args = {"--script", (folder.Path() / "gems.txt").string()};
+            args = {"--script", (folder.Path() / "gems.txt").string(), "--ads", "fill"};
         } else {
             args = {"--autoplay-until", "2", "--frames", "2400"};
         }

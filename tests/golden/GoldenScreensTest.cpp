@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,15 @@ struct Screens {
     std::vector<std::string> shots;
 };
 
+// What a failure says the parameter was: its name, not its bytes.
+void PrintTo(const Screens& screens, std::ostream* out) { *out << screens.name; }
+
 std::vector<Screens> runs() {
     return {
         {"Menus",
          "540x960",
          VETERAN + " TotalCount=60 HighScore=35 GemCount=70 SlowSpeedCount=2 IncreaseSizeCount=0 PrecisionCount=5",
-         {},
+         {"--ads", "fill"},
          R"(wait 7.5
 screenshot {OUT}/title.png
 click MapButton
@@ -160,7 +164,7 @@ quit
         {"Landscape",
          "1280x720",
          VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
-         {},
+         {"--ads", "fill"},
          R"(wait 7.5
 screenshot {OUT}/landscape-title.png
 click StartButton

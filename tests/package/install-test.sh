@@ -52,12 +52,16 @@ done
 command=$(sed -n 's/^Exec=//p' "$app")
 unset VORLIX_RESOURCES
 PATH=$root/usr/bin:$PATH quiet $command --frames 30 --data-dir "$work/menu-data"
+# The menu starts the release: the test adverts are not even set up.
+if grep -q "TestAds" "$work/step.log"; then cat "$work/step.log" >&2; fail "the menu entry starts the test adverts"; fi
 
 # A level played headless with the installed resources, then its save read back.
 quiet "$root/usr/bin/vorlix" --headless --fixed-dt 0.02 --autoplay-until 2 --frames 600 --data-dir "$work/data"
-grep -q "AutoPlayer: level 1 over after 2 blocks" "$work/step.log" || { cat "$work/step.log" >&2; fail "no level was played"; }
+levels=$(grep -c "AutoPlayer: level [0-9]* over after 2 blocks" "$work/step.log" || true)
+[[ $levels -ge 1 ]] || { cat "$work/step.log" >&2; fail "no level was played"; }
+if grep -q "TestAds" "$work/step.log"; then cat "$work/step.log" >&2; fail "the installed game shows test adverts"; fi
 quiet "$root/usr/bin/vorlix-save" show "$work/data/user-data"
-grep -q '"TotalCount": 2' "$work/step.log" || { cat "$work/step.log" >&2; fail "the save does not hold the level"; }
+grep -q "\"TotalCount\": $((2 * levels))," "$work/step.log" || { cat "$work/step.log" >&2; fail "the save does not hold the $levels level(s)"; }
 
 quiet "${dpkg[@]}" --purge vorlix
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/*")

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vorlix {
@@ -49,6 +50,19 @@ TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
     std::ifstream again(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+}
+
+// A screenshot is for the user to open, share or attach: not private like a save.
+TEST(AtomicPng, APictureHasTheModeOfANewFileOfTheUsers) {
+    const test::TempFolder temp("vorlix-png-mode");
+    const std::vector<std::uint8_t> pixel = {1, 2, 3, 255};
+    const mode_t before = ::umask(027);
+    const auto error = AtomicPng::Write(temp.Path() / "shot.png", 1, 1, pixel);
+    ::umask(before);
+    ASSERT_EQ(error, std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat((temp.Path() / "shot.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 } // namespace

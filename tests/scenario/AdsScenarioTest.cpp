@@ -1,5 +1,6 @@
 // The adverts as a player meets them: the real program, headless, with the desktop test
-// adverts and each of their outcomes (--ads), driven by automation scripts.
+// adverts and each of their outcomes (--ads), driven by automation scripts; and the release
+// (no --ads) and the iOS build, which have none.
 
 #include "support/GameProcess.hpp"
 
@@ -18,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using AdsRun = vorlix::test::ProcessRun;
+
+// The test adverts that fill: what a run has unless a test says otherwise.
+const std::vector<std::string> TEST_ADS{"--ads", "fill"};
 
 // From start-up to the end of the first level: two taps at once, so the first stop misses and
 // the continue offer shows after the beat that follows a miss.
@@ -62,7 +66,7 @@ protected:
 
     /// Runs the game on `script` with these extra arguments, in a fresh data folder, at 60
     /// fixed frames a second; "{DUMP}" in the script names this test's dump file.
-    AdsRun Play(const std::string& script, std::vector<std::string> args = {}) {
+    AdsRun Play(const std::string& script, std::vector<std::string> args = TEST_ADS) {
         ++runs;
         const fs::path data = folder / ("data" + std::to_string(runs));
         fs::create_directories(data);
@@ -332,24 +336,39 @@ TEST_F(AdsScenarioTest, NoAdvertOutcomeLeavesThePlayerWithoutAWayOut) {
     }
 }
 
-TEST_F(AdsScenarioTest, OnIOSThereAreNoAdvertsAnywhere) {
-    // The level never offers the continue, and leaving it goes straight to the title.
-    AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + R"(dump {DUMP}
+TEST_F(AdsScenarioTest, TheReleaseAndTheIOSBuildHaveNoAdvertsAnywhere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* isIOS;
+        int rateLink; ///< the store page that rating the game opens: the build's own
+    };
+    const Case cases[] = {
+        {"the release", {}, "False", 0},
+        {"iOS, even with test adverts asked for", {"--platform", "ios", "--ads", "fill"}, "True", 1},
+    };
+    std::ifstream config(fs::path(VORLIX_SOURCE_DIR) / "resources" / "data" / "game.json");
+    const nlohmann::json rateLinks = nlohmann::json::parse(config, nullptr, false)["links"]["rate"];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The level never offers the continue, and leaving it goes straight to the title.
+        AdsRun run = Play(std::string(FIRST_LEVEL_MISSED) + R"(dump {DUMP}
 tap
 wait 0.5
 expect-scene Title
 quit
 )",
-                      {"--platform", "ios"});
-    ASSERT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_FALSE(run.Logged("TestAds:")) << run.log;
-    const nlohmann::json level = Dump();
-    const auto* offer = Find(level["scenes"], "ContinueLevelWithAdUI");
-    ASSERT_NE(offer, nullptr);
-    EXPECT_EQ((*offer)["shown"], false);
+                          c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_TRUE(run.Logged(std::string("Main/init: isIOS = ") + c.isIOS)) << run.log;
+        EXPECT_FALSE(run.Logged("TestAds:")) << run.log;
+        const nlohmann::json level = Dump();
+        const auto* offer = Find(level["scenes"], "ContinueLevelWithAdUI");
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ((*offer)["shown"], false);
 
-    // The shop hides its advert banner.
-    run = Play(R"(wait 4
+        // The shop hides its advert banner.
+        run = Play(R"(wait 4
 click CloseInstructionsButton
 click ShopButton
 wait 0.5
@@ -357,13 +376,19 @@ expect-scene Shop
 dump {DUMP}
 quit
 )",
-               {"--platform", "ios"});
-    ASSERT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_FALSE(run.Logged("TestAds:")) << run.log;
-    const nlohmann::json shop = Dump();
-    const auto* banner = Find(shop["scenes"], "AdBanner");
-    ASSERT_NE(banner, nullptr);
-    EXPECT_EQ((*banner)["shown"], false);
+                   c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_FALSE(run.Logged("TestAds:")) << run.log;
+        const nlohmann::json shop = Dump();
+        const auto* banner = Find(shop["scenes"], "AdBanner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ((*banner)["shown"], false);
+
+        // Everything else is as in the build with adverts: the information screen rates the game.
+        run = Play("wait 4\nclick InfoButton\nwait 0.5\nclick RateButton\nquit\n", c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_TRUE(run.Logged("not opening " + rateLinks.at(c.rateLink)["url"].get<std::string>())) << run.log;
+    }
 }
 
 } // namespace

@@ -98,7 +98,8 @@ std::string withDump(std::string script, const fs::path& dump) {
 
 TEST_F(LevelScenarioTest, AScriptedLevelStartsFromTheTitleAndEndsWithTheResultsAfterAMiss) {
     const fs::path dump = folder / "after-miss.json";
-    const GameRun run = Game({"--script", Write("level.script", withDump(TAP_UNTIL_A_MISS, dump)).string()});
+    const GameRun run = Game(
+        {"--ads", "fill", "--script", Write("level.script", withDump(TAP_UNTIL_A_MISS, dump)).string()});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("playEndOfLevelSound, isNewLocationUnlocked = False, isNewHighScore = True"),
               std::string::npos)
@@ -125,8 +126,10 @@ TEST_F(LevelScenarioTest, AScriptedLevelStartsFromTheTitleAndEndsWithTheResultsA
 TEST_F(LevelScenarioTest, TheSameScriptGivesTheSameLevelTwice) {
     const fs::path first = folder / "first.json";
     const fs::path second = folder / "second.json";
-    ASSERT_EQ(Game({"--script", Write("a.script", withDump(TAP_UNTIL_A_MISS, first)).string()}, "a").exitCode, 0);
-    ASSERT_EQ(Game({"--script", Write("b.script", withDump(TAP_UNTIL_A_MISS, second)).string()}, "b").exitCode, 0);
+    for (const auto& [dump, name] : {std::pair{first, "a"}, std::pair{second, "b"}}) {
+        const fs::path script = Write(std::string(name) + ".script", withDump(TAP_UNTIL_A_MISS, dump));
+        ASSERT_EQ(Game({"--ads", "fill", "--script", script.string()}, name).exitCode, 0);
+    }
     nlohmann::json a = ReadJson(first);
     nlohmann::json b = ReadJson(second);
     ASSERT_FALSE(a.is_discarded());
@@ -185,7 +188,7 @@ quit
 
 TEST_F(LevelScenarioTest, TheBotEndsEachLevelAfterTheBlocksItWasToldAndPlaysAgain) {
     // About 38 seconds: start-up, three short levels, the interstitial after the first.
-    const GameRun run = Game({"--autoplay", "--autoplay-until", "3", "--frames", "2300"});
+    const GameRun run = Game({"--ads", "fill", "--autoplay", "--autoplay-until", "3", "--frames", "2300"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("AutoPlayer: level 1 over after 3 blocks"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("AutoPlayer: level 3 over after 3 blocks"), std::string::npos) << run.log;

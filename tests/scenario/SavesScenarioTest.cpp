@@ -144,7 +144,8 @@ TEST_F(SavesScenarioTest, ASavePathThatIsNoFileStartsANewRecordAndTheFirstSaveSe
         fs::remove_all(Data(), ignored);
         fs::create_directories(Data());
         c.make(UserDataFile());
-        const ProcessRun run = Play({"--autoplay-until", "1", "--frames", "600"});
+        // The interstitial after the level holds the bot back: one level in the run.
+        const ProcessRun run = Play({"--ads", "fill", "--autoplay-until", "1", "--frames", "600"});
         EXPECT_EQ(run.exitCode, 0) << run.log;
         EXPECT_TRUE(run.Logged("DataIOController: derialization execption encountered: ")) << run.log;
         EXPECT_TRUE(run.Logged("DataIOController: " + UserDataFile().string() + " could not be read; it is kept as " +

@@ -23,7 +23,12 @@ after(() => {
 
 /** Stacks a few blocks by touching when the sliding block is over the tower, then misses on purpose. */
 async function playLevelUntilMiss(game, blocksBeforeMiss) {
+  // The game names the level as soon as it starts loading it; a touch counts once the level is
+  // built and has been on the screen for a frame or two.
+  const ready = await game.waitFor((s) => s.level && !s.level.moving && s.level.count === 0, "the level, ready for its first touch");
+  await game.waitFor((s) => s.frame >= ready.frame + 2, "the level on the screen");
   await game.tapAt(0.5, 0.55); // the first touch starts the first block
+  await game.waitFor((s) => s.level?.moving, "the first block, which the first touch starts", 10);
   const until = Date.now() + 90_000;
   let status = await game.status();
   while (Date.now() < until) {
@@ -44,6 +49,49 @@ async function playLevelUntilMiss(game, blocksBeforeMiss) {
   throw new Error("the level did not end: " + JSON.stringify(status));
 }
 
+/**
+ * Whether the browser itself holds the save that the game has in memory: some IndexedDB record
+ * carries the bytes of the data folder's user-data. Read from IndexedDB, not from the page's own
+ * account of its writes, so that a reload cannot come before the write it waits for.
+ */
+async function saveStored(page) {
+  return page.evaluate(async () => {
+    let memory;
+    try {
+      memory = FS.readFile(Module.vorlixStorage.mountPoint + "/user-data");
+    } catch {
+      return false; // nothing saved yet
+    }
+    const bytesOf = async (value) => {
+      if (value instanceof Blob) return new Uint8Array(await value.arrayBuffer());
+      if (value instanceof ArrayBuffer) return new Uint8Array(value);
+      if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+      if (value && typeof value === "object" && "contents" in value) return bytesOf(value.contents);
+      return null;
+    };
+    const same = (a, b) => a && a.length === b.length && a.every((byte, i) => byte === b[i]);
+    const request = (r) => new Promise((done, fail) => {
+      r.onsuccess = () => done(r.result);
+      r.onerror = () => fail(r.error);
+    });
+    for (const { name } of await indexedDB.databases()) {
+      const opening = indexedDB.open(name);
+      opening.onupgradeneeded = () => opening.transaction.abort(); // gone meanwhile: not ours to make
+      const db = await request(opening).catch(() => null);
+      if (!db) continue;
+      try {
+        for (const store of db.objectStoreNames) {
+          const values = await request(db.transaction(store, "readonly").objectStore(store).getAll());
+          for (const value of values) if (same(await bytesOf(value), memory)) return true;
+        }
+      } finally {
+        db.close();
+      }
+    }
+    return false;
+  });
+}
+
 test("a phone plays from the splash to the results by touch, and keeps the progress over a reload and a restart", async () => {
   const profile = join(work, "phone");
   let browser = await launch({ profile, viewport: PHONE, scale: 2 });
@@ -61,8 +109,15 @@ test("a phone plays from the splash to the results by touch, and keeps the progr
 
     const ended = await playLevelUntilMiss(game, 3);
     assert.ok(ended.level.count >= 3, `blocks landed: ${ended.level.count}`);
-    await game.waitFor((s) => s.userData?.HighScore === ended.level.count, "the high score saved");
+    await game.waitFor((s) => s.userData?.HighScore === ended.level.count, "the new high score");
+    // What a reload finds is what the browser has stored, which follows the game's save a moment later.
+    const until = Date.now() + 15_000;
+    while (!(await saveStored(game.page))) {
+      assert.ok(Date.now() < until, "the browser's storage never held the game's save");
+      await game.page.waitForTimeout(100);
+    }
     const saved = (await game.status()).userData;
+    assert.equal(saved.HighScore, ended.level.count);
 
     // A reload starts the game again from what the browser kept.
     await game.page.reload();
