@@ -385,7 +385,8 @@ quit
         EXPECT_EQ((*banner)["shown"], false);
 
         // Everything else is as in the build with adverts: the information screen rates the game.
-        run = Play("wait 4\nclick CloseInstructionsButton\nclick InfoButton\nwait 0.5\nclick RateButton\nquit\n", c.args);
+        run = Play("wait 4\nclick CloseInstructionsButton\nclick InfoButton\nwait 0.5\nclick RateButton\nquit\n",
+                   c.args);
         ASSERT_EQ(run.exitCode, 0) << run.log;
         EXPECT_TRUE(run.Logged("not opening " + rateLinks.at(c.rateLink)["url"].get<std::string>())) << run.log;
     }
