@@ -56,14 +56,19 @@ web:
 web-play: web
 	node scripts/serve-web.mjs $(WEB_DIR)/site --port $(WEB_PORT)
 
-# The browser tests: Debian's chromium driven by playwright-core, against the built site. The
-# suite is one file, so its tests run one after another: Node 18 (Debian 12's) runs the files it
-# is given side by side and has no --test-concurrency. WEB_TEST_NAME=PATTERN runs the tests whose
-# names match.
-WEB_TESTS ?= game.test.mjs
+# The browser tests: Debian's chromium driven by playwright-core, against the built site. One
+# file at a time, every file even after a failure: Node 18 (Debian 12's) runs the files it is
+# given side by side and has no --test-concurrency, and browsers side by side make timings flaky.
+# WEB_TESTS=FILES runs some files, WEB_TEST_NAME=PATTERN the tests whose names match.
+WEB_TESTS ?= $(notdir $(sort $(wildcard tests/web/*.test.mjs)))
 WEB_TEST_NAME ?=
 web-test: web build web-driver
-	cd tests/web && VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix node --test $(if $(WEB_TEST_NAME),--test-name-pattern='$(WEB_TEST_NAME)') $(WEB_TESTS)
+	@cd tests/web && failed=""; for file in $(WEB_TESTS); do \
+	  echo "== tests/web/$$file"; \
+	  VORLIX_SITE=$(CURDIR)/$(WEB_DIR)/site VORLIX_DESKTOP=$(CURDIR)/$(BUILD_DIR)/vorlix \
+	    node --test $(if $(WEB_TEST_NAME),--test-name-pattern='$(WEB_TEST_NAME)') $$file || failed="$$failed $$file"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make web-test: failed in$$failed"; exit 1; fi
 
 # The browser driver the tests and bench/web use (tests/web/node_modules; it downloads no browser).
 web-driver:

@@ -56,21 +56,27 @@ function desktop(name, { save, args = [], script } = {}) {
 /** A browser game whose storage holds `save` (a file of the desktop's tool), shown at its settings. */
 async function browserAtSettings(profile, save) {
   const browser = await launch({ profile: join(work, profile) });
-  const game = await Game.open(browser.context, site.url);
-  await game.waitFor((s) => s.userData, "the user data");
-  if (save) {
-    await game.page.evaluate(async (b) => {
-      FS.writeFile(Module.vorlixStorage.mountPoint + "/user-data", new Uint8Array(b));
-      await new Promise((done) => FS.syncfs(false, done));
-    }, [...readFileSync(save)]);
-    await game.page.reload();
+  try {
+    const game = await Game.open(browser.context, site.url);
+    await game.waitFor((s) => s.userData, "the user data");
+    if (save) {
+      await game.page.evaluate(async (b) => {
+        FS.writeFile(Module.vorlixStorage.mountPoint + "/user-data", new Uint8Array(b));
+        await new Promise((done) => FS.syncfs(false, done));
+      }, [...readFileSync(save)]);
+      await game.page.reload();
+    }
+    await game.waitForScene("Title");
+    await game.page.waitForTimeout(1500); // the title's intro
+    await game.closeInstructions();
+    await game.tapButton("SettingsButton");
+    await game.waitForScene("Settings");
+    await game.page.waitForTimeout(500);
+    return { browser, game };
+  } catch (error) {
+    await browser.close(); // a browser left open keeps the test run from ending
+    throw error;
   }
-  await game.waitForScene("Title");
-  await game.page.waitForTimeout(1500); // the title's intro
-  await game.tapButton("SettingsButton");
-  await game.waitForScene("Settings");
-  await game.page.waitForTimeout(500);
-  return { browser, game };
 }
 
 /** Chooses `file` in the page's picker, opened by the restore button. */
@@ -87,7 +93,7 @@ test("a desktop backup restores in the browser and a browser backup on the deskt
     execFileSync(SAVE_TOOL, ["set", desktopSave, "HighScore=11", "TotalCount=57", "GemCount=31"]);
     const { downloads } = desktop("maker", {
       save: desktopSave,
-      script: ["wait 3.5", "click SettingsButton", "wait 1", "click BackUpButton", "wait 0.5", "quit"],
+      script: ["wait 3.5", "click CloseInstructionsButton", "click SettingsButton", "wait 1", "click BackUpButton", "wait 0.5", "quit"],
     });
     const [desktopBackup] = readdirSync(downloads).map((name) => join(downloads, name));
     assert.match(desktopBackup, /vorlix-progress-\d{8}\.vorlix$/);

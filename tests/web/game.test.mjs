@@ -252,6 +252,7 @@ test("a link opens in a new tab, http(s) only", async () => {
     const game = await Game.open(browser.context, site.url);
     await game.waitForScene("Title");
     await game.page.waitForTimeout(1500);
+    await game.closeInstructions(); // a new player's title shows how to play first
     await game.tapButton("InfoButton");
     await game.waitForScene("Info");
     await game.page.waitForTimeout(800);

@@ -122,6 +122,15 @@ export class Game {
     await this.tapAt(point.x, point.y);
   }
 
+  /** Closes the how-to-play card that a new player's title shows first, if it is shown. */
+  async closeInstructions() {
+    const shown = await this.page.evaluate(() =>
+      JSON.parse(UTF8ToString(Module.ccall("vorlix_button_point", "number", ["string"], ["CloseInstructionsButton"]))));
+    if (!shown) return;
+    await this.tapButton("CloseInstructionsButton");
+    await this.page.waitForTimeout(500);
+  }
+
   /** A touch at fractions of the canvas. */
   async tapAt(fx, fy) {
     const box = await this.page.locator("#canvas").boundingBox();
