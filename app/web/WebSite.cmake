@@ -15,7 +15,7 @@ target_link_options(vorlix PRIVATE
   # first frame.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point,_vorlix_wanted_pack
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vorlix_status,_vorlix_button_point,_vorlix_wanted_pack,_vorlix_location_card
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # SDL's audio calls these from JavaScript (a file: their names begin with '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.json

@@ -7,7 +7,7 @@ namespace {
 // index.html notes performance.now() of the boot screen's first animation frame.
 EM_JS(double, bootShownAt, (), {
     var at = Module["vorlixBootShownAt"];
-    return typeof at == = "number" ? at : -1;
+    return typeof at != "number" ? -1 : at;
 });
 } // namespace
 #endif
