@@ -101,6 +101,7 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
 
     LocationButton& entry = card.AddComponent<LocationButton>();
     entry.Pack = LocationPack(location);
+    entry.ThumbnailPath = location.foreground + "-thumbnail";
     Button& button = card.AddComponent<Button>();
     // A location whose pictures have not arrived cannot be played yet: the tap asks for them.
     // A locked one still gets the map's answer to a locked location.

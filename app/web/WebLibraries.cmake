@@ -68,8 +68,8 @@ set(VORLIX_BENCH OFF CACHE BOOL "" FORCE)
 # wasm-opt pass: VORLIX_WEB_OPT sets the level for compiling and linking, VORLIX_WEB_LTO adds
 # -flto, VORLIX_WEB_WASM_OPT names the flags of a wasm-opt pass over the linked module ("" for
 # none).
-set(VORLIX_WEB_OPT "-O3" CACHE STRING "Optimisation level of the browser build (-O3, -Os, -Oz)")
-option(VORLIX_WEB_LTO "Link-time optimisation of the game's own code in the browser build" OFF)
+set(VORLIX_WEB_OPT "-Oz" CACHE STRING "Optimisation level of the browser build (-O3, -Os, -Oz)")
+option(VORLIX_WEB_LTO "Link-time optimisation of the game's own code in the browser build" ON)
 set(VORLIX_WEB_WASM_OPT "" CACHE STRING "Flags of a wasm-opt pass over the linked module (empty: none)")
 set(CMAKE_C_FLAGS_RELEASE "${VORLIX_WEB_OPT} -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "${VORLIX_WEB_OPT} -DNDEBUG")

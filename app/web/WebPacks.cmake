@@ -2,8 +2,10 @@
 # game starts) holds what the splash, the title, a level and the first location need; every
 # further location is a pack of its own, packs/NAME.data with its file list packs/NAME.json,
 # fetched when the player can reach it (packs.js), and the test advert's picture is one more,
-# fetched when the page is idle. A location's pack is whatever its folder holds, except the
-# thumbnails: the map and the level's results show every location's, so they start.
+# fetched when the page is idle. A location's pack is whatever its folder holds, its thumbnail
+# too: the map's card draws it once the pack is in (the card asks for it when it comes into
+# view), and the level's results show only the next location to unlock, which the page fetches
+# in idle time after the title.
 #
 # Sets VORLIX_LATER_PACKS (the names), VORLIX_LATER_PACK_FILES (their files, relative to the
 # site), VORLIX_LATER_PACK_OUTPUTS (the same, absolute) and VORLIX_LATER_PACK_EXCLUDES (the link
@@ -55,7 +57,6 @@ foreach(dir ${location_dirs})
   endif()
   # CONFIGURE_DEPENDS: a file added to the folder later joins the pack at the next build.
   file(GLOB files CONFIGURE_DEPENDS ${dir}/*)
-  list(FILTER files EXCLUDE REGEX "-thumbnail\\.png$")
   if(files)
     add_pack(${name} ${files})
   endif()

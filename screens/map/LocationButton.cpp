@@ -2,6 +2,7 @@
 
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/UIColorManager.hpp"
+#include "platform/render/Picture.hpp"
 #include "platform/resources/ResourcePacks.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/system/Debug.hpp"
@@ -87,6 +88,14 @@ void LocationButton::updatePack() {
             color.a = i < lit ? 1.0f : RING_TRACK_ALPHA;
             if (ringDots[i]->GetColor() != color) ringDots[i]->SetColor(color);
         }
+    }
+    // A thumbnail whose picture has not arrived is not drawn at all (an image without a
+    // picture would be a plain rectangle).
+    if (locationThumbnail && !thumbnailShown) {
+        if (status.state == ResourcePacks::State::Ready && !locationThumbnail->GetSprite() && !ThumbnailPath.empty())
+            locationThumbnail->SetSprite(Picture::Load(ThumbnailPath));
+        thumbnailShown = locationThumbnail->GetSprite() != nullptr;
+        if (locationThumbnail->Enabled() != thumbnailShown) locationThumbnail->SetEnabled(thumbnailShown);
     }
     const bool unavailable = status.state == ResourcePacks::State::Failed;
     if (packNote && packNote->gameObject().ActiveSelf() != unavailable) packNote->gameObject().SetActive(unavailable);

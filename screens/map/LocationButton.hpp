@@ -39,6 +39,8 @@ public:
     std::string Pack;
     /// The strip the card scrolls in: a card within it asks for its pack.
     const RectTransform* Viewport = nullptr;
+    /// The thumbnail's picture path: drawn once the pack that holds it has arrived.
+    std::string ThumbnailPath;
     static constexpr float NORMAL_ALPHA = 1.0f;
 
     /// Colours the button (background dark; lock and total light) and shows whether it is
@@ -69,6 +71,7 @@ private:
     std::vector<Image*> ringDots;
     Text* packNote = nullptr;
     bool locked = false;
+    bool thumbnailShown = false;
     std::string darkColor;
     std::string lightColor;
 };
