@@ -14,11 +14,11 @@
 // --runs N visits per profile (default 5); --filmstrip DIR keeps a slow 4G visit's screencast
 // as one PNG every 250 ms up to the title (DIR/slow4g-0250ms.png, ...); --only NAME[,NAME].
 // Run after 'make web': node bench/web/start.mjs [--runs N] [--filmstrip DIR] [--only ...] [SITE_DIR]
-import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, Game, serve, SITE_DIR, PHONE, LIGHTHOUSE_CLI, CHROMIUM_ARGS, findChromium, firstFrameMs, median } from "./support.mjs";
+import { launch, Game, serve, SITE_DIR, PHONE, LIGHTHOUSE_CLI, findChromium, firstFrameMs, median } from "./support.mjs";
 
 const args = process.argv.slice(2);
 function option(name, fallback) {
@@ -153,14 +153,30 @@ if (wanted("repeat")) {
 }
 
 if (wanted("lighthouse")) {
-  const flags = ["--headless=new", ...CHROMIUM_ARGS].join(" ");
-  const out = spawnSync(process.execPath, [LIGHTHOUSE_CLI, site.url, "--output=json", "--output-path=stdout", "--quiet",
-    "--only-categories=performance,accessibility,best-practices", `--chrome-flags=${flags}`],
-  { env: { ...process.env, CHROME_PATH: findChromium() }, encoding: "utf8", maxBuffer: 256 << 20 });
+  // The flags Lighthouse is known to finish with on this chromium (with all of the page
+  // tests' flags it never reports).
+  const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])].join(" ");
+  // The game never goes quiet (it draws every frame): the load is waited for 20 s at most.
+  const folder = mkdtempSync(join(tmpdir(), "vorlix-lighthouse-"));
+  const file = join(folder, "report.json");
+  // Not spawnSync: this process serves the site Lighthouse loads.
+  const out = await new Promise((done) => {
+    const child = spawn(process.execPath, [LIGHTHOUSE_CLI, site.url, "--output=json", `--output-path=${file}`, "--quiet",
+      "--max-wait-for-load=20000", "--only-categories=performance,accessibility,best-practices", `--chrome-flags=${flags}`],
+    { env: { ...process.env, CHROME_PATH: findChromium() }, stdio: ["ignore", "ignore", "pipe"] });
+    let stderr = "";
+    child.stderr.on("data", (chunk) => (stderr += chunk));
+    const timer = setTimeout(() => child.kill(), 300_000);
+    child.on("close", (status) => {
+      clearTimeout(timer);
+      done({ status, stderr });
+    });
+  });
   if (out.status !== 0) {
-    console.log(JSON.stringify({ profile: "lighthouse", error: (out.stderr || "").slice(-800) }));
+    console.log(JSON.stringify({ profile: "lighthouse", error: (out.stderr || "no report").slice(-800) }));
   } else {
-    const report = JSON.parse(out.stdout);
+    const report = JSON.parse(readFileSync(file, "utf8"));
     const score = (id) => report.categories[id]?.score ?? null;
     const audit = (id) => report.audits[id]?.numericValue ?? null;
     console.log(JSON.stringify({
@@ -170,6 +186,7 @@ if (wanted("lighthouse")) {
       runtimeError: report.runtimeError?.code ?? null,
     }));
   }
+  rmSync(folder, { recursive: true, force: true });
 }
 
 // The site as served: what the start takes and what every location together takes.
