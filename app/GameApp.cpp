@@ -49,8 +49,10 @@ namespace {
 // A frame longer than this (a stall, a breakpoint) counts as this long.
 constexpr float MAX_REAL_FRAME = 0.1f;
 constexpr float TARGET_FRAME = 1.0f / 60.0f;
+#ifndef __EMSCRIPTEN__
 // Taken while the program loads, as close to the start of the process as we can get.
 const auto PROCESS_START = std::chrono::steady_clock::now();
+#endif
 #ifdef __GLIBC__
 constexpr int MMAP_THRESHOLD_BYTES = 1536 * 1024;
 #endif
@@ -75,16 +77,13 @@ constexpr bool DEFERRED_CONTEXT = false;
 constexpr long SOUND_DEVICE_FRAME = 0;
 #endif
 
+#ifndef __EMSCRIPTEN__
 long millisecondsSinceStart() {
-#ifdef __EMSCRIPTEN__
-    // Since the page's navigation began: what a visitor waits, download included.
-    return static_cast<long>(emscripten_get_now());
-#else
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - PROCESS_START)
             .count());
-#endif
 }
+#endif
 
 // The window, or nothing: headless runs that want a picture render offscreen.
 std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPicture, const AppEnvironment& environment) {
@@ -304,10 +303,14 @@ bool GameRun::Step() {
         return false;
     }
     if (frame == 0) {
+#ifndef __EMSCRIPTEN__
+        // In the browser the page writes this line at the next animation frame, when the frame
+        // has reached the screen (index.html).
         if (!backend->IsHeadless()) {
             Debug::Log("GameApp: first frame presented " + std::to_string(millisecondsSinceStart()) +
                        " ms after start");
         }
+#endif
         // Start-up ran in the first frame; a configuration it could not read ends the run
         // (Main has logged which file and which key).
         if (sceneName == content::MAIN_SCENE) {

@@ -1,5 +1,6 @@
 #include "content/Setups.hpp"
 
+#include "content/LocationPacks.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
@@ -7,6 +8,7 @@
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/resources/ResourcePacks.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -16,6 +18,8 @@
 #include "screens/map/MapScene.hpp"
 #include "screens/map/MapUI.hpp"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,12 @@ constexpr Color NAME_COLOR{1, 1, 1, 1};
 // A tap on a locked location makes the hint swell once as it tells what the location asks for.
 constexpr float HINT_BOUNCE = 0.1f;
 constexpr float HINT_BOUNCE_SECONDS = 0.3f;
+
+// The ring that fills while a location's pictures download, around the place of its lock.
+constexpr int RING_DOTS = 24;
+constexpr float RING_RADIUS = 130;
+constexpr float RING_DOT = 22;
+constexpr Vector2 RING_CENTRE{0, 140};
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
@@ -71,9 +81,41 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
     Widgets::CreateText(card, LocationButton::TOTAL_CAPTION_PATH, "blocks in total", {0.5f, 0.5f}, {0, -95},
                         {THUMBNAIL_SIZE.x, 56}, Widgets::SMALL_SIZE, true);
 
+    GameObject& ring = Widgets::CreateElement(card, LocationButton::PACK_RING_PATH, {0.5f, 0.5f}, RING_CENTRE,
+                                              {2 * RING_RADIUS, 2 * RING_RADIUS});
+    for (int i = 0; i < RING_DOTS; ++i) {
+        // Clockwise from the top, as a clock fills.
+        const float angle = std::numbers::pi_v<float> / 2 -
+                            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(RING_DOTS);
+        GameObject& dot = Widgets::CreateElement(ring, "Dot" + std::to_string(i), {0.5f, 0.5f},
+                                                 {RING_RADIUS * std::cos(angle), RING_RADIUS * std::sin(angle)},
+                                                 {RING_DOT, RING_DOT});
+        Widgets::AddImage(dot, "").CornerRadius = RING_DOT / 2;
+    }
+    ring.SetActive(false);
+    GameObject& note = Widgets::CreateText(card, LocationButton::PACK_NOTE_PATH, LocationButton::NEEDS_CONNECTION,
+                                           {0.5f, 0.5f}, {0, -160}, {THUMBNAIL_SIZE.x - 24, 60}, Widgets::SMALL_SIZE,
+                                           true)
+                           .gameObject();
+    note.SetActive(false);
+
+    LocationButton& entry = card.AddComponent<LocationButton>();
+    entry.Pack = LocationPack(location);
+    entry.ThumbnailPath = location.foreground + "-thumbnail";
     Button& button = card.AddComponent<Button>();
-    button.AddOnClick([&screen, index] { screen.ChangeCurrentLocation(index); });
-    return card.AddComponent<LocationButton>();
+    // A location whose pictures have not arrived cannot be played yet: the tap asks for them.
+    // A locked one still gets the map's answer to a locked location.
+    button.AddOnClick([&screen, &entry, index, locked = location.blockCountToUnlock] {
+        const Main* main = Main::Instance();
+        const bool isLocked = main && main->HasData() && main->Data().UserPtr() &&
+                              main->Data().User().TotalCount < locked;
+        if (!isLocked && !entry.PackReady()) {
+            ResourcePacks::Request(entry.Pack);
+            return;
+        }
+        screen.ChangeCurrentLocation(index);
+    });
+    return entry;
 }
 
 void buildMap(Scene&, GameObject& root) {
@@ -122,6 +164,7 @@ void buildMap(Scene&, GameObject& root) {
         const float x = -contentWidth / 2 + Widgets::MARGIN + CARD_SIZE.x / 2 +
                         static_cast<float>(i) * (CARD_SIZE.x + CARD_GAP);
         buttons.push_back(&buildLocationCard(content, i, x, (*locations)[static_cast<size_t>(i)], screen));
+        buttons.back()->Viewport = viewport.GetComponent<RectTransform>();
     }
     ui.SetLocationButtons(std::move(buttons));
     ui.LocationScroller = &scrollRect;

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Serves the browser build (build-web/site/) on 127.0.0.1 the way a web server would: the right
-// types, gzip for whoever accepts it, and no caching of the page's files by the browser beyond
-// a check (the service worker keeps the offline copy).
+// types, the build's precompressed copies (FILE.br, FILE.gz) to whoever accepts them (gzip made
+// here for a file without one), and no caching of the page's files by the browser beyond a
+// check (the service worker keeps the offline copy).
 //   node scripts/serve-web.mjs SITE_DIR [--port N]   (N = 0 picks a free port)
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
@@ -21,10 +22,35 @@ const TYPES = {
 };
 // PNG files are compressed already.
 const COMPRESSED = new Set([".png"]);
+// The build's copies beside a file, in the order of preference.
+const ENCODINGS = [
+  { name: "br", suffix: ".br" },
+  { name: "gzip", suffix: ".gz" },
+];
+
+/** The encodings an Accept-Encoding header takes (q=0 refuses one). */
+export function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [token, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (token && !(q && Number(q.slice(2)) === 0)) accepted.add(token);
+  }
+  return accepted;
+}
+
+async function statOrNull(file) {
+  try {
+    const info = await stat(file);
+    return info.isFile() ? info : null;
+  } catch {
+    return null;
+  }
+}
 
 /**
  * Starts serving `root`; resolves to { server, url, served }, where `served` lists every answer
- * as { path, status, bytes } (bytes: the body as sent, compressed or not).
+ * as { path, status, bytes, encoding } (bytes: the body as sent, compressed or not).
  */
 export async function serve(root, port = 0) {
   const base = resolve(root);
@@ -41,22 +67,38 @@ export async function serve(root, port = 0) {
         info = await stat(file);
       }
       const type = extname(file);
-      // A revalidation (the service worker's install after the page's own download) costs no body.
-      const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
       const headers = {
         "Content-Type": TYPES[type] || "application/octet-stream",
         "Cache-Control": "no-cache",
-        "ETag": etag,
         "Vary": "Accept-Encoding",
       };
+      // The build's precompressed copy when the browser takes it and it is not older than the file.
+      const accepted = acceptedEncodings(request.headers["accept-encoding"]);
+      let sent = { file, info, encoding: null };
+      if (!COMPRESSED.has(type)) {
+        for (const { name, suffix } of ENCODINGS) {
+          if (!accepted.has(name)) continue;
+          const copy = await statOrNull(file + suffix);
+          // Whole seconds: some tools keep only those of the file they compressed.
+          if (copy && Math.floor(copy.mtimeMs / 1000) >= Math.floor(info.mtimeMs / 1000)) {
+            sent = { file: file + suffix, info: copy, encoding: name };
+            break;
+          }
+        }
+      }
+      // A revalidation (the service worker's install after the page's own download) costs no
+      // body; each encoding is its own representation.
+      const etag = `"${sent.info.size.toString(16)}-${Math.floor(sent.info.mtimeMs).toString(16)}${sent.encoding ? "-" + sent.encoding : ""}"`;
+      headers["ETag"] = etag;
+      if (sent.encoding) headers["Content-Encoding"] = sent.encoding;
       if (request.headers["if-none-match"] === etag) {
         response.writeHead(304, headers);
         response.end();
-        served.push({ path, status: 304, bytes: 0 });
+        served.push({ path, status: 304, bytes: 0, encoding: sent.encoding });
         return;
       }
-      let body = await readFile(file);
-      if (!COMPRESSED.has(type) && /\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
+      let body = await readFile(sent.file);
+      if (!sent.encoding && !COMPRESSED.has(type) && accepted.has("gzip")) {
         let entry = gzipped.get(file);
         if (!entry || entry.mtime !== info.mtimeMs) {
           entry = { mtime: info.mtimeMs, body: gzipSync(body, { level: 9 }) };
@@ -64,11 +106,12 @@ export async function serve(root, port = 0) {
         }
         body = entry.body;
         headers["Content-Encoding"] = "gzip";
+        sent.encoding = "gzip";
       }
       headers["Content-Length"] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
-      served.push({ path, status: 200, bytes: request.method === "HEAD" ? 0 : body.length });
+      served.push({ path, status: 200, bytes: request.method === "HEAD" ? 0 : body.length, encoding: sent.encoding });
     } catch (error) {
       response.writeHead(error.code === "ENOENT" || error.code === "ENOTDIR" ? 404 : 500, { "Content-Type": "text/plain" });
       response.end(error.code === "ENOENT" || error.code === "ENOTDIR" ? "not found\n" : "server error\n");

@@ -62,3 +62,19 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 set(VORLIX_TESTS OFF CACHE BOOL "" FORCE)
 set(VORLIX_BENCH OFF CACHE BOOL "" FORCE)
+
+# Size of the module against the cost of a frame, measured with bench/web/measure.mjs (--bench
+# tower:1000) for -O3, -Os and -Oz, with and without link-time optimisation and a further
+# wasm-opt pass: VORLIX_WEB_OPT sets the level for compiling and linking, VORLIX_WEB_LTO adds
+# -flto, VORLIX_WEB_WASM_OPT names the flags of a wasm-opt pass over the linked module ("" for
+# none).
+set(VORLIX_WEB_OPT "-Oz" CACHE STRING "Optimisation level of the browser build (-O3, -Os, -Oz)")
+option(VORLIX_WEB_LTO "Link-time optimisation of the game's own code in the browser build" ON)
+set(VORLIX_WEB_WASM_OPT "" CACHE STRING "Flags of a wasm-opt pass over the linked module (empty: none)")
+set(CMAKE_C_FLAGS_RELEASE "${VORLIX_WEB_OPT} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${VORLIX_WEB_OPT} -DNDEBUG")
+add_link_options(${VORLIX_WEB_OPT})
+if(VORLIX_WEB_LTO)
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()

@@ -1,12 +1,15 @@
-// Offline play: the first visit caches this build's files; later starts are served from the
-// cache, network or not. A new build has a new version (StampServiceWorker.cmake writes it):
-// the browser installs it beside the running one, it takes over at once, and the next start
-// runs the new files.
+// Offline play: the first visit caches the files every start needs; the resource packs join
+// the cache when the page first fetches them (or tells the worker it fetched them before the
+// worker was in charge), so every location fetched once plays offline. Later starts are served
+// from the cache, network or not. A new build has a new version (StampServiceWorker.cmake
+// writes it): the browser installs it beside the running one, it takes over at once, and the
+// next start runs the new files.
 const VERSION = "@VERSION@";
 const CACHE = "vorlix-" + VERSION;
 const FILES = [
   "./",
 @FILES@];
+const PACKS = new URL("./packs/", self.location).href;
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
@@ -27,6 +30,12 @@ self.addEventListener("activate", (event) => {
   })());
 });
 
+// A pack's answer is kept only when it is whole.
+async function keep(cache, request, response) {
+  if (response.ok && response.status === 200) await cache.put(request, response.clone());
+  return response;
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
@@ -35,6 +44,26 @@ self.addEventListener("fetch", (event) => {
     // The page with any query (?autoplay) is the same page.
     const cached = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
     if (cached) return cached;
-    return fetch(request);
+    const response = await fetch(request);
+    return request.url.startsWith(PACKS) ? keep(cache, request, response) : response;
+  })());
+});
+
+// The page fetched these packs before this worker controlled it: the copy comes from the
+// browser's HTTP cache (a revalidation), not a second download.
+self.addEventListener("message", (event) => {
+  const urls = event.data && event.data.vorlixPacks;
+  if (!Array.isArray(urls)) return;
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    for (const url of urls) {
+      const href = new URL(url, self.location).href;
+      if (!href.startsWith(PACKS) || (await cache.match(href))) continue;
+      try {
+        await keep(cache, href, await fetch(href));
+      } catch {
+        // offline now: the next fetch of the pack keeps it
+      }
+    }
   })());
 });

@@ -15,7 +15,7 @@
 // Run after 'make web': node bench/web/measure.mjs [--tower N] [--bench TARGET] [--only ...] [--runs N] [SITE_DIR]
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
-import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP_GAME } from "../../tests/web/support/browser.mjs";
+import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP_GAME, firstFrameMs as firstFrameOf, median } from "./support.mjs";
 
 const args = process.argv.slice(2);
 function option(name, fallback) {
@@ -31,14 +31,7 @@ const wanted = (name) => !only || only.split(",").includes(name);
 const site = await serve(args[0] || SITE_DIR);
 const result = {};
 
-function firstFrameMs(game) {
-  for (const line of game.lines) {
-    const m = /first frame presented (\d+) ms/.exec(line);
-    if (m) return Number(m[1]);
-  }
-  return null;
-}
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const firstFrameMs = (game) => firstFrameOf(game.lines);
 
 // The first visit: what the server sent until the service worker holds its copy.
 if (wanted("download")) {

@@ -4,7 +4,7 @@
 //   node bench/web/screenshots.mjs OUT_DIR [SITE_DIR]
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP } from "../../tests/web/support/browser.mjs";
+import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP } from "./support.mjs";
 
 const out = process.argv[2];
 if (!out) {

@@ -1,0 +1,64 @@
+# The resources of the browser build in packs: the start pack (vorlix.data, preloaded before the
+# game starts) holds what the splash, the title, a level and the first location need; every
+# further location is a pack of its own, packs/NAME.data with its file list packs/NAME.json,
+# fetched when the player can reach it (packs.js), and the test advert's picture is one more,
+# fetched when the page is idle. A location's pack is whatever its folder holds, its thumbnail
+# too: the map's card draws it once the pack is in (the card asks for it when it comes into
+# view), and the level's results show only the next location to unlock, which the page fetches
+# in idle time after the title.
+#
+# Sets VORLIX_LATER_PACKS (the names), VORLIX_LATER_PACK_FILES (their files, relative to the
+# site), VORLIX_LATER_PACK_OUTPUTS (the same, absolute) and VORLIX_LATER_PACK_EXCLUDES (the link
+# options that keep their files out of the start pack).
+set(resources ${CMAKE_SOURCE_DIR}/resources)
+file(READ ${resources}/data/game.json game_json)
+string(JSON first_background GET "${game_json}" locations 0 background)
+get_filename_component(first_location "${first_background}" DIRECTORY)
+get_filename_component(first_location "${first_location}" NAME)
+
+find_program(VORLIX_FILE_PACKAGER file_packager PATHS "${EMSCRIPTEN_ROOT_PATH}/tools" NO_DEFAULT_PATH REQUIRED)
+set(VORLIX_LATER_PACKS "")
+set(VORLIX_LATER_PACK_FILES "")
+set(VORLIX_LATER_PACK_OUTPUTS "")
+set(VORLIX_LATER_PACK_EXCLUDES "")
+
+# add_pack(NAME FILE...): packs/NAME.data and packs/NAME.json from resource files.
+function(add_pack name)
+  set(preloads "")
+  foreach(file ${ARGN})
+    file(RELATIVE_PATH relative ${resources} ${file})
+    list(APPEND preloads "${file}@/resources/${relative}")
+    list(APPEND VORLIX_LATER_PACK_EXCLUDES "SHELL:--exclude-file ${file}")
+  endforeach()
+  set(out ${VORLIX_SITE_DIR}/packs)
+  set(work ${CMAKE_BINARY_DIR}/packs)
+  add_custom_command(OUTPUT ${out}/${name}.data ${out}/${name}.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out} ${work}
+    COMMAND ${VORLIX_FILE_PACKAGER} ${out}/${name}.data --preload ${preloads} --js-output=${work}/${name}.js
+            --separate-metadata
+    COMMAND ${CMAKE_COMMAND} -E copy ${work}/${name}.js.metadata ${out}/${name}.json
+    DEPENDS ${ARGN}
+    COMMENT "Packing ${name}"
+    VERBATIM)
+  list(APPEND VORLIX_LATER_PACKS ${name})
+  list(APPEND VORLIX_LATER_PACK_FILES packs/${name}.data packs/${name}.json)
+  list(APPEND VORLIX_LATER_PACK_OUTPUTS ${out}/${name}.data ${out}/${name}.json)
+  foreach(var VORLIX_LATER_PACKS VORLIX_LATER_PACK_FILES VORLIX_LATER_PACK_OUTPUTS VORLIX_LATER_PACK_EXCLUDES)
+    set(${var} "${${var}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+file(GLOB location_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${resources}/locations/*)
+list(SORT location_dirs)
+foreach(dir ${location_dirs})
+  get_filename_component(name ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR name STREQUAL first_location)
+    continue()
+  endif()
+  # CONFIGURE_DEPENDS: a file added to the folder later joins the pack at the next build.
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*)
+  if(files)
+    add_pack(${name} ${files})
+  endif()
+endforeach()
+add_pack(adverts ${resources}/ads/test-advert-portrait.png)

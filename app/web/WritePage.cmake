@@ -1,0 +1,27 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes SITE/index.html from TEMPLATE with what the boot screen draws and counts before any
+# other file has arrived: @BOOT_LOGO@ becomes the splash's logo (LOGO) as a data URL,
+# @START_BYTES@ the sizes of the files the start fetches, @PACKS@ the later packs (PACKS) with
+# their sizes.
+execute_process(COMMAND base64 -w0 ${LOGO} OUTPUT_VARIABLE logo RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot read ${LOGO}")
+endif()
+set(start "")
+foreach(file vorlix.wasm vorlix.data)
+  file(SIZE ${SITE}/${file} size)
+  string(APPEND start "\"${file}\":${size},")
+endforeach()
+string(REGEX REPLACE ",$" "" start "${start}")
+set(packs "")
+foreach(pack ${PACKS})
+  file(SIZE ${SITE}/packs/${pack}.data size)
+  string(APPEND packs "\"${pack}\":${size},")
+endforeach()
+string(REGEX REPLACE ",$" "" packs "${packs}")
+file(READ ${TEMPLATE} page)
+string(REPLACE "@BOOT_LOGO@" "data:image/png;base64,${logo}" page "${page}")
+string(REPLACE "@START_BYTES@" "{${start}}" page "${page}")
+string(REPLACE "@PACKS@" "{${packs}}" page "${page}")
+file(WRITE ${SITE}/index.html.new "${page}")
+file(RENAME ${SITE}/index.html.new ${SITE}/index.html)
