@@ -104,6 +104,8 @@ test("a desktop backup restores in the browser and a browser backup on the deskt
     execFileSync(SAVE_TOOL, ["set", earlierSave, "HighScore=2", "TotalCount=3"]);
     const { browser, game } = await browserAtSettings("restores", earlierSave);
     try {
+      // What the browser holds at the moment of the restore (the title may have marked a card seen).
+      const before = await game.page.evaluate(() => [...FS.readFile(Module.vorlixStorage.mountPoint + "/user-data")]);
       await restoreInBrowser(game, desktopBackup);
       await game.waitFor((s) => s.userData.HighScore === 11, "the restored progress");
       assert.deepEqual(figures((await game.status()).userData), desktopFigures);
@@ -117,7 +119,7 @@ test("a desktop backup restores in the browser and a browser backup on the deskt
         const name = FS.readdir(folder).find((f) => f.startsWith("user-data.before-restore-"));
         return name ? [...FS.readFile(folder + "/" + name)] : null;
       });
-      assert.deepEqual(kept, [...readFileSync(earlierSave)], "the progress before the restore is kept");
+      assert.deepEqual(kept, before, "the progress before the restore is kept");
     } finally {
       await browser.close();
     }

@@ -83,6 +83,7 @@ async function waitForCard(game, index, test, what, seconds = 60) {
 async function openMap(game) {
   await game.waitForScene("Title");
   await game.page.waitForTimeout(1500); // the title's intro
+  await game.closeInstructions();
   await game.tapButton("MapButton");
   await game.waitForScene("Map");
 }
@@ -92,6 +93,7 @@ async function playLocation(game, index) {
   await game.tapButton(`Location${index}Button`);
   await game.waitFor((s) => s.scene === "Title" && s.userData?.CurrentLocation === index, `location ${index} chosen`);
   await game.page.waitForTimeout(1500);
+  await game.closeInstructions();
   await game.tapButton("StartButton");
   await game.waitForScene("Level");
 }

@@ -352,7 +352,7 @@ test("the browser is asked once, after the first save, to keep the data, and the
     assert.equal(game.lines.filter((l) => l.startsWith("Storage: asked the browser to keep this game's data: kept by this browser")).length, 1);
     await game.page.close(); // the run below is the only game of the profile
     // The statistics card after a save (the sound toggled) of a run of its own.
-    const script = ["wait 3.5", "click SettingsButton", "wait 1", "click ToggleAudioButton", "wait 0.5", "click StatsButton",
+    const script = ["wait 3.5", "click CloseInstructionsButton", "click SettingsButton", "wait 1", "click ToggleAudioButton", "wait 0.5", "click StatsButton",
       "wait 0.5", 'expect-text StorageText "Kept by this browser"', "quit"].join(";");
     const stats = await Game.open(browser.context, `${site.url}?fixed-dt=0.02&script=${encodeURIComponent(script)}`);
     await stats.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 30_000 });
