@@ -54,7 +54,8 @@ private:
     DrawList list;
     Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
     float pixelsPerUnit = 1;
-    Screen screen; // the engine's, as this frame's list is built
+    Screen screen;                               // the engine's, as this frame's list is built
+    std::vector<const MeshRenderer*> candidates; // this frame's meshes at the camera's heights
 };
 
 } // namespace vorlix
