@@ -281,7 +281,7 @@ private:
             lastTick = Clock::now();
         }
         engine->Tick(dt);
-        window->Present();
+        if (engine->GetSubsystem<RenderSystem>()->DrewLastFrame()) window->Present();
         return true;
     }
 

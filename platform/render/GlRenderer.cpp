@@ -272,7 +272,9 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
                                      : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
     if (variant == ShaderVariant::UiFlat && frame <= FRAMES_WITHOUT_FLAT_VARIANT && !programs.Built(variant)) {
         // The picture variant over the white texture gives the same pixels (the colour times
-        // one): the first frame waits for one program fewer, the plain one is built after it.
+        // one): the first frame waits for one program fewer, the plain one is built after it
+        // (so the next frame is drawn even if it shows the same).
+        settled = false;
         variant = ShaderVariant::UiPicture;
         textured = true;
         texture = whiteTexture;
@@ -438,6 +440,7 @@ void GlRenderer::prepareInstances(const DrawList& list) {
         if (material.texture) {
             texture = textureFor(*material.texture, true);
             if (!texture && material.texture->IsBroken()) texture = SKIPPED_MESH;
+            if (!texture) settled = false;
         }
         meshTextures[i] = texture;
         meshVariants[i] = meshVariant(material, texture);
@@ -563,7 +566,10 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
         glBindSampler(0, worldSampler);
         for (const DrawList::Sprite& sprite : list.sprites) {
             const unsigned texture = textureFor(*sprite.picture, true);
-            if (!texture) continue;
+            if (!texture) {
+                if (!sprite.picture->IsBroken()) settled = false;
+                continue;
+            }
             drawQuad(viewProjection * sprite.model, {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, sprite.color, true, 0, texture);
         }
     }
@@ -709,7 +715,10 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
     remember(list, lastBackdrop);
     const bool haveOld = composed.texture && composed.complete && composed.width == list.width &&
                          composed.height == list.height;
-    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) return false;
+    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) {
+        settled = false; // drawn as layers until composed
+        return false;
+    }
     composeBackdrop(list);
     return composed.texture != 0;
 }
@@ -786,6 +795,8 @@ void GlRenderer::Draw(const DrawList& list) {
     programs.ForgetBinding();
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    missingPictures = 0;
+    settled = true;
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
@@ -799,6 +810,7 @@ void GlRenderer::Draw(const DrawList& list) {
     if (list.camera.active) drawWorld(list, backdropBehind);
     drawUi(list.ui, list);
     glBindVertexArray(0);
+    if (missingPictures > 0) settled = false;
     texts.Evict(frame);
     if (frame % RELEASE_CHECK_FRAMES == 0) Picture::ReleaseUntakenDecodes(UNTAKEN_DECODE_SECONDS);
 }
@@ -820,6 +832,8 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return glGetError() == GL_NO_ERROR;
 }
+
+bool GlRenderer::ShowsLastDraw() const { return ready && madeIn == GlContext::Generation(); }
 
 void GlRenderer::WaitUntilDrawn() {
     // glFinish does not wait in a browser; reading a pixel does.

@@ -18,6 +18,11 @@ public:
         long triangles = 0;
     };
     virtual DrawStats LastDrawStats() const { return {}; }
+    /// Drawing the last list again would give the same pixels: nothing it showed was still
+    /// missing (a picture decoding, a backdrop waiting to be composed).
+    virtual bool LastDrawSettled() const { return true; }
+    /// What the last Draw made is still what the screen shows (no new context since).
+    virtual bool ShowsLastDraw() const { return true; }
     /// The pixels the last Draw produced, RGBA rows top first; false when this device makes none.
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
         (void)width;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.hpp"
 
 #include "platform/render/Camera.hpp"
+#include "platform/render/DrawListPrint.hpp"
 #include "platform/render/MeshColumn.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/AtomicPng.hpp"
@@ -22,9 +23,19 @@ RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
 
 void RenderSystem::FrameEnd(Engine& engine) {
+    drewLastFrame = false;
     if (!DrawsEveryFrame) return;
     Build(engine, list);
+    const std::uint64_t print = PrintOf(list);
+    if (SkipsUnchangedFrames && lastPrint == print && device->ShowsLastDraw()) return;
     device->Draw(list);
+    drewLastFrame = true;
+    // A frame with a picture still missing is drawn again until it is whole.
+    if (device->LastDrawSettled()) {
+        lastPrint = print;
+    } else {
+        lastPrint.reset();
+    }
 }
 
 void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<DrawList::Ui>& out) const {
@@ -241,6 +252,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
         Build(engine, shot);
         device->Draw(shot);
     }
+    // The shot was drawn where the next frame would be.
+    Invalidate();
     int w = 0;
     int h = 0;
     std::vector<std::uint8_t> rgba;

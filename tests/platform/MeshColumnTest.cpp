@@ -90,15 +90,15 @@ protected:
             Vector3 euler;
         };
         const std::vector<View> views = {
-            {{0, 0, -1000}, true, {0, 0, 0}},                                          // the foot
-            {{0, 6000, -1000}, true, {0, 0, 0}},                                       // mid tower
-            {{0, BLOCKS * BLOCK_HEIGHT + 100, -1000}, true, {0, 0, 0}},                // the top
-            {{0, 6000.5f, -1000}, true, {30, 45, 0}},                                  // tilted down
-            {{0, 3000, -1000}, false, {0, 0, 0}},                                      // perspective
-            {{0, 3000, -1000}, false, {0, 0, 90}},                                     // rolled on its side
-            {{0, -50000, -1000}, true, {0, 0, 0}},                                     // far below it
-            {{0, 9000, 2000}, true, {0, 180, 0}},                                      // from behind
-            {{0, 60000, -1000}, true, {89, 0, 0}},                                     // looking down the column
+            {{0, 0, -1000}, true, {0, 0, 0}},                           // the foot
+            {{0, 6000, -1000}, true, {0, 0, 0}},                        // mid tower
+            {{0, BLOCKS * BLOCK_HEIGHT + 100, -1000}, true, {0, 0, 0}}, // the top
+            {{0, 6000.5f, -1000}, true, {30, 45, 0}},                   // tilted down
+            {{0, 3000, -1000}, false, {0, 0, 0}},                       // perspective
+            {{0, 3000, -1000}, false, {0, 0, 90}},                      // rolled on its side
+            {{0, -50000, -1000}, true, {0, 0, 0}},                      // far below it
+            {{0, 9000, 2000}, true, {0, 180, 0}},                       // from behind
+            {{0, 60000, -1000}, true, {89, 0, 0}},                      // looking down the column
         };
         for (size_t v = 0; v < views.size(); ++v) {
             Look(views[v].at, views[v].orthographic, views[v].euler);
@@ -131,14 +131,25 @@ TEST_F(MeshColumnTest, FindsByHeightExactlyWhatTheWalkFindsAsTheTowerChanges) {
              Step();
          }},
         {"a block moved up the tower",
-         [this] { blocks[10]->transform().SetLocalPosition({0, 5990, 0}); }},
+         [this] {
+             blocks[10]->transform().SetLocalPosition({0, 5990, 0});
+         }},
         {"a block turned on its side",
-         [this] { blocks[20]->transform().SetLocalEulerAngles({0, 0, 90}); }},
+         [this] {
+             blocks[20]->transform().SetLocalEulerAngles({0, 0, 90});
+         }},
         {"a mesh grown taller than a shelf",
-         [this] { blocks[30]->transform().Find("Model")->gameObject().GetComponent<MeshRenderer>()->Size = {200, 900, 200}; }},
+         [this] {
+             blocks[30]->transform().Find("Model")->gameObject().GetComponent<MeshRenderer>()->Size = {200, 900, 200};
+         }},
         {"a mesh's box moved off its object",
-         [this] { blocks[40]->transform().Find("Model")->gameObject().GetComponent<MeshRenderer>()->Center = {0, 3000, 0}; }},
-        {"the whole tower lowered", [this] { tower->transform().SetPosition({0, -4000, 0}); }},
+         [this] {
+             blocks[40]->transform().Find("Model")->gameObject().GetComponent<MeshRenderer>()->Center = {0, 3000, 0};
+         }},
+        {"the whole tower lowered",
+         [this] {
+             tower->transform().SetPosition({0, -4000, 0});
+         }},
         {"blocks hidden and shown",
          [this] {
              blocks[50]->SetActive(false);
