@@ -301,6 +301,11 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
     stats.triangles += 2;
+    if (countPixels) countQuad(xform, rect);
+}
+
+void GlRenderer::countQuad(const Matrix4& xform, const Rect& rect) {
+    stats.pixels[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
 }
 
 unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
@@ -536,6 +541,18 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                                     instanceCount);
             ++stats.drawCalls;
             stats.triangles += count / 3 * instanceCount;
+            if (countPixels) {
+                for (size_t i = first; i < last; ++i) {
+                    const DrawList::Mesh& m = list.meshes[i];
+                    const Material::Surface surface = m.material->surface;
+                    const PixelPass meshPass = surface == Material::Surface::Glass    ? PixelPass::Glass
+                                               : surface == Material::Surface::Shadow ? PixelPass::Effects
+                                               : i < list.firstTransparentMesh        ? PixelPass::Opaque
+                                                                                      : PixelPass::Effects;
+                    stats.pixels[static_cast<size_t>(meshPass)] += coverage::OfBox(viewProjection, m.model, faceGroup,
+                                                                                   lastWidth, lastHeight);
+                }
+            }
         }
         first = last;
     }
@@ -546,6 +563,7 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
+        pass = PixelPass::Backdrop;
         glBindVertexArray(quadVao);
         const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
@@ -561,6 +579,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     if (backdropBehind) drawComposedBackdrop(list, true);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
+        pass = PixelPass::Effects;
         const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
@@ -735,6 +754,7 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
+    pass = PixelPass::Backdrop;
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
@@ -797,6 +817,7 @@ void GlRenderer::Draw(const DrawList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     missingPictures = 0;
     settled = true;
+    pass = PixelPass::Backdrop;
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
@@ -808,6 +829,7 @@ void GlRenderer::Draw(const DrawList& list) {
         }
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
+    pass = PixelPass::Hud;
     drawUi(list.ui, list);
     glBindVertexArray(0);
     if (missingPictures > 0) settled = false;

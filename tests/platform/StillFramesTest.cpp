@@ -86,12 +86,30 @@ TEST_F(StillFramesTest, AStillScreenIsDrawnOnceAndEachChangeDrawsItOnceMore) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"a label's text", [this] { label->SetText("BEST 13"); }},
         {"a label's size", [this] { label->FontSize = 60; }},
-        {"a picture's colour", [this] { image->SetColor({1, 0.5f, 0, 1}); }},
-        {"a picture's alpha", [this] { image->SetColor({1, 0.5f, 0, 0.5f}); }},
-        {"a rectangle moved", [this] { image->gameObject().GetComponent<RectTransform>()->Place({0, 0}, {410, 900}, {280, 120}); }},
-        {"a box moved", [this] { box->transform().SetPosition({0, 30, 0}); }},
-        {"a box's size", [this] { box->Size = {200, 60, 200}; }},
-        {"a box's material", [this] { box->material.color = {0.2f, 0.4f, 0.9f, 1}; }},
+        {"a picture's colour",
+         [this] {
+             image->SetColor({1, 0.5f, 0, 1});
+         }},
+        {"a picture's alpha",
+         [this] {
+             image->SetColor({1, 0.5f, 0, 0.5f});
+         }},
+        {"a rectangle moved",
+         [this] {
+             image->gameObject().GetComponent<RectTransform>()->Place({0, 0}, {410, 900}, {280, 120});
+         }},
+        {"a box moved",
+         [this] {
+             box->transform().SetPosition({0, 30, 0});
+         }},
+        {"a box's size",
+         [this] {
+             box->Size = {200, 60, 200};
+         }},
+        {"a box's material",
+         [this] {
+             box->material.color = {0.2f, 0.4f, 0.9f, 1};
+         }},
         {"a box turned see-through", [this] { box->material.surface = Material::Surface::Glass; }},
         {"a new object", [this] { CreateObject("Other").AddComponent<MeshRenderer>(); }},
         {"the window's contents lost", [this] { systems.render->Invalidate(); }},
