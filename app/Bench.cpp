@@ -13,6 +13,8 @@
 #include "platform/backend/SdlBackend.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Coverage.hpp"
+#include "platform/render/FloorFrame.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Engine.hpp"
@@ -58,6 +60,7 @@ constexpr float SET_UP_DT = 1.0f / 60.0f;
 constexpr long SET_UP_FRAME_LIMIT = 3000;
 // A frame longer than this (a stall) counts as this long in the game's own time.
 constexpr float MAX_REAL_FRAME = 0.1f;
+constexpr long TITLE_FRAMES = 30;
 constexpr int FALLING_PIECES = 20;
 // Pieces start above the top of the tower, spread over where the camera looks; one that fell
 // this far below the top has left the view and makes room for a new one.
@@ -125,6 +128,11 @@ struct Figures {
     double stepSeconds = 0; // the frames' own time, until their drawing was sent
     long drawCalls = 0;
     long triangles = 0;
+    PassPixels pixels{}; // summed over the frames
+    double screenPixels = 0;
+    // The floor's frames, by turns in the same window after the game's.
+    std::vector<double> floorSeconds;
+    double floorCpu = 0;
 };
 
 double percentile(std::vector<double> sorted, double fraction) {
@@ -150,12 +158,29 @@ void printFigures(const BenchTarget& target, const Figures& f) {
     getrusage(RUSAGE_SELF, &usage);
     const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
 #endif
-    std::printf(
-        "{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
-        "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f}\n",
-        target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(), mean * 1e3,
-        percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3, cpu / n * 1e3,
-        mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n, static_cast<double>(f.triangles) / n, peakMiB);
+    std::printf("{\"bench\":\"%s\",\"blocks\":%d,\"frames\":%zu,\"mean_ms\":%.3f,\"median_ms\":%.3f,\"p95_ms\":%.3f,"
+                "\"cpu_ms\":%.3f,\"main_thread_ms\":%.3f,\"draw_calls\":%.1f,\"triangles\":%.1f,\"peak_rss_mib\":%.1f",
+                target.kind == BenchTarget::Kind::Tower ? "tower" : "level", target.blocks, f.frameSeconds.size(),
+                mean * 1e3, percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3,
+                cpu / n * 1e3, mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n,
+                static_cast<double>(f.triangles) / n, peakMiB);
+    // Pixels a frame covers by pass, and all of them over the screen's.
+    std::printf(",\"pixels\":{");
+    double shaded = 0;
+    for (size_t pass = 0; pass < f.pixels.size(); ++pass) {
+        std::printf("%s\"%s\":%.0f", pass ? "," : "", PIXEL_PASS_NAMES[pass], f.pixels[pass] / n);
+        shaded += f.pixels[pass] / n;
+    }
+    std::printf("},\"screen_pixels\":%.0f,\"overdraw\":%.3f", f.screenPixels,
+                f.screenPixels > 0 ? shaded / f.screenPixels : 0.0);
+    if (!f.floorSeconds.empty()) {
+        const double floorFrames = static_cast<double>(f.floorSeconds.size());
+        const double floorMean = std::accumulate(f.floorSeconds.begin(), f.floorSeconds.end(), 0.0) / floorFrames;
+        std::printf(",\"floor_ms\":%.3f,\"floor_cpu_ms\":%.3f,\"mean_over_floor\":%.2f,\"cpu_over_floor\":%.2f",
+                    floorMean * 1e3, f.floorCpu / floorFrames * 1e3, floorMean > 0 ? mean / floorMean : 0.0,
+                    f.floorCpu > 0 ? (cpu / n) / (f.floorCpu / floorFrames) : 0.0);
+    }
+    std::printf("}\n");
     std::fflush(stdout);
 }
 
@@ -212,7 +237,7 @@ public:
     }
 
     bool Opened() const { return window != nullptr; }
-    bool Measuring() const { return phase == Phase::WarmUp || phase == Phase::Measure; }
+    bool Measuring() const { return phase == Phase::WarmUp || phase == Phase::Measure || phase == Phase::Floor; }
     bool Succeeded() const { return phase == Phase::Done; }
 
     /// One frame of the run; false once it is over, measured or failed.
@@ -220,13 +245,18 @@ public:
         switch (phase) {
         case Phase::Title:
             if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Title) {
-                if (target.kind == BenchTarget::Kind::Tower) {
+                // The bot plays through the title itself.
+                if (target.kind == BenchTarget::Kind::Level) {
+                    phase = Phase::Play;
+                    return true;
+                }
+                // A few frames on the title first: it takes the splash's black away in its own
+                // first frames, and a level entered before that is measured under a black screen.
+                if (++titleFrames > TITLE_FRAMES) {
                     EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
                     phase = Phase::Level;
-                } else {
-                    phase = Phase::Play;
+                    return true;
                 }
-                return true;
             }
             return setUpFrame("the title never showed");
         case Phase::Level:
@@ -251,6 +281,7 @@ public:
             if (++counted >= WARM_UP_FRAMES) startMeasure();
             return true;
         case Phase::Measure: return measureFrame();
+        case Phase::Floor: return floorFrame();
         case Phase::Done:
         case Phase::Failed: return false;
         }
@@ -266,7 +297,7 @@ public:
     }
 
 private:
-    enum class Phase { Title, Level, Build, Play, WarmUp, Measure, Done, Failed };
+    enum class Phase { Title, Level, Build, Play, WarmUp, Measure, Floor, Done, Failed };
 
     /// One frame of `dt` (real time when 0), drawn and shown; false when the window was closed.
     bool Frame(float dt) {
@@ -281,7 +312,7 @@ private:
             lastTick = Clock::now();
         }
         engine->Tick(dt);
-        window->Present();
+        if (engine->GetSubsystem<RenderSystem>()->DrewLastFrame()) window->Present();
         return true;
     }
 
@@ -332,6 +363,7 @@ private:
         cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         lastPresent = Clock::now();
+        window->Device().CountPixels(true);
     }
 
     bool measureFrame() {
@@ -349,9 +381,53 @@ private:
         const RenderDevice::DrawStats stats = window->Device().LastDrawStats();
         figures.drawCalls += stats.drawCalls;
         figures.triangles += stats.triangles;
+        for (size_t pass = 0; pass < stats.pixels.size(); ++pass) figures.pixels[pass] += stats.pixels[pass];
         if (++counted < measuredFrames) return true;
         figures.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         figures.mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+        const Screen& screen = engine->GetScreen();
+        figures.screenPixels = static_cast<double>(screen.Width()) * screen.Height();
+        window->Device().CountPixels(false);
+        return startFloor();
+    }
+
+    /// The floor's frames in the same window, as many as the game's after a warm-up of its own.
+    bool startFloor() {
+        floor = std::make_unique<FloorFrame>();
+        if (!floor->Ready()) {
+            Debug::Log("Bench: the floor frame's program was refused; no floor_ms");
+            floor.reset();
+            phase = Phase::Done;
+            return false;
+        }
+        phase = Phase::Floor;
+        counted = -WARM_UP_FRAMES;
+        figures.floorSeconds.reserve(static_cast<size_t>(measuredFrames));
+        return true;
+    }
+
+    bool floorFrame() {
+        events.clear();
+        window->PollEvents(events);
+        if (window->QuitRequested()) return fail("the window was closed");
+        if (counted == 0) {
+            cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            lastPresent = Clock::now();
+        }
+        const Screen& screen = engine->GetScreen();
+        floor->Draw(screen.Width(), screen.Height());
+        window->Present();
+#ifdef __EMSCRIPTEN__
+        window->Device().WaitUntilDrawn();
+#endif
+        const auto now = Clock::now();
+        if (counted >= 0) figures.floorSeconds.push_back(std::chrono::duration<double>(now - lastPresent).count());
+        lastPresent = now;
+        if (++counted < measuredFrames) return true;
+        figures.floorCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        floor.reset();
+        // What the game drew is gone from the window: the screenshot draws it again.
+        engine->GetSubsystem<RenderSystem>()->Invalidate();
         phase = Phase::Done;
         return false;
     }
@@ -376,11 +452,13 @@ private:
     Phase phase = Phase::Title;
     LevelScene* level = nullptr;
     long setUpFrames = 0;
+    long titleFrames = 0;
     long counted = 0;
     Figures figures;
     double cpuStart = 0;
     double threadStart = 0;
     Clock::time_point lastPresent;
+    std::unique_ptr<FloorFrame> floor;
 };
 
 std::optional<BenchTarget> ParseBenchTarget(const std::string& text, std::string& error) {

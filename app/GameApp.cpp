@@ -242,6 +242,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         engine.AddSubsystem(std::make_unique<AutoPlayer>(bot));
     }
     run->input = engine.GetSubsystem<InputSystem>();
+    run->render = engine.GetSubsystem<RenderSystem>();
     GameRun* self = run.get();
     run->backend->SetLifecycleHandler([self](Lifecycle change) { self->onLifecycle(change); });
     run->last = Clock::now();
@@ -296,8 +297,10 @@ bool GameRun::Step() {
         dt = std::min(std::chrono::duration<float>(now - last).count(), MAX_REAL_FRAME);
         last = now;
     }
+    if (backend->TakeContentsLost()) render->Invalidate();
     engine->Tick(dt);
-    backend->Present();
+    // A frame that would show the same picture was not drawn: the window keeps the last one.
+    if (render->DrewLastFrame()) backend->Present();
     if (backend->Failed()) {
         exitCode = 1;
         return false;

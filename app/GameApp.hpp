@@ -14,6 +14,7 @@
 namespace vorlix {
 
 class Automation;
+class RenderSystem;
 class Engine;
 class InputSystem;
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<Engine> engine;
     Automation* automation = nullptr;
     InputSystem* input = nullptr;
+    RenderSystem* render = nullptr;
     std::vector<InputEvent> events;
     Clock::time_point last;
     Clock::time_point deadline;

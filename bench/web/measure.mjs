@@ -125,7 +125,7 @@ if (benchTarget && wanted("bench")) {
       desktopRuns.push(JSON.parse(out.trim().split("\n").pop()));
     }
   }
-  const medians = (list) => Object.fromEntries(["mean_ms", "median_ms", "p95_ms", "main_thread_ms", "draw_calls"].map(
+  const medians = (list) => Object.fromEntries(["mean_ms", "median_ms", "p95_ms", "main_thread_ms", "draw_calls", "overdraw", "floor_ms", "mean_over_floor"].map(
     (key) => [key, median(list.map((r) => r[key]))]));
   result.bench = { target: benchTarget, browser: medians(browserRuns), browserRuns };
   if (desktop) {

@@ -27,6 +27,9 @@ public:
     virtual bool Failed() const { return false; }
     /// Shows the frame drawn since the last call.
     virtual void Present() = 0;
+    /// True once after the window lost what it showed (uncovered, redrawn by the system): the
+    /// next frame must be drawn even if nothing in it changed.
+    virtual bool TakeContentsLost() { return false; }
     virtual RenderDevice& Device() = 0;
     /// From now on keeps `screen` (an engine's, which outlives the backend's use of it) at the
     /// size of what this backend draws on.

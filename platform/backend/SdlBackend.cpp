@@ -179,6 +179,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) contentsLost = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.push_back(InputEvent::LostFocus());
             }

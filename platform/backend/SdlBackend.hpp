@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 union SDL_Event;
@@ -47,6 +48,7 @@ public:
     bool QuitRequested() const override { return quit || (renderer && renderer->Failed()); }
     bool Failed() const override { return renderer && renderer->Failed(); }
     void Present() override;
+    bool TakeContentsLost() override { return std::exchange(contentsLost, false); }
     /// The driver took vsync (Xvfb refuses it; the game paces its frames either way).
     bool Vsync() const { return vsync; }
     RenderDevice& Device() override { return *renderer; }
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<GlRenderer> renderer;
     LifecycleHandler lifecycle;
     bool watching = false;
+    bool contentsLost = false;
     bool quit = false;
     bool vsync = false;
     bool fullscreen = false;

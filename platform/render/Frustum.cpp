@@ -1,5 +1,8 @@
 #include "platform/render/Frustum.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlix {
 
 Frustum Frustum::FromMatrix(const Matrix4& m) {
@@ -26,6 +29,22 @@ bool Frustum::Intersects(const Bounds& box) const {
         // The corner furthest along the plane's normal.
         const Vector3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
         if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+    }
+    return true;
+}
+
+bool Frustum::HeightRange(const Matrix4& m, float& low, float& high) {
+    // The volume is the hull of its eight corners: nothing inside it lies above or below them.
+    const Matrix4 toWorld = glm::inverse(m);
+    low = INFINITY;
+    high = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector4 clip((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f, 1.0f);
+        const Vector4 world = toWorld * clip;
+        if (!(world.w > 0) || !std::isfinite(world.y / world.w)) return false;
+        const float y = world.y / world.w;
+        low = std::min(low, y);
+        high = std::max(high, y);
     }
     return true;
 }

@@ -11,6 +11,9 @@ public:
     static Frustum FromMatrix(const Matrix4& m);
     /// False only when the box lies wholly outside one of the planes.
     bool Intersects(const Bounds& box) const;
+    /// The lowest and highest world y the view volume of `m` reaches (its corners' extremes);
+    /// false when the volume has no finite corners to bound it.
+    static bool HeightRange(const Matrix4& m, float& low, float& high);
 
 private:
     Vector4 planes[6];

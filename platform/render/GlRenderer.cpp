@@ -272,7 +272,9 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
                                      : (rounded ? ShaderVariant::UiRounded : ShaderVariant::UiFlat);
     if (variant == ShaderVariant::UiFlat && frame <= FRAMES_WITHOUT_FLAT_VARIANT && !programs.Built(variant)) {
         // The picture variant over the white texture gives the same pixels (the colour times
-        // one): the first frame waits for one program fewer, the plain one is built after it.
+        // one): the first frame waits for one program fewer, the plain one is built after it
+        // (so the next frame is drawn even if it shows the same).
+        settled = false;
         variant = ShaderVariant::UiPicture;
         textured = true;
         texture = whiteTexture;
@@ -299,6 +301,11 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
     stats.triangles += 2;
+    if (countPixels) countQuad(xform, rect);
+}
+
+void GlRenderer::countQuad(const Matrix4& xform, const Rect& rect) {
+    stats.pixels[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
 }
 
 unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
@@ -438,6 +445,7 @@ void GlRenderer::prepareInstances(const DrawList& list) {
         if (material.texture) {
             texture = textureFor(*material.texture, true);
             if (!texture && material.texture->IsBroken()) texture = SKIPPED_MESH;
+            if (!texture) settled = false;
         }
         meshTextures[i] = texture;
         meshVariants[i] = meshVariant(material, texture);
@@ -533,6 +541,18 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                                     instanceCount);
             ++stats.drawCalls;
             stats.triangles += count / 3 * instanceCount;
+            if (countPixels) {
+                for (size_t i = first; i < last; ++i) {
+                    const DrawList::Mesh& m = list.meshes[i];
+                    const Material::Surface surface = m.material->surface;
+                    const PixelPass meshPass = surface == Material::Surface::Glass    ? PixelPass::Glass
+                                               : surface == Material::Surface::Shadow ? PixelPass::Effects
+                                               : i < list.firstTransparentMesh        ? PixelPass::Opaque
+                                                                                      : PixelPass::Effects;
+                    stats.pixels[static_cast<size_t>(meshPass)] += coverage::OfBox(viewProjection, m.model, faceGroup,
+                                                                                   lastWidth, lastHeight);
+                }
+            }
         }
         first = last;
     }
@@ -543,6 +563,7 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
+        pass = PixelPass::Backdrop;
         glBindVertexArray(quadVao);
         const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
@@ -558,12 +579,16 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     if (backdropBehind) drawComposedBackdrop(list, true);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
+        pass = PixelPass::Effects;
         const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
         for (const DrawList::Sprite& sprite : list.sprites) {
             const unsigned texture = textureFor(*sprite.picture, true);
-            if (!texture) continue;
+            if (!texture) {
+                if (!sprite.picture->IsBroken()) settled = false;
+                continue;
+            }
             drawQuad(viewProjection * sprite.model, {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, sprite.color, true, 0, texture);
         }
     }
@@ -709,7 +734,10 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
     remember(list, lastBackdrop);
     const bool haveOld = composed.texture && composed.complete && composed.width == list.width &&
                          composed.height == list.height;
-    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) return false;
+    if (!haveOld && stillFrames < STILL_FRAMES_BEFORE_COMPOSING) {
+        settled = false; // drawn as layers until composed
+        return false;
+    }
     composeBackdrop(list);
     return composed.texture != 0;
 }
@@ -726,6 +754,7 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
+    pass = PixelPass::Backdrop;
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
@@ -786,6 +815,9 @@ void GlRenderer::Draw(const DrawList& list) {
     programs.ForgetBinding();
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    missingPictures = 0;
+    settled = true;
+    pass = PixelPass::Backdrop;
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
@@ -797,8 +829,10 @@ void GlRenderer::Draw(const DrawList& list) {
         }
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
+    pass = PixelPass::Hud;
     drawUi(list.ui, list);
     glBindVertexArray(0);
+    if (missingPictures > 0) settled = false;
     texts.Evict(frame);
     if (frame % RELEASE_CHECK_FRAMES == 0) Picture::ReleaseUntakenDecodes(UNTAKEN_DECODE_SECONDS);
 }
@@ -820,6 +854,8 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return glGetError() == GL_NO_ERROR;
 }
+
+bool GlRenderer::ShowsLastDraw() const { return ready && madeIn == GlContext::Generation(); }
 
 void GlRenderer::WaitUntilDrawn() {
     // glFinish does not wait in a browser; reading a pixel does.

@@ -43,6 +43,9 @@ public:
     void WaitUntilDrawn() override;
     void ObjectDestroyed(const GameObject& object) override;
     DrawStats LastDrawStats() const override { return stats; }
+    bool LastDrawSettled() const override { return settled; }
+    bool ShowsLastDraw() const override;
+    void CountPixels(bool on) override { countPixels = on; }
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
@@ -148,6 +151,10 @@ private:
     ComposedBackdrop composed;
     BackdropKey lastBackdrop; ///< last frame's, to see it hold still
     int stillFrames = 0;
+    bool settled = true; ///< the last Draw showed all it was given
+    bool countPixels = false;
+    PixelPass pass = PixelPass::Hud; ///< what the draws now are for, in the pixel counts
+    void countQuad(const Matrix4& xform, const Rect& rect);
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
     /// The frame each shader variant last got the light (meshes' variants only).

@@ -1,6 +1,9 @@
 #include "platform/render/MeshRenderer.hpp"
 
+#include "platform/render/MeshColumn.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 
@@ -17,9 +20,54 @@ Bounds MeshRenderer::WorldBounds(const Matrix4& m, const Vector3& center, const 
     return {c, e * 2.0f};
 }
 
-void MeshRenderer::OnEnable() { GetEngine().Active<MeshRenderer>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    GetEngine().Active<MeshRenderer>().Add(*this);
+    GetEngine().Service<MeshColumn>().Add(*this);
+}
 
-void MeshRenderer::OnDisable() { GetEngine().Active<MeshRenderer>().Remove(*this); }
+void MeshRenderer::OnDisable() {
+    GetEngine().Active<MeshRenderer>().Remove(*this);
+    if (column) column->Remove(*this);
+}
+
+void MeshRenderer::Changed() {
+    if (column) column->Moved(*this);
+}
+
+bool MeshRenderer::WatchTransform() {
+    Transform& xf = transform();
+    if (xf.drawWatcher && xf.drawWatcher != this) return false;
+    xf.drawWatcher = this;
+    return true;
+}
+
+bool MeshRenderer::UnwatchTransform() {
+    Transform& xf = transform();
+    if (xf.drawWatcher != this) return false;
+    xf.drawWatcher = nullptr;
+    return true;
+}
+
+bool MeshRenderer::DrawCacheStale() const {
+    const DrawCache& c = drawCache;
+    return transform().WorldVersion() != c.worldVersion || Size != c.size || Center != c.center;
+}
+
+const MeshRenderer::DrawCache& MeshRenderer::RefreshDrawCache() const {
+    if (!DrawCacheStale()) return drawCache;
+    DrawCache& c = drawCache;
+    const Transform& xf = transform();
+    const Matrix4& world = xf.LocalToWorldMatrix();
+    const Vector3 size = Size;
+    c.worldVersion = xf.WorldVersion();
+    c.size = size;
+    c.center = Center;
+    c.bounds = WorldBounds(world, c.center, size);
+    c.model = glm::scale(glm::translate(world, c.center), size);
+    c.boxSize = {glm::length(Vector3(world[0])) * std::fabs(size.x), glm::length(Vector3(world[1])) * std::fabs(size.y),
+                 glm::length(Vector3(world[2])) * std::fabs(size.z)};
+    return c;
+}
 
 Bounds MeshRenderer::GetBounds() const { return WorldBounds(transform().LocalToWorldMatrix(), Center, Size); }
 

@@ -3,6 +3,7 @@
 #include "platform/render/Material.hpp"
 #include "platform/scene/ActiveList.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Watched.hpp"
 
 #include <vector>
 
@@ -16,12 +17,17 @@ struct Bounds {
     Vector3 Max() const { return center + size * 0.5f; }
 };
 
+class MeshColumn;
+
 /// Draws a box mesh (unit cube scaled by `Size`, centred on the object) with its own material.
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private ChangeWatcher {
+    // Told of a new Size or Center: the mesh itself, which files itself again by height.
+    ChangeWatcher* boxWatcher = this;
+
 public:
     /// Mesh size in local units before the object's scale (a block: 200 x 21 x 200).
-    Vector3 Size{1, 1, 1};
-    Vector3 Center{0, 0, 0};
+    Watched<Vector3> Size{&boxWatcher, {1, 1, 1}};
+    Watched<Vector3> Center{&boxWatcher, {0, 0, 0}};
     /// The object's own material instance; changing it affects this object only.
     Material material;
     /// Material slots by face group, used instead of `material` when it holds three or more:
@@ -48,6 +54,9 @@ public:
         Bounds bounds;
     };
     mutable DrawCache drawCache;
+    /// The draw cache, derived again if the transform, Size or Center changed since.
+    const DrawCache& RefreshDrawCache() const;
+    bool DrawCacheStale() const;
 
 protected:
     /// Lists it with the engine's active MeshRenderers while it is active and enabled.
@@ -56,7 +65,20 @@ protected:
 
 private:
     friend class ActiveList<MeshRenderer>;
+    friend class MeshColumn;
+    void Changed() override;
+    /// Becomes the transform's draw watcher; false when another mesh of the object is already.
+    bool WatchTransform();
+    /// False when it was not the transform's draw watcher.
+    bool UnwatchTransform();
+
     size_t activeSlot = 0;
+    static constexpr std::int64_t TALL_SHELF = INT64_MIN;
+    MeshColumn* column = nullptr;
+    std::int64_t columnShelf = TALL_SHELF;
+    size_t columnSlot = 0;
+    bool columnShelved = false;
+    bool columnMoved = false;
 };
 
 } // namespace vorlix

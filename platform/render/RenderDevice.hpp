@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Coverage.hpp"
 #include "platform/render/DrawList.hpp"
 
 #include <cstdint>
@@ -16,8 +17,17 @@ public:
     struct DrawStats {
         long drawCalls = 0;
         long triangles = 0;
+        /// Pixels covered by each pass's draws (while counting them), clipped to the screen.
+        PassPixels pixels{};
     };
+    /// Sums the pixels each pass covers into the draw stats from now on (a benchmark's view).
+    virtual void CountPixels(bool on) { (void)on; }
     virtual DrawStats LastDrawStats() const { return {}; }
+    /// Drawing the last list again would give the same pixels: nothing it showed was still
+    /// missing (a picture decoding, a backdrop waiting to be composed).
+    virtual bool LastDrawSettled() const { return true; }
+    /// What the last Draw made is still what the screen shows (no new context since).
+    virtual bool ShowsLastDraw() const { return true; }
     /// The pixels the last Draw produced, RGBA rows top first; false when this device makes none.
     virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
         (void)width;

@@ -1,6 +1,8 @@
 #include "platform/render/RenderSystem.hpp"
 
 #include "platform/render/Camera.hpp"
+#include "platform/render/DrawListPrint.hpp"
+#include "platform/render/MeshColumn.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/AtomicPng.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -21,9 +23,19 @@ RenderSystem::RenderSystem(RenderDevice& borrowed) : device(&borrowed) {}
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> own) : owned(std::move(own)), device(owned.get()) {}
 
 void RenderSystem::FrameEnd(Engine& engine) {
+    drewLastFrame = false;
     if (!DrawsEveryFrame) return;
     Build(engine, list);
+    const std::uint64_t print = PrintOf(list);
+    if (SkipsUnchangedFrames && lastPrint == print && device->ShowsLastDraw()) return;
     device->Draw(list);
+    drewLastFrame = true;
+    // A frame with a picture still missing is drawn again until it is whole.
+    if (device->LastDrawSettled()) {
+        lastPrint = print;
+    } else {
+        lastPrint.reset();
+    }
 }
 
 void RenderSystem::addUi(const UiElement& e, CanvasLayer layer, std::vector<DrawList::Ui>& out) const {
@@ -175,21 +187,21 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
 }
 
 void RenderSystem::collectMeshes(Engine& engine, DrawList& out) {
-    for (const MeshRenderer* mesh : engine.Active<MeshRenderer>().Items()) {
-        MeshRenderer::DrawCache& c = mesh->drawCache;
-        const Transform& xf = mesh->transform();
-        const std::uint64_t version = xf.WorldVersion();
-        if (version != c.worldVersion || mesh->Size != c.size || mesh->Center != c.center) {
-            const Matrix4& world = xf.LocalToWorldMatrix();
-            c.worldVersion = version;
-            c.size = mesh->Size;
-            c.center = mesh->Center;
-            c.bounds = MeshRenderer::WorldBounds(world, mesh->Center, mesh->Size);
-            c.model = glm::scale(glm::translate(world, mesh->Center), mesh->Size);
-            c.boxSize = {glm::length(Vector3(world[0])) * std::fabs(mesh->Size.x),
-                         glm::length(Vector3(world[1])) * std::fabs(mesh->Size.y),
-                         glm::length(Vector3(world[2])) * std::fabs(mesh->Size.z)};
-        }
+    MeshColumn* column = engine.FindService<MeshColumn>();
+    if (!column) return;
+    // Only the meshes at the heights the camera sees are looked at: a tower's far part below
+    // costs nothing.
+    candidates.clear();
+    float low = 0;
+    float high = 0;
+    if (Frustum::HeightRange(out.camera.projection * out.camera.view, low, high)) {
+        column->Find(low, high, candidates);
+    } else {
+        column->FindAll(candidates);
+    }
+    out.meshesCulled = static_cast<int>(column->Count() - candidates.size());
+    for (const MeshRenderer* mesh : candidates) {
+        const MeshRenderer::DrawCache& c = mesh->drawCache;
         if (!frustum.Intersects(c.bounds)) {
             ++out.meshesCulled;
             continue;
@@ -240,6 +252,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
         Build(engine, shot);
         device->Draw(shot);
     }
+    // The shot was drawn where the next frame would be.
+    Invalidate();
     int w = 0;
     int h = 0;
     std::vector<std::uint8_t> rgba;

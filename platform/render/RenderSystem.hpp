@@ -5,7 +5,9 @@
 #include "platform/render/RenderDevice.hpp"
 #include "platform/scene/Engine.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorlix {
@@ -30,6 +32,13 @@ public:
     /// False: frames are drawn only for a screenshot. A run with no window to show them in
     /// (headless, taking pictures) spends its time on the frames it keeps.
     bool DrawsEveryFrame = true;
+    /// A frame whose list would draw the same picture as the last one drawn is not drawn: the
+    /// window still shows it, and a still screen costs no shading.
+    bool SkipsUnchangedFrames = true;
+    /// Whether this frame's end drew (and so has something new to present).
+    bool DrewLastFrame() const { return drewLastFrame; }
+    /// The next frame is drawn whatever it shows (the window lost what it showed).
+    void Invalidate() { lastPrint.reset(); }
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
     /// Builds the frame the scenes show now.
@@ -54,7 +63,10 @@ private:
     DrawList list;
     Frustum frustum = Frustum::FromMatrix(Matrix4(1.0f));
     float pixelsPerUnit = 1;
-    Screen screen; // the engine's, as this frame's list is built
+    Screen screen;                          // the engine's, as this frame's list is built
+    std::optional<std::uint64_t> lastPrint; // the last drawn list's, while the window shows it
+    bool drewLastFrame = false;
+    std::vector<const MeshRenderer*> candidates; // this frame's meshes at the camera's heights
 };
 
 } // namespace vorlix

@@ -16,6 +16,7 @@ void Transform::Changed() {
     worldDirty = true;
     ++worldVersion;
     if (watcher) watcher->Changed();
+    if (drawWatcher) drawWatcher->Changed();
     for (size_t i = 0; i < owner->ChildCount(); ++i) owner->GetChild(i)->transform().Changed();
 }
 

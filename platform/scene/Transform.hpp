@@ -77,6 +77,7 @@ public:
 private:
     friend class GameObject;   // a new parent moves the subtree
     friend class PhysicsWorld; // a body watches its object's transform
+    friend class MeshRenderer; // and so does the renderer's filing of a mesh by height
     /// This transform and its whole subtree moved in the world (called by the setters, and by
     /// GameObject when the parent changes).
     void Changed();
@@ -99,6 +100,7 @@ private:
     mutable bool inverseDirty = true;
     std::uint64_t worldVersion = 0;
     ChangeWatcher* watcher = nullptr;
+    ChangeWatcher* drawWatcher = nullptr;
 };
 
 } // namespace vorlix

@@ -44,6 +44,11 @@ TEST(BenchScenario, ATowerRunPrintsEveryFigureOfItsMeasuredFrames) {
     // The backdrop, the HUD and the tower's boxes at least.
     EXPECT_GT(f["draw_calls"].get<double>(), 5);
     EXPECT_GT(f["triangles"].get<double>(), 24);
+    // Where the pixels went: the sky behind, the boxes, the HUD; and the floor drawn by turns.
+    for (const char* pass : {"backdrop", "opaque", "hud"}) EXPECT_GT(f["pixels"][pass].get<double>(), 0) << pass;
+    EXPECT_EQ(f["screen_pixels"], 540 * 960);
+    EXPECT_GT(f["overdraw"].get<double>(), 1);
+    EXPECT_GT(f["floor_ms"].get<double>(), 0);
 }
 
 TEST(BenchScenario, TheBotLevelRunsAndABadTargetIsRefused) {
