@@ -179,9 +179,7 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::ReadFile(con
 }
 
 std::string ProgressBackup::FileName(const DateTime& now) {
-    const std::string text = now.ToString(); // "YYYY-MM-DD HH:MM:SS..."
-    return std::string(FILE_PREFIX) + text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2) +
-           std::string(FILE_EXTENSION);
+    return std::string(FILE_PREFIX) + now.FileStamp().substr(0, 8) + std::string(FILE_EXTENSION);
 }
 
 bool ProgressBackup::IsFileName(std::string_view name) {

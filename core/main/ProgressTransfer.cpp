@@ -23,13 +23,6 @@ namespace {
 // Copies kept within the same second get "-2" to "-9".
 constexpr int MAX_SAME_SECOND = 9;
 
-// "YYYYMMDD-HHMMSS" of now.
-std::string stamp(const Clock& clock) {
-    const std::string text = clock.Now().ToString(); // "YYYY-MM-DD HH:MM:SS..."
-    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2) + "-" + text.substr(11, 2) + text.substr(14, 2) +
-           text.substr(17, 2);
-}
-
 std::filesystem::path userDataFile(Engine& engine) {
     return AppEnvironment::Of(engine).PersistentDataPath() + std::string(Main::DATA_FILE_NAME);
 }
@@ -116,7 +109,7 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const std::f
 ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const ProgressBackup::Contents& backup) {
     const std::filesystem::path saveFile = userDataFile(engine);
     const std::filesystem::path settingsFile = SettingsStore::Of(engine).Path();
-    const std::string when = stamp(Clock::Of(engine));
+    const std::string when = Clock::Of(engine).Now().FileStamp();
 
     auto keptSave = keepAside(saveFile, DataIOController::MAX_FILE_BYTES, when);
     if (auto* error = std::get_if<std::string>(&keptSave)) return refused("the progress now cannot be kept: " + *error);

@@ -171,4 +171,10 @@ std::string DateTime::ToString() const {
     return text;
 }
 
+std::string DateTime::FileStamp() const {
+    const std::string text = ToString();
+    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2) + "-" + text.substr(11, 2) + text.substr(14, 2) +
+           text.substr(17, 2);
+}
+
 } // namespace vorlix

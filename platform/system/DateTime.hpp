@@ -75,6 +75,8 @@ public:
 
     /// "YYYY-MM-DD HH:MM:SS" plus the fraction when there is one, for logs and tools.
     std::string ToString() const;
+    /// "YYYYMMDD-HHMMSS", for the names of files kept beside others.
+    std::string FileStamp() const;
 
 private:
     std::int64_t ticks = 0;

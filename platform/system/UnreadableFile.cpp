@@ -18,13 +18,6 @@ namespace {
 
 constexpr int MAX_ATTEMPTS = 100;
 
-// "YYYYMMDD-HHMMSS" of now.
-std::string stamp(const Clock& clock) {
-    const std::string text = clock.Now().ToString(); // "YYYY-MM-DD HH:MM:SS..."
-    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2) + "-" + text.substr(11, 2) + text.substr(14, 2) +
-           text.substr(17, 2);
-}
-
 struct Copy {
     std::filesystem::path path;
     long sequence; ///< its place among the copies of its file: the first is 1
@@ -93,7 +86,7 @@ std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const
     const std::vector<Copy> copies = copiesOf(folder, prefix);
     long sequence = 0;
     for (const Copy& copy : copies) sequence = std::max(sequence, copy.sequence);
-    const std::string base = prefix + stamp(clock);
+    const std::string base = prefix + clock.Now().FileStamp();
     // A name taken meanwhile (another copy made at the same moment) moves on to the next number.
     for (int attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
         ++sequence;
