@@ -175,6 +175,8 @@ test("a location's pack comes when the player can reach it, with its progress on
     }
     assert.equal(now.pack, "desert");
     assert.equal(now.ready, true, "the pack arrived");
+    // The card redraws on the game's next frame after the pack is here.
+    now = await waitForCard(game, 1, (c) => !c.ring, "the ring to go when the pack is here", 2);
     assert.equal(now.ring, false, "the ring goes when the pack is here");
     assert.ok(seen.some((lit) => lit > 0 && lit < now.dots), `the ring filled step by step: ${seen.join(" ")}`);
     assert.ok(seen.every((lit, i) => i === 0 || lit >= seen[i - 1]), `the ring never emptied: ${seen.join(" ")}`);
