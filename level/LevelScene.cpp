@@ -15,6 +15,7 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace vorlix {
@@ -101,82 +102,62 @@ void LevelScene::refreshPowerUps() {
     // Stock aside: LevelUI disables a button without stock by itself.
     constexpr int ANY_STOCK = 1;
     const bool ready = canUsePowerUp(ANY_STOCK);
-    levelUI->SetPowerUpsReady(ready && !isSlowSpeedActive, ready, ready);
+    for (const PowerUp& powerUp : POWER_UPS) {
+        levelUI->SetPowerUpReady(powerUp.Type, ready && !isActing[IndexOf(powerUp.Type)]);
+    }
 }
 
-std::string LevelScene::PowerUpRefusal(PowerUp powerUp) const {
-    if (!userData) return "Only while a block slides";
-    const int stock = powerUp == PowerUp::SlowSpeed      ? userData->SlowSpeedCount
-                      : powerUp == PowerUp::IncreaseSize ? userData->IncreaseSizeCount
-                                                         : userData->PrecisionCount;
+std::string LevelScene::PowerUpRefusal(ShopItemType type) const {
+    if (!userData || !IsPowerUp(type)) return "Only while a block slides";
+    const PowerUp& powerUp = PowerUpOf(type);
+    const int stock = userData->*powerUp.Stock;
     if (stock < 1) return "None left: get more in the shop";
-    if (powerUp == PowerUp::SlowSpeed && isSlowSpeedActive) return "Already slowed down";
+    if (isActing[IndexOf(type)]) return std::string(powerUp.StillActing);
     if (!canUsePowerUp(stock)) return "Only while a block slides";
     return "";
 }
 
-void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
+void LevelScene::RefusedPowerUpClicked(ShopItemType type) {
     if (!levelUI) return;
-    const std::string reason = PowerUpRefusal(powerUp);
+    const std::string reason = PowerUpRefusal(type);
     if (!reason.empty()) levelUI->ShowPowerUpHint(reason);
 }
 
-void LevelScene::SlowSpeedClicked() {
-    if (!userData || isSlowSpeedActive || !canUsePowerUp(userData->SlowSpeedCount)) return;
-    beginSlowSpeed();
+void LevelScene::PowerUpClicked(ShopItemType type) {
+    if (!userData || !IsPowerUp(type) || isActing[IndexOf(type)] || !canUsePowerUp(userData->*PowerUpOf(type).Stock)) {
+        return;
+    }
+    usePowerUp(type);
 }
 
-void LevelScene::IncreaseSizeClicked() {
-    if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
-    processIncreaseSize();
-}
-
-void LevelScene::PrecisionClicked() {
-    if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
-    processPrecision();
-}
-
-void LevelScene::beginSlowSpeed() {
-    isSlowSpeedActive = true;
-    blockManager->SlowSpeed();
-    // The block manager forgets the matches so far: none of those it reports from now on was
-    // reported at a first end.
-    preContinueMatched = 0;
-    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
-    levelUI->SetSlowSpeedActive(true);
-    levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
-    slowSpeedCountDown = timer->StartCountDown(
-        SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
-        [this](int remaining) { onSlowSpeedTimerTick(remaining); });
+void LevelScene::usePowerUp(ShopItemType type) {
+    const PowerUp& powerUp = PowerUpOf(type);
+    const PowerUpEffect& effect = EffectOf(type);
+    const size_t index = IndexOf(type);
+    if (effect.Seconds > 0) isActing[index] = true;
+    (blockManager->*effect.Use)();
+    // An effect may make the block manager forget the matches so far (slow speed does): none of
+    // those it reports from then on was reported at a first end.
+    preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
+    Main::Instance()->PlaySound(powerUp.Sound);
+    EventCenter::Instance().TriggerUpdatePowerUpCount(type, -1);
+    levelUI->UpdatePowerUpCount(type, Main::Instance()->Data().User().*powerUp.Stock);
+    if (effect.Seconds > 0) {
+        levelUI->SetPowerUpActing(type, true);
+        powerUpCountDowns[index] = timer->StartCountDown(
+            effect.Seconds, [this, type] { onPowerUpEnded(type); },
+            [this, type](int remaining) { levelUI->UpdatePowerUpCountdown(type, remaining + 1); });
+    } else {
+        // It landed the sliding block: the count shows it at once, not at the next tap.
+        levelUI->UpdateCount(blockManager->Count());
+    }
     refreshPowerUps();
 }
 
-void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
-
-void LevelScene::onSlowSpeedTimerCompleted() {
-    levelUI->SetSlowSpeedActive(false);
-    blockManager->RestoreSpeed();
-    isSlowSpeedActive = false;
-    refreshPowerUps();
-}
-
-// Both land the sliding block: the count shows it at once, not at the next tap.
-void LevelScene::processIncreaseSize() {
-    blockManager->IncreaseSize();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
-    levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
-    levelUI->UpdateCount(blockManager->Count());
-    refreshPowerUps();
-}
-
-void LevelScene::processPrecision() {
-    blockManager->UsePrecision();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
-    levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
-    levelUI->UpdateCount(blockManager->Count());
+void LevelScene::onPowerUpEnded(ShopItemType type) {
+    levelUI->SetPowerUpActing(type, false);
+    (blockManager->*EffectOf(type).End)();
+    isActing[IndexOf(type)] = false;
     refreshPowerUps();
 }
 
@@ -438,9 +419,8 @@ void LevelScene::leave(SceneType scene) {
     isLeaving = true;
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {
-        for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {
-            timer->StopCountDown(countDown);
-        }
+        for (Timer::CountDownHandle countDown : {adLoadTimeout, continueCountDown}) timer->StopCountDown(countDown);
+        for (Timer::CountDownHandle countDown : powerUpCountDowns) timer->StopCountDown(countDown);
     }
     if (isWaitingForAd) discardContinueAdvert();
     refreshPowerUps();

@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -52,12 +53,12 @@ protected:
         Scene().PrecisionClicked();
     }
     bool AnyPowerUpEnabled() const {
-        return Ui().SlowSpeedButton->IsInteractable() || Ui().IncreaseSizeButton->IsInteractable() ||
-               Ui().PrecisionButton->IsInteractable();
+        return std::any_of(Ui().PowerUpButtons.begin(), Ui().PowerUpButtons.end(),
+                           [](const Button* button) { return button->IsInteractable(); });
     }
     bool AllPowerUpsEnabled() const {
-        return Ui().SlowSpeedButton->IsInteractable() && Ui().IncreaseSizeButton->IsInteractable() &&
-               Ui().PrecisionButton->IsInteractable();
+        return std::all_of(Ui().PowerUpButtons.begin(), Ui().PowerUpButtons.end(),
+                           [](const Button* button) { return button->IsInteractable(); });
     }
     Camera* CameraNamed(const char* name) const {
         GameObject* object = Level()->FindInDescendants(name);
@@ -491,9 +492,9 @@ TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileI
     Tap();
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 2);
-    EXPECT_EQ(TextOf(Ui().SlowSpeedCount), "2");
-    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable()) << "shown disabled while it runs";
-    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::SLOW_SPEED)), "2");
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable()) << "shown disabled while it runs";
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     std::vector<std::string> labels;
     for (int second = 0; second < 5; ++second) {
         labels.push_back(Shown("TimerCountdown") ? TextOf(Ui().TimerCountdown) : "hidden");
@@ -506,7 +507,7 @@ TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileI
     EXPECT_THAT(labels, ElementsAre("5", "4", "3", "2", "1", "hidden"));
     EXPECT_EQ(Stock("slow"), 2) << "presses while it runs are refused";
 
-    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 1) << "allowed again once it has run out";
 }
@@ -537,7 +538,7 @@ TEST_F(LevelSceneTest, IncreaseSizeAndPrecisionLandABlockAndTheCountShowsItAtOnc
     EXPECT_EQ(Blocks().Count(), 2);
     EXPECT_EQ(TextOf(Ui().BlockCount), "2");
     EXPECT_EQ(Stock("size"), 2);
-    EXPECT_EQ(TextOf(Ui().IncreaseSizeCount), "2");
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::INCREASE_SIZE)), "2");
     Scene().PrecisionClicked();
     EXPECT_EQ(Blocks().Count(), 3);
     EXPECT_EQ(Stock("precision"), 2);
@@ -551,10 +552,10 @@ TEST_F(LevelSceneTest, ThePowerUpButtonIsDisabledOnceItsLastUseIsSpent) {
     User().PrecisionCount = 1;
     EnterLevel();
     Tap();
-    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     Scene().PrecisionClicked();
-    EXPECT_EQ(TextOf(Ui().PrecisionCount), "0");
-    EXPECT_FALSE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::PRECISION)), "0");
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     Scene().PrecisionClicked();
     EXPECT_EQ(Stock("precision"), 0);
     EXPECT_EQ(Blocks().Count(), 1);
@@ -869,22 +870,23 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
         return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
     };
     auto isGrey = [](const Color& c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f; };
-    Image* face = Ui().SlowSpeedButton->GetComponent<Image>();
-    Image* badge = Ui().SlowSpeedButton->gameObject().FindInDescendants("Badge")->GetComponent<Image>();
+    Image* face = Ui().ButtonOf(ShopItemType::SLOW_SPEED)->GetComponent<Image>();
+    Image* badge =
+        Ui().ButtonOf(ShopItemType::SLOW_SPEED)->gameObject().FindInDescendants("Badge")->GetComponent<Image>();
 
     // Before the first block.
-    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     EXPECT_TRUE(isGrey(face->GetColor()));
     EXPECT_TRUE(isGrey(badge->GetColor()));
-    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Only while a block slides");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::SLOW_SPEED)), "Only while a block slides");
 
     Tap();
-    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     EXPECT_FALSE(isGrey(face->GetColor())) << "enabled in the screen's colours";
     EXPECT_FALSE(Shown(LevelUI::REFUSED_NAME)) << "presses reach the button itself";
-    EXPECT_EQ(pressRefused(Ui().PrecisionButton), "None left: get more in the shop");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::PRECISION)), "None left: get more in the shop");
     Scene().SlowSpeedClicked();
-    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Already slowed down");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::SLOW_SPEED)), "Already slowed down");
     EXPECT_EQ(User().SlowSpeedCount, 2) << "a refused press spends nothing";
     StepSeconds(2.0);
     EXPECT_FALSE(Shown("PowerUpHint")) << "the reason shows for a moment";
@@ -893,7 +895,8 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
     EXPECT_TRUE(Shown("TimerCountdown"));
     Match();
     Miss(false);
-    EXPECT_EQ(pressRefused(Ui().IncreaseSizeButton), "Only while a block slides") << "in the beat after a miss";
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::INCREASE_SIZE)), "Only while a block slides")
+        << "in the beat after a miss";
     StepSeconds(LevelScene::RESULTS_DELAY);
     EXPECT_FALSE(Shown("TimerCountdown")) << "not on the results";
 }
