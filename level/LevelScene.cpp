@@ -250,8 +250,8 @@ void LevelScene::toggleCameras(bool isTower) {
 }
 
 void LevelScene::ContinueLevelWithAdClicked() {
-    // Once per level, and only while the offer waits for the player.
-    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer) return;
+    // Only while the offer waits for the player, which it does once per level at most.
+    if (!isAwaitingUserInput || isLeaving || !timer) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
     isWaitingForAd = true;

@@ -47,12 +47,30 @@ struct PowerUp {
 /// (top to bottom) and the level's HUD shows them (left to right). Nothing else in the game
 /// says how many there are.
 inline constexpr std::array POWER_UPS{
-    PowerUp{ShopItemType::SLOW_SPEED, "SlowSpeed", "Slow speed", "slow-speed", {{{3, 45}, {10, 120}}},
-            &UserData::SlowSpeedCount, SoundType::POWER_UP_SLOW_SPEED, "Already slowed down"},
-    PowerUp{ShopItemType::INCREASE_SIZE, "IncreaseSize", "Bigger block", "increase-size", {{{3, 60}, {10, 160}}},
-            &UserData::IncreaseSizeCount, SoundType::POWER_UP_INCREASE_SIZE, ""},
-    PowerUp{ShopItemType::PRECISION, "Precision", "Precision", "precision", {{{3, 75}, {10, 200}}},
-            &UserData::PrecisionCount, SoundType::POWER_UP_PRECISION, ""},
+    PowerUp{ShopItemType::SLOW_SPEED,
+            "SlowSpeed",
+            "Slow speed",
+            "slow-speed",
+            {{{3, 45}, {10, 120}}},
+            &UserData::SlowSpeedCount,
+            SoundType::POWER_UP_SLOW_SPEED,
+            "Already slowed down"},
+    PowerUp{ShopItemType::INCREASE_SIZE,
+            "IncreaseSize",
+            "Bigger block",
+            "increase-size",
+            {{{3, 60}, {10, 160}}},
+            &UserData::IncreaseSizeCount,
+            SoundType::POWER_UP_INCREASE_SIZE,
+            ""},
+    PowerUp{ShopItemType::PRECISION,
+            "Precision",
+            "Precision",
+            "precision",
+            {{{3, 75}, {10, 200}}},
+            &UserData::PrecisionCount,
+            SoundType::POWER_UP_PRECISION,
+            ""},
 };
 
 inline constexpr std::size_t POWER_UP_COUNT = POWER_UPS.size();

@@ -561,6 +561,32 @@ TEST_F(LevelSceneTest, ThePowerUpButtonIsDisabledOnceItsLastUseIsSpent) {
     EXPECT_EQ(Blocks().Count(), 1);
 }
 
+// The continue is taken only from the offer on screen: pressed during play it does nothing (and
+// the offer still comes), and once taken there is no offer to take again.
+TEST_F(LevelSceneTest, TheContinueIsTakenOnlyWhileItsOfferWaits) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(Shown("ContinueAd")) << "during play";
+    Match();
+    Miss();
+    ASSERT_TRUE(Shown("ContinueLevelWithAdUI")) << "the press during play did not use the continue";
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_TRUE(Shown("ContinueAd"));
+    EventCenter& bus = EventCenter::Instance();
+    bus.TriggerAdOpened();
+    bus.TriggerUserEarnedReward("coins", 10);
+    bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    StepSeconds(3.05);
+    Match();
+    Miss();
+    EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(Shown("ContinueAd")) << "taken once already";
+    EXPECT_EQ(recorder.totals.size(), 2u);
+}
+
 TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
     StartGame();
     EnterLevel();
