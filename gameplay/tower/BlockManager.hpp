@@ -81,8 +81,6 @@ public:
     const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
-    /// Matches in a row since the last cut (power-ups neither add to it nor break it).
-    int MatchStreak() const { return matchStreak; }
     /// The world bounds of what stands: the foundation and every landed block (not the moving
     /// block, nor falling pieces). Zero size before Init.
     Bounds TowerBounds() const;

@@ -47,7 +47,6 @@ public:
     bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
 
     RenderDevice& Device() { return *device; }
-    const DrawList& LastList() const { return list; }
 
 private:
     void collectMeshes(Engine& engine, DrawList& out);
