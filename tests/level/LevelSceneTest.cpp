@@ -486,6 +486,41 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(Stored().PrecisionCount, 2);
 }
 
+// Each button of the HUD is a power-up of the table: pressed, it spends one of its own stock
+// and nothing else; one that lasts holds its button until its time is up.
+TEST_F(LevelSceneTest, EveryPowerUpButtonSpendsOneOfItsOwnStockAndNoOther) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    for (const PowerUp& powerUp : POWER_UPS) {
+        SCOPED_TRACE(std::string(powerUp.Id));
+        GameObject* object = Level()->FindInDescendants(std::string(powerUp.Id) + "Button");
+        ASSERT_NE(object, nullptr);
+        Button* button = object->GetComponent<Button>();
+        ASSERT_EQ(button, Ui().ButtonOf(powerUp.Type));
+        ASSERT_TRUE(button->IsInteractable());
+        const UserData before = Stored();
+        const int count = Blocks().Count();
+        engine->Tick(DT); // the press meets the HUD as last drawn
+        std::string why;
+        ASSERT_TRUE(engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button, why)) << why;
+        for (const PowerUp& other : POWER_UPS) {
+            EXPECT_EQ(Stored().*other.Stock, before.*other.Stock - (other.Type == powerUp.Type ? 1 : 0)) << other.Id;
+        }
+        EXPECT_EQ(TextOf(Ui().CountOf(powerUp.Type)), std::to_string(before.*powerUp.Stock - 1));
+        const int seconds = EffectOf(powerUp.Type).Seconds;
+        if (seconds > 0) {
+            EXPECT_FALSE(button->IsInteractable()) << "while it acts";
+            EXPECT_EQ(Blocks().Count(), count);
+            StepSeconds(seconds + 0.05);
+            EXPECT_TRUE(button->IsInteractable()) << "its time is up";
+        } else {
+            EXPECT_EQ(Blocks().Count(), count + 1) << "it lands the sliding block";
+            EXPECT_EQ(TextOf(Ui().BlockCount), std::to_string(count + 1));
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileItRuns) {
     StartGame();
     EnterLevel();
