@@ -15,6 +15,7 @@
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -23,9 +24,14 @@ namespace vorlix::content {
 namespace {
 
 constexpr float GEMS_Y = 1500;
-// The rows of power-ups stand ROW_STEP apart, centred on ROWS_Y.
+// The rows of power-ups stand ROW_STEP apart, centred on ROWS_Y; more rows than fit so stand
+// closer, all of them between the gem count and the banner.
 constexpr float ROWS_Y = 870;
-constexpr float ROW_STEP = 310;
+constexpr float ROWS_SPAN = 1020;
+constexpr float ROW_HEIGHT = 250;
+constexpr float ROW_STEP = POWER_UP_COUNT < 2
+                               ? 0
+                               : std::min(310.0f, (ROWS_SPAN - ROW_HEIGHT) / static_cast<float>(POWER_UP_COUNT - 1));
 constexpr float ICON_X = -330;
 constexpr std::array<float, 2> PACK_X{10, 330};
 static_assert(std::tuple_size_v<decltype(PowerUp::Packs)> == PACK_X.size(), "a place for every pack");

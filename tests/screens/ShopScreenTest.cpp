@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,9 +66,10 @@ protected:
 
 TEST_F(ShopTest, EveryPowerUpHasAtLeastTwoPacksWithinReachOfTheGemRewards) {
     openShop(0);
-    int perType[3] = {0, 0, 0};
+    std::array<int, POWER_UP_COUNT> perType{};
     for (const ShopItem* item : screen->Items) {
-        ++perType[static_cast<int>(item->Type)];
+        ASSERT_TRUE(IsPowerUp(item->Type));
+        ++perType[IndexOf(item->Type)];
         EXPECT_GT(item->Quantity, 0);
         // Never more than one rewarded video's gems, so every pack is reachable.
         EXPECT_GT(item->Price, 0);
