@@ -9,6 +9,7 @@
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "level/LevelUI.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
@@ -19,6 +20,8 @@
 #include <string>
 
 namespace vorlix {
+
+static_assert(EffectOf(ShopItemType::SLOW_SPEED).Seconds == LevelScene::SLOW_SPEED_DURATION);
 
 namespace {
 const char* boolText(bool value) { return value ? "True" : "False"; }

@@ -4,7 +4,6 @@
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
-#include "gameplay/tower/PowerUpEffects.hpp"
 #include "platform/scene/Object.hpp"
 
 #include <array>
@@ -24,8 +23,8 @@ class UserData;
 /// and leaves for the title or an interstitial advert. A fresh one exists for every level.
 class LevelScene : public VorlixScene {
 public:
-    /// Seconds the slow-speed power-up lasts.
-    static constexpr int SLOW_SPEED_DURATION = EffectOf(ShopItemType::SLOW_SPEED).Seconds;
+    /// Seconds the slow-speed power-up lasts (its effect in PowerUpEffects.hpp is held to it).
+    static constexpr int SLOW_SPEED_DURATION = 5;
     /// Seconds between the end of the rewarded advert and the restart of play.
     static constexpr int CONTINUE_COUNTDOWN = 3;
     /// The beat after a miss: the view shakes, then draws back to the whole tower from

@@ -6,6 +6,7 @@
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/effects/SliderShadow.hpp"
 #include "gameplay/effects/StopEffects.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
