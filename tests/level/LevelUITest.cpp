@@ -138,6 +138,31 @@ TEST_F(LevelUITest, RestartBringsPlayBackButLeavesTheUnlockedLocationPanel) {
     EXPECT_TRUE(shown(ui.UnlockedLocationUI));
 }
 
+// The ring belongs to the button it sits on: only that power-up shows and counts on it, and
+// the seconds take the place of that button's icon.
+TEST_F(LevelUITest, OnlyThePowerUpWhoseButtonHoldsTheRingCountsDownOnIt) {
+    Button* owner = ui.ButtonOf(ShopItemType::SLOW_SPEED);
+    GameObject& icon = owner->gameObject().CreateChild("Icon");
+    ui.TimerCountdown = &owner->gameObject().CreateChild("Ring").AddComponent<Text>();
+    ui.Init(UserData{});
+    ASSERT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+    for (const PowerUp& other : POWER_UPS) {
+        if (other.Type == ShopItemType::SLOW_SPEED) continue;
+        ui.SetPowerUpActing(other.Type, true);
+        ui.UpdatePowerUpCountdown(other.Type, 4);
+        EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject())) << other.Id;
+        EXPECT_EQ(ui.TimerCountdown->GetText(), "") << other.Id;
+    }
+    ui.SetPowerUpActing(ShopItemType::SLOW_SPEED, true);
+    ui.UpdatePowerUpCountdown(ShopItemType::SLOW_SPEED, 5);
+    EXPECT_TRUE(shown(&ui.TimerCountdown->gameObject()));
+    EXPECT_EQ(ui.TimerCountdown->GetText(), "5");
+    EXPECT_FALSE(shown(&icon));
+    ui.SetPowerUpActing(ShopItemType::SLOW_SPEED, false);
+    EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+    EXPECT_TRUE(shown(&icon));
+}
+
 TEST_F(LevelUITest, TheCountdownLabelIsShownOnlyWhileActive) {
     ui.SetSlowSpeedActive(true);
     ui.UpdateTimerCountdown(3);
