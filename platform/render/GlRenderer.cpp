@@ -301,11 +301,17 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
     stats.triangles += 2;
-    if (countPixels) countQuad(xform, rect);
+    if (counting) countQuad(xform, rect);
 }
 
 void GlRenderer::countQuad(const Matrix4& xform, const Rect& rect) {
-    stats.pixels[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
+    stats.covered[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
+}
+
+void GlRenderer::setPass(PixelPass next) {
+    if (next == pass) return;
+    if (counting) stats.pixels[static_cast<size_t>(pass)] += shaded.Take();
+    pass = next;
 }
 
 unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
@@ -524,6 +530,12 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                 glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
             }
             setBlending(first >= list.firstTransparentMesh || (textured && !isOpaque(texture)));
+            // A run is all of one shader, and opaque and see-through boxes are never in one run.
+            const Material::Surface surface = list.meshes[first].material->surface;
+            setPass(surface == Material::Surface::Glass    ? PixelPass::Glass
+                    : surface == Material::Surface::Shadow ? PixelPass::Effects
+                    : first < list.firstTransparentMesh    ? PixelPass::Opaque
+                                                           : PixelPass::Effects);
             glFrontFace(flip ? GL_CW : GL_CCW);
             if (textured) glBindTexture(GL_TEXTURE_2D, texture);
             const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
@@ -541,16 +553,10 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                                     instanceCount);
             ++stats.drawCalls;
             stats.triangles += count / 3 * instanceCount;
-            if (countPixels) {
+            if (counting) {
                 for (size_t i = first; i < last; ++i) {
-                    const DrawList::Mesh& m = list.meshes[i];
-                    const Material::Surface surface = m.material->surface;
-                    const PixelPass meshPass = surface == Material::Surface::Glass    ? PixelPass::Glass
-                                               : surface == Material::Surface::Shadow ? PixelPass::Effects
-                                               : i < list.firstTransparentMesh        ? PixelPass::Opaque
-                                                                                      : PixelPass::Effects;
-                    stats.pixels[static_cast<size_t>(meshPass)] += coverage::OfBox(viewProjection, m.model, faceGroup,
-                                                                                   lastWidth, lastHeight);
+                    stats.covered[static_cast<size_t>(pass)] += coverage::OfBox(viewProjection, list.meshes[i].model,
+                                                                                faceGroup, lastWidth, lastHeight);
                 }
             }
         }
@@ -563,7 +569,7 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
-        pass = PixelPass::Backdrop;
+        setPass(PixelPass::Backdrop);
         glBindVertexArray(quadVao);
         const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
@@ -579,7 +585,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     if (backdropBehind) drawComposedBackdrop(list, true);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
-        pass = PixelPass::Effects;
+        setPass(PixelPass::Effects);
         const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
@@ -602,6 +608,7 @@ void GlRenderer::rebuildForNewContext() {
     Picture::ForgetTextures();
     texts.ForgetTextures();
     programs.Forget();
+    shaded.Forget();
     composed = ComposedBackdrop{};
     lastBackdrop = BackdropKey{};
     stillFrames = 0;
@@ -655,7 +662,7 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             releaseBackdrop();
             composed.unsupported = true;
             Debug::LogWarning("GlRenderer: no framebuffer for the backdrop; its layers are drawn every frame");
@@ -670,7 +677,7 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
     glClear(GL_COLOR_BUFFER_BIT);
     missingPictures = 0;
     drawUi(list.backdrop, list);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     const int width = composed.width, height = composed.height;
     remember(list, composed);
     composed.width = width;
@@ -754,7 +761,7 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
-    pass = PixelPass::Backdrop;
+    setPass(PixelPass::Backdrop);
     glBindVertexArray(quadVao);
     glBindSampler(0, exactSampler);
     glActiveTexture(GL_TEXTURE0);
@@ -807,6 +814,11 @@ void GlRenderer::Draw(const DrawList& list) {
     lastHeight = list.height;
     glViewport(0, 0, list.width, list.height);
     glDisable(GL_SCISSOR_TEST);
+    // A counted frame is drawn off the screen, into the counter's framebuffer.
+    counting = countPixels && shaded.Begin(list.width, list.height);
+    target = counting ? shaded.Framebuffer() : 0;
+    drawAgain = counting;
+    pass = PixelPass::Backdrop;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -817,7 +829,6 @@ void GlRenderer::Draw(const DrawList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     missingPictures = 0;
     settled = true;
-    pass = PixelPass::Backdrop;
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
@@ -829,8 +840,14 @@ void GlRenderer::Draw(const DrawList& list) {
         }
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
-    pass = PixelPass::Hud;
+    setPass(PixelPass::Hud);
     drawUi(list.ui, list);
+    if (counting) {
+        stats.pixels[static_cast<size_t>(pass)] += shaded.Take();
+        shaded.End();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target = 0;
+    }
     glBindVertexArray(0);
     if (missingPictures > 0) settled = false;
     texts.Evict(frame);
@@ -855,7 +872,7 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     return glGetError() == GL_NO_ERROR;
 }
 
-bool GlRenderer::ShowsLastDraw() const { return ready && madeIn == GlContext::Generation(); }
+bool GlRenderer::ShowsLastDraw() const { return ready && !drawAgain && madeIn == GlContext::Generation(); }
 
 void GlRenderer::WaitUntilDrawn() {
     // glFinish does not wait in a browser; reading a pixel does.

@@ -2,6 +2,7 @@
 
 #include "platform/render/GlPrograms.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/ShadedPixels.hpp"
 #include "platform/render/TextCache.hpp"
 
 #include <filesystem>
@@ -45,7 +46,11 @@ public:
     DrawStats LastDrawStats() const override { return stats; }
     bool LastDrawSettled() const override { return settled; }
     bool ShowsLastDraw() const override;
-    void CountPixels(bool on) override { countPixels = on; }
+    void CountPixels(bool on) override {
+        countPixels = on;
+        // The next frame is drawn even if it looks the same: counted, or back on the screen.
+        drawAgain = true;
+    }
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
@@ -153,8 +158,14 @@ private:
     int stillFrames = 0;
     bool settled = true; ///< the last Draw showed all it was given
     bool countPixels = false;
+    bool counting = false;  ///< this frame's pixels are counted (drawn off the screen)
+    bool drawAgain = false; ///< the screen does not show the last Draw (counted off it), or counting began
+    unsigned target = 0;    ///< the framebuffer the frame is drawn into
+    ShadedPixels shaded;
     PixelPass pass = PixelPass::Hud; ///< what the draws now are for, in the pixel counts
     void countQuad(const Matrix4& xform, const Rect& rect);
+    /// The draws from here on are for `next`: what the last pass shaded is taken into its count.
+    void setPass(PixelPass next);
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
     /// The frame each shader variant last got the light (meshes' variants only).
