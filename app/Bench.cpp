@@ -235,6 +235,7 @@ public:
         }
         window->SetScreen(engine->GetScreen());
         Presentation::Install(*engine, window->Device());
+        if (options.renderScale) engine->GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
         if (target.kind == BenchTarget::Kind::Level)
             engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }

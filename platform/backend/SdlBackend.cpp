@@ -151,6 +151,10 @@ void SdlBackend::updateScreenSize() {
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     drawable.SetSize(w, h);
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    drawable.SetPixelRatio(pointsWide > 0 ? static_cast<float>(w) / static_cast<float>(pointsWide) : 1.0f);
     if (screen) *screen = drawable;
 }
 

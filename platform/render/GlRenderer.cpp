@@ -47,6 +47,7 @@ GlRenderer::~GlRenderer() {
     Picture::ForgetTextures();
     if (!ready) return;
     releaseBackdrop();
+    releaseScene();
     programs.Release();
     glDeleteVertexArrays(1, &cubeVao);
     glDeleteVertexArrays(1, &quadVao);
@@ -260,7 +261,7 @@ void GlRenderer::setBlending(bool on) {
 }
 
 bool GlRenderer::isOpaque(unsigned texture) const {
-    if (texture && (texture == composed.texture || texture == whiteTexture)) return true;
+    if (texture && (texture == composed.texture || texture == scene.texture || texture == whiteTexture)) return true;
     auto it = textures.find(texture);
     return it != textures.end() && it->second.opaque;
 }
@@ -610,6 +611,7 @@ void GlRenderer::rebuildForNewContext() {
     programs.Forget();
     shaded.Forget();
     composed = ComposedBackdrop{};
+    scene = ScaledScene{};
     lastBackdrop = BackdropKey{};
     stillFrames = 0;
     blending = true;
@@ -662,7 +664,7 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
             releaseBackdrop();
             composed.unsupported = true;
             Debug::LogWarning("GlRenderer: no framebuffer for the backdrop; its layers are drawn every frame");
@@ -674,10 +676,12 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
     }
     // The same steps as drawing the layers straight to the screen, so the pixels are the same.
+    glViewport(0, 0, list.width, list.height);
     glClear(GL_COLOR_BUFFER_BIT);
     missingPictures = 0;
     drawUi(list.backdrop, list);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+    glViewport(0, 0, viewWidth, viewHeight);
     const int width = composed.width, height = composed.height;
     remember(list, composed);
     composed.width = width;
@@ -717,6 +721,42 @@ void GlRenderer::releaseComposedLayers(const DrawList& list) {
         glDeleteTextures(1, &id);
         textures.erase(id);
     }
+}
+
+bool GlRenderer::prepareScene(int w, int h) {
+    if (scene.unsupported) return false;
+    if (scene.texture && scene.width == w && scene.height == h) return true;
+    releaseScene();
+    glGenTextures(1, &scene.texture);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &scene.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &scene.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!complete) {
+        releaseScene();
+        scene.unsupported = true;
+        Debug::LogWarning("GlRenderer: no framebuffer for a scaled scene; it is drawn at full resolution");
+        return false;
+    }
+    scene.width = w;
+    scene.height = h;
+    return true;
+}
+
+void GlRenderer::releaseScene() {
+    if (scene.framebuffer) glDeleteFramebuffers(1, &scene.framebuffer);
+    if (scene.depth) glDeleteRenderbuffers(1, &scene.depth);
+    if (scene.texture) glDeleteTextures(1, &scene.texture);
+    const bool unsupported = scene.unsupported;
+    scene = ScaledScene{};
+    scene.unsupported = unsupported;
 }
 
 void GlRenderer::releaseBackdrop() {
@@ -763,7 +803,8 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     }
     setPass(PixelPass::Backdrop);
     glBindVertexArray(quadVao);
-    glBindSampler(0, exactSampler);
+    // Pixel for pixel, or smoothly into a scene drawn smaller than the screen.
+    glBindSampler(0, viewWidth == list.width ? exactSampler : uiSampler);
     glActiveTexture(GL_TEXTURE0);
     // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
     // (A program of its own for the copy saved nothing measurable and costs the driver a
@@ -817,6 +858,9 @@ void GlRenderer::Draw(const DrawList& list) {
     // A counted frame is drawn off the screen, into the counter's framebuffer.
     counting = countPixels && shaded.Begin(list.width, list.height);
     target = counting ? shaded.Framebuffer() : 0;
+    drawTarget = target;
+    viewWidth = list.width;
+    viewHeight = list.height;
     drawAgain = counting;
     pass = PixelPass::Backdrop;
     glDisable(GL_DEPTH_TEST);
@@ -832,6 +876,21 @@ void GlRenderer::Draw(const DrawList& list) {
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    // On a dense screen the backdrop and the world may be drawn at a share of its pixels, and
+    // scaled up under the HUD.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.height) * sceneScale)));
+    const bool scaled = list.camera.active && sceneWidth < list.width && prepareScene(sceneWidth, sceneHeight);
+    if (scaled) {
+        drawTarget = scene.framebuffer;
+        viewWidth = sceneWidth;
+        viewHeight = sceneHeight;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+        glViewport(0, 0, viewWidth, viewHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (scene.texture && !list.camera.active) {
+        releaseScene(); // the menus have no world to scale
+    }
     if (!backdropBehind) {
         if (prepareBackdrop(list)) {
             drawComposedBackdrop(list, false);
@@ -840,6 +899,21 @@ void GlRenderer::Draw(const DrawList& list) {
         }
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
+    if (scaled) {
+        drawTarget = target;
+        viewWidth = list.width;
+        viewHeight = list.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+        glViewport(0, 0, viewWidth, viewHeight);
+        // One opaque, smoothly sampled copy of the scene to the screen's size (rows bottom first).
+        setPass(PixelPass::Backdrop);
+        glBindVertexArray(quadVao);
+        glBindSampler(0, uiSampler);
+        glActiveTexture(GL_TEXTURE0);
+        const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
+        drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
+                 Color::White(), true, 0, scene.texture, nullptr, true);
+    }
     setPass(PixelPass::Hud);
     drawUi(list.ui, list);
     if (counting) {

@@ -27,6 +27,9 @@ public:
     /// the counted frames are drawn off the screen and cost a read-back each pass).
     virtual void CountPixels(bool on) { (void)on; }
     virtual DrawStats LastDrawStats() const { return {}; }
+    /// The share of each side of the screen the backdrop and the world are drawn at (from 0.5 to
+    /// 1), scaled up to the screen under a HUD drawn at full resolution.
+    virtual void SetSceneScale(float scale) { (void)scale; }
     /// Drawing the last list again would give the same pixels: nothing it showed was still
     /// missing (a picture decoding, a backdrop waiting to be composed).
     virtual bool LastDrawSettled() const { return true; }

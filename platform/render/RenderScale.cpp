@@ -20,9 +20,7 @@ void RenderScale::SetScreen(int newWidth, int newHeight, float pixelRatio) {
     missedInWindow = 0;
 }
 
-void RenderScale::Hold(float scale) {
-    held = scale > 0 ? std::clamp(scale, STEPS[STEP_COUNT - 1], STEPS[0]) : 0;
-}
+void RenderScale::Hold(float scale) { held = scale > 0 ? std::clamp(scale, STEPS[STEP_COUNT - 1], STEPS[0]) : 0; }
 
 void RenderScale::Frame(float seconds) {
     if (!dense || held > 0 || step == STEP_COUNT - 1 || seconds > STALL_SECONDS) return;

@@ -26,6 +26,15 @@ void RenderSystem::FrameEnd(Engine& engine) {
     drewLastFrame = false;
     if (!DrawsEveryFrame) return;
     Build(engine, list);
+    const Screen& shown = engine.GetScreen();
+    sceneScale.SetScreen(shown.Width(), shown.Height(), shown.PixelRatio());
+    sceneScale.Frame(engine.Time().unscaledDeltaTime);
+    const float scale = sceneScale.Scale();
+    if (scale != drawnScale) {
+        device->SetSceneScale(scale);
+        drawnScale = scale;
+        lastPrint.reset(); // the same scene, drawn more coarsely
+    }
     const std::uint64_t print = PrintOf(list);
     if (SkipsUnchangedFrames && lastPrint == print && device->ShowsLastDraw()) return;
     device->Draw(list);
