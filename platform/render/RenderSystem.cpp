@@ -5,6 +5,7 @@
 #include "platform/render/MeshColumn.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/AtomicPng.hpp"
+#include "platform/system/Debug.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -32,6 +33,9 @@ void RenderSystem::FrameEnd(Engine& engine) {
     const float scale = sceneScale.Scale();
     if (scale != drawnScale) {
         device->SetSceneScale(scale);
+        if (drawnScale > 0 || scale < 1) {
+            Debug::Log("RenderSystem: the scene is drawn at " + std::to_string(scale) + " of the screen's size");
+        }
         drawnScale = scale;
         lastPrint.reset(); // the same scene, drawn more coarsely
     }
