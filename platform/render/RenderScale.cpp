@@ -16,6 +16,7 @@ void RenderScale::SetScreen(int newWidth, int newHeight, float pixelRatio) {
     height = newHeight;
     dense = newDense;
     step = 0;
+    settling = true;
     framesInWindow = 0;
     missedInWindow = 0;
 }
@@ -26,7 +27,8 @@ void RenderScale::Frame(float seconds) {
     if (!dense || held > 0 || step == STEP_COUNT - 1 || seconds > STALL_SECONDS) return;
     if (seconds > FRAME_BUDGET * MISSED_FACTOR) ++missedInWindow;
     if (++framesInWindow < WINDOW_FRAMES) return;
-    if (static_cast<float>(missedInWindow) > MISSED_SHARE * WINDOW_FRAMES) ++step;
+    if (!settling && static_cast<float>(missedInWindow) > MISSED_SHARE * WINDOW_FRAMES) ++step;
+    settling = false;
     framesInWindow = 0;
     missedInWindow = 0;
 }

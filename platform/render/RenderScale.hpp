@@ -16,6 +16,7 @@ public:
     /// A stall (a scene's pictures uploaded, the tab hidden) says nothing about the scene's cost.
     static constexpr float STALL_SECONDS = 0.25f;
     /// Frames judged together; a window with more missed frames than this share lowers a step.
+    /// The first window after a change of screen settles (the new size's first uploads) unjudged.
     static constexpr int WINDOW_FRAMES = 90;
     static constexpr float MISSED_SHARE = 0.2f;
     /// Scales of each side, in turn; the last one keeps half the screen's pixels.
@@ -28,7 +29,8 @@ public:
     /// Holds the scale at `scale` (clamped to the steps' range), or lets the frames choose
     /// again when 0.
     void Hold(float scale);
-    /// One frame of `seconds`, present to present.
+    /// One frame of `seconds`, present to present, that drew a scene (the menus' frames say
+    /// nothing about its cost).
     void Frame(float seconds);
     /// The share of each side of the screen the scene is drawn at.
     float Scale() const;
@@ -39,6 +41,7 @@ private:
     bool dense = false;
     float held = 0;
     int step = 0;
+    bool settling = true;
     int framesInWindow = 0;
     int missedInWindow = 0;
 };

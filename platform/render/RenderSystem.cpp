@@ -29,7 +29,7 @@ void RenderSystem::FrameEnd(Engine& engine) {
     Build(engine, list);
     const Screen& shown = engine.GetScreen();
     sceneScale.SetScreen(shown.Width(), shown.Height(), shown.PixelRatio());
-    sceneScale.Frame(engine.Time().unscaledDeltaTime);
+    if (list.camera.active) sceneScale.Frame(engine.Time().unscaledDeltaTime);
     const float scale = sceneScale.Scale();
     if (scale != drawnScale) {
         device->SetSceneScale(scale);

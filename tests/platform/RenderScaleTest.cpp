@@ -24,9 +24,13 @@ TEST(RenderScale, SlowFramesOnADenseScreenLowerItStepByStepToHalfThePixelsAndNoF
     }
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.85f, 0.7072f}));
     EXPECT_GE(scale.Scale() * scale.Scale(), 0.5f);
-    // Another screen starts again at full resolution.
+    // Another screen starts again at full resolution, and its first frames are not judged.
     scale.SetScreen(2532, 1170, 3);
     EXPECT_EQ(scale.Scale(), 1.0f);
+    for (int i = 0; i < RenderScale::WINDOW_FRAMES; ++i) scale.Frame(paced(0.025f));
+    EXPECT_EQ(scale.Scale(), 1.0f);
+    for (int i = 0; i < RenderScale::WINDOW_FRAMES; ++i) scale.Frame(paced(0.025f));
+    EXPECT_EQ(scale.Scale(), 0.85f);
 }
 
 TEST(RenderScale, FramesThatKeepTheirBudgetStallsAndOrdinaryScreensStayAtFullResolution) {
