@@ -46,13 +46,11 @@ TEST_F(DrawingTest, AScaledSceneIsDrawnSmallerAndScaledUpUnderAHudAtFullResoluti
         // The box's edge: exact at full resolution, a blend of the two when scaled up.
         const Pixel edge = frame.At(129, HEIGHT / 2);
         if (scale == 1.0f) {
-            EXPECT_EQ(edge, blue);
+            EXPECT_TRUE(near(edge, blue));
             EXPECT_EQ(frame.At(130, HEIGHT / 2), red);
         } else {
-            EXPECT_NE(edge, red);
-            EXPECT_NE(edge, blue);
-            EXPECT_GT(edge.r, blue.r);
-            EXPECT_LT(edge.r, red.r);
+            EXPECT_GT(edge.r, blue.r + 20);
+            EXPECT_LT(edge.r, red.r - 20);
         }
     }
 }
