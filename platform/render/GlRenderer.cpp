@@ -880,7 +880,9 @@ void GlRenderer::Draw(const DrawList& list) {
     // scaled up under the HUD.
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.height) * sceneScale)));
-    const bool scaled = list.camera.active && sceneWidth < list.width && prepareScene(sceneWidth, sceneHeight);
+    // (A counted frame is drawn whole: the counter's stencil is the screen's size.)
+    const bool scaled = list.camera.active && !counting && sceneWidth < list.width &&
+                        prepareScene(sceneWidth, sceneHeight);
     if (scaled) {
         drawTarget = scene.framebuffer;
         viewWidth = sceneWidth;
