@@ -576,10 +576,10 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
                  view.background, false, 0, 0);
     }
+    // The depth buffer is as the frame's start cleared it: nothing before the world writes depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     prepareInstances(list);
     drawMeshes(list, 0, list.firstTransparentMesh);
     glDepthMask(GL_FALSE);
