@@ -38,8 +38,12 @@ static_assert(std::tuple_size_v<decltype(PowerUp::Packs)> == PACK_X.size(), "a p
 constexpr Vector2 PACK_SIZE{300, 250};
 constexpr float BANNER_Y = 250;
 constexpr Vector2 ROW_SIZE{1000, 300};
+// In landscape the rows stand side by side, at most LANDSCAPE_PER_LINE to a line, further
+// lines below the first.
 constexpr float LANDSCAPE_ROW_STEP = 1060;
 constexpr float LANDSCAPE_ROWS_Y = -60;
+constexpr size_t LANDSCAPE_PER_LINE = 3;
+constexpr float LANDSCAPE_LINE_STEP = 340;
 // A purchase answers at once: the pack and the gem count swell once, and the stock's gain
 // floats up beside the power-up's icon, in the gap before its packs, inside its own row.
 constexpr float PACK_BOUNCE = 0.08f;
@@ -54,8 +58,16 @@ constexpr float GAIN_SECONDS = 1.2f;
 
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
-// How far row `row` stands from the middle one, in rows (negative: above or left of it).
-float fromMiddle(size_t row) { return static_cast<float>(row) - static_cast<float>(POWER_UP_COUNT - 1) / 2; }
+// How far the `index`th of `count` stands from the middle one of them (negative: above or left of it).
+float fromMiddle(size_t index, size_t count) { return static_cast<float>(index) - static_cast<float>(count - 1) / 2; }
+
+// Where row `row` stands in landscape, from the middle of the screen.
+Vector2 landscapePlace(size_t row) {
+    const size_t line = row / LANDSCAPE_PER_LINE;
+    const size_t inLine = std::min(LANDSCAPE_PER_LINE, POWER_UP_COUNT - line * LANDSCAPE_PER_LINE);
+    return {fromMiddle(row % LANDSCAPE_PER_LINE, inLine) * LANDSCAPE_ROW_STEP,
+            LANDSCAPE_ROWS_Y - static_cast<float>(line) * LANDSCAPE_LINE_STEP};
+}
 
 ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const PowerUpPack& pack, Vector2 position,
                     SubSceneUI& theme) {
@@ -104,17 +116,16 @@ void buildShop(Scene&, GameObject& root) {
     screen.GemCountText->gameObject().AddComponent<Animator>().AddState(
         ShopScene::BOUGHT_STATE, AnimationClips::Bounce(GEMS_BOUNCE, BOUNCE_SECONDS));
 
-    // One row per power-up: its icon and name, then its packs side by side. In landscape the
-    // rows stand side by side.
+    // One row per power-up: its icon and name, then its packs side by side.
     auto& layout = canvas.AddComponent<OrientationLayout>();
     for (size_t row = 0; row < POWER_UP_COUNT; ++row) {
         const PowerUp& powerUp = POWER_UPS[row];
         const std::string id(powerUp.Id);
         GameObject& group = Widgets::CreateElement(canvas, id + "Row", {0.5f, 0.5f},
-                                                   fromCentre(0, ROWS_Y - fromMiddle(row) * ROW_STEP), ROW_SIZE);
+                                                   fromCentre(0, ROWS_Y - fromMiddle(row, POWER_UP_COUNT) * ROW_STEP),
+                                                   ROW_SIZE);
         layout.Add(*group.GetComponent<RectTransform>(),
-                   OrientationLayout::Placement::At(
-                       {0.5f, 0.5f}, {fromMiddle(row) * LANDSCAPE_ROW_STEP, LANDSCAPE_ROWS_Y}, ROW_SIZE));
+                   OrientationLayout::Placement::At({0.5f, 0.5f}, landscapePlace(row), ROW_SIZE));
         const float y = 0;
         Image& badge = Widgets::CreateCard(group, id + "Badge", {0.5f, 0.5f}, {ICON_X, y + 34},
                                            {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, &theme);
