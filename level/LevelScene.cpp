@@ -10,6 +10,8 @@
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
+#include "level/replay/ReplayFiles.hpp"
+#include "level/replay/ReplayWatch.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -40,6 +42,17 @@ void LevelScene::Init() {
     }
     levelUI->Init(*userData);
     currentBlockType = data->CurrentLocationInfo().blockType;
+    int location = data->User().CurrentLocation;
+    if (const ReplayWatch& watch = ReplayWatch::Of(GetEngine()); watch.IsWatching()) {
+        isWatching = true;
+        const int watched = watch.Record().location;
+        // The recorded location's blocks; a location this game does not have leaves the current one.
+        if (watched >= 0 && static_cast<std::size_t>(watched) < data->Locations().size()) {
+            location = watched;
+            currentBlockType = data->Locations()[static_cast<std::size_t>(watched)].blockType;
+        }
+    }
+    recorder.Begin(VORLIX_VERSION, location);
     addListeners();
     initLevel();
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
@@ -79,11 +92,14 @@ void LevelScene::Clicked() {
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
+        note(ReplayAction::Start);
         blockManager->AddBlock();
         isFirstTurn = false;
     } else if (blockManager->IsBlockSliding()) {
+        note(ReplayAction::Stop);
         // A miss ends the level inside StopBlock (OnBlockFell), before the label is updated.
         blockManager->StopBlock();
+        noteStop();
         levelUI->UpdateCount(blockManager->Count());
     }
     // Otherwise the block that missed is still the manager's: stopping it again would end the
@@ -92,8 +108,9 @@ void LevelScene::Clicked() {
 }
 
 bool LevelScene::canUsePowerUp(int stock) const {
-    return stock >= 1 && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving && !isPaused &&
-           blockManager && blockManager->IsBlockSliding();
+    // A watched run spends nothing: its presses were allowed when it was recorded.
+    return (stock >= 1 || isWatching) && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving &&
+           !isPaused && blockManager && blockManager->IsBlockSliding();
 }
 
 void LevelScene::refreshPowerUps() {
@@ -122,7 +139,8 @@ void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
 }
 
 void LevelScene::SlowSpeedClicked() {
-    if (!userData || isSlowSpeedActive || !canUsePowerUp(userData->SlowSpeedCount)) return;
+    // Watched, the press is taken as recorded: the countdown shown may end a frame off the slide.
+    if (!userData || (isSlowSpeedActive && !isWatching) || !canUsePowerUp(userData->SlowSpeedCount)) return;
     beginSlowSpeed();
 }
 
@@ -137,15 +155,19 @@ void LevelScene::PrecisionClicked() {
 }
 
 void LevelScene::beginSlowSpeed() {
+    note(ReplayAction::SlowSpeed);
     isSlowSpeedActive = true;
+    timer->StopCountDown(slowSpeedCountDown);
     blockManager->SlowSpeed();
     // The block manager forgets the matches so far: none of those it reports from now on was
     // reported at a first end.
     preContinueMatched = 0;
     Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
+    if (!isWatching) {
+        EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
+        levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    }
     levelUI->SetSlowSpeedActive(true);
-    levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
     slowSpeedCountDown = timer->StartCountDown(
         SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
         [this](int remaining) { onSlowSpeedTimerTick(remaining); });
@@ -155,27 +177,35 @@ void LevelScene::beginSlowSpeed() {
 void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
 
 void LevelScene::onSlowSpeedTimerCompleted() {
+    // The block manager has ended slow speed itself, at its step: the clock does not decide that.
     levelUI->SetSlowSpeedActive(false);
-    blockManager->RestoreSpeed();
     isSlowSpeedActive = false;
     refreshPowerUps();
 }
 
 // Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
+    note(ReplayAction::IncreaseSize);
     blockManager->IncreaseSize();
+    noteStop();
     Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
-    levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    if (!isWatching) {
+        EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
+        levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    }
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
 
 void LevelScene::processPrecision() {
+    note(ReplayAction::Precision);
     blockManager->UsePrecision();
+    noteStop();
     Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
-    levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    if (!isWatching) {
+        EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
+        levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    }
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
@@ -189,6 +219,14 @@ void LevelScene::finishLevel() {
     // and its matches.
     const int matched = total - preContinueMatched;
     const int reported = count - preContinueCount;
+    recorder.NoteEnd(*blockManager);
+    if (isWatching) {
+        // Nothing is earned or saved: the results show the tower alone.
+        isNewHighScore = false;
+        OnPostLevelUpdateCompleted();
+        return;
+    }
+    ReplayFiles::Keep(GetEngine(), recorder.Record());
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
     EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
@@ -208,8 +246,10 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     addedGems = user.GemCount - startingGemCount;
     isNewLocationUnlocked = startingUnlockedLocation < user.UnlockedLocation;
     // The progress is applied and saved already; what the player sees of it waits for the beat.
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked ||
-        !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
+    // A watched run offers the continue exactly when its recording took one here.
+    const bool offers = isWatching ? watchedContinueFollows()
+                                   : AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !offers) {
         isGameActive = false;
         blockManager->StopAll();
     } else {
@@ -273,6 +313,11 @@ void LevelScene::ContinueLevelWithAdClicked() {
     if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
+    if (isWatching) {
+        // The recorded continue, without its advert.
+        continueLevel();
+        return;
+    }
     isWaitingForAd = true;
     // The loading card stands alone over the dimmed level.
     levelUI->HideContinueWithAdUI();
@@ -347,6 +392,7 @@ void LevelScene::continueLevel() {
     isAdOpened = false;
     timer->StopCountDown(adLoadTimeout);
     isShowingResults = false;
+    note(ReplayAction::Continue);
     levelUI->Restart();
     Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -422,7 +468,7 @@ void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
     Main* main = Main::Instance();
     const int levels = main->LevelsSinceInterstitial();
-    if (isContinueLevelWithAdUsed) {
+    if (isContinueLevelWithAdUsed || isWatching) {
         leave(SceneType::Title);
     } else if (levels < Main::INTERSTITIAL_INTERVAL ||
                !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
@@ -434,8 +480,25 @@ void LevelScene::gotoInterstitialOrTitle() {
     }
 }
 
+void LevelScene::note(ReplayAction action) {
+    if (blockManager) recorder.Note(action, *blockManager);
+}
+
+void LevelScene::noteStop() {
+    if (blockManager) recorder.NoteStop(*blockManager);
+}
+
+bool LevelScene::watchedContinueFollows() const {
+    const ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    if (!watch.IsWatching()) return false;
+    const auto& events = watch.Record().events;
+    const std::size_t done = recorder.Record().events.size();
+    return done < events.size() && events[done].action == ReplayAction::Continue;
+}
+
 void LevelScene::leave(SceneType scene) {
     isLeaving = true;
+    if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {
         for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {

@@ -3,6 +3,7 @@
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
+#include "level/replay/ReplayRecorder.hpp"
 #include "platform/scene/Object.hpp"
 
 #include <string>
@@ -76,6 +77,15 @@ public:
     /// The beat after a miss runs: the results are not yet there.
     bool IsEnding() const { return isEnding; }
 
+    /// A watched run (ReplayWatch) plays here: nothing is spent, earned or saved.
+    bool IsWatching() const { return isWatching; }
+    BlockManager* Blocks() const { return blockManager; }
+    bool AwaitsFirstTap() const { return isGameActive && isFirstTurn && !isPaused; }
+    bool OffersContinue() const { return isAwaitingUserInput && isShowingResults; }
+    bool ShowsResults() const { return isShowingResults; }
+    /// What the player has done in this level so far.
+    const ReplayRecorder& Recorder() const { return recorder; }
+
     // Event bus handlers.
     void OnBlockFell();
     void OnPostLevelUpdateCompleted();
@@ -118,6 +128,9 @@ private:
     void incrementLevelAndGotoTitle();
     void gotoInterstitialOrTitle();
     void leave(SceneType scene);
+    void note(ReplayAction action);
+    void noteStop();
+    bool watchedContinueFollows() const;
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -151,6 +164,8 @@ private:
     // Set once the level has asked for another screen: the sub-scene is on its way out, and a
     // second tap or advert callback in the meantime must not count the level twice.
     bool isLeaving = false;
+    bool isWatching = false;
+    ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;
     Timer::CountDownHandle slowSpeedCountDown;
