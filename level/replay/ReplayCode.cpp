@@ -161,8 +161,8 @@ ReplayCode::Decoded ReplayCode::Decode(std::string_view input) {
         if (c < '0' || c > '9') return refuse("it is not a replay code");
         format = format * 10 + (c - '0');
     }
-    if (format > FORMAT) return refuse("it comes from a newer version of the game (replay format " +
-                                       std::to_string(format) + ")");
+    if (format > FORMAT)
+        return refuse("it comes from a newer version of the game (replay format " + std::to_string(format) + ")");
     if (format != FORMAT) return refuse("it is not a replay code");
     const auto bytes = fromBase64(text.substr(dot + 1));
     if (!bytes) return refuse("it is not a replay code");

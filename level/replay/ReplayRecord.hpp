@@ -8,12 +8,12 @@ namespace vorlix {
 
 /// What the player did in a level that changes the tower.
 enum class ReplayAction : std::uint8_t {
-    Start = 0,        ///< the first tap: the first block starts sliding
-    Stop = 1,         ///< a tap that stops the sliding block
-    SlowSpeed = 2,    ///< power-ups, pressed while a block slides
+    Start = 0,     ///< the first tap: the first block starts sliding
+    Stop = 1,      ///< a tap that stops the sliding block
+    SlowSpeed = 2, ///< power-ups, pressed while a block slides
     IncreaseSize = 3,
     Precision = 4,
-    Continue = 5,     ///< the continue taken after a miss
+    Continue = 5, ///< the continue taken after a miss
 };
 inline constexpr int REPLAY_ACTION_COUNT = 6;
 

@@ -1,0 +1,191 @@
+#include "LevelFixture.hpp"
+
+#include "level/replay/ReplayCode.hpp"
+#include "level/replay/ReplayFiles.hpp"
+#include "level/replay/ReplayPlayer.hpp"
+#include "level/replay/ReplayWatch.hpp"
+#include "platform/system/RegularFile.hpp"
+
+#include <glm/geometric.hpp>
+
+#include <random>
+
+namespace vorlix::test {
+namespace {
+
+/// How a recorded run is played: the table below names one per row.
+struct RunCase {
+    const char* name;
+    unsigned seed;
+    int blocks;
+    /// Every stop within a few units of the target: a streak of matches.
+    bool perfect = false;
+    bool powerUps = false;
+    bool continues = false;
+};
+
+class ReplayTest : public LevelFixture, public ::testing::WithParamInterface<RunCase> {
+protected:
+    std::mt19937 rng{1};
+    float longestFrame = 0.045f;
+
+    void TickRandom() { engine->Tick(std::uniform_real_distribution<float>(0.004f, longestFrame)(rng)); }
+
+    bool Ended() { return Scene().IsEnding() || Scene().ShowsResults(); }
+
+    /// Frames of random length until the sliding block first comes within `offset` of the
+    /// target, then a tap: where it stops depends on how the frames fell.
+    void TapNear(float offset) {
+        for (int frame = 0; frame < 2000; ++frame) {
+            const auto reading = Tower();
+            if (reading.Moving && glm::length(reading.Position - reading.Target) <= offset) break;
+            TickRandom();
+        }
+        Tap();
+    }
+
+    void PlayBlocks(const RunCase& run, int count) {
+        for (int i = 0; i < count && !Ended(); ++i) {
+            if (run.powerUps && i == 2) Scene().SlowSpeedClicked();
+            if (run.powerUps && i == 5) {
+                Scene().IncreaseSizeClicked();
+                continue;
+            }
+            if (run.powerUps && i == 7) {
+                for (int frame = 0; frame < 7; ++frame) TickRandom();
+                Scene().PrecisionClicked();
+                continue;
+            }
+            const float reach = Tower().Reach;
+            TapNear(run.perfect ? 3.0f : std::uniform_real_distribution<float>(0, 0.45f * reach)(rng));
+        }
+    }
+
+    void MissAndWaitForResults() {
+        if (!Ended()) {
+            StepUntil([this] { return Tower().Moving != nullptr; }, 5);
+            Miss(false);
+        }
+        ASSERT_TRUE(StepUntil([this] { return Scene().ShowsResults(); }, 3));
+    }
+
+    /// Plays one level as the row says, at frames of random length; what the level recorded.
+    ReplayRecorder Record(const RunCase& run) {
+        rng.seed(run.seed);
+        longestFrame = run.perfect ? 0.01f : 0.045f;
+        User().SlowSpeedCount = User().IncreaseSizeCount = User().PrecisionCount = 3;
+        EnterLevel();
+        Tap();
+        PlayBlocks(run, run.blocks);
+        MissAndWaitForResults();
+        if (run.continues) {
+            Scene().ContinueLevelWithAdClicked();
+            EventCenter& bus = EventCenter::Instance();
+            bus.TriggerAdOpened();
+            bus.TriggerUserEarnedReward("coins", 10);
+            bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+            EXPECT_TRUE(StepUntil([this] { return Tower().Moving != nullptr; }, 5)) << "no block after the continue";
+            PlayBlocks(run, 4);
+            MissAndWaitForResults();
+        }
+        ReplayRecorder recorded = Scene().Recorder();
+        // Straight back to the title, not by way of an interstitial advert.
+        Main::Instance()->SetLevelsSinceInterstitial(0);
+        Scene().CloseClicked();
+        StepUntil([this] { return Screen() == SceneType::Title; }, 5);
+        return recorded;
+    }
+
+    /// Plays `record` back at frames of random length (other ones than it was recorded at).
+    const ReplayWatch::Outcome& Watch(const ReplayRecord& record, unsigned seed) {
+        rng.seed(seed);
+        longestFrame = 0.05f;
+        ReplayWatch::Of(*engine).Watch(record);
+        auto& player = engine->AddSubsystem(std::make_unique<ReplayPlayer>());
+        for (int frame = 0; frame < 20000 && !player.Finished(); ++frame) TickRandom();
+        EXPECT_TRUE(player.Finished()) << "the playback never ended";
+        static const ReplayWatch::Outcome none;
+        const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
+        return outcome ? *outcome : none;
+    }
+
+    std::vector<std::uint8_t> FileBytes(const char* name) const {
+        return RegularFile::Read(folder / name, 1 << 20).Bytes;
+    }
+};
+
+// Recorded at one set of frame lengths, watched at another: every stop the same to the bit,
+// and watching leaves the save and the kept runs as they were.
+TEST_P(ReplayTest, APlaybackBuildsTheRecordedTowerToTheBitAndSavesNothing) {
+    const RunCase& run = GetParam();
+    StartGame();
+    const ReplayRecorder recorded = Record(run);
+    const ReplayRecord& record = recorded.Record();
+    ASSERT_EQ(record.events.front().action, ReplayAction::Start);
+    ASSERT_EQ(record.stopChecks.size(), recorded.Stops().size());
+    ASSERT_TRUE(ReplayCode::Decode(ReplayCode::Encode(record)).record) << "the level's record is a valid one";
+    if (run.perfect) {
+        EXPECT_GE(record.matches, run.blocks);
+    }
+    const auto taken = [&record](ReplayAction action) {
+        return std::count_if(record.events.begin(), record.events.end(),
+                             [action](const ReplayEvent& e) { return e.action == action; });
+    };
+    EXPECT_EQ(taken(ReplayAction::Precision), run.powerUps ? 1 : 0);
+    EXPECT_EQ(taken(ReplayAction::Continue), run.continues ? 1 : 0);
+    const auto save = FileBytes("user-data");
+    const auto last = FileBytes(ReplayFiles::LAST_RUN);
+    ASSERT_EQ(ReplayCode::Decode(std::string(last.begin(), last.end())).record, record) << "kept as the last run";
+    const int gems = User().GemCount;
+
+    const ReplayWatch::Outcome& outcome = Watch(record, run.seed + 100);
+    EXPECT_TRUE(outcome.asRecorded) << outcome.line;
+    EXPECT_EQ(outcome.line, "replay: " + std::to_string(record.blocks) + " blocks, " +
+                                std::to_string(record.matches) + " matches, as recorded");
+    EXPECT_EQ(ReplayWatch::Of(*engine).Played().Stops(), recorded.Stops()) << "positions and scales at every stop";
+    EXPECT_EQ(ReplayWatch::Of(*engine).Played().Record().events, record.events);
+    EXPECT_EQ(FileBytes("user-data"), save) << "watching saves nothing";
+    EXPECT_EQ(FileBytes(ReplayFiles::LAST_RUN), last) << "a watched run is not kept";
+    EXPECT_EQ(User().GemCount, gems) << "watching earns nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReplayTest,
+                         ::testing::Values(RunCase{"RandomTapTimes", 7, 12}, RunCase{"AnotherDraw", 31, 20},
+                                           RunCase{"PerfectStreak", 3, 14, true},
+                                           RunCase{"PowerUps", 11, 12, false, true},
+                                           RunCase{"AContinue", 19, 6, false, false, true},
+                                           RunCase{"Everything", 23, 10, false, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class ReplayShiftTest : public ReplayTest {};
+
+// The recorded step is the one the stop happened at: one step either way is another tower.
+TEST_F(ReplayShiftTest, ATapOneStepEarlierOrLaterPartsFromTheRecordingAtThatStop) {
+    StartGame();
+    const ReplayRecorder recorded = Record(RunCase{"Cuts", 5, 10});
+    const auto& stops = recorded.Stops();
+    // The first stop that cut: a match would snap onto the top either way.
+    std::size_t cut = 0;
+    while (cut < stops.size() && (cut == 0 ? stops[cut].matched > 0 : stops[cut].matched > stops[cut - 1].matched))
+        ++cut;
+    ASSERT_LT(cut + 1, stops.size()) << "the run has a cut before its end";
+    for (int shift : {+1, -1}) {
+        ReplayRecord shifted = recorded.Record();
+        std::size_t stop = 0;
+        for (ReplayEvent& e : shifted.events) {
+            if (!ReplayRecord::Stops(e.action)) continue;
+            if (stop++ == cut) e.step = static_cast<std::uint32_t>(static_cast<int>(e.step) + shift);
+        }
+        const ReplayWatch::Outcome& outcome = Watch(shifted, 77);
+        EXPECT_FALSE(outcome.asRecorded) << "shifted by " << shift;
+        EXPECT_EQ(outcome.differsAt, static_cast<int>(cut) + 1) << "shifted by " << shift;
+        EXPECT_EQ(outcome.line, "replay: differs from the recording at stop " + std::to_string(cut + 1));
+        StepUntil([this] { return Screen() == SceneType::Level && Scene().ShowsResults(); }, 5);
+        Main::Instance()->SetLevelsSinceInterstitial(0);
+        Scene().CloseClicked();
+        StepUntil([this] { return Screen() == SceneType::Title; }, 5);
+    }
+}
+
+} // namespace
+} // namespace vorlix::test
