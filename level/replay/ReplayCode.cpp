@@ -43,8 +43,6 @@ std::optional<std::vector<std::uint8_t>> fromBase64(std::string_view text) {
     std::array<int, 256> value{};
     value.fill(-1);
     for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(ALPHABET[i])] = i;
-    // A lone last character holds no whole byte: the code was cut.
-    if (text.size() % 4 == 1) return std::nullopt;
     std::vector<std::uint8_t> out;
     out.reserve(text.size() * 3 / 4);
     std::uint32_t bits = 0;
@@ -164,7 +162,10 @@ ReplayCode::Decoded ReplayCode::Decode(std::string_view input) {
     if (format > FORMAT)
         return refuse("it comes from a newer version of the game (replay format " + std::to_string(format) + ")");
     if (format != FORMAT) return refuse("it is not a replay code");
-    const auto bytes = fromBase64(text.substr(dot + 1));
+    const std::string_view digits = text.substr(dot + 1);
+    // A lone last character holds no whole byte.
+    if (digits.size() % 4 == 1) return refuse("it is damaged or cut short");
+    const auto bytes = fromBase64(digits);
     if (!bytes) return refuse("it is not a replay code");
     if (bytes->size() < CRC_BYTES) return refuse("it is cut short");
     const std::size_t body = bytes->size() - CRC_BYTES;

@@ -140,8 +140,8 @@ TEST_P(ReplayTest, APlaybackBuildsTheRecordedTowerToTheBitAndSavesNothing) {
 
     const ReplayWatch::Outcome& outcome = Watch(record, run.seed + 100);
     EXPECT_TRUE(outcome.asRecorded) << outcome.line;
-    EXPECT_EQ(outcome.line, "replay: " + std::to_string(record.blocks) + " blocks, " +
-                                std::to_string(record.matches) + " matches, as recorded");
+    EXPECT_EQ(outcome.line, "replay: " + std::to_string(record.blocks) + " blocks, " + std::to_string(record.matches) +
+                                " matches, as recorded");
     EXPECT_EQ(ReplayWatch::Of(*engine).Played().Stops(), recorded.Stops()) << "positions and scales at every stop";
     EXPECT_EQ(ReplayWatch::Of(*engine).Played().Record().events, record.events);
     EXPECT_EQ(FileBytes("user-data"), save) << "watching saves nothing";
