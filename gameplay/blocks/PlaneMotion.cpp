@@ -4,6 +4,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <cfloat>
+
+// A recorded run plays back to the bit only where floats are computed at their own precision.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not use extended precision");
+
 namespace vorlix {
 
 namespace {

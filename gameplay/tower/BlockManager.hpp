@@ -85,6 +85,10 @@ public:
     const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
+    /// The centre of the tower's top, where a perfect stop lands, and the scale of the top and of
+    /// every block to come: what the next stop is judged against.
+    const Vector3& TargetCenter() const { return targetCenter; }
+    const Vector3& BlockScale() const { return currentBlockScale; }
     /// Matches in a row since the last cut (power-ups neither add to it nor break it).
     int MatchStreak() const { return matchStreak; }
     /// The world bounds of what stands: the foundation and every landed block (not the moving

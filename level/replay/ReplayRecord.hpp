@@ -29,7 +29,7 @@ struct ReplayEvent {
 struct ReplayStop {
     int blocks = 0;
     int matched = 0;
-    /// World x and z of the top of the tower, and its scale.
+    /// World x and z of the centre of the tower's top, and the scale of its blocks.
     float x = 0;
     float z = 0;
     float scaleX = 0;

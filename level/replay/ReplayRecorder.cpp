@@ -21,19 +21,16 @@ std::uint32_t ReplayRecorder::StepOf(const BlockManager& blocks) {
 }
 
 ReplayStop ReplayRecorder::StopOf(const BlockManager& blocks) {
+    // What the rules hold, not the top's transform: that may still be animating (a continue's
+    // top growing back), at a pace set by the frames.
     ReplayStop stop;
     stop.blocks = blocks.Count();
     stop.matched = blocks.MatchedCount();
-    if (const GameObject* top = blocks.TopBlock()) {
-        const Vector3 p = top->transform().Position();
-        const Block* block = top->GetComponent<Block>();
-        const Vector3 s = block ? block->ModelScale() : top->transform().LocalScale();
-        stop.x = p.x;
-        stop.z = p.z;
-        stop.scaleX = s.x;
-        stop.scaleY = s.y;
-        stop.scaleZ = s.z;
-    }
+    stop.x = blocks.TargetCenter().x;
+    stop.z = blocks.TargetCenter().z;
+    stop.scaleX = blocks.BlockScale().x;
+    stop.scaleY = blocks.BlockScale().y;
+    stop.scaleZ = blocks.BlockScale().z;
     return stop;
 }
 

@@ -157,7 +157,8 @@ TEST_F(ReplayFilesTest, AFileThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "folder.vorlix-replay");
     std::ofstream(folder / "large.vorlix-replay") << std::string(ReplayCode::MAX_CHARS + 10, 'A');
-    for (const char* name : {"fifo.vorlix-replay", "folder.vorlix-replay", "large.vorlix-replay", "none.vorlix-replay"}) {
+    for (const char* name :
+         {"fifo.vorlix-replay", "folder.vorlix-replay", "large.vorlix-replay", "none.vorlix-replay"}) {
         const ReplayCode::Decoded read = ReplayFiles::Read(folder / name);
         EXPECT_FALSE(read.record) << name;
         EXPECT_FALSE(read.refusal.empty()) << name;
