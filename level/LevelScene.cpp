@@ -88,7 +88,7 @@ void LevelScene::initLevel() {
 void LevelScene::Clicked() {
     // Paused, the card takes the taps; a key press (Space) that reaches the level does nothing.
     // During the beat after a miss a reflex tap does nothing either.
-    if (!blockManager || isPaused || isEnding) return;
+    if (!blockManager || isPaused || isEnding || watcherTouchesTower()) return;
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
@@ -139,17 +139,20 @@ void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
 }
 
 void LevelScene::SlowSpeedClicked() {
+    if (watcherTouchesTower()) return;
     // Watched, the press is taken as recorded: the countdown shown may end a frame off the slide.
     if (!userData || (isSlowSpeedActive && !isWatching) || !canUsePowerUp(userData->SlowSpeedCount)) return;
     beginSlowSpeed();
 }
 
 void LevelScene::IncreaseSizeClicked() {
+    if (watcherTouchesTower()) return;
     if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
     processIncreaseSize();
 }
 
 void LevelScene::PrecisionClicked() {
+    if (watcherTouchesTower()) return;
     if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
     processPrecision();
 }
@@ -310,7 +313,7 @@ void LevelScene::toggleCameras(bool isTower) {
 
 void LevelScene::ContinueLevelWithAdClicked() {
     // Once per level, and only while the offer waits for the player.
-    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer) return;
+    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer || watcherTouchesTower()) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
     if (isWatching) {
@@ -478,6 +481,25 @@ void LevelScene::gotoInterstitialOrTitle() {
         main->SetLevelsSinceInterstitial(0);
         leave(SceneType::Interstitial);
     }
+}
+
+void LevelScene::PlayWatched(ReplayAction action) {
+    if (!isWatching) return;
+    isActingWatched = true;
+    switch (action) {
+    case ReplayAction::Start:
+    case ReplayAction::Stop: Clicked(); break;
+    case ReplayAction::SlowSpeed: SlowSpeedClicked(); break;
+    case ReplayAction::IncreaseSize: IncreaseSizeClicked(); break;
+    case ReplayAction::Precision: PrecisionClicked(); break;
+    case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
+    }
+    isActingWatched = false;
+}
+
+bool LevelScene::watcherTouchesTower() const {
+    // While the watched run goes on, only its own actions build; once over, a tap leaves.
+    return isWatching && !isActingWatched && isGameActive && !isAwaitingUserInput;
 }
 
 void LevelScene::note(ReplayAction action) {

@@ -83,6 +83,9 @@ public:
     bool AwaitsFirstTap() const { return isGameActive && isFirstTurn && !isPaused; }
     bool OffersContinue() const { return isAwaitingUserInput && isShowingResults; }
     bool ShowsResults() const { return isShowingResults; }
+    /// One action of the watched run (ReplayPlayer): while a run is watched, the level's own
+    /// taps and power-up buttons do not act on the tower; a tap once it is over still leaves.
+    void PlayWatched(ReplayAction action);
     /// What the player has done in this level so far.
     const ReplayRecorder& Recorder() const { return recorder; }
 
@@ -131,6 +134,7 @@ private:
     void note(ReplayAction action);
     void noteStop();
     bool watchedContinueFollows() const;
+    bool watcherTouchesTower() const;
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -165,6 +169,7 @@ private:
     // second tap or advert callback in the meantime must not count the level twice.
     bool isLeaving = false;
     bool isWatching = false;
+    bool isActingWatched = false;
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;

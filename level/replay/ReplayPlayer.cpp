@@ -13,13 +13,17 @@ namespace vorlix {
 
 namespace {
 constexpr const char* LEVEL_ROOT = "LevelScene";
+constexpr const char* TITLE_SCENE = "Title";
+constexpr const char* TAP_HINT = "TapHint";
 } // namespace
 
 void ReplayPlayer::FrameStart(Engine& engine) {
     if (finished || !ReplayWatch::Of(engine).IsWatching()) return;
     const Main* main = Main::In(engine);
     if (!main) return;
-    if (main->CurrentScene() == SceneType::Title && !levelAsked) {
+    // Once the title stands: asked for while the change to it is under way, the level would
+    // come over the splash's last dark frame.
+    if (main->CurrentScene() == SceneType::Title && !levelAsked && engine.GetLoadedScene(TITLE_SCENE)) {
         levelAsked = true;
         EventCenter::Of(engine).TriggerChangeScene(SceneType::Level, false);
         return;
@@ -39,14 +43,16 @@ void ReplayPlayer::playLevel(Engine& engine, LevelScene& level) {
         const ReplayEvent& event = events[next];
         if (event.action == ReplayAction::Start) {
             if (!level.AwaitsFirstTap()) return;
-            level.Clicked();
+            // The level's "tap to start" goes with the first tap, which here is the run's.
+            if (GameObject* hint = level.gameObject().FindInDescendants(TAP_HINT)) hint->SetActive(false);
+            level.PlayWatched(event.action);
         } else if (event.action == ReplayAction::Continue) {
             if (!level.OffersContinue()) {
                 // Over without the offer: the playback has parted from the recording.
                 if (level.ShowsResults()) finish(engine, level);
                 return;
             }
-            level.ContinueLevelWithAdClicked();
+            level.PlayWatched(event.action);
         } else {
             Block* block = blocks->SlidingBlock();
             PlaneMotion* motion = block ? block->Motion() : nullptr;
@@ -57,13 +63,7 @@ void ReplayPlayer::playLevel(Engine& engine, LevelScene& level) {
             motion->HoldAt(event.step);
             if (motion->Steps() < event.step) return;
             motion->HoldAt(std::nullopt);
-            switch (event.action) {
-            case ReplayAction::Stop: level.Clicked(); break;
-            case ReplayAction::SlowSpeed: level.SlowSpeedClicked(); break;
-            case ReplayAction::IncreaseSize: level.IncreaseSizeClicked(); break;
-            case ReplayAction::Precision: level.PrecisionClicked(); break;
-            default: break;
-            }
+            level.PlayWatched(event.action);
         }
         ++next;
     }

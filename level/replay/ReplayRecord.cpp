@@ -1,6 +1,6 @@
 #include "level/replay/ReplayRecord.hpp"
 
-#include <bit>
+#include "platform/compat/BitCast.hpp"
 
 namespace vorlix {
 
@@ -15,7 +15,7 @@ std::uint16_t ReplayStop::Check(std::uint16_t previous) const {
     };
     mix(static_cast<std::uint32_t>(blocks));
     mix(static_cast<std::uint32_t>(matched));
-    for (float f : {x, z, scaleX, scaleY, scaleZ}) mix(std::bit_cast<std::uint32_t>(f));
+    for (float f : {x, z, scaleX, scaleY, scaleZ}) mix(BitCast<std::uint32_t>(f));
     return static_cast<std::uint16_t>(hash ^ (hash >> 16));
 }
 

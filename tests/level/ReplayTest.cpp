@@ -92,7 +92,9 @@ protected:
         // Straight back to the title, not by way of an interstitial advert.
         Main::Instance()->SetLevelsSinceInterstitial(0);
         Scene().CloseClicked();
-        StepUntil([this] { return Screen() == SceneType::Title; }, 5);
+        // The title stands and has saved what it saves on being shown.
+        StepUntil([this] { return Screen() == SceneType::Title && engine->GetLoadedScene("Title"); }, 5);
+        StepSeconds(0.5);
         return recorded;
     }
 
