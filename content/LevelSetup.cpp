@@ -2,6 +2,7 @@
 
 #include "content/AdsSetup.hpp"
 #include "content/BlocksSetup.hpp"
+#include "content/WatchControls.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
@@ -542,6 +543,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                                  {POWER_UP_SIDE, POWER_UP_SIDE}));
     }
 
+    BuildWatchControls(canvas, screen, ui, theme, layout);
     ui.TimerCountdown = &createSlowSpeedRing(ui.SlowSpeedButton->gameObject(), ui, theme);
     createPowerUpHint(canvas, ui, layout);
     createStopCheer(canvas, ui, theme);

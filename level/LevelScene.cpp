@@ -53,6 +53,7 @@ void LevelScene::Init() {
         }
     }
     recorder.Begin(VORLIX_VERSION, location);
+    if (isWatching) levelUI->ShowWatching(true);
     addListeners();
     initLevel();
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
@@ -69,7 +70,7 @@ void LevelScene::addListeners() {
 }
 
 void LevelScene::OnDestroy() {
-    if (isPaused) GetEngine().SetTimeScale(1);
+    if (isPaused || watchSpeed != 1) GetEngine().SetTimeScale(1);
     isPaused = false;
     VorlixScene::OnDestroy();
 }
@@ -278,6 +279,11 @@ Routine LevelScene::endBeat() {
 
 void LevelScene::showResults() {
     isEnding = false;
+    if (isWatching && !isAwaitingUserInput) {
+        // The run is over: its results at the game's own pace.
+        setWatchSpeed(1);
+        levelUI->ShowWatching(false);
+    }
     isShowingResults = true;
     levelUI->ShowPostLevelInfo(addedGems, data->User().TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
@@ -453,7 +459,7 @@ void LevelScene::LeaveClicked() {
 void LevelScene::setPaused(bool paused) {
     isPaused = paused;
     isLeaveAsked = false;
-    GetEngine().SetTimeScale(paused ? 0.0f : 1.0f);
+    GetEngine().SetTimeScale(paused ? 0.0f : static_cast<float>(watchSpeed));
     levelUI->AskToLeave(false);
     levelUI->ShowPause(paused);
     refreshPowerUps();
@@ -495,6 +501,20 @@ void LevelScene::PlayWatched(ReplayAction action) {
     case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
     }
     isActingWatched = false;
+}
+
+void LevelScene::WatchFasterClicked() {
+    if (isWatching) setWatchSpeed(watchSpeed == 1 ? 2 : 1);
+}
+
+void LevelScene::WatchSkipClicked() {
+    if (isWatching) setWatchSpeed(SKIP_SPEED);
+}
+
+void LevelScene::setWatchSpeed(int factor) {
+    watchSpeed = factor;
+    if (!isPaused) GetEngine().SetTimeScale(static_cast<float>(factor));
+    levelUI->SetWatchSpeed(factor);
 }
 
 bool LevelScene::watcherTouchesTower() const {

@@ -86,6 +86,10 @@ public:
     /// One action of the watched run (ReplayPlayer): while a run is watched, the level's own
     /// taps and power-up buttons do not act on the tower; a tap once it is over still leaves.
     void PlayWatched(ReplayAction action);
+    /// Watching: double the recorded pace or back; skip plays the rest at once (SKIP_SPEED).
+    void WatchFasterClicked();
+    void WatchSkipClicked();
+    static constexpr int SKIP_SPEED = 16;
     /// What the player has done in this level so far.
     const ReplayRecorder& Recorder() const { return recorder; }
 
@@ -135,6 +139,7 @@ private:
     void noteStop();
     bool watchedContinueFollows() const;
     bool watcherTouchesTower() const;
+    void setWatchSpeed(int factor);
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -170,6 +175,7 @@ private:
     bool isLeaving = false;
     bool isWatching = false;
     bool isActingWatched = false;
+    int watchSpeed = 1;
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;

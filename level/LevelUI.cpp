@@ -132,6 +132,15 @@ void LevelUI::SetPowerUpsReady(bool slowSpeedReady, bool increaseSizeReady, bool
     for (const PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) refreshButton(*powerUp);
 }
 
+void LevelUI::ShowWatching(bool watching) {
+    if (WatchControls) WatchControls->SetActive(watching);
+    for (Button* button : {SlowSpeedButton, IncreaseSizeButton, PrecisionButton}) {
+        if (button) button->gameObject().SetActive(!watching);
+    }
+}
+
+void LevelUI::SetWatchSpeed(int factor) { setText(WatchSpeedLabel, factor == 1 ? "\u00d72" : "\u00d71"); }
+
 void LevelUI::updateStock(PowerUpButton& powerUp, int value) {
     powerUp.stock = value;
     setText(this->*powerUp.label, std::to_string(value));

@@ -46,6 +46,9 @@ public:
     Button* PrecisionButton = nullptr;
     GameObject* CloseButton = nullptr;
     GameObject* NextButton = nullptr;
+    /// Shown in place of the power-ups while a recorded run is watched; the label of its pace control.
+    GameObject* WatchControls = nullptr;
+    Text* WatchSpeedLabel = nullptr;
     GameObject* UnlockedLocationUI = nullptr;
     Image* UnlockedLocationThumbnail = nullptr;
     GameObject* ContinueLevelWithAdUI = nullptr;
@@ -100,6 +103,10 @@ public:
     void UpdatePrecisionCount(int value);
     /// Which power-ups could act on the level now, stock aside; the others show disabled.
     void SetPowerUpsReady(bool slowSpeed, bool increaseSize, bool precision);
+    /// A watched run: its controls instead of the power-ups (which the run presses itself).
+    void ShowWatching(bool watching);
+    /// The pace control offers the other pace: "×2" at the recorded pace, "×1" at double.
+    void SetWatchSpeed(int factor);
     /// Shows or hides the countdown label (slow speed and the continue countdown share it).
     void SetSlowSpeedActive(bool isActive);
     void UpdateTimerCountdown(int value);

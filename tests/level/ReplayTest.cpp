@@ -189,5 +189,41 @@ TEST_F(ReplayShiftTest, ATapOneStepEarlierOrLaterPartsFromTheRecordingAtThatStop
     }
 }
 
+// The watcher sees the run at its pace, doubled or skipped, and cannot build on it.
+TEST_F(ReplayShiftTest, AWatchedRunAtDoublePaceOrSkippedIsTheSameAndAViewersTapsDoNotBuild) {
+    StartGame();
+    const ReplayRecorder recorded = Record(RunCase{"Paced", 13, 12, false, true});
+    ReplayWatch::Of(*engine).Watch(recorded.Record());
+    auto& player = engine->AddSubsystem(std::make_unique<ReplayPlayer>());
+    ASSERT_TRUE(StepUntil([this] { return Level() && Tower().Moving != nullptr; }, 10));
+    EXPECT_TRUE(Shown("WatchControls"));
+    EXPECT_FALSE(Shown("SlowSpeedButton")) << "the run presses its own power-ups";
+
+    const int count = Blocks().Count();
+    const std::size_t actions = Scene().Recorder().Record().events.size();
+    Tap();
+    Scene().PrecisionClicked();
+    EXPECT_EQ(Blocks().Count(), count);
+    EXPECT_EQ(Scene().Recorder().Record().events.size(), actions) << "a viewer's tap is no action of the run";
+
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("WatchFasterButton", why)) << why;
+    EXPECT_EQ(engine->TimeScale(), 2.0f);
+    EXPECT_EQ(TextOf(Ui().WatchSpeedLabel), "\u00d71");
+    StepSeconds(0.5);
+    ASSERT_TRUE(PressAsPlayer("WatchSkipButton", why)) << why;
+    EXPECT_EQ(engine->TimeScale(), static_cast<float>(LevelScene::SKIP_SPEED));
+    ASSERT_TRUE(StepUntil([&player] { return player.Finished(); }, 600));
+    const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->asRecorded) << outcome->line;
+    EXPECT_EQ(ReplayWatch::Of(*engine).Played().Stops(), recorded.Stops());
+    EXPECT_EQ(engine->TimeScale(), 1.0f) << "the results at the game's own pace";
+    EXPECT_FALSE(Shown("WatchControls"));
+    // Over, a tap leaves as after any level.
+    Tap();
+    EXPECT_TRUE(StepUntil([this] { return Screen() == SceneType::Title; }, 5));
+}
+
 } // namespace
 } // namespace vorlix::test

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vorlix {
+
+class GameObject;
+class LevelScene;
+class LevelUI;
+class OrientationLayout;
+class SubSceneUI;
+
+namespace content {
+
+/// What the level shows in place of the power-ups while a recorded run is watched: that it is a
+/// replay, a control that doubles the pace and one that skips to the end.
+void BuildWatchControls(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme,
+                        OrientationLayout& layout);
+
+} // namespace content
+} // namespace vorlix
