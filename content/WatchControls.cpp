@@ -28,16 +28,16 @@ void BuildWatchControls(GameObject& canvas, LevelScene& screen, LevelUI& ui, Sub
                                         Widgets::SMALL_SIZE, true);
     theme.HeaderTexts.push_back(&caption);
     const float x = (BUTTON_SIZE.x + GAP) / 2;
-    Button& faster = Widgets::CreateButton(holder, "WatchFasterButton", {0.5f, 0}, {-x, BUTTON_SIZE.y / 2},
-                                           BUTTON_SIZE, {"", "\u00d72"}, &theme, [&screen] { screen.WatchFasterClicked(); });
+    Button& faster = Widgets::CreateButton(holder, "WatchFasterButton", {0.5f, 0}, {-x, BUTTON_SIZE.y / 2}, BUTTON_SIZE,
+                                           {"", "\u00d72"}, &theme, [&screen] { screen.WatchFasterClicked(); });
     Widgets::CreateButton(holder, "WatchSkipButton", {0.5f, 0}, {x, BUTTON_SIZE.y / 2}, BUTTON_SIZE, {"next", "SKIP"},
                           &theme, [&screen] { screen.WatchSkipClicked(); });
     ui.WatchControls = &holder;
     ui.WatchSpeedLabel = faster.gameObject().GetComponentInChildren<Text>(true);
     // Landscape: in the lower right corner, where the power-ups stand.
     layout.Add(*holder.GetComponent<RectTransform>(),
-               OrientationLayout::Placement::At({1, 0}, {-Widgets::MARGIN - HOLDER_SIZE.x / 2, Widgets::MARGIN + HOLDER_SIZE.y / 2},
-                                                HOLDER_SIZE));
+               OrientationLayout::Placement::At(
+                   {1, 0}, {-Widgets::MARGIN - HOLDER_SIZE.x / 2, Widgets::MARGIN + HOLDER_SIZE.y / 2}, HOLDER_SIZE));
     holder.SetActive(false);
 }
 
