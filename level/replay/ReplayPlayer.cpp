@@ -48,8 +48,9 @@ void ReplayPlayer::playLevel(Engine& engine, LevelScene& level) {
             level.PlayWatched(event.action);
         } else if (event.action == ReplayAction::Continue) {
             if (!level.OffersContinue()) {
-                // Over without the offer: the playback has parted from the recording.
-                if (level.ShowsResults()) finish(engine, level);
+                // Over without the offer, or still building: the playback has parted from the
+                // recording (its stop landed where the recorded one missed).
+                if (level.ShowsResults() || blocks->SlidingBlock()) finish(engine, level);
                 return;
             }
             level.PlayWatched(event.action);

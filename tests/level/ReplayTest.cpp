@@ -189,6 +189,23 @@ TEST_F(ReplayShiftTest, ATapOneStepEarlierOrLaterPartsFromTheRecordingAtThatStop
     }
 }
 
+// A run whose continue comes where the playback still builds ends there, not waiting for ever.
+TEST_F(ReplayShiftTest, AContinueWhereThePlaybackBuildsOnEndsThePlaybackAsDiffering) {
+    StartGame();
+    ReplayRecord run = Record(RunCase{"Continued", 19, 6, false, false, true}).Record();
+    const auto at = std::find(run.events.begin(), run.events.end(), ReplayEvent{ReplayAction::Continue, 0});
+    ASSERT_NE(at, run.events.end());
+    // Without the miss before it, the continue follows a stop that landed.
+    const std::size_t stopsBefore = static_cast<std::size_t>(
+        std::count_if(run.events.begin(), at - 1, [](const ReplayEvent& e) { return ReplayRecord::Stops(e.action); }));
+    run.events.erase(at - 1);
+    run.stopChecks.erase(run.stopChecks.begin() + static_cast<std::ptrdiff_t>(stopsBefore));
+    ASSERT_FALSE(ReplayCode::Refusal(run)) << "a record the decoder lets through";
+    const ReplayWatch::Outcome& outcome = Watch(run, 5);
+    EXPECT_FALSE(outcome.asRecorded);
+    EXPECT_GT(outcome.differsAt, 0);
+}
+
 // The watcher sees the run at its pace, doubled or skipped, and cannot build on it.
 TEST_F(ReplayShiftTest, AWatchedRunAtDoublePaceOrSkippedIsTheSameAndAViewersTapsDoNotBuild) {
     StartGame();

@@ -22,8 +22,8 @@ class ReplayScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         // A level of the bot, aiming loosely (cuts), at 60 frames a second.
-        const ProcessRun played =
-            RunGame(data, {"--autoplay=25", "--autoplay-until", "8", "--frames", "1500"}, folder.Path() / "play.txt");
+        const ProcessRun played = RunGame(data, {"--autoplay=25", "--autoplay-until", "8", "--frames", "1500"},
+                                          folder.Path() / "play.txt");
         ASSERT_EQ(played.exitCode, 0) << played.log;
         ASSERT_TRUE(played.Logged("AutoPlayer: level 1 over")) << played.log;
         const ReplayCode::Decoded kept = ReplayFiles::Read(kept_);
