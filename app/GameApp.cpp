@@ -251,7 +251,12 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
             exitCode = 1;
             return nullptr;
         }
-        ReplayWatch::Of(engine).Watch(std::move(*replay.record));
+        // Without a window the run is watched; in one, the player chooses to watch it or beat it.
+        if (options.headless) {
+            ReplayWatch::Of(engine).Watch(std::move(*replay.record));
+        } else {
+            ReplayWatch::Of(engine).Offer(std::move(*replay.record));
+        }
         // Like the bot, after the input of each frame.
         run->replayPlayer = &engine.AddSubsystem(std::make_unique<ReplayPlayer>());
         // Without a window nobody watches: the run plays as fast as it can, in steps of the

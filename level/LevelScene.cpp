@@ -10,6 +10,7 @@
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
+#include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayWatch.hpp"
 #include "platform/render/Camera.hpp"
@@ -45,12 +46,10 @@ void LevelScene::Init() {
     int location = data->User().CurrentLocation;
     if (const ReplayWatch& watch = ReplayWatch::Of(GetEngine()); watch.IsWatching()) {
         isWatching = true;
-        const int watched = watch.Record().location;
-        // The recorded location's blocks; a location this game does not have leaves the current one.
-        if (watched >= 0 && static_cast<std::size_t>(watched) < data->Locations().size()) {
-            location = watched;
-            currentBlockType = data->Locations()[static_cast<std::size_t>(watched)].blockType;
-        }
+        location = useLocation(watch.Record().location);
+    } else if (watch.IsOffered()) {
+        isChoosing = true;
+        levelUI->ShowChallengeOffer(true, watch.Record().blocks);
     }
     recorder.Begin(VORLIX_VERSION, location);
     if (isWatching) levelUI->ShowWatching(true);
@@ -89,7 +88,8 @@ void LevelScene::initLevel() {
 void LevelScene::Clicked() {
     // Paused, the card takes the taps; a key press (Space) that reaches the level does nothing.
     // During the beat after a miss a reflex tap does nothing either.
-    if (!blockManager || isPaused || isEnding || watcherTouchesTower()) return;
+    // The offer of a shared run takes the first tap's place.
+    if (!blockManager || isPaused || isEnding || isChoosing || watcherTouchesTower()) return;
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
@@ -288,6 +288,10 @@ void LevelScene::showResults() {
     levelUI->ShowPostLevelInfo(addedGems, data->User().TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
+    if (challengeBlocks > 0) {
+        levelUI->ShowChallengeTarget(0);
+        levelUI->ShowChallengeVerdict(true, challengeBlocks, blockManager->Count());
+    }
     if (isAwaitingUserInput) levelUI->ShowContinueLevelWithAdUI();
     refreshPowerUps();
 }
@@ -403,6 +407,10 @@ void LevelScene::continueLevel() {
     isShowingResults = false;
     note(ReplayAction::Continue);
     levelUI->Restart();
+    if (challengeBlocks > 0) {
+        levelUI->ShowChallengeVerdict(false);
+        levelUI->ShowChallengeTarget(challengeBlocks);
+    }
     Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
@@ -509,6 +517,41 @@ void LevelScene::WatchFasterClicked() {
 
 void LevelScene::WatchSkipClicked() {
     if (isWatching) setWatchSpeed(SKIP_SPEED);
+}
+
+int LevelScene::useLocation(int index) {
+    // Its blocks; a location this game does not have leaves the current one.
+    if (index < 0 || static_cast<std::size_t>(index) >= data->Locations().size()) return data->User().CurrentLocation;
+    currentBlockType = data->Locations()[static_cast<std::size_t>(index)].blockType;
+    return index;
+}
+
+void LevelScene::WatchChosen() {
+    if (!isChoosing) return;
+    isChoosing = false;
+    ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    watch.Accept();
+    isWatching = true;
+    recorder.Begin(VORLIX_VERSION, useLocation(watch.Record().location));
+    // No block moves yet: the tower is built again of the run's blocks.
+    initLevel();
+    levelUI->ShowChallengeOffer(false);
+    levelUI->ShowWatching(true);
+}
+
+void LevelScene::BeatItChosen() {
+    if (!isChoosing) return;
+    isChoosing = false;
+    ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    challengeBlocks = watch.Record().blocks;
+    const int wanted = watch.Record().location;
+    watch.End();
+    const int location = useLocation(wanted >= 0 && wanted <= userData->UnlockedLocation ? wanted : 0);
+    recorder.Begin(VORLIX_VERSION, location);
+    initLevel();
+    levelUI->ShowChallengeOffer(false);
+    levelUI->ShowChallengeTarget(challengeBlocks);
+    if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
 }
 
 void LevelScene::setWatchSpeed(int factor) {

@@ -89,6 +89,13 @@ public:
     /// Watching: double the recorded pace or back; skip plays the rest at once (SKIP_SPEED).
     void WatchFasterClicked();
     void WatchSkipClicked();
+    /// A shared run offered (ReplayWatch::Offer): watch it, or play a level to beat it, at its
+    /// location when the player has that unlocked, else at the first.
+    void WatchChosen();
+    void BeatItChosen();
+    bool IsChoosing() const { return isChoosing; }
+    /// The blocks of the run being beaten; 0 in a level without a challenge.
+    int ChallengeBlocks() const { return challengeBlocks; }
     static constexpr int SKIP_SPEED = 16;
     /// What the player has done in this level so far.
     const ReplayRecorder& Recorder() const { return recorder; }
@@ -140,6 +147,7 @@ private:
     bool watchedContinueFollows() const;
     bool watcherTouchesTower() const;
     void setWatchSpeed(int factor);
+    int useLocation(int index);
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -176,6 +184,8 @@ private:
     bool isWatching = false;
     bool isActingWatched = false;
     int watchSpeed = 1;
+    bool isChoosing = false;
+    int challengeBlocks = 0;
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;

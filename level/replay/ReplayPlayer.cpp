@@ -18,7 +18,8 @@ constexpr const char* TAP_HINT = "TapHint";
 } // namespace
 
 void ReplayPlayer::FrameStart(Engine& engine) {
-    if (finished || !ReplayWatch::Of(engine).IsWatching()) return;
+    const ReplayWatch& watch = ReplayWatch::Of(engine);
+    if (finished || !(watch.IsWatching() || watch.IsOffered())) return;
     const Main* main = Main::In(engine);
     if (!main) return;
     // Once the title stands: asked for while the change to it is under way, the level would
@@ -31,7 +32,7 @@ void ReplayPlayer::FrameStart(Engine& engine) {
     if (main->CurrentScene() != SceneType::Level) return;
     GameObject* root = engine.Find(LEVEL_ROOT);
     LevelScene* level = root ? root->GetComponent<LevelScene>() : nullptr;
-    if (level && level->IsWatching()) playLevel(engine, *level);
+    if (level && level->IsWatching() && watch.IsWatching()) playLevel(engine, *level);
 }
 
 void ReplayPlayer::playLevel(Engine& engine, LevelScene& level) {

@@ -10,7 +10,13 @@ ReplayWatch& ReplayWatch::Of(Engine& engine) { return engine.Service<ReplayWatch
 
 void ReplayWatch::Watch(ReplayRecord value) {
     record = std::move(value);
+    offered = false;
     outcome.reset();
+}
+
+void ReplayWatch::Offer(ReplayRecord value) {
+    Watch(std::move(value));
+    offered = true;
 }
 
 ReplayWatch::Outcome ReplayWatch::Compare(const ReplayRecord& original, const ReplayRecord& played) {

@@ -16,11 +16,19 @@ class ReplayWatch {
 public:
     static ReplayWatch& Of(Engine& engine);
 
+    /// The next level plays `record` back.
     void Watch(ReplayRecord record);
-    bool IsWatching() const { return record.has_value(); }
+    /// The next level offers `record`: to watch it (Accept) or to beat it (End, then play).
+    void Offer(ReplayRecord record);
+    void Accept() { offered = false; }
+    bool IsWatching() const { return record.has_value() && !offered; }
+    bool IsOffered() const { return record.has_value() && offered; }
     const ReplayRecord& Record() const { return *record; }
     /// Stops watching (the level left); what the last playback concluded stays readable.
-    void End() { record.reset(); }
+    void End() {
+        record.reset();
+        offered = false;
+    }
 
     /// How a playback compares with its recording: the line the run ends with.
     struct Outcome {
@@ -40,6 +48,7 @@ public:
 
 private:
     std::optional<ReplayRecord> record;
+    bool offered = false;
     std::optional<Outcome> outcome;
     ReplayRecorder played;
 };

@@ -1,10 +1,14 @@
 #include "LevelFixture.hpp"
 
+#include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayCode.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayPlayer.hpp"
 #include "level/replay/ReplayWatch.hpp"
 #include "platform/system/RegularFile.hpp"
+
+#include "gameplay/tower/Tower.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -240,6 +244,77 @@ TEST_F(ReplayShiftTest, AWatchedRunAtDoublePaceOrSkippedIsTheSameAndAViewersTaps
     // Over, a tap leaves as after any level.
     Tap();
     EXPECT_TRUE(StepUntil([this] { return Screen() == SceneType::Title; }, 5));
+}
+
+class ChallengeTest : public ReplayTest {
+protected:
+    ReplayPlayer& Offer(const ReplayRecord& record) {
+        ReplayWatch::Of(*engine).Offer(record);
+        auto& player = engine->AddSubsystem(std::make_unique<ReplayPlayer>());
+        EXPECT_TRUE(StepUntil([this] { return Level() && Scene().IsChoosing(); }, 10)) << "no offer";
+        return player;
+    }
+};
+
+// Opened in a window, a shared run is offered first; chosen, it is watched as recorded.
+TEST_F(ChallengeTest, AnOfferedRunWaitsForTheChoiceAndIsWatchedAsRecordedWhenChosen) {
+    StartGame();
+    const ReplayRecorder recorded = Record(RunCase{"Offered", 29, 6});
+    ReplayPlayer& player = Offer(recorded.Record());
+    EXPECT_TRUE(Shown("ChallengeUI"));
+    EXPECT_EQ(TextOf(Ui().ChallengeOfferText), std::to_string(recorded.Record().blocks) + " blocks");
+    StepSeconds(1);
+    Tap();
+    EXPECT_EQ(Tower().Moving, nullptr) << "nothing starts before the choice";
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("WatchButton", why)) << why;
+    EXPECT_FALSE(Shown("ChallengeUI"));
+    ASSERT_TRUE(StepUntil([&player] { return player.Finished(); }, 120));
+    EXPECT_TRUE(ReplayWatch::Of(*engine).LastOutcome()->asRecorded) << ReplayWatch::Of(*engine).LastOutcome()->line;
+    EXPECT_EQ(ReplayWatch::Of(*engine).Played().Stops(), recorded.Stops());
+}
+
+// Beat it: a level of the player's own, the challenger's top in glass above theirs until they
+// pass it, and the verdict with the results; a location not unlocked gives the first.
+TEST_F(ChallengeTest, BeatItPlaysALevelWithTheChallengersHeightMarkedAndSaysYouBeatIt) {
+    StartGame();
+    ReplayRecord run = Record(RunCase{"Short", 7, 3}).Record();
+    const int target = run.blocks;
+    ASSERT_GT(target, 0);
+    run.location = 3;
+    Offer(run);
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("BeatItButton", why)) << why;
+    EXPECT_FALSE(Scene().IsWatching());
+    EXPECT_EQ(Scene().ChallengeBlocks(), target);
+    EXPECT_EQ(Blocks().BlockType(), Main::Instance()->Data().Locations()[0].blockType) << "location 3 is locked";
+    EXPECT_EQ(TextOf(Ui().ChallengeTarget), "TO BEAT " + std::to_string(target));
+    EXPECT_TRUE(Shown("ChallengeTarget"));
+
+    const ChallengeMarker& marker = *Level()->GetComponent<ChallengeMarker>();
+    Tap();
+    for (int landed = 0; landed <= target; ++landed) {
+        StepSeconds(0.3); // the lowering has ended
+        std::vector<MeshRenderer*> meshes;
+        Blocks().TopBlock()->GetComponentsInChildren(meshes);
+        ASSERT_FALSE(meshes.empty());
+        if (landed < target) {
+            EXPECT_TRUE(marker.IsShown()) << landed;
+            EXPECT_NEAR(
+                marker.Centre().y,
+                meshes.front()->GetBounds().center.y + static_cast<float>(target - landed) * Tower::Y_ADJUSTMENT, 0.01f)
+                << landed;
+        } else {
+            EXPECT_FALSE(marker.IsShown()) << "level with the challenger: nothing left to mark";
+        }
+        Match();
+    }
+    const std::size_t reports = recorder.totals.size();
+    Miss();
+    EXPECT_EQ(recorder.totals.size(), reports + 1) << "a challenge is a level of the player's own: it counts";
+    EXPECT_FALSE(Shown("ChallengeTarget"));
+    EXPECT_TRUE(Shown("ChallengeVerdict"));
+    EXPECT_EQ(TextOf(Ui().ChallengeVerdict), "YOU BEAT " + std::to_string(target) + "!");
 }
 
 } // namespace

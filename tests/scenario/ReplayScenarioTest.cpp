@@ -54,8 +54,12 @@ TEST_F(ReplayScenario, TheKeptRunPlaysBackHeadlessAndInAWindowAsRecordedAndSaves
     const ProcessRun headless = Replay(kept_);
     EXPECT_EQ(headless.exitCode, 0) << headless.log;
     EXPECT_TRUE(headless.Logged(Expected() + "\n")) << headless.log;
-    // A window, at six times the pace (no frame is like the recording's).
-    const ProcessRun windowed = Replay(kept_, {"--window", "390x844", "--fixed-dt", "0.1", "--frames", "400"});
+    // A window, at six times the pace (no frame is like the recording's), where the player
+    // chooses to watch.
+    const std::filesystem::path script = folder.Path() / "watch.txt";
+    std::ofstream(script) << "wait 4\nclick WatchButton\n";
+    const ProcessRun windowed = Replay(kept_, {"--window", "390x844", "--fixed-dt", "0.1", "--frames", "400",
+                                               "--script", script.string()});
     EXPECT_EQ(windowed.exitCode, 0) << windowed.log;
     EXPECT_TRUE(windowed.Logged(Expected() + "\n")) << windowed.log;
     EXPECT_EQ(Bytes(data / "user-data"), save) << "watching saves nothing";

@@ -1,5 +1,6 @@
 // A run recorded by the desktop build plays back in the browser build with the same stops, from
-// a link's query or its fragment; a code that is not sound is refused on a card.
+// a link's query or its fragment, once the player has chosen to watch it; a code that is not
+// sound is refused on a card.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -53,6 +54,12 @@ test("a run recorded on the desktop plays back in the browser with the same stop
   try {
     for (const address of [`${site.url}?replay=${code}&fixed-dt=0.02`, `${site.url}#replay=${code}`]) {
       const game = await Game.open(browser.context, address);
+      // The page offers the run: watching it is the player's choice.
+      await game.waitFor((s) => s.scene === "Level", "the level with the offer");
+      await game.page.waitForFunction(() =>
+        JSON.parse(UTF8ToString(Module.ccall("vorlix_button_point", "number", ["string"], ["WatchButton"]))) !== null,
+        null, { timeout: 30_000 });
+      await game.tapButton("WatchButton");
       await game.waitFor(() => replayLine(game) !== undefined, "the playback's line", 90);
       assert.equal(replayLine(game), line, address);
       // Watching earns and saves nothing.

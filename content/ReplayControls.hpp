@@ -15,5 +15,9 @@ namespace content {
 void BuildWatchControls(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme,
                         OrientationLayout& layout);
 
+/// A shared run opened in a window: the card that offers to watch it or to beat it, the height
+/// to beat under the best score while the player climbs, and the verdict with the results.
+void BuildChallengeControls(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& theme);
+
 } // namespace content
 } // namespace vorlix
