@@ -289,8 +289,10 @@ void LevelScene::showResults() {
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
     if (challengeBlocks > 0) {
+        // The verdict says it now; the glass would stand over the results.
         levelUI->ShowChallengeTarget(0);
         levelUI->ShowChallengeVerdict(true, challengeBlocks, blockManager->Count());
+        if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(0);
     }
     if (isAwaitingUserInput) levelUI->ShowContinueLevelWithAdUI();
     refreshPowerUps();
@@ -410,6 +412,7 @@ void LevelScene::continueLevel() {
     if (challengeBlocks > 0) {
         levelUI->ShowChallengeVerdict(false);
         levelUI->ShowChallengeTarget(challengeBlocks);
+        if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
     }
     Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);

@@ -10,8 +10,8 @@
 namespace vorlix {
 
 namespace {
-constexpr Color GLASS{1, 1, 1, 0.4f};
-constexpr float GLOW = 0.35f;
+// A soft unlit white that reads on every sky, fading at its edges.
+constexpr Color GLOW{1, 1, 1, 0.85f};
 } // namespace
 
 void ChallengeMarker::SetTarget(int blocks) {
@@ -21,9 +21,8 @@ void ChallengeMarker::SetTarget(int blocks) {
     if (target > 0 && !ghost.Get() && tower) {
         GameObject& object = tower->CreateChild("ChallengerTop");
         mesh = &object.AddComponent<MeshRenderer>();
-        mesh->material.surface = Material::Surface::Glass;
-        mesh->material.color = GLASS;
-        mesh->material.emission = GLOW;
+        mesh->material.surface = Material::Surface::Shadow;
+        mesh->material.color = GLOW;
         object.SetActive(false);
         ghost = &object;
     }
@@ -42,6 +41,10 @@ Vector3 ChallengeMarker::Centre() const {
 void ChallengeMarker::LateUpdate() {
     GameObject* object = ghost.Get();
     if (!object || !mesh || !blockManager) return;
+    if (target <= 0) {
+        object->SetActive(false);
+        return;
+    }
     const GameObject* top = blockManager->TopBlock();
     std::vector<MeshRenderer*> meshes;
     if (top) top->GetComponentsInChildren(meshes);

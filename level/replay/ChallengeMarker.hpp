@@ -8,7 +8,7 @@ namespace vorlix {
 class BlockManager;
 class MeshRenderer;
 
-/// Where a challenger's tower ended, beside the player's as it climbs: a glass block at the
+/// Where a challenger's tower ended, beside the player's as it climbs: a light plate at the
 /// height of the challenger's top, which comes down with the tower at every landing until the
 /// player's top passes it. On the level's object, beside the BlockManager.
 class ChallengeMarker : public Component {
@@ -16,7 +16,7 @@ public:
     /// The challenger's blocks; 0 shows nothing.
     void SetTarget(int blocks);
     int Target() const { return target; }
-    /// Whether the glass block shows now, and its world centre.
+    /// Whether the plate shows now, and its world centre.
     bool IsShown() const;
     Vector3 Centre() const;
 
