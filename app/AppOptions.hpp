@@ -26,6 +26,8 @@ struct AppOptions {
     std::optional<std::string> bench;      ///< "tower:N" or "level": measure frames and print them
     std::optional<std::string> restore;    ///< a backup file restored before the game reads its data
     std::optional<std::string> replay;     ///< a replay file played back instead of a level being played
+    /// The scene held at this share of each side of the screen; none: a dense screen chooses.
+    std::optional<float> renderScale;
 };
 
 /// Parses the command line; returns an exit code when the run should stop at once (--help, errors).

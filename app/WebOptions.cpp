@@ -2,6 +2,7 @@
 
 #include "app/Bench.hpp"
 #include "level/replay/ReplayCode.hpp"
+#include "platform/render/RenderScale.hpp"
 #include "platform/system/HexDigit.hpp"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace vorlix {
 
@@ -83,6 +85,7 @@ constexpr Parameter PARAMETERS[] = {
     {"ads", true, "nothing (test adverts fill), or one of fill, no-fill, fail-show, leave, no-reward, silent"},
     {"platform", false, "android or ios"},
     {"bench", false, "tower:N (N from 0 to 100000) or level"},
+    {"render-scale", false, "a number from 0.7072 to 1 (1 is the screen's full resolution)"},
     {"replay", false, "the code of a run shared from Vorlix, as the game wrote it (it begins with 1.)"},
 };
 
@@ -104,6 +107,10 @@ bool accepted(std::string_view name, const std::string& value) {
         return false;
     }
     if (name == "platform") return value == "android" || value == "ios";
+    if (name == "render-scale") {
+        const std::optional<double> scale = number(value);
+        return scale && *scale >= RenderScale::STEPS[std::size(RenderScale::STEPS) - 1] && *scale <= 1;
+    }
     if (name == "bench") {
         std::string error;
         return ParseBenchTarget(value, error).has_value();
