@@ -131,6 +131,32 @@ void LevelUI::SetPowerUpReady(ShopItemType type, bool isReady) {
     refreshButton(IndexOf(type));
 }
 
+void LevelUI::ShowWatching(bool watching) {
+    if (WatchControls) WatchControls->SetActive(watching);
+    for (Button* button : PowerUpButtons) {
+        if (button) button->gameObject().SetActive(!watching);
+    }
+}
+
+void LevelUI::SetWatchSpeed(int factor) { setText(WatchSpeedLabel, factor == 1 ? "\u00d72" : "\u00d71"); }
+
+void LevelUI::ShowChallengeOffer(bool shown, int blocks) {
+    setText(ChallengeOfferText, std::to_string(blocks) + (blocks == 1 ? " block" : " blocks"));
+    setActive(ChallengeOffer, shown);
+}
+
+void LevelUI::ShowChallengeTarget(int blocks) {
+    setText(ChallengeTarget, "TO BEAT " + std::to_string(blocks));
+    if (ChallengeTarget) setActive(ChallengeTarget->gameObject().Parent(), blocks > 0);
+}
+
+void LevelUI::ShowChallengeVerdict(bool shown, int blocks, int count) {
+    const int more = blocks - count + 1;
+    setText(ChallengeVerdict, count > blocks ? "YOU BEAT " + std::to_string(blocks) + "!"
+                                             : std::to_string(more) + " MORE TO BEAT " + std::to_string(blocks));
+    if (ChallengeVerdict) setActive(ChallengeVerdict->gameObject().Parent(), shown);
+}
+
 void LevelUI::refreshButton(size_t index) {
     const PowerUpButton& powerUp = powerUps[index];
     Button* button = PowerUpButtons[index];
