@@ -107,7 +107,6 @@ public:
     /// Back to the normal speeds; the moving block continues at BASE_SPEED. Slow speed ends by
     /// itself after SLOW_SPEED_STEPS; when it is not on this does nothing.
     void RestoreSpeed();
-    bool IsSlowed() const { return isSlowed; }
     /// The moving block lands at once at full size on the centre of the tower.
     void IncreaseSize();
     /// The moving block lands at once exactly on the target centre, keeping its size.
