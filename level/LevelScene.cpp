@@ -485,12 +485,11 @@ void LevelScene::PlayWatched(ReplayAction action) {
     switch (action) {
     case ReplayAction::Start:
     case ReplayAction::Stop: Clicked(); break;
-    case ReplayAction::SlowSpeed:
-    case ReplayAction::IncreaseSize:
-    case ReplayAction::Precision:
+    case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
+    default:
+        // The power-ups' presses.
         if (const auto type = PowerUpOfAction(action)) PowerUpClicked(*type);
         break;
-    case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
     }
     isActingWatched = false;
 }
