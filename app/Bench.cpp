@@ -8,7 +8,6 @@
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "platform/backend/Presentation.hpp"
 #include "platform/backend/SdlBackend.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -204,10 +203,9 @@ public:
         // As the game: one run per data folder.
         lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
         if (lock->GetState() != DataFolderLock::State::Held) return;
-        AudioSystem::UseRecorder();
         content::RegisterContent(*engine);
         engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
-        Picture::SetBackgroundDecoding(BACKGROUND_DECODING);
+        PictureCache::Of(*engine).SetBackgroundDecoding(BACKGROUND_DECODING);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         window = std::make_unique<SdlBackend>();

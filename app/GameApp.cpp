@@ -109,8 +109,6 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
         Debug::Log("GameApp: " + error);
         return nullptr;
     }
-    // Offscreen is still headless: no sound device.
-    if (options.headless) AudioSystem::UseRecorder();
     return window;
 }
 
@@ -118,10 +116,7 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
 
 GameRun::GameRun(const AppOptions& runOptions) : options(runOptions) {}
 
-GameRun::~GameRun() {
-    engine.reset();
-    AudioSystem::CloseDevice();
-}
+GameRun::~GameRun() { engine.reset(); }
 
 std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode) {
 #ifdef __GLIBC__
@@ -206,7 +201,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     // The scene is built before the window opens, so that its pictures decode in the
     // background meanwhile; the window's real size arrives with the first frame.
     engine.GetScreen().SetSize(options.windowWidth, options.windowHeight);
-    if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
+    if (!options.headless && BACKGROUND_DECODING) PictureCache::Of(engine).SetBackgroundDecoding(true);
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
@@ -216,6 +211,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return nullptr;
     }
     run->backend->SetScreen(engine.GetScreen());
+    // Offscreen is still headless: no sound device.
+    if (!options.headless) AudioSystem::Of(engine).UseDevice();
     Presentation::Install(engine, run->backend->Device());
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
@@ -258,14 +255,14 @@ void GameRun::onLifecycle(Lifecycle change) {
     case Lifecycle::Background:
         if (paused) return;
         paused = true;
-        AudioSystem::SetPaused(true);
+        AudioSystem::Of(*engine).SetPaused(true);
         PersistentStorage::Flush();
         Debug::Log("GameApp: in the background: paused, muted and saved");
         break;
     case Lifecycle::Foreground:
         if (!paused) return;
         paused = false;
-        AudioSystem::SetPaused(false);
+        AudioSystem::Of(*engine).SetPaused(false);
         // The time away is not game time.
         last = Clock::now();
         deadline = last;
@@ -326,8 +323,7 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device)
-        AudioSystem::OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
     ++frame;
     if (automation && automation->Finished()) {
         // A headless run has nothing left to do; a window stays open for the player.

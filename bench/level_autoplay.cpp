@@ -33,7 +33,6 @@ public:
     Game() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
-        AudioSystem::UseRecorder();
         previousSink = Debug::SetSink([](std::string_view) {});
         engine = std::make_unique<Engine>();
         AppEnvironment::Of(*engine).SetPersistentDataPath(folder.string());

@@ -60,14 +60,14 @@ void RegisterSplash(Engine& engine) {
         Image& glowImage = glow.AddComponent<Image>();
         // A disc from a picture rather than a rounded rectangle: the first frame a player sees
         // then needs one shader program, not two (a second costs 40 ms in a software driver).
-        glowImage.SetSprite(Picture::Load("ui/splash/glow"));
+        glowImage.SetSprite(Picture::Load(glow.GetEngine(), "ui/splash/glow"));
         glowImage.SetColor(GLOW_COLOR);
         glowImage.RaycastTarget = false;
 
         GameObject& logo = card.CreateChild("Logo");
         logo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 200}, {600, 600});
         Image& logoImage = logo.AddComponent<Image>();
-        logoImage.SetSprite(Picture::Load("ui/splash/logo"));
+        logoImage.SetSprite(Picture::Load(logo.GetEngine(), "ui/splash/logo"));
         logoImage.PreserveAspect = true;
         logoImage.RaycastTarget = false;
 

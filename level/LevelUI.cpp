@@ -362,7 +362,7 @@ void LevelUI::showUnlockedLocationUI() {
     const int unlocked = data.User().UnlockedLocation;
     if (unlocked < 0 || unlocked >= static_cast<int>(locations.size())) return;
     // A missing thumbnail leaves the image empty; the panel is still shown.
-    PicturePtr thumbnail = Picture::Load(locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
+    PicturePtr thumbnail = Picture::Load(GetEngine(), locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
     if (UnlockedLocationThumbnail) UnlockedLocationThumbnail->SetSprite(std::move(thumbnail));
     setText(UnlockedLocationName, locations[unlocked].name);
     setActive(UnlockedLocationUI, true);

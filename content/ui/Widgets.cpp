@@ -53,7 +53,7 @@ GameObject& Widgets::CreateStretched(GameObject& parent, const std::string& name
 
 Image& Widgets::AddImage(GameObject& object, const std::string& picturePath, Color color, bool catchesTaps) {
     Image& image = object.AddComponent<Image>();
-    if (!picturePath.empty()) image.SetSprite(Picture::Load(picturePath));
+    if (!picturePath.empty()) image.SetSprite(Picture::Load(object.GetEngine(), picturePath));
     image.SetColor(color);
     image.RaycastTarget = catchesTaps;
     return image;

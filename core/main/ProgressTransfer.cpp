@@ -120,7 +120,7 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const Progre
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         return refused("the settings now cannot be kept: " + *error);
     }
-    if (!DataIOController::Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
+    if (!DataIOController::Of(engine).Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         if (const auto& copy = std::get<std::filesystem::path>(keptSettings); !copy.empty())
             std::filesystem::remove(copy, ignored);

@@ -7,13 +7,13 @@
 namespace vorlix {
 
 void BackgroundUI::Init(const LocationInfo& location) {
-    if (Background) Background->SetSprite(Picture::Load(location.background));
-    if (Foreground) Foreground->SetSprite(Picture::Load(location.foreground));
+    if (Background) Background->SetSprite(Picture::Load(GetEngine(), location.background));
+    if (Foreground) Foreground->SetSprite(Picture::Load(GetEngine(), location.foreground));
     if (!Sun) return;
     if (location.sun.empty()) {
         Sun->gameObject().SetActive(false);
     } else {
-        Sun->SetSprite(Picture::Load(location.sun));
+        Sun->SetSprite(Picture::Load(GetEngine(), location.sun));
         Sun->gameObject().SetActive(true);
     }
 }

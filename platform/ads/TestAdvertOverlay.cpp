@@ -76,7 +76,7 @@ TestAdvertOverlay& TestAdvertOverlay::Create(Scene& scene, const Setup& setup) {
     GameObject& picture = uiChild(root, "Picture");
     picture.GetComponent<RectTransform>()->Stretch();
     auto& pictureImage = addImage(picture, Color::White());
-    pictureImage.SetSprite(Picture::Load(PICTURE));
+    pictureImage.SetSprite(Picture::Load(picture.GetEngine(), PICTURE));
     pictureImage.PreserveAspect = true;
 
     GameObject& topShade = uiChild(root, "TopShade");

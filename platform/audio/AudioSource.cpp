@@ -1,9 +1,7 @@
 #include "platform/audio/AudioSource.hpp"
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/SoundInfo.hpp"
 #include "platform/resources/ResourceFile.hpp"
-#include "platform/resources/Resources.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -12,17 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace vorlix {
 
 namespace {
-// Shared by every engine, as the sound files and the one mixer device they are decoded for are.
-std::unordered_map<std::string, std::weak_ptr<AudioClip>>& clipCache() {
-    static std::unordered_map<std::string, std::weak_ptr<AudioClip>> clips;
-    return clips;
-}
-
 void haltChannelsOf(Mix_Chunk* chunk) {
     const int channels = Mix_AllocateChannels(-1);
     for (int i = 0; i < channels; ++i) {
@@ -33,30 +24,13 @@ void haltChannelsOf(Mix_Chunk* chunk) {
 
 // ---------------------------------------------------------------- AudioClip
 
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
-    auto& clips = clipCache();
-    const std::string key(resourcePath);
-    if (auto it = clips.find(key); it != clips.end()) {
-        if (auto alive = it->second.lock()) return alive;
-    }
-    auto file = Resources::Find(resourcePath, {".wav", ".ogg", ""});
-    if (!file) return nullptr;
-    const auto seconds = SoundInfo::Length(*file);
-    if (!seconds) {
-        Debug::LogWarning("AudioClip: '" + key + "' is not a WAV or OGG sound");
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>(key, *seconds, nullptr);
-    clip->file = *file;
-    clips[key] = clip;
-    // Decoding now keeps the first play of a sound from stalling its frame.
-    if (AudioSystem::DeviceOpen()) clip->MixChunk();
-    return clip;
+std::shared_ptr<AudioClip> AudioClip::Load(Engine& engine, std::string_view resourcePath) {
+    return AudioSystem::Of(engine).Load(resourcePath);
 }
 
 AudioClip::~AudioClip() {
     releasePitched();
-    if (mixChunk && AudioSystem::DeviceOpen()) {
+    if (mixChunk && deviceOpen()) {
         auto* chunk = static_cast<Mix_Chunk*>(mixChunk);
         haltChannelsOf(chunk);
         Mix_FreeChunk(chunk);
@@ -64,7 +38,7 @@ AudioClip::~AudioClip() {
 }
 
 void* AudioClip::MixChunk() const {
-    if (mixChunk || decodeFailed || file.empty() || !AudioSystem::DeviceOpen()) return mixChunk;
+    if (mixChunk || decodeFailed || file.empty() || !deviceOpen()) return mixChunk;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(ResourceFile::Open(file).Release(), 1);
     if (!chunk) {
         decodeFailed = true;
@@ -123,7 +97,7 @@ void* AudioClip::MixChunk(float pitch) const {
 
 void AudioClip::releasePitched() const {
     for (Pitched& p : pitched) {
-        if (!p.chunk || !AudioSystem::DeviceOpen()) continue;
+        if (!p.chunk || !deviceOpen()) continue;
         auto* chunk = static_cast<Mix_Chunk*>(p.chunk);
         haltChannelsOf(chunk);
         Mix_FreeChunk(chunk);
@@ -131,23 +105,13 @@ void AudioClip::releasePitched() const {
     pitched.clear();
 }
 
-void AudioClip::DecodeLoaded() {
-    for (auto& [path, weak] : clipCache()) {
-        if (auto clip = weak.lock()) clip->MixChunk();
-    }
-}
-
-void AudioClip::ReleaseDecoded() {
-    for (auto& [path, weak] : clipCache()) {
-        auto clip = weak.lock();
-        if (!clip) continue;
-        clip->releasePitched();
-        if (!clip->mixChunk) continue;
-        auto* chunk = static_cast<Mix_Chunk*>(clip->mixChunk);
-        haltChannelsOf(chunk);
-        Mix_FreeChunk(chunk);
-        clip->mixChunk = nullptr;
-    }
+void AudioClip::ReleaseDecoded() const {
+    releasePitched();
+    if (!mixChunk) return;
+    auto* chunk = static_cast<Mix_Chunk*>(mixChunk);
+    haltChannelsOf(chunk);
+    Mix_FreeChunk(chunk);
+    mixChunk = nullptr;
 }
 
 // ---------------------------------------------------------------- AudioSource
@@ -166,8 +130,8 @@ void AudioSource::Play(float fadeInSeconds) {
         AudioSystem::Event::Kind::Play, Clip->Path(), gameObject().Name(), now.time, Volume, Loop};
     played.pitch = pitch;
     played.fadeSeconds = fadeIn;
-    AudioSystem::Record(GetEngine(), std::move(played));
-    if (!AudioSystem::DeviceOpen()) return;
+    AudioSystem::Of(GetEngine()).Record(std::move(played));
+    if (!AudioSystem::Of(GetEngine()).DeviceOpen()) return;
     auto* chunk = static_cast<Mix_Chunk*>(Clip->MixChunk(pitch));
     if (!chunk) return;
     // The channel is chosen first: a fade-in rises to the volume its channel has when it starts.
@@ -183,10 +147,12 @@ void AudioSource::Play(float fadeInSeconds) {
 
 void AudioSource::Stop() {
     const bool wasPlaying = IsPlaying();
-    if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) Mix_HaltChannel(channel);
+    if (channel >= 0 && AudioSystem::Of(GetEngine()).DeviceOpen() && Mix_GetChunk(channel) == playingChunk)
+        Mix_HaltChannel(channel);
     if (wasPlaying && playingClip) {
-        AudioSystem::Record(GetEngine(), {AudioSystem::Event::Kind::Stop, playingClip->Path(), gameObject().Name(),
-                                          GetEngine().Time().time, Volume, playingLoop});
+        AudioSystem::Of(GetEngine())
+            .Record({AudioSystem::Event::Kind::Stop, playingClip->Path(), gameObject().Name(), GetEngine().Time().time,
+                     Volume, playingLoop});
     }
     channel = -1;
     playingChunk = nullptr;
@@ -206,17 +172,18 @@ void AudioSource::FadeOut(float seconds) {
                              Volume,
                              playingLoop};
     faded.fadeSeconds = fade;
-    AudioSystem::Record(GetEngine(), std::move(faded));
+    AudioSystem::Of(GetEngine()).Record(std::move(faded));
     endsAt = std::min(endsAt, GetEngine().Time().unscaledTime + fade);
     fadingOut = true;
-    if (channel >= 0 && AudioSystem::DeviceOpen() && Mix_GetChunk(channel) == playingChunk) {
+    if (channel >= 0 && AudioSystem::Of(GetEngine()).DeviceOpen() && Mix_GetChunk(channel) == playingChunk) {
         Mix_FadeOutChannel(channel, static_cast<int>(std::lround(fade * 1000)));
     }
 }
 
 bool AudioSource::IsPlaying() const {
     if (!playingClip || startedAt < 0) return false;
-    if (channel >= 0 && AudioSystem::DeviceOpen()) return Mix_Playing(channel) && Mix_GetChunk(channel) == playingChunk;
+    if (channel >= 0 && AudioSystem::Of(GetEngine()).DeviceOpen())
+        return Mix_Playing(channel) && Mix_GetChunk(channel) == playingChunk;
     return GetEngine().Time().unscaledTime < endsAt;
 }
 

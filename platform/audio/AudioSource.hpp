@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <filesystem>
@@ -10,16 +11,20 @@
 
 namespace vorlix {
 
-/// A sound (WAV or OGG) loaded by resource path ("audio/title"), cached by path.
+/// A sound (WAV or OGG) loaded by resource path ("audio/title") through an engine's
+/// AudioSystem, which caches it by path.
 class AudioClip {
 public:
-    /// The clip at `path`, or null when the path names no sound.
-    static std::shared_ptr<AudioClip> Load(std::string_view path);
+    /// The clip at `path` for `engine`'s sound output, or null when the path names no sound.
+    static std::shared_ptr<AudioClip> Load(Engine& engine, std::string_view path);
     const std::string& Path() const { return path; }
     float Length() const { return length; }
 
-    explicit AudioClip(std::string p, float seconds, void* chunk)
-        : path(std::move(p)), length(seconds), mixChunk(chunk) {}
+    /// A clip of `seconds` with no sound file: it is only recorded (tests).
+    AudioClip(std::string p, float seconds) : path(std::move(p)), length(seconds) {}
+    AudioClip(std::string p, float seconds, std::filesystem::path soundFile,
+              std::shared_ptr<const AudioSystem::Device> output)
+        : path(std::move(p)), length(seconds), file(std::move(soundFile)), device(std::move(output)) {}
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -29,11 +34,8 @@ public:
     /// once per pitch and kept; the plain chunk for a pitch of 1 or when it cannot be made.
     void* MixChunk(float pitch) const;
 
-    /// Decodes every loaded clip for the sound device that has just opened (clips loaded
-    /// before it have only their length).
-    static void DecodeLoaded();
-    /// Frees every decoded clip: the device is closing.
-    static void ReleaseDecoded();
+    /// Frees what was decoded: the device is closing.
+    void ReleaseDecoded() const;
 
 private:
     struct Pitched {
@@ -42,12 +44,14 @@ private:
         std::vector<unsigned char> samples;
     };
     void releasePitched() const;
+    bool deviceOpen() const { return device && device->open; }
 
     std::string path;
     float length;
-    mutable void* mixChunk; // backend data (Mix_Chunk*), null when headless
+    mutable void* mixChunk = nullptr; // backend data (Mix_Chunk*), null when headless
     mutable std::vector<Pitched> pitched;
     std::filesystem::path file;
+    std::shared_ptr<const AudioSystem::Device> device;
     mutable bool decodeFailed = false;
 };
 

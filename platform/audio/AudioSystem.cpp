@@ -1,6 +1,8 @@
 #include "platform/audio/AudioSystem.hpp"
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SoundInfo.hpp"
+#include "platform/resources/Resources.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -19,12 +21,6 @@
 namespace vorlix {
 
 namespace {
-// Process-wide: SDL_mixer opens one sound device for the process, which every engine shares.
-AudioSystem::Mode mode = AudioSystem::Mode::Record;
-bool opened = false;
-bool tried = false;
-bool paused = false;
-
 #ifdef __EMSCRIPTEN__
 // Paused channels still leave the page's audio context running on silence; suspending it
 // frees the sound hardware too. The browser refuses to resume it before the visitor's first
@@ -37,7 +33,7 @@ EM_JS(void, webAudioPaused, (int pause), {
 });
 #endif
 
-void applyPause() {
+void applyPause(bool paused) {
     if (paused) {
         Mix_Pause(-1);
     } else {
@@ -48,11 +44,6 @@ void applyPause() {
 #endif
 }
 
-// An engine's record of what its sources did.
-struct PlayedSounds {
-    std::vector<AudioSystem::Event> events;
-    std::uint64_t recordedCount = 0;
-};
 // Opens the mixer. Without a sound card ALSA prints a page of its own complaints to
 // standard error; our one log line says it all, so those are dropped.
 int openQuietly() {
@@ -78,18 +69,20 @@ int openQuietly() {
 constexpr int MIXED_CHANNELS = 16;
 } // namespace
 
-AudioSystem::Mode AudioSystem::CurrentMode() { return mode; }
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() { CloseDevice(); }
+
+AudioSystem& AudioSystem::Of(Engine& engine) { return engine.Service<AudioSystem>(); }
 
 void AudioSystem::UseRecorder() {
     CloseDevice();
     mode = Mode::Record;
 }
 
-void AudioSystem::UseDevice() { mode = Mode::Device; }
-
 bool AudioSystem::OpenDevice() {
     if (mode != Mode::Device) return false;
-    if (tried) return opened;
+    if (tried) return device->open;
     tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
@@ -103,46 +96,56 @@ bool AudioSystem::OpenDevice() {
         return false;
     }
     Mix_AllocateChannels(MIXED_CHANNELS);
-    opened = true;
-    if (paused) applyPause();
-    AudioClip::DecodeLoaded();
+    device->open = true;
+    if (paused) applyPause(paused);
+    for (auto& [path, weak] : clips) {
+        if (auto clip = weak.lock()) clip->MixChunk();
+    }
     return true;
 }
 
-bool AudioSystem::DeviceOpen() { return opened; }
-
 void AudioSystem::SetPaused(bool pause) {
     paused = pause;
-    if (opened) applyPause();
+    if (device->open) applyPause(paused);
 }
 
-bool AudioSystem::Paused() { return paused; }
-
 void AudioSystem::CloseDevice() {
-    if (opened) {
+    if (device->open) {
         Mix_HaltChannel(-1);
-        AudioClip::ReleaseDecoded();
+        for (auto& [path, weak] : clips) {
+            if (auto clip = weak.lock()) clip->ReleaseDecoded();
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    opened = false;
+    device->open = false;
     tried = false;
 }
 
-const std::vector<AudioSystem::Event>& AudioSystem::Events(Engine& engine) {
-    return engine.Service<PlayedSounds>().events;
+std::shared_ptr<AudioClip> AudioSystem::Load(std::string_view resourcePath) {
+    const std::string key(resourcePath);
+    if (auto it = clips.find(key); it != clips.end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    auto file = Resources::Find(resourcePath, {".wav", ".ogg", ""});
+    if (!file) return nullptr;
+    const auto seconds = SoundInfo::Length(*file);
+    if (!seconds) {
+        Debug::LogWarning("AudioClip: '" + key + "' is not a WAV or OGG sound");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(key, *seconds, *file, device);
+    clips[key] = clip;
+    // Decoding now keeps the first play of a sound from stalling its frame.
+    if (device->open) clip->MixChunk();
+    return clip;
 }
 
-void AudioSystem::ClearEvents(Engine& engine) { engine.Service<PlayedSounds>().events.clear(); }
-
-void AudioSystem::Record(Engine& engine, Event event) {
-    auto& all = engine.Service<PlayedSounds>().events;
-    if (all.size() >= MAX_EVENTS) all.erase(all.begin(), all.begin() + MAX_EVENTS / 2);
-    all.push_back(std::move(event));
-    ++engine.Service<PlayedSounds>().recordedCount;
+void AudioSystem::Record(Event event) {
+    if (events.size() >= MAX_EVENTS) events.erase(events.begin(), events.begin() + MAX_EVENTS / 2);
+    events.push_back(std::move(event));
+    ++recordedCount;
 }
-
-std::uint64_t AudioSystem::RecordedCount(Engine& engine) { return engine.Service<PlayedSounds>().recordedCount; }
 
 } // namespace vorlix

@@ -16,12 +16,12 @@ bool names(const std::string& clip, std::string_view name) {
 }
 } // namespace
 
-HeardSounds::HeardSounds(Engine& engine) : seen(AudioSystem::RecordedCount(engine)) {}
+HeardSounds::HeardSounds(Engine& engine) : seen(AudioSystem::Of(engine).RecordedCount()) {}
 
 void HeardSounds::Collect(Engine& engine) {
-    const std::uint64_t count = AudioSystem::RecordedCount(engine);
+    const std::uint64_t count = AudioSystem::Of(engine).RecordedCount();
     if (count == seen) return;
-    const auto& events = AudioSystem::Events(engine);
+    const auto& events = AudioSystem::Of(engine).Events();
     // Events dropped or cleared meanwhile are gone; the newest ones are at the end.
     const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(count - seen, events.size()));
     seen = count;

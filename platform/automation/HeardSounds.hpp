@@ -46,7 +46,7 @@ private:
 
     std::deque<Sound> sounds;
     std::size_t dumpFrom = 0; // sounds before this one were in a dump
-    std::uint64_t seen = 0;   // AudioSystem::RecordedCount(engine) at the last Collect
+    std::uint64_t seen = 0;   // AudioSystem::Of(engine).RecordedCount() at the last Collect
 };
 
 } // namespace vorlix

@@ -1,11 +1,7 @@
 #include "platform/backend/HeadlessBackend.hpp"
 
-#include "platform/audio/AudioSystem.hpp"
-
 namespace vorlix {
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) : width(screenWidth), height(screenHeight) {
-    AudioSystem::UseRecorder();
-}
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) : width(screenWidth), height(screenHeight) {}
 
 } // namespace vorlix

@@ -1,7 +1,5 @@
 #include "platform/backend/SdlBackend.hpp"
 
-#include "platform/audio/AudioSystem.hpp"
-
 #include "platform/render/GlContext.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -84,7 +82,6 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         renderer.reset();
         return false;
     }
-    AudioSystem::UseDevice();
     SDL_AddEventWatch(&SdlBackend::watchEvent, this);
     watching = true;
     return true;

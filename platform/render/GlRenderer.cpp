@@ -17,9 +17,6 @@
 namespace vorlix {
 
 namespace {
-// The renderer of the process's one GL context (one window), whichever engine draws with it.
-GlRenderer* activeRenderer = nullptr;
-
 // Unit cube faces in three groups (top and bottom, the faces across x, the faces across z),
 // each face counter-clockwise seen from outside: u x v points into the box, as the
 // left-handed view wants.
@@ -38,13 +35,7 @@ void setColor(int location, const Color& c) { glUniform4f(location, c.r, c.g, c.
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-    if (activeRenderer == this) {
-        activeRenderer = nullptr;
-        Picture::SetTextureReleaser(nullptr);
-    }
-    for (auto& [id, info] : textures) glDeleteTextures(1, &id);
-    textures.clear();
-    Picture::ForgetTextures();
+    dropPictureTextures(true);
     if (!ready) return;
     releaseBackdrop();
     programs.Release();
@@ -154,20 +145,30 @@ bool GlRenderer::Init(std::string& error) {
         error = "GL error " + std::to_string(e) + " while setting up";
         return false;
     }
-    activeRenderer = this;
-    Picture::SetTextureReleaser(&GlRenderer::releaseTexture);
     ready = true;
     return true;
 }
 
-void GlRenderer::releaseTexture(unsigned id) {
-    if (!activeRenderer) return;
+void GlRenderer::TextureRegister::ReleaseTexture(unsigned id) {
     glDeleteTextures(1, &id);
-    activeRenderer->textures.erase(id);
+    renderer.textures.erase(id);
+}
+
+void GlRenderer::dropPictureTextures(bool deleteThem) {
+    for (auto& [id, info] : textures) {
+        if (deleteThem) glDeleteTextures(1, &id);
+        if (info.picture->textureId == id) info.picture->textureId = 0;
+    }
+    textures.clear();
+}
+
+unsigned GlRenderer::ownTexture(const Picture& picture) const {
+    if (!picture.textureId || picture.textureOwner.lock() != textureRegister) return 0;
+    return picture.textureId;
 }
 
 unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidth, int needHeight) {
-    if (picture.textureId) {
+    if (ownTexture(picture)) {
         auto it = textures.find(picture.textureId);
         if (it == textures.end()) return picture.textureId;
         TextureInfo& info = it->second;
@@ -197,6 +198,7 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba.data());
     if (world) uploadMipLevels(info.width, info.height);
     picture.textureId = id;
+    picture.textureOwner = textureRegister;
     textures[id] = info;
     if (upload.reduced) {
         reducedForWidth = std::max(reducedForWidth, lastWidth);
@@ -598,8 +600,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
 
 void GlRenderer::rebuildForNewContext() {
     // The old context took every object with it: the names are forgotten, not deleted.
-    textures.clear();
-    Picture::ForgetTextures();
+    dropPictureTextures(false);
     texts.ForgetTextures();
     programs.Forget();
     composed = ComposedBackdrop{};
@@ -704,7 +705,7 @@ void GlRenderer::releaseComposedLayers(const DrawList& list) {
     };
     for (const DrawList::Ui& item : list.backdrop) {
         const Picture* picture = item.picture;
-        if (!picture || !picture->textureId || drawnElsewhere(picture)) continue;
+        if (!picture || !ownTexture(*picture) || drawnElsewhere(picture)) continue;
         const unsigned id = picture->textureId;
         picture->textureId = 0;
         glDeleteTextures(1, &id);
@@ -834,7 +835,6 @@ void GlRenderer::Draw(const DrawList& list) {
     glBindVertexArray(0);
     if (missingPictures > 0) settled = false;
     texts.Evict(frame);
-    if (frame % RELEASE_CHECK_FRAMES == 0) Picture::ReleaseUntakenDecodes(UNTAKEN_DECODE_SECONDS);
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

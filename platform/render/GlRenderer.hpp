@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/render/GlPrograms.hpp"
+#include "platform/render/Picture.hpp"
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/TextCache.hpp"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -49,10 +51,6 @@ public:
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
-    /// Decoded pictures nobody drew for this long give their pixels back (checked every
-    /// RELEASE_CHECK_FRAMES frames).
-    static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
-    static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
     /// Frames that draw plain colours with the picture variant rather than wait for their own.
     static constexpr std::uint64_t FRAMES_WITHOUT_FLAT_VARIANT = 1;
     /// Width of the highlight along box edges, in world units.
@@ -143,7 +141,16 @@ private:
     static ShaderVariant meshVariant(const Material& material, unsigned texture);
     /// The context was replaced (GlContext): everything is made again in the new one.
     void rebuildForNewContext();
-    static void releaseTexture(unsigned id);
+    // Frees the texture of a picture that goes; expires with the renderer.
+    struct TextureRegister final : Picture::TextureOwner {
+        explicit TextureRegister(GlRenderer& owner) : renderer(owner) {}
+        void ReleaseTexture(unsigned id) override;
+        GlRenderer& renderer;
+    };
+    /// Forgets (the context took them) or frees every texture of a picture.
+    void dropPictureTextures(bool deleteThem);
+    /// The picture's texture when this renderer uploaded it, else 0.
+    unsigned ownTexture(const Picture& picture) const;
     /// A bigger screen than the one reduced pictures were made for: upload them again.
     void dropReducedTextures(int width, int height);
 
@@ -172,6 +179,7 @@ private:
     unsigned whiteTexture = 0;
     unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;
     std::unordered_map<unsigned, TextureInfo> textures;
+    std::shared_ptr<TextureRegister> textureRegister = std::make_shared<TextureRegister>(*this);
     TextCache texts;
     std::uint64_t frame = 0;
     int lastWidth = 0, lastHeight = 0;

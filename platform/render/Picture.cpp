@@ -26,18 +26,6 @@
 namespace vorlix {
 
 namespace {
-// Shared by every engine, as the files are; their textures belong to the process's one GL context.
-std::unordered_map<std::string, std::weak_ptr<Picture>>& cache() {
-    static std::unordered_map<std::string, std::weak_ptr<Picture>> pictures;
-    return pictures;
-}
-// Every live picture, so that a lost GL context can be forgotten by all of them.
-std::unordered_set<Picture*>& livePictures() {
-    static std::unordered_set<Picture*> all;
-    return all;
-}
-Picture::TextureReleaser textureReleaser = nullptr;
-
 std::uint32_t bigEndian32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
@@ -203,12 +191,6 @@ std::vector<std::uint8_t> decode(const std::filesystem::path& file, int& width, 
     return decodeReduced(file, 0, 0, width, height, reduced, error);
 }
 
-// A choice of the program (a window or not), not of an engine: the decode thread is the process's.
-bool backgroundDecoding = false;
-
-// What pictures are reduced for: the running engine's screen. Pictures are shared by every
-// engine of the process, as the files they come from are.
-Screen decodeScreen() { return Engine::HasCurrent() ? Engine::Current().GetScreen() : Screen(); }
 } // namespace
 
 // One picture's decode on the background thread; the main thread takes the result.
@@ -219,6 +201,7 @@ struct Picture::DecodeJob {
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<bool> done{false};
+    bool cancelled = false; // dropped unrun: its cache went
     std::chrono::steady_clock::time_point finishedAt;
     Upload upload;
     std::string error;
@@ -245,31 +228,43 @@ struct Picture::DecodeJob {
 };
 
 namespace {
-// One background thread for the process, whatever engine loads: decodes in order of loading,
-// and keeps the memory a decode needs for one picture at a time.
+// One background thread per cache: decodes in order of loading, and keeps the memory a decode
+// needs for one picture at a time.
 class DecodeQueue {
 public:
     void Push(std::shared_ptr<Picture::DecodeJob> job) {
         {
             std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-            if (!worker.joinable()) worker = std::thread([this] { run(); });
+            if (!stopping) {
+                jobs.push_back(std::move(job));
+                if (!worker.joinable()) worker = std::thread([this] { run(); });
+            }
         }
+        if (job) job->Run(); // stopped: decoded here
         wake.notify_one();
     }
     void WaitAll() {
         std::unique_lock lock(mutex);
         idle.wait(lock, [this] { return jobs.empty() && !busy; });
     }
-    ~DecodeQueue() {
+    // The jobs not started are finished as cancelled, so that nothing waits for them.
+    void Stop() {
+        std::deque<std::shared_ptr<Picture::DecodeJob>> dropped;
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            jobs.clear();
+            dropped.swap(jobs);
         }
         wake.notify_all();
         if (worker.joinable()) worker.join();
+        for (auto& job : dropped) {
+            std::lock_guard lock(job->mutex);
+            job->cancelled = true;
+            job->done = true;
+            job->finished.notify_all();
+        }
     }
+    ~DecodeQueue() { Stop(); }
 
 private:
     void run() {
@@ -297,29 +292,48 @@ private:
     bool stopping = false;
 };
 
-DecodeQueue& decodeQueue() {
-    static DecodeQueue queue;
-    return queue;
-}
-} // namespace
-
-namespace {
-// Unique in the process, as the pictures are shared by its engines.
+// A counter, not shared state: serials stay unique across the engines of a process, so that
+// nothing keyed by one mistakes a new picture for a freed one.
 std::atomic<std::uint64_t> nextSerial{1};
 } // namespace
 
+struct Picture::Source {
+    const Screen* screen = nullptr; // the engine's; null once it is gone
+    bool backgroundDecoding = false;
+    std::unordered_set<const Picture*> live;
+    DecodeQueue queue;
+
+    // What pictures are reduced for.
+    Screen DecodeScreen() const { return screen ? *screen : Screen(); }
+};
+
 Picture::Picture(std::string picturePath, int w, int h, std::vector<std::uint8_t> rgba)
-    : path(std::move(picturePath)), serial(nextSerial++), width(w), height(h), pixels(std::move(rgba)) {
-    livePictures().insert(this);
-}
+    : path(std::move(picturePath)), serial(nextSerial++), width(w), height(h), pixels(std::move(rgba)) {}
 
 Picture::~Picture() {
-    livePictures().erase(this);
-    if (textureId && textureReleaser) textureReleaser(textureId);
+    if (source) source->live.erase(this);
+    if (!textureId) return;
+    if (auto owner = textureOwner.lock()) owner->ReleaseTexture(textureId);
 }
 
-std::shared_ptr<Picture> Picture::Load(std::string_view resourcePath) {
-    auto& pictures = cache();
+std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view resourcePath) {
+    return PictureCache::Of(engine).Load(resourcePath);
+}
+
+PictureCache::PictureCache(Engine& engine) : source(std::make_shared<Picture::Source>()) {
+    source->screen = &engine.GetScreen();
+}
+
+PictureCache::~PictureCache() {
+    // Pictures may outlive their engine: from now on they decode here, for a default screen.
+    source->screen = nullptr;
+    source->backgroundDecoding = false;
+    source->queue.Stop();
+}
+
+PictureCache& PictureCache::Of(Engine& engine) { return engine.Service<PictureCache>(); }
+
+std::shared_ptr<Picture> PictureCache::Load(std::string_view resourcePath) {
     const std::string key(resourcePath);
     if (auto it = pictures.find(key); it != pictures.end()) {
         if (auto alive = it->second.lock()) return alive;
@@ -340,8 +354,10 @@ std::shared_ptr<Picture> Picture::Load(std::string_view resourcePath) {
     }
     auto picture = std::make_shared<Picture>(key, w, h, std::move(rgba));
     picture->file = *file;
+    picture->source = source;
+    source->live.insert(picture.get());
     pictures[key] = picture;
-    if (backgroundDecoding && picture->pixels.empty()) picture->startDecode();
+    if (source->backgroundDecoding && picture->pixels.empty()) picture->startDecode();
     return picture;
 }
 
@@ -350,8 +366,8 @@ std::shared_ptr<Picture> Picture::FromPixels(std::string name, int w, int h, std
     return std::make_shared<Picture>(std::move(name), w, h, std::move(rgba));
 }
 
-void Picture::TrimCache() {
-    std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
+void PictureCache::Trim() {
+    std::erase_if(pictures, [](const auto& entry) { return entry.second.expired(); });
 }
 
 const std::vector<std::uint8_t>& Picture::Pixels() const {
@@ -370,22 +386,22 @@ const std::vector<std::uint8_t>& Picture::Pixels() const {
     return pixels;
 }
 
-void Picture::SetBackgroundDecoding(bool enabled) {
+void PictureCache::SetBackgroundDecoding(bool enabled) {
     if (enabled) IMG_Init(IMG_INIT_PNG); // loads the decoder once, on this thread
-    backgroundDecoding = enabled;
+    source->backgroundDecoding = enabled;
 }
 
-void Picture::WaitForDecodes() { decodeQueue().WaitAll(); }
+void PictureCache::WaitForDecodes() { source->queue.WaitAll(); }
 
 bool Picture::IsDecoding() const { return job && !job->done; }
 
 void Picture::startDecode() const {
     job = std::make_shared<DecodeJob>();
     job->file = file;
-    const Screen screen = decodeScreen();
+    const Screen screen = source->DecodeScreen();
     job->screenWidth = screen.Width();
     job->screenHeight = screen.Height();
-    decodeQueue().Push(job);
+    source->queue.Push(job);
 }
 
 void Picture::DecodeAhead() const {
@@ -393,15 +409,15 @@ void Picture::DecodeAhead() const {
     // The job the background thread would run, run here: TakeUpload takes its result the same way.
     job = std::make_shared<DecodeJob>();
     job->file = file;
-    const Screen screen = decodeScreen();
+    const Screen screen = source ? source->DecodeScreen() : Screen();
     job->screenWidth = screen.Width();
     job->screenHeight = screen.Height();
     job->Run();
 }
 
-void Picture::ReleaseUntakenDecodes(double seconds) {
+void PictureCache::ReleaseUntakenDecodes(double seconds) {
     const auto now = std::chrono::steady_clock::now();
-    for (Picture* p : livePictures()) {
+    for (const Picture* p : source->live) {
         if (!p->job || !p->job->done) continue;
         if (std::chrono::duration<double>(now - p->job->finishedAt).count() > seconds) p->job.reset();
     }
@@ -440,6 +456,7 @@ bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
         if (!job->done && !wait) return false;
         job->Wait();
         std::shared_ptr<DecodeJob> finished = std::move(job);
+        if (finished->cancelled) return takeUpload(out, wait, forWorld);
         if (finished->upload.rgba.empty()) {
             broken = true;
             Debug::LogWarning("Picture: cannot decode '" + path + "' (" + finished->error + ")");
@@ -459,13 +476,13 @@ bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
         out.height = height;
         out.rgba = pixels;
     } else {
-        if (backgroundDecoding) {
+        if (source && source->backgroundDecoding) {
             // Not decoded (or decoded and let go): shown once a background decode has it.
             startDecode();
             return false;
         }
         std::string error;
-        const Screen screen = decodeScreen();
+        const Screen screen = source ? source->DecodeScreen() : Screen();
         out.rgba = decodeReduced(file, screen.Width(), screen.Height(), out.width, out.height, out.reduced, error);
         if (out.rgba.empty()) {
             broken = true;
@@ -477,12 +494,6 @@ bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
     out.fullHeight = out.height;
     if (!forWorld) cropTransparent(out);
     return true;
-}
-
-void Picture::SetTextureReleaser(TextureReleaser releaser) { textureReleaser = releaser; }
-
-void Picture::ForgetTextures() {
-    for (Picture* p : livePictures()) p->textureId = 0;
 }
 
 } // namespace vorlix

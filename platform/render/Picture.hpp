@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlix {
 
-/// A picture (PNG) loaded by resource path ("ui/icons/play"), shared and cached by path.
+class Engine;
+
+/// A picture (PNG) loaded by resource path ("ui/icons/play") through an engine's PictureCache.
 /// Pixels are RGBA8, rows top first; the renderer uploads them on first use.
 ///
 /// Loading reads only the file's header (the size): the pixels are decoded when first asked
@@ -17,12 +20,10 @@ namespace vorlix {
 /// so a headless run or a backdrop that sits in video memory costs no pixel memory.
 class Picture {
 public:
-    /// The cached picture at `path`, or null when the path names no picture (never a crash).
-    static std::shared_ptr<Picture> Load(std::string_view path);
+    /// `engine`'s cached picture at `path`, or null when the path names no picture (never a crash).
+    static std::shared_ptr<Picture> Load(Engine& engine, std::string_view path);
     /// A picture made from pixels in memory (tests, generated textures).
     static std::shared_ptr<Picture> FromPixels(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
-    /// Drops cached pictures nobody holds any more.
-    static void TrimCache();
 
     const std::string& Path() const { return path; }
     int Width() const { return width; }
@@ -32,14 +33,20 @@ public:
     /// True once decoding the file has failed; the renderer then draws nothing for it.
     bool IsBroken() const { return broken; }
 
-    /// Renderer-owned texture handle (0 until uploaded).
+    /// Who holds a picture's texture, told when the picture goes so that it can free it.
+    class TextureOwner {
+    public:
+        virtual void ReleaseTexture(unsigned textureId) = 0;
+
+    protected:
+        ~TextureOwner() = default;
+    };
+    /// Renderer-owned texture handle (0 until uploaded), valid while `textureOwner` lives.
     mutable unsigned textureId = 0;
+    mutable std::weak_ptr<TextureOwner> textureOwner;
     /// Different for every picture the process makes, even at a freed one's address.
     std::uint64_t Serial() const { return serial; }
 
-    /// Windowed runs: pictures start decoding on a background thread when they are loaded,
-    /// so that the frame that first shows one does not wait for it (it shows once decoded).
-    static void SetBackgroundDecoding(bool enabled);
     /// Pixels ready for the renderer to upload.
     struct Upload {
         int width = 0; ///< of `rgba`
@@ -65,22 +72,12 @@ public:
     void DecodeAhead() const;
     /// True while a background decode of this picture has not finished.
     bool IsDecoding() const;
-    /// Waits until every background decode has finished (screenshots, tests).
-    static void WaitForDecodes();
-    /// Frees background decodes that finished more than `seconds` ago and were never taken
-    /// (pictures loaded but not shown, like cards scrolled out of view); such a picture is
-    /// decoded again, in the background, when it is first drawn.
-    static void ReleaseUntakenDecodes(double seconds);
     static constexpr int MAX_UPLOAD_SIDE = 2048;
-
-    /// Called with the texture handle of a picture that goes away, so the renderer can free it.
-    using TextureReleaser = void (*)(unsigned textureId);
-    static void SetTextureReleaser(TextureReleaser releaser);
-    /// Forgets every picture's texture handle (the GL context that owned them is gone).
-    static void ForgetTextures();
 
     /// A background decode (Picture.cpp).
     struct DecodeJob;
+    /// What the pictures of one cache share with it, and keep when they outlive it (Picture.cpp).
+    struct Source;
 
     Picture(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
     ~Picture();
@@ -99,8 +96,41 @@ private:
     std::filesystem::path file; // set for pictures decoded from disk
     mutable bool broken = false;
     mutable std::shared_ptr<DecodeJob> job; // a background decode for upload
+    std::shared_ptr<Source> source;         // null for pictures made from pixels
+
+    friend class PictureCache;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
+
+/// An engine's pictures: cached by path while anything holds them, decoded for its screen, in
+/// windowed runs on a background thread of its own.
+class PictureCache {
+public:
+    explicit PictureCache(Engine& engine);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    static PictureCache& Of(Engine& engine);
+
+    /// The picture at `path`, or null when the path names no picture (never a crash).
+    std::shared_ptr<Picture> Load(std::string_view path);
+    /// Drops cached pictures nobody holds any more.
+    void Trim();
+    /// Windowed runs: pictures start decoding on the background thread when they are loaded,
+    /// so that the frame that first shows one does not wait for it (it shows once decoded).
+    void SetBackgroundDecoding(bool enabled);
+    /// Waits until every background decode has finished (screenshots, tests).
+    void WaitForDecodes();
+    /// Frees background decodes that finished more than `seconds` ago and were never taken
+    /// (pictures loaded but not shown, like cards scrolled out of view); such a picture is
+    /// decoded again, in the background, when it is first drawn.
+    void ReleaseUntakenDecodes(double seconds);
+
+private:
+    std::shared_ptr<Picture::Source> source;
+    std::unordered_map<std::string, std::weak_ptr<Picture>> pictures;
+};
 
 } // namespace vorlix

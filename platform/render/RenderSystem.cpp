@@ -3,6 +3,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/DrawListPrint.hpp"
 #include "platform/render/MeshColumn.hpp"
+#include "platform/render/Picture.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/AtomicPng.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -30,6 +31,8 @@ void RenderSystem::FrameEnd(Engine& engine) {
     if (SkipsUnchangedFrames && lastPrint == print && device->ShowsLastDraw()) return;
     device->Draw(list);
     drewLastFrame = true;
+    if (++drawnFrames % RELEASE_CHECK_FRAMES == 0)
+        PictureCache::Of(engine).ReleaseUntakenDecodes(UNTAKEN_DECODE_SECONDS);
     // A frame with a picture still missing is drawn again until it is whole.
     if (device->LastDrawSettled()) {
         lastPrint = print;
@@ -248,7 +251,7 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
     // first draw starts decoding whatever was never drawn before; the second has it all.
     DrawList shot;
     for (int pass = 0; pass < 2; ++pass) {
-        Picture::WaitForDecodes();
+        PictureCache::Of(engine).WaitForDecodes();
         Build(engine, shot);
         device->Draw(shot);
     }

@@ -41,6 +41,11 @@ public:
     void Invalidate() { lastPrint.reset(); }
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
+    /// Decoded pictures nobody drew for this long give their pixels back (checked every
+    /// RELEASE_CHECK_FRAMES frames drawn).
+    static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
+    static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
+
     /// Builds the frame the scenes show now.
     void Build(Engine& engine, DrawList& out);
     /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
@@ -66,6 +71,7 @@ private:
     Screen screen;                          // the engine's, as this frame's list is built
     std::optional<std::uint64_t> lastPrint; // the last drawn list's, while the window shows it
     bool drewLastFrame = false;
+    std::uint64_t drawnFrames = 0;
     std::vector<const MeshRenderer*> candidates; // this frame's meshes at the camera's heights
 };
 

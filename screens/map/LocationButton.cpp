@@ -93,7 +93,7 @@ void LocationButton::updatePack() {
     // picture would be a plain rectangle).
     if (locationThumbnail && !thumbnailShown) {
         if (status.state == ResourcePacks::State::Ready && !locationThumbnail->GetSprite() && !ThumbnailPath.empty())
-            locationThumbnail->SetSprite(Picture::Load(ThumbnailPath));
+            locationThumbnail->SetSprite(Picture::Load(GetEngine(), ThumbnailPath));
         thumbnailShown = locationThumbnail->GetSprite() != nullptr;
         if (locationThumbnail->Enabled() != thumbnailShown) locationThumbnail->SetEnabled(thumbnailShown);
     }

@@ -104,7 +104,7 @@ bool TitleUI::initInstructions() {
     if (basicSeen && main->IsPowerUpInstructionsSeen()) return false;
 
     const std::string path = INSTRUCTIONS_PATH + (basicSeen ? POWER_UP_INSTRUCTIONS_IMAGE : BASIC_INSTRUCTIONS_IMAGE);
-    if (Instructions) Instructions->SetSprite(Picture::Load(path));
+    if (Instructions) Instructions->SetSprite(Picture::Load(GetEngine(), path));
     if (InstructionsHolder) InstructionsHolder->SetActive(true);
 
     if (basicSeen) {

@@ -135,7 +135,7 @@ protected:
     UserData& user() const { return main()->Data().User(); }
     UserData stored() const {
         UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
     std::vector<std::string> loadedSubScenes() const {
@@ -196,7 +196,7 @@ TEST_F(MainTest, StoredUserDataIsLoadedAtStartUp) {
     UserData saved;
     saved.HighScore = 41;
     saved.GemCount = 7;
-    ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", saved));
+    ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", saved));
     startEngine();
     EXPECT_EQ(user(), saved);
     EXPECT_EQ(main()->HighScore(), 41);
@@ -452,8 +452,8 @@ struct PostLevelProbe {
     int storedTotal = -1;
     void OnPostLevelUpdateCompleted() {
         ++calls;
-        DataIOController::Load(main->DataUrl(),
-                               [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
+        DataIOController().Load(main->DataUrl(),
+                                [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
     }
 };
 

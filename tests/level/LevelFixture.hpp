@@ -64,7 +64,6 @@ protected:
     /// Starts the game (a new run of the app, in the same data folder) and waits for the title,
     /// splash and fade included. Adverts come from a scripted provider (`ads`) unless another is given.
     void StartGame(bool isIOS = false, std::unique_ptr<AdsProvider> provider = nullptr) {
-        AudioSystem::UseRecorder();
         engine = std::make_unique<Engine>();
         AppEnvironment& environment = AppEnvironment::Of(*engine);
         environment.SetPersistentDataPath(folder.string());
@@ -122,8 +121,8 @@ protected:
     /// The user data as the file on disk holds it.
     UserData Stored() const {
         UserData result;
-        DataIOController::Load(Main::Instance()->DataUrl(),
-                               [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(Main::Instance()->DataUrl(),
+                                [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
 
@@ -197,7 +196,7 @@ protected:
 
     /// Whether a sound was played through the game's audio source since the game started.
     bool Played(const std::string& clip) const {
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
         }
         return false;

@@ -774,12 +774,12 @@ TEST_F(LevelSceneTest, NothingPausesOnceTheLevelHasEnded) {
 TEST_F(LevelSceneTest, ConsecutiveMatchesRaiseTheChimeStepByStepAndACutResetsIt) {
     StartGame();
     EnterLevel();
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     PlayMatches(3);
     StopAt(40);
     Match();
     std::vector<std::pair<std::string, float>> plays;
-    for (const auto& e : AudioSystem::Events(*engine)) {
+    for (const auto& e : AudioSystem::Of(*engine).Events()) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.emplace_back(e.clip, e.pitch);
     }
     ASSERT_EQ(plays.size(), 5u);

@@ -106,13 +106,10 @@ protected:
         Write("audio/theme.ogg", oggHeaders(44100, 44100 * 3));
         Write("audio/notes.wav", "this is not a sound");
         resourceRoot.emplace(root);
-        AudioSystem::UseRecorder();
         source = &CreateObject("Main").AddComponent<AudioSource>();
     }
     ~AudioSourceTest() override {
         engine.reset();
-        // The device is the process's: a test that opened it leaves it closed.
-        AudioSystem::UseRecorder();
         fs::remove_all(root);
     }
     void Write(const std::string& path, const std::string& bytes) {
@@ -125,26 +122,26 @@ protected:
 };
 
 TEST_F(AudioSourceTest, ClipsAreFoundByPathWithTheirLengthAndMissingOnesAreNone) {
-    const AudioClipPtr chime = AudioClip::Load("audio/chime");
+    const AudioClipPtr chime = AudioClip::Load(*engine, "audio/chime");
     ASSERT_NE(chime, nullptr);
     EXPECT_THAT(chime->Length(), FloatNear(0.5f, 1e-4f));
-    EXPECT_EQ(AudioClip::Load("audio/chime"), chime); // cached while held
-    const AudioClipPtr theme = AudioClip::Load("audio/theme");
+    EXPECT_EQ(AudioClip::Load(*engine, "audio/chime"), chime); // cached while held
+    const AudioClipPtr theme = AudioClip::Load(*engine, "audio/theme");
     ASSERT_NE(theme, nullptr);
     EXPECT_THAT(theme->Length(), FloatNear(3.0f, 1e-4f));
-    EXPECT_EQ(AudioClip::Load("audio/none"), nullptr);
-    EXPECT_EQ(AudioClip::Load("../outside"), nullptr);
+    EXPECT_EQ(AudioClip::Load(*engine, "audio/none"), nullptr);
+    EXPECT_EQ(AudioClip::Load(*engine, "../outside"), nullptr);
     LogCapture log;
-    EXPECT_EQ(AudioClip::Load("audio/notes"), nullptr);
+    EXPECT_EQ(AudioClip::Load(*engine, "audio/notes"), nullptr);
     EXPECT_TRUE(log.Contains("'audio/notes' is not a WAV or OGG sound"));
 }
 
 TEST_F(AudioSourceTest, APlayIsRecordedAndLastsTheClipsLengthInGameTime) {
-    source->Clip = AudioClip::Load("audio/chime");
+    source->Clip = AudioClip::Load(*engine, "audio/chime");
     source->Volume = 0.7f;
     source->Play();
-    ASSERT_EQ(AudioSystem::Events(*engine).size(), 1u);
-    const auto& play = AudioSystem::Events(*engine)[0];
+    ASSERT_EQ(AudioSystem::Of(*engine).Events().size(), 1u);
+    const auto& play = AudioSystem::Of(*engine).Events()[0];
     EXPECT_EQ(play.kind, AudioSystem::Event::Kind::Play);
     EXPECT_EQ(play.clip, "audio/chime");
     EXPECT_EQ(play.source, "Main");
@@ -157,15 +154,15 @@ TEST_F(AudioSourceTest, APlayIsRecordedAndLastsTheClipsLengthInGameTime) {
 }
 
 TEST_F(AudioSourceTest, ANewSoundCutsOffTheOneThatPlays) {
-    source->Clip = AudioClip::Load("audio/theme");
+    source->Clip = AudioClip::Load(*engine, "audio/theme");
     source->Loop = true;
     source->Play();
     StepSeconds(10);
     EXPECT_TRUE(source->IsPlaying()); // a loop plays on
-    source->Clip = AudioClip::Load("audio/chime");
+    source->Clip = AudioClip::Load(*engine, "audio/chime");
     source->Loop = false;
     source->Play();
-    const auto& events = AudioSystem::Events(*engine);
+    const auto& events = AudioSystem::Of(*engine).Events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].kind, AudioSystem::Event::Kind::Stop);
     EXPECT_EQ(events[1].clip, "audio/theme");
@@ -184,45 +181,63 @@ TEST_F(AudioSourceTest, WithADeviceClipsAreMixedAndWithoutOneTheGameRunsSilentAf
         // A driver that does not exist stands for a machine without sound.
         AudioDriver none("no-such-driver");
         LogCapture log;
-        AudioSystem::UseDevice();
-        EXPECT_FALSE(AudioSystem::OpenDevice());
-        EXPECT_FALSE(AudioSystem::OpenDevice()); // tried once
+        AudioSystem::Of(*engine).UseDevice();
+        EXPECT_FALSE(AudioSystem::Of(*engine).OpenDevice());
+        EXPECT_FALSE(AudioSystem::Of(*engine).OpenDevice()); // tried once
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains("the game runs silent"));
-        source->Clip = AudioClip::Load("audio/chime");
+        source->Clip = AudioClip::Load(*engine, "audio/chime");
         source->Play();
         EXPECT_TRUE(source->IsPlaying());
-        AudioSystem::UseRecorder();
+        AudioSystem::Of(*engine).UseRecorder();
     }
     AudioDriver dummy("dummy");
-    AudioSystem::UseDevice();
-    ASSERT_TRUE(AudioSystem::OpenDevice());
-    source->Clip = AudioClip::Load("audio/chime");
+    AudioSystem::Of(*engine).UseDevice();
+    ASSERT_TRUE(AudioSystem::Of(*engine).OpenDevice());
+    source->Clip = AudioClip::Load(*engine, "audio/chime");
     ASSERT_NE(source->Clip->MixChunk(), nullptr);
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
-    AudioSystem::CloseDevice();
+    AudioSystem::Of(*engine).CloseDevice();
+}
+
+// Two engines in one process: the one with the device open does not make the other's sources
+// sound, and each records only its own plays.
+TEST_F(AudioSourceTest, EachEngineHasItsOwnSoundOutput) {
+    AudioDriver dummy("dummy");
+    AudioSystem::Of(*engine).UseDevice();
+    ASSERT_TRUE(AudioSystem::Of(*engine).OpenDevice());
+    Engine other;
+    other.RegisterScene("Other", [](Scene&) {});
+    AudioSource& quiet = other.LoadMainScene("Other").CreateObject("Other").AddComponent<AudioSource>();
+    quiet.Clip = AudioClip::Load(other, "audio/chime");
+    ASSERT_NE(quiet.Clip, nullptr);
+    EXPECT_EQ(quiet.Clip->MixChunk(), nullptr) << "the other engine has no device";
+    EXPECT_NE(AudioClip::Load(*engine, "audio/chime")->MixChunk(), nullptr);
+    quiet.Play();
+    EXPECT_EQ(AudioSystem::Of(other).Events().size(), 1u);
+    EXPECT_TRUE(AudioSystem::Of(*engine).Events().empty());
 }
 
 // A pitch raises the sound by playing it faster: an octave (2) lasts half as long, both as
 // recorded and as SDL resamples it for the device.
 TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDevice) {
-    source->Clip = AudioClip::Load("audio/chime");
+    source->Clip = AudioClip::Load(*engine, "audio/chime");
     source->Pitch = 2;
     source->Play();
-    ASSERT_EQ(AudioSystem::Events(*engine).size(), 1u);
-    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[0].pitch, 2.0f);
+    ASSERT_EQ(AudioSystem::Of(*engine).Events().size(), 1u);
+    EXPECT_FLOAT_EQ(AudioSystem::Of(*engine).Events()[0].pitch, 2.0f);
     StepSeconds(0.23);
     EXPECT_TRUE(source->IsPlaying());
     StepSeconds(0.04);
     EXPECT_FALSE(source->IsPlaying()) << "half the clip's length";
 
     AudioDriver dummy("dummy");
-    AudioSystem::UseDevice();
-    ASSERT_TRUE(AudioSystem::OpenDevice());
-    const AudioClipPtr chime = AudioClip::Load("audio/chime");
+    AudioSystem::Of(*engine).UseDevice();
+    ASSERT_TRUE(AudioSystem::Of(*engine).OpenDevice());
+    const AudioClipPtr chime = AudioClip::Load(*engine, "audio/chime");
     auto* plain = static_cast<Mix_Chunk*>(chime->MixChunk());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(chime->MixChunk(1.0f), plain);
@@ -233,24 +248,24 @@ TEST_F(AudioSourceTest, APitchedPlayIsRecordedWithItsPitchAndIsResampledForTheDe
         EXPECT_EQ(chime->MixChunk(pitch), pitched) << "made once per pitch";
         EXPECT_NEAR(static_cast<double>(pitched->alen), plain->alen / pitch, plain->alen * 0.01);
     }
-    AudioSystem::CloseDevice();
+    AudioSystem::Of(*engine).CloseDevice();
 }
 
 TEST_F(AudioSourceTest, AFadeOutEndsTheSoundAfterItsSecondsAndIsRecorded) {
-    source->Clip = AudioClip::Load("audio/theme");
+    source->Clip = AudioClip::Load(*engine, "audio/theme");
     source->Loop = true;
     source->Play();
     source->FadeOut(0.8f);
-    ASSERT_EQ(AudioSystem::Events(*engine).size(), 2u);
-    EXPECT_EQ(AudioSystem::Events(*engine)[1].kind, AudioSystem::Event::Kind::FadeOut);
-    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine)[1].fadeSeconds, 0.8f);
+    ASSERT_EQ(AudioSystem::Of(*engine).Events().size(), 2u);
+    EXPECT_EQ(AudioSystem::Of(*engine).Events()[1].kind, AudioSystem::Event::Kind::FadeOut);
+    EXPECT_FLOAT_EQ(AudioSystem::Of(*engine).Events()[1].fadeSeconds, 0.8f);
     StepSeconds(0.7);
     EXPECT_TRUE(source->IsPlaying()) << "still fading";
     StepSeconds(0.15);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->PlayingClip(), nullptr);
     source->FadeOut(0.5f);
-    EXPECT_EQ(AudioSystem::Events(*engine).size(), 2u) << "nothing plays, nothing fades";
+    EXPECT_EQ(AudioSystem::Of(*engine).Events().size(), 2u) << "nothing plays, nothing fades";
 }
 
 TEST(SoundInfo, ReadsTheLengthFromTheHeadersOfWavAndOggOnly) {

@@ -228,7 +228,7 @@ protected:
         resting.AddComponent<Rigidbody>().IsKinematic = true;
         CreateObject("Loose").AddComponent<Rigidbody>();
         auto& speaker = CreateObject("Speaker").AddComponent<AudioSource>();
-        speaker.Clip = std::make_shared<AudioClip>("audio/block-matched", 0.5f, nullptr);
+        speaker.Clip = std::make_shared<AudioClip>("audio/block-matched", 0.5f);
         start->AddOnClick([&speaker] { speaker.Play(); });
     }
     ~AutomationWorldTest() override {

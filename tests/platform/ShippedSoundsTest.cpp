@@ -35,8 +35,9 @@ TEST(ShippedSounds, DecodeToTheirFullLengthWithPeaksBelowMinus3dBFS) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = driver ? driver : "";
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioSystem::UseDevice();
-    ASSERT_TRUE(AudioSystem::OpenDevice());
+    AudioSystem audio;
+    audio.UseDevice();
+    ASSERT_TRUE(audio.OpenDevice());
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -47,7 +48,7 @@ TEST(ShippedSounds, DecodeToTheirFullLengthWithPeaksBelowMinus3dBFS) {
     all.insert(all.end(), tracks.begin(), tracks.end());
     for (const std::string& path : all) {
         SCOPED_TRACE(path);
-        const AudioClipPtr clip = AudioClip::Load(path);
+        const AudioClipPtr clip = audio.Load(path);
         ASSERT_NE(clip, nullptr);
         const auto* chunk = static_cast<const Mix_Chunk*>(clip->MixChunk());
         ASSERT_NE(chunk, nullptr);
@@ -80,8 +81,7 @@ TEST(ShippedSounds, DecodeToTheirFullLengthWithPeaksBelowMinus3dBFS) {
         }
     }
 
-    AudioSystem::CloseDevice();
-    AudioSystem::UseRecorder();
+    audio.CloseDevice();
     if (driver) {
         ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     } else {

@@ -40,7 +40,7 @@ protected:
 
     /// Writes the user-data file a returning player would have.
     void StoreUserData(const UserData& record) const {
-        ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", record));
+        ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", record));
     }
 
     /// Starts the game (a new run of the app) and waits for the splash to end, `afterTitle`
@@ -113,7 +113,7 @@ protected:
     /// The user data as the file on disk holds it.
     UserData stored() const {
         UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
     SceneType CurrentScreen() const { return main()->CurrentScene(); }
