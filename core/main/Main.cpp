@@ -189,7 +189,7 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
     }
     GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
     if (!root) return;
-    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
+    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Open(HasData() ? &Data() : nullptr);
 }
 
 // ---------------------------------------------------------------- progress

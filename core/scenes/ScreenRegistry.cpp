@@ -1,6 +1,5 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "core/main/Main.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -8,7 +7,7 @@ namespace vorlix {
 
 std::string ScreenRegistry::RootName(SceneType type) {
     std::string name(ToString(type));
-    name.append(Main::SCENE_SUFFIX);
+    name.append(SCENE_SUFFIX);
     return name;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ui/UiSystem.hpp"
 
-#include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
