@@ -4,12 +4,12 @@
 
 #include "content/Content.hpp"
 #include "core/main/Main.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 

@@ -2,14 +2,14 @@
 
 #include "content/Setups.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/BlockShade.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
 
 #include <string>
 

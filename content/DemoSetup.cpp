@@ -1,15 +1,15 @@
 #include "content/Setups.hpp"
 
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 
 #include <array>
 #include <cmath>

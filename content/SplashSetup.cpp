@@ -3,11 +3,11 @@
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/splash/SplashScene.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <string>
 

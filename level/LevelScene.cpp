@@ -7,11 +7,11 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 

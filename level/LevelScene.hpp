@@ -3,7 +3,7 @@
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/audio/AudioManager.hpp"
 
 #include "core/data/GameData.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/system/RegularFile.hpp"
 #include "platform/system/UnreadableFile.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 namespace vorlix {
 

@@ -4,7 +4,7 @@
 #include "core/data/DataIOController.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"

@@ -1,6 +1,6 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 namespace vorlix {

@@ -2,7 +2,7 @@
 
 #include "core/scenes/VorlixScene.hpp"
 #include "core/types/SceneType.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <concepts>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/events/Subscriptions.hpp"
 #include "core/types/SceneType.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace vorlix {
 

@@ -1,8 +1,8 @@
 #include "core/theme/BackgroundUI.hpp"
 
 #include "core/data/LocationInfo.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace vorlix {
 

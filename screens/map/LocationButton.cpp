@@ -2,12 +2,12 @@
 
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/UIColorManager.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/resources/ResourcePacks.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/resources/ResourcePacks.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 #include <algorithm>
 #include <cmath>

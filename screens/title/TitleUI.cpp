@@ -5,9 +5,9 @@
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 
 #include <string>

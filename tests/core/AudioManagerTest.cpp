@@ -1,9 +1,9 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/GameData.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL.h>

@@ -1,9 +1,9 @@
 #include "core/data/DataIOController.hpp"
 
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>

@@ -8,16 +8,16 @@
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

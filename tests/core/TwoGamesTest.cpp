@@ -2,7 +2,7 @@
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FirstFrames.hpp"
 
 #include "content/Setups.hpp"
-#include "platform/render/Picture.hpp"
+#include "engine/pictures/Picture.hpp"
 
 #include <gtest/gtest.h>
 

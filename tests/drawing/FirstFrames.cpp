@@ -1,11 +1,11 @@
 #include "FirstFrames.hpp"
 
-#include "platform/backend/Presentation.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 

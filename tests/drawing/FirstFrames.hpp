@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/SdlBackend.hpp"
+#include "engine/backend/SdlBackend.hpp"
 
 #include <cstdint>
 #include <vector>

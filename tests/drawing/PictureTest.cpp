@@ -1,9 +1,9 @@
-#include "platform/render/Picture.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

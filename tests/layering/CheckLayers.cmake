@@ -2,7 +2,7 @@
 # include L itself and the layers L uses, directly or through those (the USES of vorlix_layer
 # in the top CMakeLists.txt); code outside TEST_ONLY may not include TEST_ONLY at all.
 #
-#   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=platform/testing]
+#   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=engine/testing]
 #         -P CheckLayers.cmake
 #
 # Prints one line for each include it refuses and fails; prints nothing when all is well.

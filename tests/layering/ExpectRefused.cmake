@@ -12,9 +12,9 @@ if(result EQUAL 0)
   message(FATAL_ERROR "the checker accepted the fixture's wrong includes:\n${output}")
 endif()
 foreach(expected
-    "core/main/Planted.cpp: includes screens/title/TitleUI.hpp: core/ may use only platform"
-    "gameplay/Reaches.hpp: includes ads/AdScene.hpp: gameplay/ may use only core, platform"
-    "level/UsesADouble.cpp: includes platform/testing/Double.hpp: test-only code")
+    "core/main/Planted.cpp: includes screens/title/TitleUI.hpp: core/ may use only engine, platform"
+    "gameplay/Reaches.hpp: includes ads/AdScene.hpp: gameplay/ may use only core, engine, platform"
+    "level/UsesADouble.cpp: includes engine/testing/Double.hpp: test-only code")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not refuse \"${expected}\":\n${output}")

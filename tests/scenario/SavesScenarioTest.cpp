@@ -3,7 +3,7 @@
 // screenshot target and a configuration naming blocks that do not exist.
 
 #include "core/data/DataIOController.hpp"
-#include "platform/resources/Resources.hpp"
+#include "engine/resources/Resources.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "support/GameProcess.hpp"
 

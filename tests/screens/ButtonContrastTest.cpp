@@ -4,10 +4,10 @@
 
 #include "ScreenFixture.hpp"
 #include "core/data/GameData.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Scene.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/map/LocationButton.hpp"
 
 #include <gtest/gtest.h>

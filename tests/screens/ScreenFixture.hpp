@@ -4,11 +4,11 @@
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ScreenFixture.hpp"
-#include "platform/audio/AudioSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,0 @@
-#include "platform/backend/HeadlessBackend.hpp"
-
-namespace vorlix {
-
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) : width(screenWidth), height(screenHeight) {}
-
-} // namespace vorlix
