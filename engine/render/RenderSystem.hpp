@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Frustum.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "engine/render/RenderScale.hpp"
 #include "engine/scene/Engine.hpp"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ public:
     bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
 
     RenderDevice& Device() { return *device; }
+    /// The scene's resolution on a dense screen: chosen from the frames' times, or held.
+    RenderScale& SceneScale() { return sceneScale; }
     const DrawList& LastList() const { return list; }
 
 private:
@@ -70,6 +73,8 @@ private:
     float pixelsPerUnit = 1;
     Screen screen;                          // the engine's, as this frame's list is built
     std::optional<std::uint64_t> lastPrint; // the last drawn list's, while the window shows it
+    RenderScale sceneScale;
+    float drawnScale = 0; // none yet: the device is told at the first frame
     bool drewLastFrame = false;
     std::uint64_t drawnFrames = 0;
     std::vector<const MeshRenderer*> candidates; // this frame's meshes at the camera's heights
