@@ -19,6 +19,9 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Engine.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
+#include "level/replay/ReplayFiles.hpp"
+#include "level/replay/ReplayPlayer.hpp"
+#include "level/replay/ReplayWatch.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
@@ -239,6 +242,25 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         bot.Until = options.autoplayUntil;
         engine.AddSubsystem(std::make_unique<AutoPlayer>(bot));
     }
+    if (options.replay) {
+        ReplayCode::Decoded replay = ReplayFiles::Read(*options.replay);
+        if (!replay.record) {
+            Debug::Log("replay: refused " + *options.replay + ": " + replay.refusal);
+            exitCode = 1;
+            return nullptr;
+        }
+        // Without a window the run is watched; in one, the player chooses to watch it or beat it.
+        if (options.headless) {
+            ReplayWatch::Of(engine).Watch(std::move(*replay.record));
+        } else {
+            ReplayWatch::Of(engine).Offer(std::move(*replay.record));
+        }
+        // Like the bot, after the input of each frame.
+        run->replayPlayer = &engine.AddSubsystem(std::make_unique<ReplayPlayer>());
+        // Without a window nobody watches: the run plays as fast as it can, in steps of the
+        // physics (the stops do not depend on them).
+        if (options.headless && !options.fixedDt) run->options.fixedDt = FrameTime::FIXED_DELTA_TIME;
+    }
     run->input = engine.GetSubsystem<InputSystem>();
     run->render = engine.GetSubsystem<RenderSystem>();
     GameRun* self = run.get();
@@ -326,6 +348,11 @@ bool GameRun::Step() {
     // What can wait for the first frame: opening the sound device.
     if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
     ++frame;
+    if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
+        const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
+        exitCode = outcome && outcome->asRecorded ? 0 : 1;
+        return false;
+    }
     if (automation && automation->Finished()) {
         // A headless run has nothing left to do; a window stays open for the player.
         if (automation->Failed() || automation->QuitRequested() || options.headless) return false;

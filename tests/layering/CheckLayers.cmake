@@ -2,7 +2,8 @@
 # include L itself and the layers L uses, directly or through those (the USES of vorlix_layer
 # in the top CMakeLists.txt); code outside TEST_ONLY may not include TEST_ONLY at all. Inside
 # a layer, the sub-folders (core/main, core/scenes, ...) may not include one another in a
-# circle: each include that closes one is refused with the circle it closes.
+# circle: each include that closes one is refused with the circle it closes. Files at the top of
+# a layer belong to no sub-folder.
 #
 #   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=engine/testing]
 #         -P CheckLayers.cmake
@@ -46,16 +47,12 @@ while(changed)
   endforeach()
 endwhile()
 
-# The sub-folder a file or include belongs to: its first two folders ("core/main"), or the
-# layer itself for what lies at its top.
+# The sub-folder a file or include belongs to: its first two folders ("core/main"); empty for
+# what lies at the top of its layer.
 function(folder_of path out)
   string(REGEX MATCH "^[^/]+/[^/]+/" folder "${path}")
-  if(folder)
-    string(REGEX REPLACE "/$" "" folder "${folder}")
-  else()
-    string(REGEX REPLACE "/.*$" "" folder "${path}")
-  endif()
-  set(${out} ${folder} PARENT_SCOPE)
+  string(REGEX REPLACE "/$" "" folder "${folder}")
+  set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
 set(refused "")
@@ -78,7 +75,7 @@ foreach(layer ${layers})
       if(top STREQUAL layer)
         folder_of(${file} from)
         folder_of(${path} to)
-        if(NOT from STREQUAL to)
+        if(from AND to AND NOT from STREQUAL to)
           string(MAKE_C_IDENTIFIER "${from}" from_id)
           string(MAKE_C_IDENTIFIER "${to}" to_id)
           if(NOT to IN_LIST next_${from_id})
