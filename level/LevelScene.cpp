@@ -7,6 +7,8 @@
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "gameplay/tower/PowerUpEffects.hpp"
@@ -14,8 +16,6 @@
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayWatch.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 

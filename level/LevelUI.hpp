@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/data/PowerUps.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 #include <array>
 #include <string>
