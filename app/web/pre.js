@@ -44,6 +44,7 @@ Module["postRun"].push(function () {
       setTimeout(watch, 100);
       return;
     }
+    Module["vorlixTitleShownAt"] = performance.now(); // for the benchmarks
     Module["vorlixAfterTitle"].forEach(function (work) {
       try {
         work();
