@@ -34,13 +34,8 @@ extern "C" {
 void FT_Add_Default_Modules(FT_Library library) {
     // In FreeType's own order: the auto-hinter first, renderers last.
     const FT_Module_Class* modules[] = {
-        &autofit_module_class,
-        &cff_driver_class,
-        &psaux_module_class,
-        &psnames_module_class,
-        &pshinter_module_class,
-        &sfnt_module_class,
-        &ft_smooth_renderer_class,
+        &autofit_module_class,  &cff_driver_class,  &psaux_module_class,       &psnames_module_class,
+        &pshinter_module_class, &sfnt_module_class, &ft_smooth_renderer_class,
     };
     for (const FT_Module_Class* module : modules) FT_Add_Module(library, module);
 }
@@ -54,6 +49,8 @@ FT_Error FT_Init_FreeType(FT_Library* library) {
     return error;
 }
 
-FT_Error FT_Done_FreeType(FT_Library library) { return library ? FT_Done_Library(library) : FT_Err_Invalid_Library_Handle; }
+FT_Error FT_Done_FreeType(FT_Library library) {
+    return library ? FT_Done_Library(library) : FT_Err_Invalid_Library_Handle;
+}
 
 } // extern "C"

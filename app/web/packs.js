@@ -2,9 +2,10 @@
 // WebPacks.cmake makes them): each is packs/NAME.json (its files' places) and packs/NAME.data
 // (their bytes), written into the in-memory file system under /resources when it arrives. The
 // game asks for a location's pack when the player can reach it (platform/resources/
-// ResourcePacks); in idle time after the title the page fetches the next location to unlock and
-// the remaining idle packs; what the title does not show comes first, as soon as it shows. The service worker keeps every pack fetched once, so a pack this
-// browser has had is fetched again at the next start, from that copy, before the game starts.
+// ResourcePacks); what the title does not show is fetched as soon as it shows, then in idle time
+// the next location to unlock and the remaining idle packs. The service worker keeps every pack
+// fetched once, so a pack this browser has had is fetched again at the next start, from that
+// copy, before the game starts.
 (function () {
   var SIZES = Module["vorlixPackSizes"] || {};
   // Fetched when the page is idle, not when a location asks.
@@ -141,8 +142,8 @@
     });
   }
 
-  // Once the title shows: what it does not show at once, then in idle time the next location to unlock and
-  // the idle packs.
+  // Once the title shows: what it does not show at once, then in idle time the next location to
+  // unlock and the idle packs.
   function idle(work) {
     if (typeof requestIdleCallback === "function") requestIdleCallback(work, { timeout: 1000 });
     else setTimeout(work, 0);
@@ -150,7 +151,7 @@
   function tick() {
     try {
       // A failed fetch of it is tried again when there is a connection (request says).
-      if (SIZES.hasOwnProperty(AFTER_TITLE) && (!packs[AFTER_TITLE] || packs[AFTER_TITLE].state === "failed")) Module["vorlixPacks"].request(AFTER_TITLE);
+      if (SIZES.hasOwnProperty(AFTER_TITLE)) Module["vorlixPacks"].request(AFTER_TITLE);
       var busy = Object.keys(packs).some(function (name) { return packs[name].state === "fetching"; });
       if (!busy) {
         var wanted = UTF8ToString(Module["_vorlix_wanted_pack"]());
