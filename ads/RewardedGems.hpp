@@ -45,8 +45,6 @@ public:
     /// Back to the shop without gems, giving the advert up.
     void CloseClicked();
 
-    bool IsRewarded() const { return isRewarded; }
-
 protected:
     void addListeners() override;
     void onAdLoadTimeout() override;

@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "level/LevelUI.hpp"
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
@@ -18,9 +19,12 @@
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace vorlix {
+
+static_assert(EffectOf(ShopItemType::SLOW_SPEED).Seconds == LevelScene::SLOW_SPEED_DURATION);
 
 namespace {
 const char* boolText(bool value) { return value ? "True" : "False"; }
@@ -119,98 +123,73 @@ void LevelScene::refreshPowerUps() {
     // Stock aside: LevelUI disables a button without stock by itself.
     constexpr int ANY_STOCK = 1;
     const bool ready = canUsePowerUp(ANY_STOCK);
-    levelUI->SetPowerUpsReady(ready && !isSlowSpeedActive, ready, ready);
+    for (const PowerUp& powerUp : POWER_UPS) {
+        levelUI->SetPowerUpReady(powerUp.Type, ready && !isActing[IndexOf(powerUp.Type)]);
+    }
 }
 
-std::string LevelScene::PowerUpRefusal(PowerUp powerUp) const {
-    if (!userData) return "Only while a block slides";
-    const int stock = powerUp == PowerUp::SlowSpeed      ? userData->SlowSpeedCount
-                      : powerUp == PowerUp::IncreaseSize ? userData->IncreaseSizeCount
-                                                         : userData->PrecisionCount;
+std::string LevelScene::PowerUpRefusal(ShopItemType type) const {
+    if (!userData || !IsPowerUp(type)) return "Only while a block slides";
+    const PowerUp& powerUp = PowerUpOf(type);
+    const int stock = userData->*powerUp.Stock;
     if (stock < 1) return "None left: get more in the shop";
-    if (powerUp == PowerUp::SlowSpeed && isSlowSpeedActive) return "Already slowed down";
+    if (isActing[IndexOf(type)]) return std::string(powerUp.StillActing);
     if (!canUsePowerUp(stock)) return "Only while a block slides";
     return "";
 }
 
-void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
+void LevelScene::RefusedPowerUpClicked(ShopItemType type) {
     if (!levelUI) return;
-    const std::string reason = PowerUpRefusal(powerUp);
+    const std::string reason = PowerUpRefusal(type);
     if (!reason.empty()) levelUI->ShowPowerUpHint(reason);
 }
 
-void LevelScene::SlowSpeedClicked() {
+void LevelScene::PowerUpClicked(ShopItemType type) {
     if (watcherTouchesTower()) return;
     // Watched, the press is taken as recorded: the countdown shown may end a frame off the slide.
-    if (!userData || (isSlowSpeedActive && !isWatching) || !canUsePowerUp(userData->SlowSpeedCount)) return;
-    beginSlowSpeed();
-}
-
-void LevelScene::IncreaseSizeClicked() {
-    if (watcherTouchesTower()) return;
-    if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
-    processIncreaseSize();
-}
-
-void LevelScene::PrecisionClicked() {
-    if (watcherTouchesTower()) return;
-    if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
-    processPrecision();
-}
-
-void LevelScene::beginSlowSpeed() {
-    note(ReplayAction::SlowSpeed);
-    isSlowSpeedActive = true;
-    timer->StopCountDown(slowSpeedCountDown);
-    blockManager->SlowSpeed();
-    // The block manager forgets the matches so far: none of those it reports from now on was
-    // reported at a first end.
-    preContinueMatched = 0;
-    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
-        levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    if (!userData || !IsPowerUp(type) || (isActing[IndexOf(type)] && !isWatching) ||
+        !canUsePowerUp(userData->*PowerUpOf(type).Stock)) {
+        return;
     }
-    levelUI->SetSlowSpeedActive(true);
-    slowSpeedCountDown = timer->StartCountDown(
-        SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
-        [this](int remaining) { onSlowSpeedTimerTick(remaining); });
+    usePowerUp(type);
+}
+
+void LevelScene::usePowerUp(ShopItemType type) {
+    const PowerUp& powerUp = PowerUpOf(type);
+    const PowerUpEffect& effect = EffectOf(type);
+    const size_t index = IndexOf(type);
+    note(ReplayActionOf(type));
+    if (effect.Seconds > 0) {
+        isActing[index] = true;
+        timer->StopCountDown(powerUpCountDowns[index]);
+    }
+    (blockManager->*effect.Use)();
+    // One that acts at once has landed the sliding block.
+    if (effect.Seconds == 0) noteStop();
+    // An effect may make the block manager forget the matches so far (slow speed does): none of
+    // those it reports from then on was reported at a first end.
+    preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
+    Main::Instance()->PlaySound(powerUp.Sound);
+    if (!isWatching) {
+        EventCenter::Instance().TriggerUpdatePowerUpCount(type, -1);
+        levelUI->UpdatePowerUpCount(type, Main::Instance()->Data().User().*powerUp.Stock);
+    }
+    if (effect.Seconds > 0) {
+        levelUI->SetPowerUpActing(type, true);
+        powerUpCountDowns[index] = timer->StartCountDown(
+            effect.Seconds, [this, type] { onPowerUpEnded(type); },
+            [this, type](int remaining) { levelUI->UpdatePowerUpCountdown(type, remaining + 1); });
+    } else {
+        // The count shows the landed block at once, not at the next tap.
+        levelUI->UpdateCount(blockManager->Count());
+    }
     refreshPowerUps();
 }
 
-void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
-
-void LevelScene::onSlowSpeedTimerCompleted() {
-    // The block manager has ended slow speed itself, at its step: the clock does not decide that.
-    levelUI->SetSlowSpeedActive(false);
-    isSlowSpeedActive = false;
-    refreshPowerUps();
-}
-
-// Both land the sliding block: the count shows it at once, not at the next tap.
-void LevelScene::processIncreaseSize() {
-    note(ReplayAction::IncreaseSize);
-    blockManager->IncreaseSize();
-    noteStop();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
-        levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
-    }
-    levelUI->UpdateCount(blockManager->Count());
-    refreshPowerUps();
-}
-
-void LevelScene::processPrecision() {
-    note(ReplayAction::Precision);
-    blockManager->UsePrecision();
-    noteStop();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
-        levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
-    }
-    levelUI->UpdateCount(blockManager->Count());
+void LevelScene::onPowerUpEnded(ShopItemType type) {
+    // The block manager has ended the effect itself, at its step: the clock does not decide that.
+    levelUI->SetPowerUpActing(type, false);
+    isActing[IndexOf(type)] = false;
     refreshPowerUps();
 }
 
@@ -324,8 +303,8 @@ void LevelScene::toggleCameras(bool isTower) {
 }
 
 void LevelScene::ContinueLevelWithAdClicked() {
-    // Once per level, and only while the offer waits for the player.
-    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer || watcherTouchesTower()) return;
+    // Only while the offer waits for the player, which it does once per level at most.
+    if (!isAwaitingUserInput || isLeaving || !timer || watcherTouchesTower()) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
     if (isWatching) {
@@ -506,10 +485,11 @@ void LevelScene::PlayWatched(ReplayAction action) {
     switch (action) {
     case ReplayAction::Start:
     case ReplayAction::Stop: Clicked(); break;
-    case ReplayAction::SlowSpeed: SlowSpeedClicked(); break;
-    case ReplayAction::IncreaseSize: IncreaseSizeClicked(); break;
-    case ReplayAction::Precision: PrecisionClicked(); break;
     case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
+    default:
+        // The power-ups' presses.
+        if (const auto type = PowerUpOfAction(action)) PowerUpClicked(*type);
+        break;
     }
     isActingWatched = false;
 }
@@ -589,9 +569,8 @@ void LevelScene::leave(SceneType scene) {
     if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {
-        for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {
-            timer->StopCountDown(countDown);
-        }
+        for (Timer::CountDownHandle countDown : {adLoadTimeout, continueCountDown}) timer->StopCountDown(countDown);
+        for (Timer::CountDownHandle countDown : powerUpCountDowns) timer->StopCountDown(countDown);
     }
     if (isWaitingForAd) discardContinueAdvert();
     refreshPowerUps();

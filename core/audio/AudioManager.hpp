@@ -57,7 +57,6 @@ public:
     const AudioClipPtr& Clip(SoundType type) const;
     /// The piece on the music channel that is not fading away (null when none).
     AudioClipPtr PlayingMusic() const;
-    const std::vector<AudioSource*>& EffectVoices() const { return effectVoices; }
 
 private:
     AudioSource& makeVoice(const std::string& name, float volume);

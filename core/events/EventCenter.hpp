@@ -24,7 +24,7 @@ struct EventFor<void(Args...)> {
 template <class Signature>
 using EventOf = typename detail::EventFor<Signature>::Type;
 
-/// The game's event bus, one for each engine: the 33 events of EventList.hpp, each an ordered
+/// The game's event bus, one for each engine: every event of EventList.hpp, each an ordered
 /// list of handlers. A component subscribes through its `Subscriptions`
 /// (`listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell)`), which take the
 /// handler off again when it goes; raise with `TriggerBlockFell()`. A raise is synchronous,

@@ -1,6 +1,6 @@
 #pragma once
 
-// The bus's 33 events, in their order, each once:
+// The bus's events, in their order, each once:
 //   X(Name, HandlerKind, (parameters of the raise), (the same names, as arguments))
 // gives the event `OnName`, whose handlers are of HandlerKind (EventHandlers.hpp), and its
 // raise `TriggerName(parameters)`. A new event is one new line here.
@@ -18,9 +18,7 @@
     X(NewHighScore, IntEventHandler, (int value), (value))                                                  \
     X(AddToTotalCount, IntIntEventHandler, (int total, int matched), (total, matched))                      \
     X(AdjustGemCount, IntEventHandler, (int value), (value))                                                \
-    X(UpdateSlowSpeedCount, IntEventHandler, (int count), (count))                                          \
-    X(UpdateIncreaseSizeCount, IntEventHandler, (int count), (count))                                       \
-    X(UpdatePrecisionCount, IntEventHandler, (int count), (count))                                          \
+    X(UpdatePowerUpCount, PowerUpCountEventHandler, (ShopItemType type, int count), (type, count))          \
     X(PostLevelUpdateCompleted, EventHandler, (), ())                                                       \
     X(ShopTransaction, ShopTransActionEventHandler, (ShopItemType type, int quantity, int price),           \
       (type, quantity, price))                                                                              \

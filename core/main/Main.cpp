@@ -4,6 +4,7 @@
 #include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameJSON.hpp"
+#include "core/data/PowerUps.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
@@ -210,26 +211,21 @@ void Main::OnAdjustGemCount(int count) {
     saveData();
 }
 
-void Main::OnUpdateSlowSpeedCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::SLOW_SPEED, count);
+void Main::OnUpdatePowerUpCount(ShopItemType type, int count) {
+    if (!IsPowerUp(type)) return;
+    Data().AdjustPowerUpCount(type, count);
     saveData();
-    if (Data().User().SlowSpeedCount <= 0) isShopPromptNeeded = true;
-}
-
-void Main::OnUpdateIncreaseSizeCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::INCREASE_SIZE, count);
-    saveData();
-    if (Data().User().IncreaseSizeCount <= 0) {
+    if (Data().User().*PowerUpOf(type).Stock <= 0) {
         Debug::Log("Main, setting isShopPromptNeeded to true");
         isShopPromptNeeded = true;
     }
 }
 
-void Main::OnUpdatePrecisionCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::PRECISION, count);
-    saveData();
-    if (Data().User().PrecisionCount <= 0) isShopPromptNeeded = true;
-}
+void Main::OnUpdateSlowSpeedCount(int count) { OnUpdatePowerUpCount(ShopItemType::SLOW_SPEED, count); }
+
+void Main::OnUpdateIncreaseSizeCount(int count) { OnUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, count); }
+
+void Main::OnUpdatePrecisionCount(int count) { OnUpdatePowerUpCount(ShopItemType::PRECISION, count); }
 
 void Main::OnToggleIsAudioOn() {
     UserData& user = Data().User();
@@ -291,9 +287,7 @@ void Main::addListeners() {
     listeners.Add(eventCenter->OnNewHighScore, this, &Main::OnNewHighScore);
     listeners.Add(eventCenter->OnAddToTotalCount, this, &Main::OnAddToTotalCount);
     listeners.Add(eventCenter->OnAdjustGemCount, this, &Main::OnAdjustGemCount);
-    listeners.Add(eventCenter->OnUpdateSlowSpeedCount, this, &Main::OnUpdateSlowSpeedCount);
-    listeners.Add(eventCenter->OnUpdateIncreaseSizeCount, this, &Main::OnUpdateIncreaseSizeCount);
-    listeners.Add(eventCenter->OnUpdatePrecisionCount, this, &Main::OnUpdatePrecisionCount);
+    listeners.Add(eventCenter->OnUpdatePowerUpCount, this, &Main::OnUpdatePowerUpCount);
     listeners.Add(eventCenter->OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
     listeners.Add(eventCenter->OnOpenLink, this, &Main::OnOpenLink);
     listeners.Add(eventCenter->OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);

@@ -5,6 +5,7 @@
 #include "core/events/Subscriptions.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
+#include "core/types/ShopItemType.hpp"
 #include "core/types/SoundType.hpp"
 #include "platform/system/DateTime.hpp"
 
@@ -83,6 +84,9 @@ public:
     void OnNewHighScore(int value);
     void OnAddToTotalCount(int total, int matched);
     void OnAdjustGemCount(int count);
+    /// A power-up's stock += count; saved; a stock at 0 or below asks for the shop prompt.
+    void OnUpdatePowerUpCount(ShopItemType type, int count);
+    // The same for one power-up each.
     void OnUpdateSlowSpeedCount(int count);
     void OnUpdateIncreaseSizeCount(int count);
     void OnUpdatePrecisionCount(int count);
@@ -121,7 +125,6 @@ private:
     DateTime getNow() const;
     DateTime readTimestamp(const std::string& key, const DateTime& defaultValue) const;
     void updateLastGemRewardViewedTime();
-    void setShopPromptNeededIfOut(int stock);
     void fail(const std::string& message);
 
     EventCenter* eventCenter = nullptr;

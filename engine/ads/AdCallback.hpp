@@ -14,7 +14,6 @@ public:
     using Listener = std::function<void(Args...)>;
 
     void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners.clear(); }
     std::size_t ListenerCount() const { return listeners.size(); }
 
     /// Calls every listener; a listener may add or remove listeners, which changes later calls only.

@@ -59,8 +59,6 @@ const AdPlacementSettings& AdsSdk::Settings() {
     return *settings;
 }
 
-void AdsSdk::SetSettings(AdPlacementSettings newSettings) { settings = std::move(newSettings); }
-
 AdPlacementObject* AdsSdk::findPlacement(std::string_view name) const {
     for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
         AdPlacementObject* placement = it->second.Get();

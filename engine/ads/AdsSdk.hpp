@@ -44,7 +44,6 @@ public:
     void Initialize(InitializationCallback completed);
 
     bool IsInitialized() const { return initialized; }
-    bool IsInitializing() const { return initializing; }
 
     /// The live, registered placement object with that name (the newest when there are several)
     /// that is a T, or null.
@@ -56,15 +55,13 @@ public:
     /// Puts a provider in place and starts afresh: not initialised, nothing queued. Null leaves
     /// the SDK without a service (adverts never load).
     void SetProvider(std::unique_ptr<AdsProvider> provider);
-    AdsProvider* Provider() const { return provider.get(); }
     template <class P>
     P* ProviderAs() const {
         return dynamic_cast<P*>(provider.get());
     }
 
-    /// The placement settings; read from the packaged resource on first use unless set.
+    /// The placement settings, read from the packaged resource on first use.
     const AdPlacementSettings& Settings();
-    void SetSettings(AdPlacementSettings settings);
 
     // --- for providers; any thread ---
     void ReportLoaded(AdHandle handle);

@@ -137,12 +137,6 @@ int SdlBackend::watchEvent(void* self, SDL_Event* event) {
     return 1;
 }
 
-std::string SdlBackend::Describe() const {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(version ? version : "?") + ", " + (name ? name : "?");
-}
-
 void SdlBackend::updateScreenSize() {
     int w = 0;
     int h = 0;

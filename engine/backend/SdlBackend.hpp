@@ -58,8 +58,6 @@ public:
     void SetLifecycleHandler(const LifecycleHandler& handler) override { lifecycle = handler; }
 
     void ToggleFullscreen();
-    /// The GL_VERSION and GL_RENDERER strings of the context.
-    std::string Describe() const;
 
 private:
     /// Sees every event as SDL queues it: lifecycle changes must be answered before the app stops.

@@ -780,16 +780,6 @@ void PhysicsWorld::Track(GameObject& object) { impl->track(object); }
 
 Vector3 PhysicsWorld::Gravity() const { return impl->gravity; }
 
-void PhysicsWorld::SetGravity(const Vector3& unitsPerSecondSquared) {
-    impl->gravity = unitsPerSecondSquared;
-    impl->world.setGravity(toMetres(unitsPerSecondSquared));
-    for (auto& b : impl->bodies) {
-        if (!b->configured || b->config.kind != BodyKind::Dynamic || !b->config.useGravity) continue;
-        b->body->setGravity(toMetres(unitsPerSecondSquared));
-        b->body->activate(true);
-    }
-}
-
 std::size_t PhysicsWorld::BodyCount() const {
     return static_cast<std::size_t>(
         std::count_if(impl->bodies.begin(), impl->bodies.end(), [](const auto& b) { return b->inWorld; }));

@@ -41,7 +41,6 @@ public:
 
     /// Gravity in game units per second squared, for every dynamic body with UseGravity.
     Vector3 Gravity() const;
-    void SetGravity(const Vector3& unitsPerSecondSquared);
 
     /// Bodies taking part in the simulation now (active objects with a collider).
     std::size_t BodyCount() const;

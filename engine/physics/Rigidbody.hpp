@@ -37,12 +37,6 @@ public:
     Vector3 Velocity{0, 0, 0};        ///< world units per second; read back after each step
     Vector3 AngularVelocity{0, 0, 0}; ///< radians per second
 
-    /// Makes the body take its place from the transform again (after a teleport).
-    void SyncFromTransform() {
-        transformDirty = true;
-        if (watcher) watcher->Changed();
-    }
-
 protected:
     /// Asks the installed PhysicsWorld, if any, for a body; it is built at the next physics step.
     void Awake() override;

@@ -55,7 +55,6 @@ public:
     RenderDevice& Device() { return *device; }
     /// The scene's resolution on a dense screen: chosen from the frames' times, or held.
     RenderScale& SceneScale() { return sceneScale; }
-    const DrawList& LastList() const { return list; }
 
 private:
     void collectMeshes(Engine& engine, DrawList& out);

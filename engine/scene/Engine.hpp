@@ -116,7 +116,6 @@ public:
     /// The permanent scene, built from the setup registered as `name`.
     Scene& LoadMainScene(const std::string& name);
     Scene* MainScene() const { return mainScene; }
-    SceneLoadMode LoadMode() const { return loadMode; }
     void SetLoadMode(SceneLoadMode mode) { loadMode = mode; }
     /// Starts building the registered scene beside the loaded ones; null when no setup has that name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
@@ -226,7 +225,6 @@ private:
     void applySceneOp(PendingSceneOp& op);
     void destroyMarked();
     void markSubtree(GameObject& object);
-    void destroyObjectNow(std::unique_ptr<GameObject> object);
     void callOnDestroy(GameObject& object);
     void awakeIfReady(Component& component);
     void scheduleAfterStep(RoutineRecord& record);

@@ -97,14 +97,6 @@ Vector3 Transform::LossyScale() const {
     return p ? p->LossyScale() * localScale : localScale;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Vector3(LocalToWorldMatrix() * Vector4(local, 1.0f));
-}
-
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(WorldToLocalMatrix() * Vector4(world, 1.0f));
-}
-
 void Transform::Rotate(const Vector3& axis, float degrees, bool local) {
     const Quaternion q = AngleAxis(degrees, axis);
     if (local) {

@@ -51,8 +51,6 @@ public:
     Matrix4 LocalMatrix() const;
     const Matrix4& LocalToWorldMatrix() const;
     const Matrix4& WorldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& local) const;
-    Vector3 InverseTransformPoint(const Vector3& world) const;
 
     /// Rotates by `degrees` about `axis`, in local space when `local`, else in world space.
     void Rotate(const Vector3& axis, float degrees, bool local = true);

@@ -18,7 +18,6 @@ public:
     bool IsInteractable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
     void AddOnClick(Handler handler) { onClick.push_back(std::move(handler)); }
-    void ClearOnClick() { onClick.clear(); }
     /// Runs the handlers as a press would (the caller has checked that it may be pressed).
     void Click();
     /// Shown (active in the hierarchy), interactable, and not inside a group that refuses it.

@@ -27,7 +27,6 @@ public:
     void Drag(Vector2 canvasDelta, float dt);
     /// The pointer let go: the content glides on with its last velocity (when Inertia).
     void EndDrag();
-    bool IsDragging() const { return dragging; }
     /// Wheel notches (y up = away from the user); a one-axis view takes either wheel axis.
     void Scroll(Vector2 notches);
     /// One frame of gliding.

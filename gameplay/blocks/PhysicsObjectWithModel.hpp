@@ -56,9 +56,6 @@ protected:
     Rigidbody* rb = nullptr;
     bool isCollisionActive = false;
 
-    /// Whether the piece is fading away (from its first contact on).
-    bool IsFading() const { return isFading; }
-
 private:
     Routine fadeAway(float seconds);
     bool isFading = false;

@@ -50,7 +50,6 @@ public:
 
     void FrameStart(Engine& engine) override;
 
-    const Settings& GetSettings() const { return settings; }
     /// Levels that have ended since the bot started.
     int LevelsPlayed() const { return levelsPlayed; }
     /// Blocks landed in the level that ended last.

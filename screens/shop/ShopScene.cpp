@@ -34,7 +34,7 @@ void ShopScene::addListeners() {
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
-    if (gemCount < price) return;
+    if (gemCount < price || !IsPowerUp(type)) return;
 
     eventCenter->TriggerAdjustGemCount(-price);
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::SHOP_PURCHASE);
@@ -42,11 +42,7 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     updateGemCount();
     updateItemsInteractable();
 
-    switch (type) {
-    case ShopItemType::SLOW_SPEED: eventCenter->TriggerUpdateSlowSpeedCount(quantity); break;
-    case ShopItemType::INCREASE_SIZE: eventCenter->TriggerUpdateIncreaseSizeCount(quantity); break;
-    case ShopItemType::PRECISION: eventCenter->TriggerUpdatePrecisionCount(quantity); break;
-    }
+    eventCenter->TriggerUpdatePowerUpCount(type, quantity);
     updateStock();
     showBought(type, quantity, price);
 }
@@ -54,9 +50,8 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
 void ShopScene::updateStock() {
     if (!data) return;
     const UserData& user = data->User();
-    const std::array<int, 3> stock{user.SlowSpeedCount, user.IncreaseSizeCount, user.PrecisionCount};
-    for (size_t i = 0; i < StockTexts.size(); ++i) {
-        if (StockTexts[i]) StockTexts[i]->SetText(std::to_string(stock[i]));
+    for (const PowerUp& powerUp : POWER_UPS) {
+        if (Text* label = StockTexts[IndexOf(powerUp.Type)]) label->SetText(std::to_string(user.*powerUp.Stock));
     }
 }
 
@@ -72,7 +67,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
         if (auto* animator = label->GetComponent<Animator>()) animator->Play(BOUGHT_STATE);
     };
     play(GemCountText);
-    const auto index = static_cast<size_t>(type);
+    const size_t index = IndexOf(type);
     if (index < GainTexts.size() && GainTexts[index]) {
         GainTexts[index]->SetText(std::string("+").append(std::to_string(quantity)));
         play(GainTexts[index]);

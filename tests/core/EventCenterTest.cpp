@@ -27,6 +27,9 @@ public:
     }
     void OnInt(int value) { log.push_back(name + ":" + std::to_string(value)); }
     void OnIntInt(int a, int b) { log.push_back(name + ":" + std::to_string(a) + "," + std::to_string(b)); }
+    void OnPowerUpInt(ShopItemType type, int value) {
+        log.push_back(name + ":" + std::string(ToString(type)) + "," + std::to_string(value));
+    }
     void OnSceneBool(SceneType type, bool faded) {
         log.push_back(name + ":" + std::string(ToString(type)) + "," + (faded ? "true" : "false"));
     }
@@ -240,15 +243,19 @@ TEST_F(EventCenterTest, SubscriptionsFromTwoThreadsAtOnceAreAllKept) {
     EXPECT_EQ(bus.OnRewardedAdAvailable.Count(), 0u);
 }
 
-// Every trigger reaches its own event's list, with its arguments, and no other list.
-TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
+// Every trigger reaches its own event's list, with its arguments, and no other list. The events
+// come from the bus's own list, so one added there and not here fails the test.
+TEST_F(EventCenterTest, EveryEventOfTheListIsRaisedByItsOwnTriggerAlone) {
     std::vector<std::unique_ptr<Recorder>> recorders;
     auto make = [&](const char* name) -> Recorder* {
         recorders.push_back(std::make_unique<Recorder>(name, log));
         return recorders.back().get();
     };
-    Recorder* r[33];
-    int i = 0;
+#define VORLIX_EVENT_NAME(name, kind, parameters, arguments) #name,
+    const std::vector<std::string> listed{VORLIX_EVENT_LIST(VORLIX_EVENT_NAME)};
+#undef VORLIX_EVENT_NAME
+    std::vector<Recorder*> r(listed.size());
+    size_t i = 0;
     bus.OnChangeScene.Subscribe(r[i++] = make("ChangeScene"), &Recorder::OnSceneBool);
     bus.OnReturnToPreviousScene.Subscribe(r[i++] = make("ReturnToPreviousScene"), &Recorder::OnEvent);
     bus.OnSplashCompleted.Subscribe(r[i++] = make("SplashCompleted"), &Recorder::OnEvent);
@@ -262,9 +269,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnNewHighScore.Subscribe(r[i++] = make("NewHighScore"), &Recorder::OnInt);
     bus.OnAddToTotalCount.Subscribe(r[i++] = make("AddToTotalCount"), &Recorder::OnIntInt);
     bus.OnAdjustGemCount.Subscribe(r[i++] = make("AdjustGemCount"), &Recorder::OnInt);
-    bus.OnUpdateSlowSpeedCount.Subscribe(r[i++] = make("UpdateSlowSpeedCount"), &Recorder::OnInt);
-    bus.OnUpdateIncreaseSizeCount.Subscribe(r[i++] = make("UpdateIncreaseSizeCount"), &Recorder::OnInt);
-    bus.OnUpdatePrecisionCount.Subscribe(r[i++] = make("UpdatePrecisionCount"), &Recorder::OnInt);
+    bus.OnUpdatePowerUpCount.Subscribe(r[i++] = make("UpdatePowerUpCount"), &Recorder::OnPowerUpInt);
     bus.OnPostLevelUpdateCompleted.Subscribe(r[i++] = make("PostLevelUpdateCompleted"), &Recorder::OnEvent);
     bus.OnShopTransaction.Subscribe(r[i++] = make("ShopTransaction"), &Recorder::OnShop);
     bus.OnToggleIsAudioOn.Subscribe(r[i++] = make("ToggleIsAudioOn"), &Recorder::OnEvent);
@@ -282,7 +287,8 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnInterstitialCompleted.Subscribe(r[i++] = make("InterstitialCompleted"), &Recorder::OnEvent);
     bus.OnRewardedAdCompleted.Subscribe(r[i++] = make("RewardedAdCompleted"), &Recorder::OnBool);
     bus.OnAdError.Subscribe(r[i++] = make("AdError"), &Recorder::OnEvent);
-    ASSERT_EQ(i, 33);
+    ASSERT_EQ(i, listed.size()) << "every event of the list has a recorder here";
+    for (size_t k = 0; k < listed.size(); ++k) EXPECT_EQ(r[k]->name, listed[k]) << "in the list's order";
 
     bus.TriggerChangeScene(SceneType::RewardedGems, false);
     bus.TriggerReturnToPreviousScene();
@@ -297,9 +303,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.TriggerNewHighScore(42);
     bus.TriggerAddToTotalCount(25, 3);
     bus.TriggerAdjustGemCount(-150);
-    bus.TriggerUpdateSlowSpeedCount(-1);
-    bus.TriggerUpdateIncreaseSizeCount(5);
-    bus.TriggerUpdatePrecisionCount(10);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -1);
     bus.TriggerPostLevelUpdateCompleted();
     bus.TriggerShopTransaction(ShopItemType::PRECISION, 5, 120);
     bus.TriggerToggleIsAudioOn();
@@ -331,9 +335,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
                                             "NewHighScore:42",
                                             "AddToTotalCount:25,3",
                                             "AdjustGemCount:-150",
-                                            "UpdateSlowSpeedCount:-1",
-                                            "UpdateIncreaseSizeCount:5",
-                                            "UpdatePrecisionCount:10",
+                                            "UpdatePowerUpCount:INCREASE_SIZE,-1",
                                             "PostLevelUpdateCompleted",
                                             "ShopTransaction:PRECISION,5,120",
                                             "ToggleIsAudioOn",
@@ -367,9 +369,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnNewHighScore.Unsubscribe(r[i++], &Recorder::OnInt);
     bus.OnAddToTotalCount.Unsubscribe(r[i++], &Recorder::OnIntInt);
     bus.OnAdjustGemCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdateSlowSpeedCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdateIncreaseSizeCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdatePrecisionCount.Unsubscribe(r[i++], &Recorder::OnInt);
+    bus.OnUpdatePowerUpCount.Unsubscribe(r[i++], &Recorder::OnPowerUpInt);
     bus.OnPostLevelUpdateCompleted.Unsubscribe(r[i++], &Recorder::OnEvent);
     bus.OnShopTransaction.Unsubscribe(r[i++], &Recorder::OnShop);
     bus.OnToggleIsAudioOn.Unsubscribe(r[i++], &Recorder::OnEvent);

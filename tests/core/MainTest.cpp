@@ -375,7 +375,7 @@ TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     startAndShowTitle();
     EventCenter& bus = EventCenter::Instance();
     user().SlowSpeedCount = 1;
-    bus.TriggerUpdateSlowSpeedCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_EQ(stored().SlowSpeedCount, 0);
 
@@ -383,9 +383,9 @@ TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     EXPECT_FALSE(main()->IsShopPromptNeeded());
     EXPECT_TRUE(stored().IsShopPromptSeen);
 
-    bus.TriggerUpdateSlowSpeedCount(-1); // below zero still counts as run out
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1); // below zero still counts as run out
     EXPECT_TRUE(main()->IsShopPromptNeeded());
-    bus.TriggerUpdateSlowSpeedCount(5);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 5);
     EXPECT_TRUE(main()->IsShopPromptNeeded()) << "buying more does not clear the prompt";
     EXPECT_EQ(stored().SlowSpeedCount, 4);
 }
@@ -397,9 +397,9 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
     user().IncreaseSizeCount = MAX;
     user().PrecisionCount = MAX;
     EventCenter& bus = EventCenter::Instance();
-    bus.TriggerUpdateSlowSpeedCount(3);
-    bus.TriggerUpdateIncreaseSizeCount(3);
-    bus.TriggerUpdatePrecisionCount(3);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 3);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, 3);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, 3);
     const UserData saved = stored();
     EXPECT_EQ(saved.SlowSpeedCount, MAX);
     EXPECT_EQ(saved.IncreaseSizeCount, MAX);
@@ -410,14 +410,14 @@ TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
     startAndShowTitle();
     EventCenter& bus = EventCenter::Instance();
     LogCapture log;
-    bus.TriggerUpdatePrecisionCount(-2);
-    bus.TriggerUpdateIncreaseSizeCount(-2);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -2);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -2);
     EXPECT_FALSE(main()->IsShopPromptNeeded()) << "stocks of 1 left";
-    bus.TriggerUpdateIncreaseSizeCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_TRUE(log.Contains("Main, setting isShopPromptNeeded to true"));
     main()->SetIsShopPromptSeen(true);
-    bus.TriggerUpdatePrecisionCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_EQ(stored().PrecisionCount, 0);
     EXPECT_EQ(stored().IncreaseSizeCount, 0);

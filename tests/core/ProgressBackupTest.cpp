@@ -70,7 +70,13 @@ TEST(ProgressBackup, ReadsWhatItWritesAndRefusesEveryDamagedOrForeignFile) {
          },
          "checksum does not match"},
         {"of a newer version", [] { return rewritten("version 1\n", "version 2\n"); }, "newer Vorlix"},
-        {"whose parts do not fill it", [] { return rewritten("user-data 440\n", "user-data 439\n"); }, "do not fill"},
+        {"whose parts do not fill it",
+         [] {
+             const std::size_t size = DataIOController::Encode(progress()).size();
+             return rewritten("user-data " + std::to_string(size) + "\n",
+                              "user-data " + std::to_string(size - 1) + "\n");
+         },
+         "do not fill"},
         {"holding the save twice", [] { return rewritten("settings.json", "user-data"); }, "twice"},
         {"whose save is no save", [] { return ProgressBackup::Write(bytesOf("not a record"), SETTINGS); },
          "save that cannot be read"},

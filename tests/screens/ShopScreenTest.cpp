@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "core/data/PowerUps.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/testing/FakeClock.hpp"
 #include "engine/testing/LogCapture.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,9 +66,10 @@ protected:
 
 TEST_F(ShopTest, EveryPowerUpHasAtLeastTwoPacksWithinReachOfTheGemRewards) {
     openShop(0);
-    int perType[3] = {0, 0, 0};
+    std::array<int, POWER_UP_COUNT> perType{};
     for (const ShopItem* item : screen->Items) {
-        ++perType[static_cast<int>(item->Type)];
+        ASSERT_TRUE(IsPowerUp(item->Type));
+        ++perType[IndexOf(item->Type)];
         EXPECT_GT(item->Quantity, 0);
         // Never more than one rewarded video's gems, so every pack is reachable.
         EXPECT_GT(item->Price, 0);
@@ -102,25 +105,39 @@ TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
     std::vector<std::string> order;
     test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount,
                                [&](int value) { order.push_back("gems " + std::to_string(value)); });
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount, [&](int value) {
-        order.push_back("precision " + std::to_string(value) + " shown " + TextOf("GemCount") +
+    test::EventProbe<ShopItemType, int> precision(EventCenter::Instance().OnUpdatePowerUpCount, [&](ShopItemType type,
+                                                                                                    int value) {
+        order.push_back(std::string(ToString(type)) + " " + std::to_string(value) + " shown " + TextOf("GemCount") +
                         (enabled(pack("Precision10Button")) ? " large on" : " large off"));
     });
     Click("Precision3Button");
-    EXPECT_EQ(order, (std::vector<std::string>{"gems -75", "precision 3 shown 125 large off"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"gems -75", "PRECISION 3 shown 125 large off"}));
     EXPECT_EQ(stored().PrecisionCount, 6);
     EXPECT_EQ(stored().GemCount, 125);
 }
 
-TEST_F(ShopTest, EachTypeRaisesItsOwnPowerUpEvent) {
-    openShop(1000);
-    test::EventProbe<int> slow(EventCenter::Instance().OnUpdateSlowSpeedCount);
-    test::EventProbe<int> size(EventCenter::Instance().OnUpdateIncreaseSizeCount);
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount);
-    Click("IncreaseSize10Button");
-    EXPECT_EQ(size.count, 1);
-    EXPECT_EQ(slow.count + precision.count, 0);
-    EXPECT_EQ(stored().IncreaseSizeCount, 13);
+// Every pack of every power-up grants its own power-up, its own quantity, and no other.
+TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
+    openShop(100000);
+    std::vector<std::pair<ShopItemType, int>> granted;
+    test::EventProbe<ShopItemType, int> probe(EventCenter::Instance().OnUpdatePowerUpCount,
+                                              [&](ShopItemType type, int count) { granted.emplace_back(type, count); });
+    for (const PowerUp& powerUp : POWER_UPS) {
+        for (const PowerUpPack& offer : powerUp.Packs) {
+            SCOPED_TRACE(std::string(powerUp.Id) + std::to_string(offer.Quantity));
+            const UserData before = user();
+            granted.clear();
+            Click(std::string(powerUp.Id) + std::to_string(offer.Quantity) + "Button");
+            EXPECT_EQ(granted, (std::vector<std::pair<ShopItemType, int>>{{powerUp.Type, offer.Quantity}}));
+            EXPECT_EQ(stored().*powerUp.Stock, before.*powerUp.Stock + offer.Quantity);
+            EXPECT_EQ(stored().GemCount, before.GemCount - offer.Price);
+            for (const PowerUp& other : POWER_UPS) {
+                if (other.Type != powerUp.Type) {
+                    EXPECT_EQ(stored().*other.Stock, before.*other.Stock);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ShopTest, ATransactionAboveTheShopsCountChangesNothing) {

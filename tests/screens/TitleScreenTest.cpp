@@ -167,7 +167,7 @@ TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) 
 TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     StartGame();
     Go(SceneType::Settings);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-user().PrecisionCount);
+    EventCenter::Instance().TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
     ASSERT_TRUE(main()->IsShopPromptNeeded());
     main()->SetIsNewLocation(true);
     Go(SceneType::Title);
