@@ -42,7 +42,7 @@ void LevelScene::Init() {
     currentBlockType = data->CurrentLocationInfo().blockType;
     addListeners();
     initLevel();
-    if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
@@ -142,10 +142,10 @@ void LevelScene::beginSlowSpeed() {
     // The block manager forgets the matches so far: none of those it reports from now on was
     // reported at a first end.
     preContinueMatched = 0;
-    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
+    Main::In(GetEngine())->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
+    EventCenter::Of(GetEngine()).TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
-    levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    levelUI->UpdateSlowSpeedCount(Main::In(GetEngine())->Data().User().SlowSpeedCount);
     slowSpeedCountDown = timer->StartCountDown(
         SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
         [this](int remaining) { onSlowSpeedTimerTick(remaining); });
@@ -164,18 +164,18 @@ void LevelScene::onSlowSpeedTimerCompleted() {
 // Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
-    levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    Main::In(GetEngine())->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
+    EventCenter::Of(GetEngine()).TriggerUpdateIncreaseSizeCount(-1);
+    levelUI->UpdateIncreaseSizeCount(Main::In(GetEngine())->Data().User().IncreaseSizeCount);
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
 
 void LevelScene::processPrecision() {
     blockManager->UsePrecision();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
-    levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    Main::In(GetEngine())->PlaySound(SoundType::POWER_UP_PRECISION);
+    EventCenter::Of(GetEngine()).TriggerUpdatePrecisionCount(-1);
+    levelUI->UpdatePrecisionCount(Main::In(GetEngine())->Data().User().PrecisionCount);
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
@@ -191,15 +191,15 @@ void LevelScene::finishLevel() {
     const int reported = count - preContinueCount;
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
-    EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
+    EventCenter::Of(GetEngine()).TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
     preContinueMatched = total;
 }
 
 bool LevelScene::checkForNewHighScore(int count) {
-    if (Main::Instance()->HighScore() >= count) return false;
+    if (Main::In(GetEngine())->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
-    EventCenter::Instance().TriggerNewHighScore(count);
+    EventCenter::Of(GetEngine()).TriggerNewHighScore(count);
     return true;
 }
 
@@ -253,9 +253,9 @@ void LevelScene::playEndOfLevelSound() {
     Debug::Log(std::string("playEndOfLevelSound, isNewLocationUnlocked = ") + boolText(isNewLocationUnlocked) +
                ", isNewHighScore = " + boolText(isNewHighScore));
     if (isNewLocationUnlocked) {
-        Main::Instance()->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
     } else if (isNewHighScore) {
-        Main::Instance()->PlaySound(SoundType::NEW_HIGH_SCORE);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_HIGH_SCORE);
     }
 }
 
@@ -284,7 +284,7 @@ void LevelScene::ContinueLevelWithAdClicked() {
 
 void LevelScene::onAdLoadTimeout() {
     isWaitingForAd = false;
-    EventCenter::Instance().TriggerAdError();
+    EventCenter::Of(GetEngine()).TriggerAdError();
     // Given up: an advert that turns up later must not open over a level that stopped waiting.
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -303,8 +303,9 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
-    Main::Instance()->FadeOutSound(SoundType::LEVEL_MUSIC,
-                                   AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
+    Main::In(GetEngine())
+        ->FadeOutSound(SoundType::LEVEL_MUSIC,
+                       AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
 
 void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
@@ -348,7 +349,7 @@ void LevelScene::continueLevel() {
     timer->StopCountDown(adLoadTimeout);
     isShowingResults = false;
     levelUI->Restart();
-    Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
+    Main::In(GetEngine())->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();
@@ -412,15 +413,15 @@ void LevelScene::setPaused(bool paused) {
 
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
-    EventCenter::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    Main* main = Main::In(GetEngine());
+    EventCenter::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
 }
 
 void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed) {
         leave(SceneType::Title);

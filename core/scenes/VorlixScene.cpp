@@ -7,17 +7,19 @@
 namespace vorlix {
 
 void VorlixScene::Init() {
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     data = main && main->HasData() ? &main->Data() : nullptr;
     subSceneUI = GetComponent<SubSceneUI>();
     if (subSceneUI && data) subSceneUI->Init(*data);
 }
 
 void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
-    EventCenter::Instance().TriggerChangeScene(scene, isFadedOut);
+    EventCenter::Of(GetEngine()).TriggerChangeScene(scene, isFadedOut);
 }
 
-void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
+void VorlixScene::GoBack() { EventCenter::Of(GetEngine()).TriggerReturnToPreviousScene(); }
+
+void VorlixScene::addListeners() { eventCenter = &EventCenter::Of(GetEngine()); }
 
 void VorlixScene::removeListeners() { listeners.Clear(); }
 
