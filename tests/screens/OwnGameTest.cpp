@@ -60,15 +60,26 @@ TEST(OwnGame, AScreenCalledBetweenFramesActsOnItsOwnGameOnly) {
         std::function<bool(const UserData&)> changed;
     };
     const Case cases[] = {
-        {"the title's map button", {}, [](const Game& g) { g.screen<TitleScene>(SceneType::Title).MapClicked(); },
-         SceneType::Map, [](const UserData& u) { return u.IsMapPromptSeen; }},
-        {"the title's shop button", {}, [](const Game& g) { g.screen<TitleScene>(SceneType::Title).ShopClicked(); },
-         SceneType::Shop, [](const UserData& u) { return u.IsShopPromptSeen; }},
-        {"the settings' audio button", {SceneType::Settings},
+        {"the title's map button",
+         {},
+         [](const Game& g) { g.screen<TitleScene>(SceneType::Title).MapClicked(); },
+         SceneType::Map,
+         [](const UserData& u) { return u.IsMapPromptSeen; }},
+        {"the title's shop button",
+         {},
+         [](const Game& g) { g.screen<TitleScene>(SceneType::Title).ShopClicked(); },
+         SceneType::Shop,
+         [](const UserData& u) { return u.IsShopPromptSeen; }},
+        {"the settings' audio button",
+         {SceneType::Settings},
          [](const Game& g) { g.screen<SettingsScene>(SceneType::Settings).ToggleAudioClicked(); },
-         SceneType::Settings, [](const UserData& u) { return !u.IsAudioOn; }},
-        {"the information's close button", {SceneType::Settings, SceneType::Info},
-         [](const Game& g) { g.screen<InfoScene>(SceneType::Info).CloseClicked(); }, SceneType::Settings, nullptr},
+         SceneType::Settings,
+         [](const UserData& u) { return !u.IsAudioOn; }},
+        {"the information's close button",
+         {SceneType::Settings, SceneType::Info},
+         [](const Game& g) { g.screen<InfoScene>(SceneType::Info).CloseClicked(); },
+         SceneType::Settings,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
