@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <ostream>
+#include <iosfwd>
 #include <string_view>
 
 namespace vorlix {
@@ -57,6 +57,7 @@ inline constexpr std::array<SceneType, 10> GAME_SCREENS{
 /// The screen's name: "Title" for SceneType::Title, "None" for None.
 constexpr std::string_view ToString(SceneType value) { return value.Name(); }
 
-inline std::ostream& operator<<(std::ostream& out, SceneType value) { return out << value.Name(); }
+/// Writes the name, as test messages show a screen.
+std::ostream& operator<<(std::ostream& out, SceneType value);
 
 } // namespace vorlix
