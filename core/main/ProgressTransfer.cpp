@@ -4,7 +4,7 @@
 #include "core/data/DataIOController.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"
@@ -120,7 +120,7 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const Progre
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         return refused("the settings now cannot be kept: " + *error);
     }
-    if (!DataIOController::Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
+    if (!DataIOController::Of(engine).Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         if (const auto& copy = std::get<std::filesystem::path>(keptSettings); !copy.empty())
             std::filesystem::remove(copy, ignored);

@@ -1,14 +1,13 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 namespace vorlix {
 
 std::string ScreenRegistry::RootName(SceneType type) {
     std::string name(ToString(type));
-    name.append(Main::SCENE_SUFFIX);
+    name.append(SCENE_SUFFIX);
     return name;
 }
 
@@ -46,7 +45,7 @@ std::string ScreenRegistry::Mismatches(const Engine& engine) {
         if (!message.empty()) message += "; ";
         message += "the scene '" + name +
                    "' is a screen's but was not registered as one, so its root object need not be " + name +
-                   std::string(Main::SCENE_SUFFIX) +
+                   std::string(SCENE_SUFFIX) +
                    ": register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::" + name + ", setup)";
     }
     return message;

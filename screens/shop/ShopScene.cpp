@@ -4,11 +4,11 @@
 #include "core/data/UserData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "screens/shop/ShopItem.hpp"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "AdsFixture.hpp"
 #include "level/LevelFixture.hpp"
 
-#include "platform/ads/RewardedAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
 
 #include <gmock/gmock.h>
 

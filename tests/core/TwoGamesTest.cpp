@@ -2,7 +2,7 @@
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ std::unique_ptr<Engine> startGame(const fs::path& folder, bool isIOS) {
 
 std::int32_t savedGems(const fs::path& folder) {
     std::int32_t gems = -1;
-    DataIOController::Load((folder / "user-data").string(),
-                           [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
+    DataIOController().Load((folder / "user-data").string(),
+                            [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
     return gems;
 }
 

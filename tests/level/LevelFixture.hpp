@@ -5,20 +5,20 @@
 #include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,6 @@ protected:
     /// Starts the game (a new run of the app, in the same data folder) and waits for the title,
     /// splash and fade included. Adverts come from a scripted provider (`ads`) unless another is given.
     void StartGame(bool isIOS = false, std::unique_ptr<AdsProvider> provider = nullptr) {
-        AudioSystem::UseRecorder();
         engine = std::make_unique<Engine>();
         AppEnvironment& environment = AppEnvironment::Of(*engine);
         environment.SetPersistentDataPath(folder.string());
@@ -122,8 +121,8 @@ protected:
     /// The user data as the file on disk holds it.
     UserData Stored() const {
         UserData result;
-        DataIOController::Load(Main::Instance()->DataUrl(),
-                               [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(Main::Instance()->DataUrl(),
+                                [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
 
@@ -197,7 +196,7 @@ protected:
 
     /// Whether a sound was played through the game's audio source since the game started.
     bool Played(const std::string& clip) const {
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
         }
         return false;

@@ -1,6 +1,6 @@
 #include "platform/system/AtomicFile.hpp"
 
-#include "platform/testing/LogCapture.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>

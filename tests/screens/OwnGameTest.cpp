@@ -1,7 +1,7 @@
 #include "content/Content.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "screens/info/InfoScene.hpp"
 #include "screens/settings/SettingsScene.hpp"

@@ -4,11 +4,11 @@
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
 
     /// Writes the user-data file a returning player would have.
     void StoreUserData(const UserData& record) const {
-        ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", record));
+        ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", record));
     }
 
     /// Starts the game (a new run of the app) and waits for the splash to end, `afterTitle`
@@ -113,7 +113,7 @@ protected:
     /// The user data as the file on disk holds it.
     UserData stored() const {
         UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
     SceneType CurrentScreen() const { return main()->CurrentScene(); }
