@@ -12,7 +12,7 @@
 namespace vorlix {
 
 void AdMobAdController::Start() {
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &EventCenter::Of(GetEngine());
     initAds();
 }
 
@@ -35,7 +35,7 @@ T* AdMobAdController::getAdObject(const std::string& id) {
 
 EventCenter& AdMobAdController::bus() {
     // The SDK answers only after Start, which sets it; this keeps a stray early answer harmless.
-    if (!eventCenter) eventCenter = &EventCenter::Instance();
+    if (!eventCenter) eventCenter = &EventCenter::Of(GetEngine());
     return *eventCenter;
 }
 

@@ -13,7 +13,7 @@ namespace vorlix {
 void AdMobController::Start() {
     // Inert for its whole life on a build without adverts.
     if (!AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &EventCenter::Of(GetEngine());
     addListeners();
     initAds();
 }

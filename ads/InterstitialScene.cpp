@@ -9,7 +9,7 @@ namespace vorlix {
 void InterstitialScene::Init() {
     AdScene::Init();
     addListeners();
-    if (Main* main = Main::Instance()) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
+    if (Main* main = Main::In(GetEngine())) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
 }
 
 void InterstitialScene::addListeners() {

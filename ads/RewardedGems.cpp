@@ -35,7 +35,7 @@ void RewardedGems::OnAdOpened() {
     if (isLeaving || isAdOpened) return;
     isAdOpened = true;
     // The offer counts as taken only now: an advert that never showed costs the player nothing.
-    if (Main* main = Main::Instance()) main->SetGemsRewardViewed();
+    if (Main* main = Main::In(GetEngine())) main->SetGemsRewardViewed();
 }
 
 void RewardedGems::OnUserEarnedReward(const std::string&, double amount) {
@@ -53,7 +53,7 @@ void RewardedGems::OnAdClosed(AdType) {
     // The reward may still be on its way when the advert closes: give it a second, showing
     // the gem count it would go to (where the shop shows it) rather than an empty screen.
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
-    if (Main* main = Main::Instance(); main && main->HasData() && RewardGemCount) {
+    if (Main* main = Main::In(GetEngine()); main && main->HasData() && RewardGemCount) {
         RewardGemCount->SetText(std::to_string(main->Data().User().GemCount));
     }
     if (RewardCard) RewardCard->SetActive(true);
@@ -86,7 +86,7 @@ void RewardedGems::onRewardCountdownCompleted() {
 void RewardedGems::grantReward() {
     if (isLeaving || isGranted) return;
     isGranted = true;
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const int before = main && main->HasData() ? main->Data().User().GemCount : 0;
     eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
     if (main) main->PlaySound(SoundType::GEMS_REWARDED);

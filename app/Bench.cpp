@@ -258,7 +258,7 @@ public:
     bool Step() {
         switch (phase) {
         case Phase::Title:
-            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Title) {
+            if (shows(SceneType::Title)) {
                 // The bot plays through the title itself.
                 if (target.kind == BenchTarget::Kind::Level) {
                     phase = Phase::Play;
@@ -267,7 +267,7 @@ public:
                 // A few frames on the title first: it takes the splash's black away in its own
                 // first frames, and a level entered before that is measured under a black screen.
                 if (++titleFrames > TITLE_FRAMES) {
-                    EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+                    EventCenter::Of(*engine).TriggerChangeScene(SceneType::Level, false);
                     phase = Phase::Level;
                     return true;
                 }
@@ -285,7 +285,7 @@ public:
             startWarmUp();
             return true;
         case Phase::Play:
-            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Level) {
+            if (shows(SceneType::Level)) {
                 startWarmUp();
                 return true;
             }
@@ -344,10 +344,15 @@ private:
         return false;
     }
 
+    bool shows(SceneType screen) const {
+        const Main* main = Main::In(*engine);
+        return main && main->CurrentScene() == screen;
+    }
+
     bool levelShown() {
         GameObject* object = engine->Find("LevelScene");
         level = object ? object->GetComponent<LevelScene>() : nullptr;
-        return level && Main::Instance()->CurrentScene() == SceneType::Level;
+        return level && shows(SceneType::Level);
     }
 
     /// The first block sliding and the tower built at once.

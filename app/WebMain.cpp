@@ -214,7 +214,7 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
         out["time"] = state.run->GetEngine().Time().time;
         out["paused"] = state.run->Paused();
     }
-    const Main* main = Main::Instance();
+    const Main* main = state.run ? Main::In(state.run->GetEngine()) : nullptr;
     out["scene"] = main ? std::string(ToString(main->CurrentScene())) : std::string();
     out["userData"] = main && main->HasData() && main->Data().UserPtr()
                           ? UserDataToJson<nlohmann::json>(main->Data().User())

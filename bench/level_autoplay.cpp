@@ -51,7 +51,7 @@ public:
 
     /// Blocks landed in the level being played, or -1 outside a level.
     int Count() const {
-        const Main* main = Main::Instance();
+        const Main* main = Main::In(*engine);
         if (!main || main->CurrentScene() != SceneType::Level) return -1;
         GameObject* level = engine->Find("LevelScene");
         const auto* blocks = level ? level->GetComponent<BlockManager>() : nullptr;

@@ -37,6 +37,7 @@ using namespace vorlix;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
     static std::string wanted;
     wanted.clear();
+    // Called by the page between frames, with no engine at hand: the page runs one game.
     const Main* main = Main::Instance();
     if (!main || !main->HasData() || !main->Data().UserPtr()) return wanted.c_str();
     if (main->CurrentScene() == SceneType::None || main->CurrentScene() == SceneType::Splash) return wanted.c_str();
@@ -66,6 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_location_card(int index) {
     static std::string text;
     nlohmann::json out;
+    // Called by the page's tests, with no engine at hand: the page runs one game.
     const Main* main = Main::Instance();
     GameObject* card = main ? Automation::FindObject(main->GetEngine(), "Location" + std::to_string(index) + "Button")
                             : nullptr;

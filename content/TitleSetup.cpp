@@ -216,7 +216,7 @@ void buildTitle(Scene&, GameObject& root) {
     ui.TitleText = &Widgets::CreateText(canvas, "Title", TITLE, {0.5f, 0.5f}, fromCentre(0, TITLE_Y), {1000, 300},
                                         TITLE_SIZE, true);
     ui.TitleText->gameObject().SetActive(false);
-    ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor());
+    ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor(canvas.GetEngine()));
     inColumn(ui.TitleText->gameObject(), LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
     inColumn(*ui.AnimatedTitle, LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
     ui.BestScore = &buildStat(canvas, "BestScore", {0, 1}, "", "Best", "BestScoreText", theme, ui.BestScoreText);

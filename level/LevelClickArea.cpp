@@ -4,6 +4,6 @@
 
 namespace vorlix {
 
-void LevelClickArea::OnClick() { EventCenter::Instance().TriggerLevelClicked(); }
+void LevelClickArea::OnClick() { EventCenter::Of(GetEngine()).TriggerLevelClicked(); }
 
 } // namespace vorlix

@@ -59,7 +59,7 @@ void LevelScene::Init() {
     if (isWatching) levelUI->ShowWatching(true);
     addListeners();
     initLevel();
-    if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
@@ -169,10 +169,10 @@ void LevelScene::usePowerUp(ShopItemType type) {
     // An effect may make the block manager forget the matches so far (slow speed does): none of
     // those it reports from then on was reported at a first end.
     preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
-    Main::Instance()->PlaySound(powerUp.Sound);
+    Main::In(GetEngine())->PlaySound(powerUp.Sound);
     if (!isWatching) {
-        EventCenter::Instance().TriggerUpdatePowerUpCount(type, -1);
-        levelUI->UpdatePowerUpCount(type, Main::Instance()->Data().User().*powerUp.Stock);
+        EventCenter::Of(GetEngine()).TriggerUpdatePowerUpCount(type, -1);
+        levelUI->UpdatePowerUpCount(type, Main::In(GetEngine())->Data().User().*powerUp.Stock);
     }
     if (effect.Seconds > 0) {
         levelUI->SetPowerUpActing(type, true);
@@ -212,15 +212,15 @@ void LevelScene::finishLevel() {
     ReplayFiles::Keep(GetEngine(), recorder.Record());
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
-    EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
+    EventCenter::Of(GetEngine()).TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
     preContinueMatched = total;
 }
 
 bool LevelScene::checkForNewHighScore(int count) {
-    if (Main::Instance()->HighScore() >= count) return false;
+    if (Main::In(GetEngine())->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
-    EventCenter::Instance().TriggerNewHighScore(count);
+    EventCenter::Of(GetEngine()).TriggerNewHighScore(count);
     return true;
 }
 
@@ -287,9 +287,9 @@ void LevelScene::playEndOfLevelSound() {
     Debug::Log(std::string("playEndOfLevelSound, isNewLocationUnlocked = ") + boolText(isNewLocationUnlocked) +
                ", isNewHighScore = " + boolText(isNewHighScore));
     if (isNewLocationUnlocked) {
-        Main::Instance()->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
     } else if (isNewHighScore) {
-        Main::Instance()->PlaySound(SoundType::NEW_HIGH_SCORE);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_HIGH_SCORE);
     }
 }
 
@@ -323,7 +323,7 @@ void LevelScene::ContinueLevelWithAdClicked() {
 
 void LevelScene::onAdLoadTimeout() {
     isWaitingForAd = false;
-    EventCenter::Instance().TriggerAdError();
+    EventCenter::Of(GetEngine()).TriggerAdError();
     // Given up: an advert that turns up later must not open over a level that stopped waiting.
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -342,8 +342,9 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
-    Main::Instance()->FadeOutSound(SoundType::LEVEL_MUSIC,
-                                   AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
+    Main::In(GetEngine())
+        ->FadeOutSound(SoundType::LEVEL_MUSIC,
+                       AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
 
 void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
@@ -393,7 +394,7 @@ void LevelScene::continueLevel() {
         levelUI->ShowChallengeTarget(challengeBlocks);
         if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
     }
-    Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
+    Main::In(GetEngine())->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();
@@ -457,15 +458,15 @@ void LevelScene::setPaused(bool paused) {
 
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
-    EventCenter::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    Main* main = Main::In(GetEngine());
+    EventCenter::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
 }
 
 void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed || isWatching) {
         leave(SceneType::Title);

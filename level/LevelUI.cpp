@@ -392,7 +392,7 @@ void LevelUI::hidePostLevelUI() {
 }
 
 void LevelUI::showUnlockedLocationUI() {
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     if (!main || !main->HasData()) return;
     const GameData& data = main->Data();
     const auto& locations = data.Locations();

@@ -155,9 +155,9 @@ AnimationPlayer& Widgets::AddPulse(GameObject& button) {
     return button.AddComponent<AnimationPlayer>();
 }
 
-Color Widgets::CurrentTitleColor() {
+Color Widgets::CurrentTitleColor(Engine& engine) {
     Color color = Color::White();
-    const Main* main = Main::Instance();
+    const Main* main = Main::In(engine);
     if (main && main->HasData() && main->Data().UserPtr()) {
         ColorUtils::TryParseHtmlString(main->Data().CurrentLocationInfo().titleColor, color);
     }

@@ -100,7 +100,7 @@ public:
 
     /// The current location's title colour (SubSceneUI has no group for it); white before the
     /// game data exists.
-    static Color CurrentTitleColor();
+    static Color CurrentTitleColor(Engine& engine);
 };
 
 } // namespace content

@@ -32,7 +32,8 @@ using EventOf = typename detail::EventFor<Signature>::Type;
 class EventCenter {
 public:
     /// The bus of the running engine (Engine::Current()), created on first use and never replaced
-    /// while that engine lives.
+    /// while that engine lives. Only for code with no engine at hand: a component asks
+    /// `Of(GetEngine())`.
     static EventCenter& Instance();
     /// The bus of a given engine.
     static EventCenter& Of(Engine& engine);

@@ -135,12 +135,13 @@ void Main::loadData() {
 void Main::onDataLoaded(std::shared_ptr<UserData> userData, bool /*isFirstLoad*/) {
     data->SetUserData(std::move(userData));
     if (audioManager) audioManager->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Splash, false);
+    EventCenter::Of(GetEngine()).TriggerChangeScene(SceneType::Splash, false);
 }
 
 void Main::OnSplashCompleted() {
     if (mainUI && data) mainUI->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    // The splash is not a screen to come back to.
+    ReplaceScene(SceneType::Title);
 }
 
 void Main::saveData() {
@@ -151,36 +152,51 @@ void Main::saveData() {
 // ---------------------------------------------------------------- screens
 
 void Main::OnChangeScene(SceneType type, bool /*isFadedOut*/) {
-    previousScene = currentScene;
-    const SceneType old = currentScene;
-    currentScene = type;
-    if (old == SceneType::None) {
-        loadScene(type);
+    if (type == SceneType::None) {
+        Debug::Log("Main: asked to change to no screen; the shown one stays");
         return;
     }
-    // While an earlier change is still under way, `old` (its target) is not loaded yet: this
-    // unload comes to nothing and the earlier change finishes with the latest target.
-    if (sceneController) sceneController->UnloadSubScene(old, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+    const SceneType shown = screens.Top();
+    screens.Push(type);
+    leaveScene(shown);
 }
 
 void Main::OnReturnToPreviousScene() {
-    const SceneType shown = currentScene;
-    currentScene = previousScene;
-    previousScene = shown;
+    const SceneType shown = screens.Top();
+    if (!screens.Pop()) {
+        Debug::Log("Main: no screen to go back to from " + std::string(ToString(shown)));
+        return;
+    }
+    leaveScene(shown);
+}
+
+void Main::ReplaceScene(SceneType type) {
+    if (type == SceneType::None) return;
+    const SceneType shown = screens.Top();
+    screens.Replace(type);
+    leaveScene(shown);
+}
+
+void Main::leaveScene(SceneType shown) {
+    if (shown == SceneType::None) {
+        loadScene(screens.Top());
+        return;
+    }
+    // While an earlier change is still under way, `shown` (its target) is not loaded yet: this
+    // unload comes to nothing and the earlier change finishes with the latest target.
     if (sceneController)
         sceneController->UnloadSubScene(shown, [this](bool isComplete) { onSceneUnloaded(isComplete); });
 }
 
-void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(currentScene); }
+void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(screens.Top()); }
 
 void Main::loadScene(SceneType target) {
-    currentScene = target;
     if (!sceneController) return;
     sceneController->LoadSubScene(target, [this, target](bool isComplete) { onSceneLoaded(target, isComplete); });
 }
 
 void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
-    if (loaded != currentScene) {
+    if (loaded != screens.Top()) {
         // A later change came while this load was under way, and its unload found nothing to
         // unload: take this screen away again and show the latest target.
         if (sceneController) {
@@ -188,7 +204,7 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
         }
         return;
     }
-    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
+    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(loaded));
     if (!root) return;
     if (auto* screen = root->GetComponent<VorlixScene>()) screen->Open(HasData() ? &Data() : nullptr);
 }
@@ -203,7 +219,7 @@ void Main::OnNewHighScore(int value) {
 void Main::OnAddToTotalCount(int total, int matched) {
     Data().AddToTotalCount(total, matched);
     saveData();
-    EventCenter::Instance().TriggerPostLevelUpdateCompleted();
+    EventCenter::Of(GetEngine()).TriggerPostLevelUpdateCompleted();
 }
 
 void Main::OnAdjustGemCount(int count) {
@@ -280,7 +296,7 @@ void Main::writeTimestamp(const std::string& key, const DateTime& time) {
 // ---------------------------------------------------------------- bus
 
 void Main::addListeners() {
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &EventCenter::Of(GetEngine());
     listeners.Add(eventCenter->OnChangeScene, this, &Main::OnChangeScene);
     listeners.Add(eventCenter->OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
     listeners.Add(eventCenter->OnSplashCompleted, this, &Main::OnSplashCompleted);

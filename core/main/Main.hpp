@@ -3,6 +3,7 @@
 #include "core/data/GameData.hpp"
 #include "core/data/LocationInfo.hpp"
 #include "core/events/Subscriptions.hpp"
+#include "core/main/ScreenStack.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
 #include "core/types/ShopItemType.hpp"
@@ -65,9 +66,12 @@ public:
     bool IsShopPromptNeeded() const { return isShopPromptNeeded; }
     bool IsIOS() const { return isIOS; }
 
-    /// The screen shown or being loaded (None before the first change), and the one before it.
-    SceneType CurrentScene() const { return currentScene; }
-    SceneType PreviousScene() const { return previousScene; }
+    /// The screen shown or being loaded (None before the first change), and the one going back
+    /// returns to (None when there is none).
+    SceneType CurrentScene() const { return screens.Top(); }
+    SceneType PreviousScene() const { return screens.Below(); }
+    /// The way the player came, from the first screen to the shown one.
+    const ScreenStack& Screens() const { return screens; }
     /// Full path of the user-data file (set during start-up).
     const std::string& DataUrl() const { return dataUrl; }
 
@@ -78,7 +82,9 @@ public:
     bool HasFatalError() const { return !fatalError.empty(); }
 
     // --- event handlers ---
+    /// Opens `type` over the shown screen, or returns to it when the player came through it.
     void OnChangeScene(SceneType type, bool isFadedOut);
+    /// Back to the screen that opened the shown one; nothing when there is none.
     void OnReturnToPreviousScene();
     void OnSplashCompleted();
     void OnNewHighScore(int value);
@@ -95,6 +101,8 @@ public:
     void OnChangeCurrentLocation(int current);
 
     // --- other operations ---
+    /// Shows `type` in place of the shown screen, so that going back skips the one left.
+    void ReplaceScene(SceneType type);
     /// Whether the shop may offer gems for a rewarded advert: never offered yet, or more than
     /// GEM_REWARD_AVAILABILITY_INTERVAL whole seconds since the last one.
     bool GetIsGemsRewardAvailable();
@@ -117,6 +125,7 @@ private:
     void loadData();
     void onDataLoaded(std::shared_ptr<UserData> userData, bool isFirstLoad);
     void saveData();
+    void leaveScene(SceneType shown);
     void loadScene(SceneType target);
     void onSceneUnloaded(bool isComplete);
     void onSceneLoaded(SceneType loaded, bool isComplete);
@@ -132,8 +141,7 @@ private:
     MainUI* mainUI = nullptr;
     AudioManager* audioManager = nullptr;
     SceneController* sceneController = nullptr;
-    SceneType currentScene = SceneType::None;
-    SceneType previousScene = SceneType::None;
+    ScreenStack screens;
     std::unique_ptr<GameData> data;
     std::string dataUrl;
     bool isJustStarted = true;

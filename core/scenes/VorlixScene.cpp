@@ -16,10 +16,12 @@ void VorlixScene::Init() {
 }
 
 void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
-    EventCenter::Instance().TriggerChangeScene(scene, isFadedOut);
+    EventCenter::Of(GetEngine()).TriggerChangeScene(scene, isFadedOut);
 }
 
-void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
+void VorlixScene::GoBack() { EventCenter::Of(GetEngine()).TriggerReturnToPreviousScene(); }
+
+void VorlixScene::addListeners() { eventCenter = &EventCenter::Of(GetEngine()); }
 
 void VorlixScene::removeListeners() { listeners.Clear(); }
 

@@ -21,8 +21,12 @@ public:
     /// Recolours the screen through the `SubSceneUI` on the same object when there is one.
     /// Overrides call this first, then their own set-up (as a rule beginning with `addListeners`).
     virtual void Init();
-    /// Asks the game controller for another screen (raises OnChangeScene). Screens pass false.
+    /// Asks the game controller for another screen (raises OnChangeScene): opened over this
+    /// one, or returned to when the player came through it. Screens pass false.
     virtual void GotoScene(SceneType scene, bool isFadedOut);
+    /// Asks the game controller for the screen that opened this one (raises
+    /// OnReturnToPreviousScene).
+    void GoBack();
 
 protected:
     /// Takes the bus into `eventCenter`. Overrides call this first, then subscribe their

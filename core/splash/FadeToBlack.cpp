@@ -10,7 +10,7 @@
 namespace vorlix {
 
 void FadeToBlack::Awake() {
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &EventCenter::Of(GetEngine());
     listeners.Add(eventCenter->OnHideFadeToBlack, this, &FadeToBlack::OnHideFadeToBlack);
     listeners.Add(eventCenter->OnFadeToBlackStart, this, &FadeToBlack::OnFadeToBlackStart);
 }
@@ -38,7 +38,7 @@ Routine FadeToBlack::fade(bool isDestroyedOnComplete) {
         if (group) group->Alpha = std::clamp(group->Alpha + f, START_ALPHA, END_ALPHA);
         if (!group || group->Alpha >= END_ALPHA) {
             if (isDestroyedOnComplete) GetEngine().Destroy(canvasObject.Get());
-            EventCenter::Instance().TriggerFadeToBlackCompleted();
+            EventCenter::Of(GetEngine()).TriggerFadeToBlackCompleted();
             co_return;
         }
         co_await WaitSeconds{0.1};

@@ -23,13 +23,13 @@ void SplashScene::Start() {
 }
 
 void SplashScene::onCountDownCompleted() {
-    EventCenter& bus = EventCenter::Instance();
+    EventCenter& bus = EventCenter::Of(GetEngine());
     listeners.Add(bus.OnFadeToBlackCompleted, this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerFadeToBlackStart(false);
 }
 
 void SplashScene::OnFadeToBackCompleted() {
-    EventCenter& bus = EventCenter::Instance();
+    EventCenter& bus = EventCenter::Of(GetEngine());
     bus.OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerSplashCompleted();
 }

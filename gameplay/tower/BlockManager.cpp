@@ -24,7 +24,7 @@ void BlockManager::PlaySound(SoundType type, float pitch) {
         soundSink(type);
         return;
     }
-    if (Main* main = Main::Instance()) main->PlaySound(type, pitch);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(type, pitch);
 }
 
 float BlockManager::MatchPitch(int streak) {
@@ -281,7 +281,7 @@ void BlockManager::processPostFall() {
         outward[axis] = block->transform().Position()[axis] >= targetCenter[axis] ? 1.0f : -1.0f;
         block->Tumble(outward);
     }
-    EventCenter::Instance().TriggerBlockFell();
+    EventCenter::Of(GetEngine()).TriggerBlockFell();
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {

@@ -74,14 +74,13 @@ void AutoPlayer::FrameStart(Engine& engine) {
         return;
     }
 
-    const Main* main = Main::Instance();
+    const Main* main = Main::In(engine);
     if (!main) return;
-    switch (main->CurrentScene()) {
-    case SceneType::Title: playTitle(engine, *input); break;
-    case SceneType::Level:
+    const SceneType shown = main->CurrentScene();
+    if (shown == SceneType::Title) {
+        playTitle(engine, *input);
+    } else if (shown == SceneType::Level) {
         if (GameObject* level = engine.Find(LEVEL_ROOT)) playLevel(engine, *input, *level);
-        break;
-    default: break;
     }
 }
 

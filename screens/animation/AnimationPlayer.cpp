@@ -11,7 +11,7 @@ void AnimationPlayer::Awake() { lookUpCompanions(); }
 void AnimationPlayer::lookUpCompanions() {
     if (!animator) animator = GetComponent<Animator>();
     if (!timer) timer = GetComponent<Timer>();
-    if (!eventCenter) eventCenter = &EventCenter::Instance();
+    if (!eventCenter) eventCenter = &EventCenter::Of(GetEngine());
 }
 
 void AnimationPlayer::Play(const std::string& clip, bool /*isDelayed*/) {

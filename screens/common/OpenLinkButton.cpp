@@ -4,6 +4,6 @@
 
 namespace vorlix {
 
-void OpenLinkButton::Clicked() { EventCenter::Instance().TriggerOpenLink(Type); }
+void OpenLinkButton::Clicked() { EventCenter::Of(GetEngine()).TriggerOpenLink(Type); }
 
 } // namespace vorlix

@@ -27,7 +27,7 @@ void MapScene::ChangeCurrentLocation(int index) {
         return;
     }
 
-    EventCenter::Instance().TriggerChangeCurrentLocation(index);
+    EventCenter::Of(GetEngine()).TriggerChangeCurrentLocation(index);
     if (subSceneUI) subSceneUI->Init(*data);
     if (mapUI) mapUI->ChangeCurrentLocation();
     GotoScene(SceneType::Title, false);

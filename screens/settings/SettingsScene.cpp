@@ -26,7 +26,7 @@ void SettingsScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void SettingsScene::InfoClicked() { GotoScene(SceneType::Info, false); }
 
-void SettingsScene::ToggleAudioClicked() { EventCenter::Instance().TriggerToggleIsAudioOn(); }
+void SettingsScene::ToggleAudioClicked() { EventCenter::Of(GetEngine()).TriggerToggleIsAudioOn(); }
 
 void SettingsScene::NoAdsClicked() {}
 

@@ -28,7 +28,7 @@ void ShopItem::Init(int gemCount) {
 void ShopItem::UpdateInteractable(int gemCount) { updateInteractable(gemCount); }
 
 void ShopItem::Clicked() {
-    if (button && button->IsInteractable()) EventCenter::Instance().TriggerShopTransaction(Type, Quantity, Price);
+    if (button && button->IsInteractable()) EventCenter::Of(GetEngine()).TriggerShopTransaction(Type, Quantity, Price);
 }
 
 void ShopItem::ShowBought() {

@@ -23,7 +23,7 @@ void ShopScene::Init() {
     updateStock();
     initItems();
 
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const bool advertsAvailable = AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
     if (main && AdBanner && main->GetIsGemsRewardAvailable() && advertsAvailable) AdBanner->SetActive(true);
 }
@@ -37,7 +37,7 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     if (gemCount < price || !IsPowerUp(type)) return;
 
     eventCenter->TriggerAdjustGemCount(-price);
-    if (Main* main = Main::Instance()) main->PlaySound(SoundType::SHOP_PURCHASE);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();
@@ -77,7 +77,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
 void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void ShopScene::AdClicked() {
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     if (!main || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
     // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);

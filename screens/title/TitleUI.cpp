@@ -31,7 +31,7 @@ void TitleUI::initTitle() {
         if (AnimatedTitle) AnimatedTitle->SetActive(true);
         // The splash ended on black: the title's own black takes over in this frame and clears.
         if (FadeIn) FadeIn->SetActive(true);
-        EventCenter::Instance().TriggerHideFadeToBlack();
+        EventCenter::Of(GetEngine()).TriggerHideFadeToBlack();
         // The rest of the screen comes in while the letters land; leaving earlier destroys the
         // timer with the screen, so nothing of this visit is shown and no flag is set.
         if (auto* timer = GetComponent<Timer>()) {

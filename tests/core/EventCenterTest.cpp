@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -393,14 +394,21 @@ TEST_F(EventCenterTest, EveryEventOfTheListIsRaisedByItsOwnTriggerAlone) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST(SceneType, NamesAreTheSceneNamesAndParseBack) {
-    for (int value = 0; value <= 10; ++value) {
-        const auto type = static_cast<SceneType>(value);
-        EXPECT_EQ(ParseSceneType(ToString(type)), type) << value;
+TEST(SceneType, TheGameScreensHaveDistinctNamesAndAScreenNamedElsewhereIsTheSameByName) {
+    const std::vector<std::string_view> names = {"Splash",   "Title", "Map",          "Level",  "Shop",
+                                                 "Settings", "Info",  "Interstitial", "Reward", "RewardedGems"};
+    ASSERT_EQ(GAME_SCREENS.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(ToString(GAME_SCREENS[i]), names[i]);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(GAME_SCREENS[i], GAME_SCREENS[j]) << names[i];
     }
-    EXPECT_EQ(ToString(SceneType::Splash), "Splash");
-    EXPECT_EQ(ToString(SceneType::RewardedGems), "RewardedGems");
-    EXPECT_EQ(ParseSceneType("title"), std::nullopt);
+    EXPECT_EQ(ToString(SceneType::None), "None");
+    EXPECT_EQ(SceneType(), SceneType::None);
+    // A layer names its own screen; equal names are one screen, whoever spelled them.
+    constexpr SceneType credits{"Credits"};
+    EXPECT_EQ(credits, SceneType("Credits"));
+    EXPECT_NE(credits, SceneType::Info);
+    EXPECT_EQ(SceneType("Title"), SceneType::Title);
 }
 
 } // namespace

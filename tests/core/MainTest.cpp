@@ -86,6 +86,9 @@ fs::path makeTempFolder(const char* tag) {
     return pattern;
 }
 
+// A screen that no layer of the game has: named here, as a new screen is named by its own folder.
+constexpr SceneType CREDITS{"Credits"};
+
 // The real main scene and splash over a fresh data folder; the screens after the splash are
 // stubs that record their life.
 class MainTest : public ::testing::Test {
@@ -114,7 +117,8 @@ protected:
             return true;
         });
         content::RegisterContent(*engine);
-        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(*engine, type);
+        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Info, CREDITS})
+            registerStubScreen(*engine, type);
         registerThemedStubScreen(*engine, SceneType::Settings);
     }
     void loadGame() {
@@ -177,7 +181,7 @@ TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord
     EXPECT_EQ(main()->CurrentScene(), SceneType::Splash) << "the splash lasts about 2.4 s";
     engine->RunFor(1.0, DT);
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Splash);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::None) << "the splash is not gone back to";
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
     EXPECT_THAT(screenLog(), ElementsAre("Title:Init"));
     auto* title = engine->Find("TitleScene")->GetComponent<StubScreen>();
@@ -290,7 +294,7 @@ TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::None) << "going to the title returned to it";
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
 }
 
@@ -305,15 +309,61 @@ TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
 }
 
-TEST_F(MainTest, ReturnToPreviousScreenSwapsTheTwo) {
-    startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
-    settle();
-    EventCenter::Instance().TriggerReturnToPreviousScene();
-    settle();
-    EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
-    EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
+// Each sequence starts on the title; "back" is the bus's return, "=X" replaces the shown screen
+// with X, any other step asks for that screen.
+TEST_F(MainTest, NavigationReturnsWhereThePlayerCameFromAtAnyDepth) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        std::vector<std::string> stack; // from the first screen to the shown one
+    };
+    const Case cases[] = {
+        {"back twice from a screen opened two deep", {"Info", "Credits", "back", "back"}, {"Title"}},
+        {"back from the information opened by the settings", {"Settings", "Info", "back"}, {"Title", "Settings"}},
+        {"back from the information opened by the title", {"Info", "back"}, {"Title"}},
+        {"back after going deeper and back again",
+         {"Settings", "Info", "Credits", "back", "back"},
+         {"Title", "Settings"}},
+        {"a screen passed through is returned to", {"Settings", "Info", "Credits", "Settings"}, {"Title", "Settings"}},
+        {"the title from any depth is the first screen again", {"Settings", "Info", "Credits", "Title"}, {"Title"}},
+        {"to and fro stays two deep", {"Map", "Title", "Map", "Title", "Map"}, {"Title", "Map"}},
+        {"back skips a replaced screen", {"Shop", "=Map", "back"}, {"Title"}},
+        {"back on the first screen keeps it", {"back", "back"}, {"Title"}},
+    };
+    const auto screenNamed = [](const std::string& name) {
+        for (SceneType type :
+             {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info, CREDITS})
+            if (ToString(type) == name) return type;
+        ADD_FAILURE() << "no screen " << name;
+        return SceneType::None;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAndShowTitle();
+        for (const std::string& step : c.steps) {
+            if (step == "back") {
+                EventCenter::Instance().TriggerReturnToPreviousScene();
+            } else if (step[0] == '=') {
+                main()->ReplaceScene(screenNamed(step.substr(1)));
+            } else {
+                EventCenter::Instance().TriggerChangeScene(screenNamed(step), false);
+            }
+            settle();
+        }
+        std::vector<std::string> stack;
+        for (SceneType type : main()->Screens().Screens()) stack.emplace_back(ToString(type));
+        EXPECT_EQ(stack, c.stack);
+        const std::string shown = c.stack.back();
+        EXPECT_EQ(ToString(main()->CurrentScene()), shown);
+        EXPECT_THAT(loadedSubScenes(), ElementsAre(shown));
+        const bool moved = c.steps != std::vector<std::string>{"back", "back"};
+        if (moved) {
+            ASSERT_FALSE(screenLog().empty());
+            EXPECT_EQ(screenLog().back(), shown + ":Init");
+        } else {
+            EXPECT_TRUE(screenLog().empty()) << "nothing to go back to: the title stays, not reloaded";
+        }
+    }
 }
 
 // Asks for a screen from a frame routine, as a screen's timer would: after `frames` frames, in

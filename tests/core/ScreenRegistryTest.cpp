@@ -44,5 +44,18 @@ TEST_F(ScreenRegistryTest, ScenesNotNamedAfterAScreenAreNoneOfItsConcern) {
     EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "") << "the fixture's own main scene, a near name and None";
 }
 
+// A layer's own screen is a screen like the game's: its name, once registered as a screen, may
+// not be taken over by a plain scene.
+TEST_F(ScreenRegistryTest, ALayersOwnScreenTakenOverByAPlainSceneIsReported) {
+    constexpr SceneType credits{"Credits"};
+    ScreenRegistry::Register<ShopStub>(*engine, credits,
+                                       [](Scene&, GameObject& root) { root.AddComponent<ShopStub>(); });
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "");
+    engine->RegisterScene("Credits", [](Scene&) {});
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine),
+              "the scene 'Credits' is a screen's but was not registered as one, so its root object need not be "
+              "CreditsScene: register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::Credits, setup)");
+}
+
 } // namespace
 } // namespace vorlix

@@ -115,7 +115,7 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
             Go(screen);
             ASSERT_EQ(CurrentScreen(), screen);
             EXPECT_EQ(lowContrastButtons(sky), "")
-                << main()->Data().Locations()[location].name << ", screen " << static_cast<int>(screen);
+                << main()->Data().Locations()[location].name << ", screen " << screen;
         }
     }
 }
