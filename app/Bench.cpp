@@ -1,7 +1,7 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/tower/BlockManager.hpp"
@@ -253,7 +253,7 @@ public:
                 // A few frames on the title first: it takes the splash's black away in its own
                 // first frames, and a level entered before that is measured under a black screen.
                 if (++titleFrames > TITLE_FRAMES) {
-                    EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+                    NavigationEvents::Instance().TriggerChangeScene(SceneType::Level, false);
                     phase = Phase::Level;
                     return true;
                 }

@@ -4,7 +4,10 @@
 #include "ads/AdScene.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/LevelEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
@@ -47,12 +50,13 @@ void LevelScene::Init() {
 
 void LevelScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell);
-    listeners.Add(eventCenter->OnPostLevelUpdateCompleted, this, &LevelScene::OnPostLevelUpdateCompleted);
-    listeners.Add(eventCenter->OnAdOpened, this, &LevelScene::OnAdOpened);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
-    listeners.Add(eventCenter->OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
-    listeners.Add(eventCenter->OnAdClosed, this, &LevelScene::OnAdClosed);
+    listeners.Add(LevelEvents::Of(*eventCenter).OnBlockFell, this, &LevelScene::OnBlockFell);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnPostLevelUpdateCompleted, this,
+                  &LevelScene::OnPostLevelUpdateCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdOpened, this, &LevelScene::OnAdOpened);
+    listeners.Add(AdEvents::Of(*eventCenter).OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::OnDestroy() {
@@ -143,7 +147,7 @@ void LevelScene::beginSlowSpeed() {
     // reported at a first end.
     preContinueMatched = 0;
     Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
+    ShopEvents::Instance().TriggerUpdateSlowSpeedCount(-1);
     levelUI->SetSlowSpeedActive(true);
     levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
     slowSpeedCountDown = timer->StartCountDown(
@@ -165,7 +169,7 @@ void LevelScene::onSlowSpeedTimerCompleted() {
 void LevelScene::processIncreaseSize() {
     blockManager->IncreaseSize();
     Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
+    ShopEvents::Instance().TriggerUpdateIncreaseSizeCount(-1);
     levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
@@ -174,7 +178,7 @@ void LevelScene::processIncreaseSize() {
 void LevelScene::processPrecision() {
     blockManager->UsePrecision();
     Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
+    ShopEvents::Instance().TriggerUpdatePrecisionCount(-1);
     levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
@@ -191,7 +195,7 @@ void LevelScene::finishLevel() {
     const int reported = count - preContinueCount;
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
-    EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
+    ProgressEvents::Instance().TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
     preContinueMatched = total;
 }
@@ -199,7 +203,7 @@ void LevelScene::finishLevel() {
 bool LevelScene::checkForNewHighScore(int count) {
     if (Main::Instance()->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
-    EventCenter::Instance().TriggerNewHighScore(count);
+    ProgressEvents::Instance().TriggerNewHighScore(count);
     return true;
 }
 
@@ -284,7 +288,7 @@ void LevelScene::ContinueLevelWithAdClicked() {
 
 void LevelScene::onAdLoadTimeout() {
     isWaitingForAd = false;
-    EventCenter::Instance().TriggerAdError();
+    AdEvents::Instance().TriggerAdError();
     // Given up: an advert that turns up later must not open over a level that stopped waiting.
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -413,7 +417,7 @@ void LevelScene::setPaused(bool paused) {
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
     Main* main = Main::Instance();
-    EventCenter::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
 }

@@ -1,7 +1,7 @@
 #include "screens/settings/SettingsScene.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/SettingsEvents.hpp"
 #include "core/main/ProgressTransfer.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -26,7 +26,7 @@ void SettingsScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void SettingsScene::InfoClicked() { GotoScene(SceneType::Info, false); }
 
-void SettingsScene::ToggleAudioClicked() { EventCenter::Instance().TriggerToggleIsAudioOn(); }
+void SettingsScene::ToggleAudioClicked() { SettingsEvents::Instance().TriggerToggleIsAudioOn(); }
 
 void SettingsScene::NoAdsClicked() {}
 

@@ -1,6 +1,6 @@
 #include "screens/shop/ShopItem.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -28,7 +28,7 @@ void ShopItem::Init(int gemCount) {
 void ShopItem::UpdateInteractable(int gemCount) { updateInteractable(gemCount); }
 
 void ShopItem::Clicked() {
-    if (button && button->IsInteractable()) EventCenter::Instance().TriggerShopTransaction(Type, Quantity, Price);
+    if (button && button->IsInteractable()) ShopEvents::Instance().TriggerShopTransaction(Type, Quantity, Price);
 }
 
 void ShopItem::ShowBought() {

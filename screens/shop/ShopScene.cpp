@@ -2,7 +2,8 @@
 
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -30,22 +31,22 @@ void ShopScene::Init() {
 
 void ShopScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnShopTransaction, this, &ShopScene::OnShopTransaction);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnShopTransaction, this, &ShopScene::OnShopTransaction);
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     if (gemCount < price) return;
 
-    eventCenter->TriggerAdjustGemCount(-price);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(-price);
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();
 
     switch (type) {
-    case ShopItemType::SLOW_SPEED: eventCenter->TriggerUpdateSlowSpeedCount(quantity); break;
-    case ShopItemType::INCREASE_SIZE: eventCenter->TriggerUpdateIncreaseSizeCount(quantity); break;
-    case ShopItemType::PRECISION: eventCenter->TriggerUpdatePrecisionCount(quantity); break;
+    case ShopItemType::SLOW_SPEED: ShopEvents::Of(*eventCenter).TriggerUpdateSlowSpeedCount(quantity); break;
+    case ShopItemType::INCREASE_SIZE: ShopEvents::Of(*eventCenter).TriggerUpdateIncreaseSizeCount(quantity); break;
+    case ShopItemType::PRECISION: ShopEvents::Of(*eventCenter).TriggerUpdatePrecisionCount(quantity); break;
     }
     updateStock();
     showBought(type, quantity, price);

@@ -4,7 +4,9 @@
 #include "content/Setups.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
@@ -28,7 +30,8 @@ namespace vorlix::test {
 /// Writes every advertising event of the bus as one line, in the order they come.
 class AdEventRecorder {
 public:
-    AdEventRecorder(EventCenter& eventCenter, const ScriptedAdsProvider* provider) : bus(eventCenter), ads(provider) {
+    AdEventRecorder(Engine& engine, const ScriptedAdsProvider* provider)
+        : bus(AdEvents::Of(engine)), progress(ProgressEvents::Of(engine)), ads(provider) {
         bus.OnAdLoaded.Subscribe(this, &AdEventRecorder::onAdLoaded);
         bus.OnAdLoadFailed.Subscribe(this, &AdEventRecorder::onAdLoadFailed);
         bus.OnAdFailedToShow.Subscribe(this, &AdEventRecorder::onAdFailedToShow);
@@ -39,7 +42,7 @@ public:
         bus.OnAdOpened.Subscribe(this, &AdEventRecorder::onAdOpened);
         bus.OnRewardedAdCompleted.Subscribe(this, &AdEventRecorder::onRewardedAdCompleted);
         bus.OnAdError.Subscribe(this, &AdEventRecorder::onAdError);
-        bus.OnAdjustGemCount.Subscribe(this, &AdEventRecorder::onAdjustGemCount);
+        progress.OnAdjustGemCount.Subscribe(this, &AdEventRecorder::onAdjustGemCount);
     }
     ~AdEventRecorder() {
         bus.OnAdLoaded.Unsubscribe(this, &AdEventRecorder::onAdLoaded);
@@ -52,7 +55,7 @@ public:
         bus.OnAdOpened.Unsubscribe(this, &AdEventRecorder::onAdOpened);
         bus.OnRewardedAdCompleted.Unsubscribe(this, &AdEventRecorder::onRewardedAdCompleted);
         bus.OnAdError.Unsubscribe(this, &AdEventRecorder::onAdError);
-        bus.OnAdjustGemCount.Unsubscribe(this, &AdEventRecorder::onAdjustGemCount);
+        progress.OnAdjustGemCount.Unsubscribe(this, &AdEventRecorder::onAdjustGemCount);
     }
     AdEventRecorder(const AdEventRecorder&) = delete;
     AdEventRecorder& operator=(const AdEventRecorder&) = delete;
@@ -87,7 +90,8 @@ private:
     void onAdError() { lines.push_back("AdError"); }
     void onAdjustGemCount(int value) { lines.push_back("AdjustGemCount " + std::to_string(value)); }
 
-    EventCenter& bus;
+    AdEvents& bus;
+    ProgressEvents& progress;
     const ScriptedAdsProvider* ads;
 };
 
@@ -117,7 +121,7 @@ protected:
         auto provider = std::make_unique<ScriptedAdsProvider>();
         ads = provider.get();
         AdsSdk::Of(*engine).SetProvider(std::move(provider));
-        recorder = std::make_unique<AdEventRecorder>(EventCenter::Of(*engine), ads);
+        recorder = std::make_unique<AdEventRecorder>(*engine, ads);
 
         content::RegisterAds(*engine);
         // Main checks at start-up that every location's blocks exist.
@@ -154,7 +158,7 @@ protected:
 
     /// Changes to `type` as a screen would, and waits until its screen has been initialised.
     void ShowScreen(SceneType type) {
-        EventCenter::Instance().TriggerChangeScene(type, false);
+        NavigationEvents::Instance().TriggerChangeScene(type, false);
         for (int i = 0; i < 10 && !IsShown(type); ++i) Step();
         ASSERT_TRUE(IsShown(type)) << "screen " << ToString(type) << " did not load";
         // The screen's components start on the next frame.

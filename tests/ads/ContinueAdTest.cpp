@@ -1,4 +1,5 @@
 #include "AdsFixture.hpp"
+#include "core/events/AdEvents.hpp"
 #include "level/LevelFixture.hpp"
 
 #include "platform/ads/RewardedAdObject.hpp"
@@ -123,7 +124,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
 
         // Callbacks that were on their way when the player left change nothing.
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

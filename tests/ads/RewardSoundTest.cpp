@@ -1,3 +1,4 @@
+#include "core/events/NavigationEvents.hpp"
 #include "level/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     }
     // Watches the gem advert to its end, with or without the reward.
     void watch(bool rewarded) {
-        EventCenter::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
         StepSeconds(0.2);
         ASSERT_TRUE(ads->LoadNow(GEMS));
         StepSeconds(0.1);

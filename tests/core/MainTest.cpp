@@ -3,6 +3,10 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/BackgroundUI.hpp"
@@ -283,10 +287,10 @@ TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     EXPECT_EQ(main()->PreviousScene(), SceneType::Title);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
@@ -297,7 +301,7 @@ TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
 TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     startAndShowTitle();
     const Ref<GameObject> before = engine->Find("TitleScene");
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Title:Init"));
     EXPECT_FALSE(before.IsAlive());
@@ -307,9 +311,9 @@ TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
 
 TEST_F(MainTest, ReturnToPreviousScreenSwapsTheTwo) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
-    EventCenter::Instance().TriggerReturnToPreviousScene();
+    NavigationEvents::Instance().TriggerReturnToPreviousScene();
     settle();
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
     EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
@@ -325,7 +329,7 @@ public:
 private:
     Routine request(int frames, SceneType target) {
         for (int i = 0; i < frames; ++i) co_await NextFrame{};
-        EventCenter::Instance().TriggerChangeScene(target, false);
+        NavigationEvents::Instance().TriggerChangeScene(target, false);
     }
 };
 
@@ -337,7 +341,7 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
         engine.reset();
         startAndShowTitle();
         auto& requester = engine->MainScene()->CreateObject("Requester").AddComponent<LateRequester>();
-        EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
         requester.RequestAfter(framesBetween, SceneType::Shop);
         engine->Step(10, DT);
         EXPECT_EQ(main()->CurrentScene(), SceneType::Shop);
@@ -349,12 +353,12 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
 
 TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     screenLog().clear();
     // As the advert screen can: two events on one frame, both asking for the title.
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Map:End", "Title:Init"));
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
@@ -362,7 +366,7 @@ TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
 
 TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Settings, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Settings, false);
     settle();
     GameObject* root = engine->Find("SettingsScene");
     ASSERT_NE(root, nullptr);
@@ -373,7 +377,7 @@ TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
 
 TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     user().SlowSpeedCount = 1;
     bus.TriggerUpdateSlowSpeedCount(-1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
@@ -396,7 +400,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
     user().SlowSpeedCount = MAX;
     user().IncreaseSizeCount = MAX;
     user().PrecisionCount = MAX;
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     bus.TriggerUpdateSlowSpeedCount(3);
     bus.TriggerUpdateIncreaseSizeCount(3);
     bus.TriggerUpdatePrecisionCount(3);
@@ -408,7 +412,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     LogCapture log;
     bus.TriggerUpdatePrecisionCount(-2);
     bus.TriggerUpdateIncreaseSizeCount(-2);
@@ -425,7 +429,7 @@ TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
 
 TEST_F(MainTest, ProgressHandlersChangeTheRecordAndSaveIt) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     const GameData& data = main()->Data();
 
     bus.TriggerNewHighScore(12);
@@ -459,7 +463,7 @@ struct PostLevelProbe {
 
 TEST_F(MainTest, EndOfLevelSavesBeforeAnsweringWithPostLevelUpdate) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     PostLevelProbe probe{main()};
     bus.OnPostLevelUpdateCompleted.Subscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
     bus.TriggerAddToTotalCount(25, 3);
@@ -482,11 +486,11 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
     startAndShowTitle();
     AudioManager* audio = engine->Find("Main")->GetComponent<AudioManager>();
     ASSERT_TRUE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_FALSE(user().IsAudioOn);
     EXPECT_FALSE(stored().IsAudioOn);
     EXPECT_FALSE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_TRUE(user().IsAudioOn);
     EXPECT_TRUE(stored().IsAudioOn);
     EXPECT_TRUE(audio->IsOn());
@@ -495,9 +499,9 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
 TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogged) {
     startAndShowTitle();
     LogCapture log;
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_THAT(opened, ElementsAre(main()->Data().Links().website));
-    EventCenter::Instance().TriggerOpenLink("Rate");
+    SettingsEvents::Instance().TriggerOpenLink("Rate");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(log.Contains("UrlOpener: no link to open"));
 }
@@ -536,10 +540,10 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
     const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
 
-    EventCenter::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
     EXPECT_EQ(stored().CurrentLocation, noSun - locations.begin());
     EXPECT_FALSE(sun->gameObject().ActiveSelf());
-    EventCenter::Instance().TriggerChangeCurrentLocation(0);
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(0);
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
     EXPECT_EQ(stored().CurrentLocation, 0);
 }

@@ -3,7 +3,9 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
@@ -79,11 +81,11 @@ protected:
         }
         AdsSdk::Of(*engine).SetProvider(std::move(provider));
         // The recorder stays subscribed until the bus goes with its engine.
-        EventCenter& bus = EventCenter::Of(*engine);
-        bus.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
-        bus.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
-        bus.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
-        bus.OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
+        ProgressEvents& progress = ProgressEvents::Of(*engine);
+        progress.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
+        progress.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
+        progress.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
+        AdEvents::Of(*engine).OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
         Presentation::InstallHeadless(*engine);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
@@ -93,7 +95,7 @@ protected:
 
     /// Changes to the level as the title's start control does and waits until it is ready.
     void EnterLevel() {
-        EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::Level, false);
         // Ready once the game controller has initialised it: the foundation stands.
         StepUntil(
             [this] {

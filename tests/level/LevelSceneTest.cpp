@@ -1,4 +1,6 @@
 #include "LevelFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
 
 #include "ads/AdScene.hpp"
 #include "content/BlocksSetup.hpp"
@@ -35,7 +37,7 @@ protected:
     /// The player takes the offer, and the rewarded advert opens, rewards and closes.
     void ContinueWithReward() {
         Scene().ContinueLevelWithAdClicked();
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -400,7 +402,7 @@ TEST_F(LevelSceneTest, TheFirstLevelAfterStartUpAndThenEveryFourthIsFollowedByAn
         counters.push_back(Main::Instance()->LevelsSinceInterstitial());
         if (Screen() == SceneType::Interstitial) {
             ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Interstitial") != nullptr; }, 5));
-            EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+            NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
         }
         ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 5));
     }
@@ -456,7 +458,7 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(recorder.totals.size(), 1u);
     EXPECT_FALSE(Shown("TimerCountdown"));
 
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -568,7 +570,7 @@ TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
     EXPECT_TRUE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerRewardedAdCompleted(false);
+    AdEvents::Instance().TriggerRewardedAdCompleted(false);
     EXPECT_EQ(Screen(), SceneType::Title) << "a level with the continue taken shows no interstitial";
     EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), 3);
 }
@@ -578,9 +580,9 @@ TEST_F(LevelSceneTest, AnAdvertClosedWithoutARewardLeavesOneSecondLater) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdOpened();
     EXPECT_FALSE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.9);
     EXPECT_EQ(Screen(), SceneType::Level);
     StepSeconds(0.2);
@@ -592,10 +594,10 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.5);
-    EventCenter::Instance().TriggerUserEarnedReward("coins", 5);
+    AdEvents::Instance().TriggerUserEarnedReward("coins", 5);
     StepSeconds(0.6);
     EXPECT_EQ(Screen(), SceneType::Level);
     EXPECT_TRUE(Shown("ContinueCountdown"));
@@ -644,7 +646,7 @@ TEST_F(LevelSceneTest, SlowSpeedEndingDuringTheWaitDoesNotKeepTheAdvertsTimeOutA
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
     Scene().ContinueLevelWithAdClicked();
     StepSeconds(5.1); // slow speed's countdown ends while the time-out runs
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened(); // cancels the time-out, and only the time-out
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

@@ -1,6 +1,6 @@
 #include "level/LevelUI.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "level/LevelClickArea.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -187,7 +187,7 @@ struct ClickCounter {
 TEST(LevelClickArea, EachClickIsAnnouncedOnTheBus) {
     ClickCounter counter;
     Engine engine;
-    EventCenter& bus = EventCenter::Of(engine);
+    LevelEvents& bus = LevelEvents::Of(engine);
     bus.OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
     engine.RegisterScene("ClickAreaMain", [](Scene&) {});
     Scene& scene = engine.LoadMainScene("ClickAreaMain");

@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.hpp"
 #include "core/data/GameData.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "platform/render/Picture.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -108,7 +109,7 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     const int locations = static_cast<int>(main()->Data().Locations().size());
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
-        EventCenter::Instance().TriggerChangeCurrentLocation(location);
+        ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
         const Sky sky(main()->Data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {

@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/testing/LogCapture.hpp"
@@ -100,7 +101,7 @@ TEST_F(MapTest, TheSelectedButtonIsLightAndTheOthersDarkWhileLocksAndTotalsStayL
 
 TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle) {
     openMap(5000, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     // The map is no longer found by name once it is asked to close; its objects live on to
     // the end of the frame.
     Image* picked = card(4).GetComponent<Image>();
@@ -121,7 +122,7 @@ TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle)
 
 TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
     openMap(0, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     user().GemCount = 77; // a change nobody has saved yet: a save writes it
     Click(button(0));
     EXPECT_EQ(changes.count, 1);
@@ -131,7 +132,7 @@ TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
 
 TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
     openMap(99, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     Click(button(1));
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(CurrentScreen(), SceneType::Map);
@@ -144,7 +145,7 @@ TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
 
 TEST_F(MapTest, AnIndexThatNamesNoLocationIsRefused) {
     openMap(100000, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     auto* screen = Get<MapScene>("MapScene");
     ASSERT_NE(screen, nullptr);
     screen->ChangeCurrentLocation(-1);

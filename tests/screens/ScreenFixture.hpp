@@ -2,7 +2,7 @@
 
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -91,7 +91,7 @@ protected:
 
     /// Goes to a screen the way its buttons would, and waits for it.
     void Go(SceneType scene) {
-        EventCenter::Instance().TriggerChangeScene(scene, false);
+        NavigationEvents::Instance().TriggerChangeScene(scene, false);
         Settle();
     }
 

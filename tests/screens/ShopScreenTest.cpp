@@ -1,4 +1,6 @@
 #include "ScreenFixture.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
@@ -100,9 +102,9 @@ TEST_F(ShopTest, ExactlyThePriceIsAffordableAndBuyingItDisablesEveryPack) {
 TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
     openShop(200);
     std::vector<std::string> order;
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount,
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount,
                                [&](int value) { order.push_back("gems " + std::to_string(value)); });
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount, [&](int value) {
+    test::EventProbe<int> precision(ShopEvents::Instance().OnUpdatePrecisionCount, [&](int value) {
         order.push_back("precision " + std::to_string(value) + " shown " + TextOf("GemCount") +
                         (enabled(pack("Precision10Button")) ? " large on" : " large off"));
     });
@@ -114,9 +116,9 @@ TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
 
 TEST_F(ShopTest, EachTypeRaisesItsOwnPowerUpEvent) {
     openShop(1000);
-    test::EventProbe<int> slow(EventCenter::Instance().OnUpdateSlowSpeedCount);
-    test::EventProbe<int> size(EventCenter::Instance().OnUpdateIncreaseSizeCount);
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount);
+    test::EventProbe<int> slow(ShopEvents::Instance().OnUpdateSlowSpeedCount);
+    test::EventProbe<int> size(ShopEvents::Instance().OnUpdateIncreaseSizeCount);
+    test::EventProbe<int> precision(ShopEvents::Instance().OnUpdatePrecisionCount);
     Click("IncreaseSize10Button");
     EXPECT_EQ(size.count, 1);
     EXPECT_EQ(slow.count + precision.count, 0);
@@ -125,8 +127,8 @@ TEST_F(ShopTest, EachTypeRaisesItsOwnPowerUpEvent) {
 
 TEST_F(ShopTest, ATransactionAboveTheShopsCountChangesNothing) {
     openShop(50);
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount);
-    EventCenter::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount);
+    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
     EXPECT_EQ(gems.count, 0);
     EXPECT_EQ(TextOf("GemCount"), "50");
     EXPECT_EQ(user().PrecisionCount, 3);

@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "platform/audio/AudioSystem.hpp"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST_F(ShopSoundTest, APurchaseSoundsOnAnEffectVoiceAndARefusedOneIsSilent) {
     ASSERT_EQ(CurrentScreen(), SceneType::Shop);
     AudioSystem::ClearEvents(*engine);
     Click("Precision3Button");
-    EventCenter::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
+    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
     std::vector<std::string> plays;
     for (const auto& e : AudioSystem::Events(*engine)) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.push_back(e.clip + " on " + e.source);

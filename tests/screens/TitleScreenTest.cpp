@@ -1,5 +1,7 @@
 #include "ScreenFixture.hpp"
 #include "core/audio/AudioManager.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -168,7 +170,7 @@ TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) 
 TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     StartGame();
     Go(SceneType::Settings);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-user().PrecisionCount);
+    ShopEvents::Instance().TriggerUpdatePrecisionCount(-user().PrecisionCount);
     ASSERT_TRUE(main()->IsShopPromptNeeded());
     main()->SetIsNewLocation(true);
     Go(SceneType::Title);
@@ -272,7 +274,7 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
     StartGame(3.1);
     ASSERT_TRUE(Shown("RateCTA"));
 
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_TRUE(Shown("RateCTA"));
 
     Press("RateButton");
