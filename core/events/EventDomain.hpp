@@ -43,7 +43,7 @@ using EventOf = typename detail::EventFor<Signature>::Type;
 
 // The three ways to reach a group of the bus, declared in the group so that code using only
 // that group includes only its header: of a bus, of an engine, of the running engine.
-#define VORLIX_EVENT_GROUP_ACCESS(Group)      \
+#define VORLIX_EVENT_GROUP_ACCESS(Group)        \
     static Group& Of(EventCenter& eventCenter); \
     static Group& Of(Engine& engine);           \
     static Group& Instance();

@@ -9,7 +9,7 @@ namespace vorlix {
 struct LevelEvents {
     VORLIX_EVENT_GROUP_ACCESS(LevelEvents)
 
-#define VORLIX_LEVEL_EVENTS(X) \
+#define VORLIX_LEVEL_EVENTS(X)            \
     X(LevelClicked, EventHandler, (), ()) \
     X(BlockFell, EventHandler, (), ())
     VORLIX_LEVEL_EVENTS(VORLIX_DECLARE_EVENT)

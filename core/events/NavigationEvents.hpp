@@ -5,11 +5,12 @@
 
 namespace vorlix {
 
-/// Screen changes: a screen asks for another, or to go back. One group of the bus (EventCenter); a new event of the group is one new line here.
+/// Screen changes: a screen asks for another, or to go back. One group of the bus (EventCenter); a new event of the
+/// group is one new line here.
 struct NavigationEvents {
     VORLIX_EVENT_GROUP_ACCESS(NavigationEvents)
 
-#define VORLIX_NAVIGATION_EVENTS(X) \
+#define VORLIX_NAVIGATION_EVENTS(X)                                                                  \
     X(ChangeScene, SceneTypeBoolEventHandler, (SceneType type, bool isFadedOut), (type, isFadedOut)) \
     X(ReturnToPreviousScene, EventHandler, (), ())
     VORLIX_NAVIGATION_EVENTS(VORLIX_DECLARE_EVENT)

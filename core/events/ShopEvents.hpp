@@ -5,15 +5,17 @@
 
 namespace vorlix {
 
-/// Purchases, and the power-up stock that they and the level change. One group of the bus (EventCenter); a new event of the group is one new line here.
+/// Purchases, and the power-up stock that they and the level change. One group of the bus (EventCenter); a new event of
+/// the group is one new line here.
 struct ShopEvents {
     VORLIX_EVENT_GROUP_ACCESS(ShopEvents)
 
-#define VORLIX_SHOP_EVENTS(X) \
-    X(UpdateSlowSpeedCount, IntEventHandler, (int count), (count)) \
-    X(UpdateIncreaseSizeCount, IntEventHandler, (int count), (count)) \
-    X(UpdatePrecisionCount, IntEventHandler, (int count), (count)) \
-    X(ShopTransaction, ShopTransActionEventHandler, (ShopItemType type, int quantity, int price), (type, quantity, price))
+#define VORLIX_SHOP_EVENTS(X)                                                                     \
+    X(UpdateSlowSpeedCount, IntEventHandler, (int count), (count))                                \
+    X(UpdateIncreaseSizeCount, IntEventHandler, (int count), (count))                             \
+    X(UpdatePrecisionCount, IntEventHandler, (int count), (count))                                \
+    X(ShopTransaction, ShopTransActionEventHandler, (ShopItemType type, int quantity, int price), \
+      (type, quantity, price))
     VORLIX_SHOP_EVENTS(VORLIX_DECLARE_EVENT)
 #undef VORLIX_SHOP_EVENTS
 };

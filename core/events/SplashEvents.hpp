@@ -9,10 +9,10 @@ namespace vorlix {
 struct SplashEvents {
     VORLIX_EVENT_GROUP_ACCESS(SplashEvents)
 
-#define VORLIX_SPLASH_EVENTS(X) \
-    X(SplashCompleted, EventHandler, (), ()) \
+#define VORLIX_SPLASH_EVENTS(X)                                                                  \
+    X(SplashCompleted, EventHandler, (), ())                                                     \
     X(FadeToBlackStart, BoolEventHandler, (bool isDestroyedOnComplete), (isDestroyedOnComplete)) \
-    X(FadeToBlackCompleted, EventHandler, (), ()) \
+    X(FadeToBlackCompleted, EventHandler, (), ())                                                \
     X(HideFadeToBlack, EventHandler, (), ())
     VORLIX_SPLASH_EVENTS(VORLIX_DECLARE_EVENT)
 #undef VORLIX_SPLASH_EVENTS

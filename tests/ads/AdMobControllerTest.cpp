@@ -1,5 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdMobAdController.hpp"
 #include "ads/AdMobController.hpp"

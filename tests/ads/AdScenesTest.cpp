@@ -1,5 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdScene.hpp"
 #include "ads/InterstitialScene.hpp"

@@ -1,5 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
 #include "platform/ads/RewardedAdObject.hpp"

@@ -1,4 +1,5 @@
 #include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "LevelFixture.hpp"
 #include "core/events/AdEvents.hpp"
 #include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdScene.hpp"
 #include "content/BlocksSetup.hpp"

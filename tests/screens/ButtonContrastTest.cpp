@@ -106,17 +106,17 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     player.UnlockedLocation = 6;
     StoreUserData(player);
     StartGame(1);
-    const int locations = static_cast<int>(main()->Data().Locations().size());
+    const int locations = static_cast<int>(data().Locations().size());
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
         ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
-        const Sky sky(main()->Data().Locations()[location]);
+        const Sky sky(data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {
             Go(screen);
             ASSERT_EQ(CurrentScreen(), screen);
             EXPECT_EQ(lowContrastButtons(sky), "")
-                << main()->Data().Locations()[location].name << ", screen " << static_cast<int>(screen);
+                << data().Locations()[location].name << ", screen " << static_cast<int>(screen);
         }
     }
 }

@@ -45,7 +45,7 @@ protected:
         return object && object->ActiveInHierarchy();
     }
     Color background(int index) const { return card(index).GetComponent<Image>()->GetColor(); }
-    const std::vector<LocationInfo>& locations() const { return main()->Data().Locations(); }
+    const std::vector<LocationInfo>& locations() const { return data().Locations(); }
     int threshold(int index) const { return locations()[static_cast<size_t>(index)].blockCountToUnlock; }
 };
 

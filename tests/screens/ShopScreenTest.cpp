@@ -1,6 +1,7 @@
 #include "ScreenFixture.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
+#include "core/main/Main.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
