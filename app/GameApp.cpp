@@ -3,6 +3,7 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/ProgressTransfer.hpp"

@@ -3,7 +3,9 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/GameJSON.hpp"
+#include "core/data/LocationInfo.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
@@ -11,6 +13,7 @@
 #include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/DateTime.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
@@ -27,6 +30,9 @@ namespace vorlix {
 // ---------------------------------------------------------------- properties
 
 int Main::HighScore() const { return Data().User().HighScore; }
+
+Main::Main() = default;
+Main::~Main() = default;
 
 GameData& Main::Data() {
     assert(data && "Main::Data() before start-up has read the configuration");

@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/MainUI.hpp"
 #include "platform/scene/Engine.hpp"

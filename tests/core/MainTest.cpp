@@ -2,6 +2,7 @@
 #include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/events/NavigationEvents.hpp"
 #include "core/events/ProgressEvents.hpp"

@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/events/NavigationEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"

@@ -20,8 +20,8 @@ void ScreenFixture::StartGame(double afterTitle) {
     content::RegisterContent(*engine);
     engine->LoadMainScene(content::MAIN_SCENE);
     engine->Tick(DT);
-    for (int frame = 0;
-         frame < 400 && (!main() || main()->CurrentScene() != SceneType::Title || !Find("TitleScene")); ++frame) {
+    for (int frame = 0; frame < 400 && (!main() || main()->CurrentScene() != SceneType::Title || !Find("TitleScene"));
+         ++frame) {
         engine->Tick(DT);
     }
     ASSERT_NE(Find("TitleScene"), nullptr) << "the title follows the splash";
