@@ -157,11 +157,10 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::sp
             contents.SaveBytes.assign(data.begin(), data.end());
             hasSave = true;
         } else if (part.name == SETTINGS_PART) {
-            std::string error;
             auto settings = SettingsStore::Parse(
-                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
-            if (!settings) return "holds settings that cannot be read: they are " + error;
-            contents.Settings = std::move(*settings);
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+            if (!settings) return "holds settings that cannot be read: they are " + settings.Error();
+            contents.Settings = std::move(settings).Value();
             contents.HasSettings = true;
         }
     }

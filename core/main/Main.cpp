@@ -115,12 +115,11 @@ bool Main::initData() {
         return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
                engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
-    if (auto* message = std::get_if<std::string>(&result)) {
-        fail(*message);
+    if (!result) {
+        fail(result.Error());
         return false;
     }
-    data = std::make_unique<GameData>(std::get<GameJSON>(result),
-                                      AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
+    data = std::make_unique<GameData>(result.Value(), AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
     dataUrl = AppEnvironment::Of(GetEngine()).PersistentDataPath() + std::string(DATA_FILE_NAME);
     return true;
 }

@@ -59,9 +59,8 @@ bool restoreSettings(Engine& engine, const SettingsStore::Contents& backup) {
     const RegularFile::Result file = RegularFile::Read(store.Path(), SettingsStore::MAX_FILE_BYTES);
     SettingsStore::Contents now;
     if (file.status == RegularFile::Status::Read) {
-        std::string error;
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = SettingsStore::Parse(text, error)) now = std::move(*parsed);
+        if (auto parsed = SettingsStore::Parse(text)) now = std::move(parsed).Value();
     }
     for (const auto& [key, value] : now.Strings) {
         if (!backup.Strings.contains(key)) store.DeleteKey(key);
@@ -94,9 +93,8 @@ ProgressTransfer::Backup ProgressTransfer::Make(Engine& engine) {
     std::string settings = SettingsStore::Format({});
     const RegularFile::Result file = RegularFile::Read(SettingsStore::Of(engine).Path(), SettingsStore::MAX_FILE_BYTES);
     if (file.status == RegularFile::Status::Read) {
-        std::string error;
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = SettingsStore::Parse(text, error)) settings = SettingsStore::Format(*parsed);
+        if (auto parsed = SettingsStore::Parse(text)) settings = SettingsStore::Format(*parsed);
     }
     return {ProgressBackup::FileName(Clock::Of(engine).Now()), ProgressBackup::Write(save, settings)};
 }

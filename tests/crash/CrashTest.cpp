@@ -149,8 +149,7 @@ protected:
     void PrepareSettings() {
         SettingsStore::Contents contents;
         if (const Bytes text = readFile(data / SETTINGS)) {
-            std::string error;
-            if (auto parsed = SettingsStore::Parse(*text, error)) contents = *parsed;
+            if (auto parsed = SettingsStore::Parse(*text)) contents = *parsed;
         }
         contents.Strings.erase("timeLastGemsRewarded");
         contents.Others[FOREIGN_KEY] = R"({"volume":0.75})";
@@ -175,10 +174,9 @@ protected:
                 return false;
             }
         } else {
-            std::string error;
-            auto parsed = SettingsStore::Parse(*actual, error);
+            auto parsed = SettingsStore::Parse(*actual);
             if (!parsed || !parsed->Others.contains(FOREIGN_KEY)) {
-                why = "settings.json does not read or lost another program's entry: " + error;
+                why = "settings.json does not read or lost another program's entry: " + (parsed ? "" : parsed.Error());
                 return false;
             }
         }
