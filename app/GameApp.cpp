@@ -184,15 +184,16 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     }
     std::optional<AutomationScript> script;
     if (options.script) {
-        std::string error;
-        script = AutomationScript::Load(*options.script, error);
-        if (!script) {
-            Debug::Log("vorlix: --script " + error);
+        Result<AutomationScript> loaded = AutomationScript::Load(*options.script);
+        if (!loaded) {
+            Debug::Log("vorlix: --script " + loaded.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
-        if (auto refused = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Refuse(*script)) {
-            Debug::Log("vorlix: --script " + *options.script + ": " + *refused);
+        script = std::move(loaded).Value();
+        const Status allowed = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Check(*script);
+        if (!allowed) {
+            Debug::Log("vorlix: --script " + *options.script + ": " + allowed.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }

@@ -112,7 +112,9 @@ protected:
             why = "no button " + name;
             return false;
         }
-        return engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button, why);
+        const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button);
+        if (!pressed) why = pressed.Error();
+        return pressed.Ok();
     }
     /// The back key (Escape) as a player presses it.
     void PressBack() {
