@@ -35,7 +35,7 @@ std::vector<std::uint8_t> DataIOController::Encode(const UserData& data) {
     return RecordCodec::Encode(data, LIBRARY_NAME);
 }
 
-std::variant<UserData, std::string> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
+Result<UserData> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
     return RecordCodec::Decode<UserData>(bytes);
 }
 
@@ -49,12 +49,12 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
     std::string failure = file.Error;
     if (file.status == RegularFile::Status::Read) {
         auto decoded = Decode(file.Bytes);
-        if (auto* data = std::get_if<UserData>(&decoded)) {
+        if (decoded) {
             unreadableFiles().erase(url);
-            callback(std::make_shared<UserData>(*data), false);
+            callback(std::make_shared<UserData>(decoded.Value()), false);
             return;
         }
-        failure = std::get<std::string>(decoded);
+        failure = decoded.Error();
     }
     Debug::LogWarning(std::string(WARNING) + failure);
     unreadableFiles().insert(url);

@@ -95,12 +95,12 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
     if (fitness.verdict == Fitness::Unfit) {
         // Whatever is in the way is renamed aside, never the device or FIFO a link led to.
         auto kept = UnreadableFile::KeepAside(requested, clock);
-        if (auto* error = std::get_if<std::string>(&kept)) {
+        if (!kept) {
             return "cannot write " + requested.string() + ": it " + fitness.text +
-                   ", and cannot be set aside: " + *error;
+                   ", and cannot be set aside: " + kept.Error();
         }
         Debug::Log("AtomicFile: " + requested.string() + " " + fitness.text + "; it is kept as " +
-                   std::get<std::filesystem::path>(kept).string() + " and a new file is written in its place");
+                   kept.Value().string() + " and a new file is written in its place");
         target = requested;
         fitness = {Fitness::Fit, {}, {}, false};
     }

@@ -89,13 +89,13 @@ void SettingsScene::RestoreClicked() {
         return;
     }
     auto read = ProgressBackup::ReadFile(newest);
-    if (auto* reason = std::get_if<std::string>(&read)) {
-        say("Not restored: " + *reason + ".");
+    if (!read) {
+        say("Not restored: " + read.Error() + ".");
         return;
     }
     offered = newest;
     say("Restore " + newest.filename().string() + "\nfrom " + PlayerFiles::Shown(folder) + ": " +
-        ProgressTransfer::Figures(std::get<ProgressBackup::Contents>(read).User) +
+        ProgressTransfer::Figures(read.Value().User) +
         "?\nTap Restore progress again. Your progress now is kept aside.");
 }
 

@@ -169,8 +169,8 @@ protected:
         if (name == USER_DATA) {
             auto decoded = DataIOController::Decode(
                 std::span(reinterpret_cast<const std::uint8_t*>(actual->data()), actual->size()));
-            if (auto* error = std::get_if<std::string>(&decoded)) {
-                why = "user-data does not read: " + *error;
+            if (!decoded) {
+                why = "user-data does not read: " + decoded.Error();
                 return false;
             }
         } else {
