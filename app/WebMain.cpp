@@ -143,8 +143,8 @@ int StartInBrowser(const char* programName) {
     std::filesystem::create_directories(WEB_SCRATCH_FOLDER, scratch);
     std::filesystem::current_path(WEB_SCRATCH_FOLDER, scratch);
     if (web.inlineScript) {
-        if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
-            Debug::Log("GameApp: cannot keep the page's script: " + *error);
+        if (const Status written = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript); !written) {
+            Debug::Log("GameApp: cannot keep the page's script: " + written.Error());
             tellPageExit(1);
             return 1;
         }

@@ -64,8 +64,8 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
 bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
                             const Clock& clock) {
     if (!keepUnreadable(url, clock)) return false;
-    if (auto error = AtomicFile::Write(url, Encode(data))) {
-        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + *error);
+    if (const Status written = AtomicFile::Write(url, Encode(data)); !written) {
+        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + written.Error());
         return false;
     }
     if (callback) callback(data);

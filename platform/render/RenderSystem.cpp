@@ -261,8 +261,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
         error = "this run draws no pixels (headless without a picture)";
         return false;
     }
-    if (auto failure = AtomicPng::Write(path, w, h, rgba)) {
-        error = *failure;
+    if (const Status written = AtomicPng::Write(path, w, h, rgba); !written) {
+        error = written.Error();
         return false;
     }
     return true;

@@ -217,8 +217,8 @@ bool SettingsStore::Save() {
         if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
-    if (auto error = AtomicFile::Write(path, Format(contents), *clock)) {
-        Debug::Log("SettingsStore: could not save: " + *error);
+    if (const Status written = AtomicFile::Write(path, Format(contents), *clock); !written) {
+        Debug::Log("SettingsStore: could not save: " + written.Error());
         return false;
     }
     return true;

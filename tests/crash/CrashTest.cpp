@@ -9,6 +9,7 @@
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "support/GameProcess.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ protected:
         }
         contents.Strings.erase("timeLastGemsRewarded");
         contents.Others[FOREIGN_KEY] = R"({"volume":0.75})";
-        ASSERT_EQ(AtomicFile::Write(data / SETTINGS, SettingsStore::Format(contents)), std::nullopt);
+        ASSERT_TRUE(test::Succeeded(AtomicFile::Write(data / SETTINGS, SettingsStore::Format(contents))));
     }
 
     // Checks one file against what it must hold; false counts as a lost record.
