@@ -10,6 +10,8 @@ EventCenter& EventCenter::Instance() { return Of(Engine::Current()); }
 // handlers unsubscribing during shutdown still find it.
 EventCenter& EventCenter::Of(Engine& engine) { return engine.Service<EventCenter>(); }
 
+EventCenter& EventCenterOf(Engine& engine) { return EventCenter::Of(engine); }
+
 #define VORLIX_DEFINE_GROUP_ACCESS(Group)                                \
     Group& Group::Of(EventCenter& eventCenter) { return eventCenter; }   \
     Group& Group::Of(Engine& engine) { return EventCenter::Of(engine); } \

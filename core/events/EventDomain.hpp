@@ -27,6 +27,9 @@ struct EventRaise {
 };
 } // namespace detail
 
+/// The bus of `engine` as a whole, for code that keeps it without using its events itself.
+EventCenter& EventCenterOf(Engine& engine);
+
 /// The event whose handlers take the parameters of `Signature` (a `void(...)` function type).
 template <class Signature>
 using EventOf = typename detail::EventFor<Signature>::Type;

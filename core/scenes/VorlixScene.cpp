@@ -1,6 +1,6 @@
 #include "core/scenes/VorlixScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
 
@@ -14,10 +14,10 @@ void VorlixScene::Init() {
 }
 
 void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
-    EventCenter::Instance().TriggerChangeScene(scene, isFadedOut);
+    NavigationEvents::Instance().TriggerChangeScene(scene, isFadedOut);
 }
 
-void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
+void VorlixScene::addListeners() { eventCenter = &EventCenterOf(GetEngine()); }
 
 void VorlixScene::removeListeners() { listeners.Clear(); }
 

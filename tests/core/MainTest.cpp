@@ -3,7 +3,6 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
 #include "core/events/NavigationEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/SettingsEvents.hpp"
@@ -551,17 +550,16 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
 
 TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
     makeEngine();
-    EventCenter& bus = EventCenter::Of(*engine);
-    const std::size_t changeHandlers = bus.OnChangeScene.Count();
-    const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
+    const std::size_t changeHandlers = NavigationEvents::Of(*engine).OnChangeScene.Count();
+    const std::size_t locationHandlers = ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count();
     loadGame();
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers + 1);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers + 1);
     EXPECT_NE(Main::Instance(), nullptr);
     engine->Destroy(engine->Find("Main"));
     engine->Tick(DT);
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers);
     EXPECT_EQ(Main::Instance(), nullptr);
     startEngine();
     EXPECT_EQ(Main::Instance(), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";
