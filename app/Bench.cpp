@@ -434,9 +434,9 @@ private:
 
     /// The last frame as a PNG, to see what was measured.
     bool Screenshot(const std::string& path) {
-        std::string error;
-        if (engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path, error)) return true;
-        Debug::Log("Bench: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path);
+        if (saved) return true;
+        Debug::Log("Bench: no screenshot: " + saved.Error());
         return false;
     }
 

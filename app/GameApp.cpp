@@ -351,9 +351,9 @@ void GameRun::Pace() {
 
 int GameRun::Finish() {
     if (options.screenshot && exitCode == 0) {
-        std::string error;
-        if (!engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot, error)) {
-            Debug::Log("GameApp: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot);
+        if (!saved) {
+            Debug::Log("GameApp: no screenshot: " + saved.Error());
             exitCode = 1;
         }
     }

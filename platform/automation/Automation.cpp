@@ -156,11 +156,8 @@ Status Automation::run(Engine& engine, const AutomationScript::Command& c) {
     }
     case Op::Screenshot: {
         auto* render = engine.GetSubsystem<RenderSystem>();
-        std::string error;
-        if (!render || !render->SaveScreenshot(engine, c.name, error)) {
-            return Fail(render ? error : "nothing draws in this run");
-        }
-        return {};
+        if (!render) return Fail("nothing draws in this run");
+        return render->SaveScreenshot(engine, c.name);
     }
     case Op::Quit:
         finished = true;

@@ -243,7 +243,7 @@ void RenderSystem::collectSprites(Engine& engine, DrawList& out) {
     }
 }
 
-bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::string& error) {
+Status RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
     // A screenshot records what the scenes show: every picture in it, decoded or not yet. The
     // first draw starts decoding whatever was never drawn before; the second has it all.
     DrawList shot;
@@ -257,15 +257,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
     int w = 0;
     int h = 0;
     std::vector<std::uint8_t> rgba;
-    if (!device->ReadPixels(w, h, rgba)) {
-        error = "this run draws no pixels (headless without a picture)";
-        return false;
-    }
-    if (const Status written = AtomicPng::Write(path, w, h, rgba); !written) {
-        error = written.Error();
-        return false;
-    }
-    return true;
+    if (!device->ReadPixels(w, h, rgba)) return Fail("this run draws no pixels (headless without a picture)");
+    return AtomicPng::Write(path, w, h, rgba);
 }
 
 } // namespace vorlix

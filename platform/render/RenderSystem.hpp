@@ -4,6 +4,7 @@
 #include "platform/render/Frustum.hpp"
 #include "platform/render/RenderDevice.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -43,8 +44,8 @@ public:
 
     /// Builds the frame the scenes show now.
     void Build(Engine& engine, DrawList& out);
-    /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
-    bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
+    /// Draws the current state again and writes it as a PNG; a failure says why it cannot.
+    Status SaveScreenshot(Engine& engine, const std::string& path);
 
     RenderDevice& Device() { return *device; }
     const DrawList& LastList() const { return list; }
