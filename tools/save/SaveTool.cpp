@@ -75,28 +75,28 @@ const UserData::Member* findMember(std::string_view name) {
     return nullptr;
 }
 
-// Applies one "Name=Value" to `data`; the reason when it cannot.
-std::optional<std::string> assign(UserData& data, const std::string& assignment) {
+// Applies one "Name=Value" to `data`; a failure says why it cannot.
+Status assign(UserData& data, const std::string& assignment) {
     const auto equals = assignment.find('=');
-    if (equals == std::string::npos) return "\"" + assignment + "\" is not Name=Value";
+    if (equals == std::string::npos) return Fail("\"" + assignment + "\" is not Name=Value");
     const std::string name = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
     const UserData::Member* member = findMember(name);
-    if (!member) return "unknown member \"" + name + "\"";
+    if (!member) return Fail("unknown member \"" + name + "\"");
     if (auto* flag = std::get_if<bool UserData::*>(&member->Field)) {
         if (value == "true") data.** flag = true;
         else if (value == "false") data.** flag = false;
-        else return name + " takes true or false, not \"" + value + "\"";
-        return std::nullopt;
+        else return Fail(name + " takes true or false, not \"" + value + "\"");
+        return {};
     }
     auto field = std::get<std::int32_t UserData::*>(member->Field);
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-        return name + " takes a 32-bit integer, not \"" + value + "\"";
+        return Fail(name + " takes a 32-bit integer, not \"" + value + "\"");
     }
     data.*field = number;
-    return std::nullopt;
+    return {};
 }
 
 int show(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -123,8 +123,8 @@ int set(const std::string& file, const std::vector<std::string>& assignments, st
         data = record.Value();
     }
     for (const auto& assignment : assignments) {
-        if (auto reason = assign(data, assignment)) {
-            err << "vorlix-save: " << *reason << "; nothing written\n";
+        if (const Status assigned = assign(data, assignment); !assigned) {
+            err << "vorlix-save: " << assigned.Error() << "; nothing written\n";
             return SaveTool::EXIT_ERROR;
         }
     }
