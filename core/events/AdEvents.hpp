@@ -7,8 +7,8 @@
 
 namespace vorlix {
 
-/// Advertising: placements, their callbacks and what the screens hear of them. One group of the bus (EventCenter); a
-/// new event of the group is one new line here.
+/// Advertising: placements, their callbacks and what the screens hear of them.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct AdEvents {
     VORLIX_EVENT_GROUP_ACCESS(AdEvents)
 

@@ -7,8 +7,8 @@
 
 namespace vorlix {
 
-/// Timed animation parameters that name an ended event. One group of the bus (EventCenter); a new event of the group is
-/// one new line here.
+/// Timed animation parameters that name an ended event.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct AnimationEvents {
     VORLIX_EVENT_GROUP_ACCESS(AnimationEvents)
 

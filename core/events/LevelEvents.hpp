@@ -5,7 +5,8 @@
 
 namespace vorlix {
 
-/// Taps and falls during a level. One group of the bus (EventCenter); a new event of the group is one new line here.
+/// Taps and falls during a level.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct LevelEvents {
     VORLIX_EVENT_GROUP_ACCESS(LevelEvents)
 

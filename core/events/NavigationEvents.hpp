@@ -5,8 +5,8 @@
 
 namespace vorlix {
 
-/// Screen changes: a screen asks for another, or to go back. One group of the bus (EventCenter); a new event of the
-/// group is one new line here.
+/// Screen changes: a screen asks for another, or to go back.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct NavigationEvents {
     VORLIX_EVENT_GROUP_ACCESS(NavigationEvents)
 

@@ -5,8 +5,8 @@
 
 namespace vorlix {
 
-/// Changes of the player's progress, which the game controller applies and saves. One group of the bus (EventCenter); a
-/// new event of the group is one new line here.
+/// Changes of the player's progress, which the game controller applies and saves.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct ProgressEvents {
     VORLIX_EVENT_GROUP_ACCESS(ProgressEvents)
 

@@ -7,8 +7,8 @@
 
 namespace vorlix {
 
-/// Requests of the settings and information screens: audio, external links. One group of the bus (EventCenter); a new
-/// event of the group is one new line here.
+/// Requests of the settings and information screens: audio, external links.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct SettingsEvents {
     VORLIX_EVENT_GROUP_ACCESS(SettingsEvents)
 

@@ -5,8 +5,8 @@
 
 namespace vorlix {
 
-/// Purchases, and the power-up stock that they and the level change. One group of the bus (EventCenter); a new event of
-/// the group is one new line here.
+/// Purchases, and the power-up stock that they and the level change.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct ShopEvents {
     VORLIX_EVENT_GROUP_ACCESS(ShopEvents)
 

@@ -5,7 +5,8 @@
 
 namespace vorlix {
 
-/// The splash and its fade to black. One group of the bus (EventCenter); a new event of the group is one new line here.
+/// The splash and its fade to black.
+/// One group of the bus (EventCenter); a new event of the group is one new line here.
 struct SplashEvents {
     VORLIX_EVENT_GROUP_ACCESS(SplashEvents)
 
