@@ -6,7 +6,11 @@
 #include "core/data/GameData.hpp"
 #include "core/data/GameJSON.hpp"
 #include "core/data/LocationInfo.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
@@ -139,12 +143,12 @@ void Main::loadData() {
 void Main::onDataLoaded(std::shared_ptr<UserData> userData, bool /*isFirstLoad*/) {
     data->SetUserData(std::move(userData));
     if (audioManager) audioManager->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Splash, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Splash, false);
 }
 
 void Main::OnSplashCompleted() {
     if (mainUI && data) mainUI->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
 }
 
 void Main::saveData() {
@@ -207,7 +211,7 @@ void Main::OnNewHighScore(int value) {
 void Main::OnAddToTotalCount(int total, int matched) {
     Data().AddToTotalCount(total, matched);
     saveData();
-    EventCenter::Instance().TriggerPostLevelUpdateCompleted();
+    ProgressEvents::Instance().TriggerPostLevelUpdateCompleted();
 }
 
 void Main::OnAdjustGemCount(int count) {
@@ -289,19 +293,19 @@ void Main::writeTimestamp(const std::string& key, const DateTime& time) {
 // ---------------------------------------------------------------- bus
 
 void Main::addListeners() {
-    eventCenter = &EventCenter::Instance();
-    listeners.Add(eventCenter->OnChangeScene, this, &Main::OnChangeScene);
-    listeners.Add(eventCenter->OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
-    listeners.Add(eventCenter->OnSplashCompleted, this, &Main::OnSplashCompleted);
-    listeners.Add(eventCenter->OnNewHighScore, this, &Main::OnNewHighScore);
-    listeners.Add(eventCenter->OnAddToTotalCount, this, &Main::OnAddToTotalCount);
-    listeners.Add(eventCenter->OnAdjustGemCount, this, &Main::OnAdjustGemCount);
-    listeners.Add(eventCenter->OnUpdateSlowSpeedCount, this, &Main::OnUpdateSlowSpeedCount);
-    listeners.Add(eventCenter->OnUpdateIncreaseSizeCount, this, &Main::OnUpdateIncreaseSizeCount);
-    listeners.Add(eventCenter->OnUpdatePrecisionCount, this, &Main::OnUpdatePrecisionCount);
-    listeners.Add(eventCenter->OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
-    listeners.Add(eventCenter->OnOpenLink, this, &Main::OnOpenLink);
-    listeners.Add(eventCenter->OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
+    eventCenter = &EventCenterOf(GetEngine());
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnChangeScene, this, &Main::OnChangeScene);
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
+    listeners.Add(SplashEvents::Of(*eventCenter).OnSplashCompleted, this, &Main::OnSplashCompleted);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnNewHighScore, this, &Main::OnNewHighScore);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAddToTotalCount, this, &Main::OnAddToTotalCount);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAdjustGemCount, this, &Main::OnAdjustGemCount);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnUpdateSlowSpeedCount, this, &Main::OnUpdateSlowSpeedCount);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnUpdateIncreaseSizeCount, this, &Main::OnUpdateIncreaseSizeCount);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnUpdatePrecisionCount, this, &Main::OnUpdatePrecisionCount);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnOpenLink, this, &Main::OnOpenLink);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
 }
 
 void Main::removeListeners() {
