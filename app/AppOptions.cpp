@@ -1,6 +1,7 @@
 #include "app/AppOptions.hpp"
 
 #include "app/Bench.hpp"
+#include "platform/render/RenderScale.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 
 namespace vorlix {
 
@@ -156,6 +158,17 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "the progress now is kept as user-data.before-restore-TIME in the data folder")
         ->type_name("FILE")
         ->check(regularFile());
+    app.add_option("--render-scale", options.renderScale,
+                   "Draw the 3D scene at SCALE of each side of the screen, 0.7072 to 1 (without it a screen of 2 or "
+                   "more pixels a point lowers it when frames run late)")
+        ->type_name("SCALE")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const auto value = finiteFloat(text);
+                if (value && *value >= RenderScale::STEPS[std::size(RenderScale::STEPS) - 1] && *value <= 1) return "";
+                return "must be a number from 0.7072 to 1, not '" + text + "'";
+            },
+            ""));
     app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)")
         ->type_name("NAME");
     app.add_option("--bench", options.bench,

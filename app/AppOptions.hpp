@@ -25,6 +25,8 @@ struct AppOptions {
     std::optional<std::string> scene;      ///< a registered scene shown instead of the game ("demo")
     std::optional<std::string> bench;      ///< "tower:N" or "level": measure frames and print them
     std::optional<std::string> restore;    ///< a backup file restored before the game reads its data
+    /// The scene held at this share of each side of the screen; none: a dense screen chooses.
+    std::optional<float> renderScale;
 };
 
 /// Parses the command line; returns an exit code when the run should stop at once (--help, errors).

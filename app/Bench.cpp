@@ -61,6 +61,9 @@ constexpr long SET_UP_FRAME_LIMIT = 3000;
 // A frame longer than this (a stall) counts as this long in the game's own time.
 constexpr float MAX_REAL_FRAME = 0.1f;
 constexpr long TITLE_FRAMES = 30;
+// Frames after the measured ones whose pixels are counted per pass (each drawn off the screen,
+// with a read-back per pass: not frames to time).
+constexpr long COUNTED_FRAMES = 30;
 constexpr int FALLING_PIECES = 20;
 // Pieces start above the top of the tower, spread over where the camera looks; one that fell
 // this far below the top has left the view and makes room for a new one.
@@ -128,7 +131,9 @@ struct Figures {
     double stepSeconds = 0; // the frames' own time, until their drawing was sent
     long drawCalls = 0;
     long triangles = 0;
-    PassPixels pixels{}; // summed over the frames
+    PassPixels pixels{};  // shaded, summed over the counted frames
+    PassPixels covered{}; // covered by the draws' geometry, likewise
+    long countedFrames = 0;
     double screenPixels = 0;
     // The floor's frames, by turns in the same window after the game's.
     std::vector<double> floorSeconds;
@@ -164,15 +169,23 @@ void printFigures(const BenchTarget& target, const Figures& f) {
                 mean * 1e3, percentile(f.frameSeconds, 0.5) * 1e3, percentile(f.frameSeconds, 0.95) * 1e3,
                 cpu / n * 1e3, mainThread / n * 1e3, static_cast<double>(f.drawCalls) / n,
                 static_cast<double>(f.triangles) / n, peakMiB);
-    // Pixels a frame covers by pass, and all of them over the screen's.
-    std::printf(",\"pixels\":{");
-    double shaded = 0;
-    for (size_t pass = 0; pass < f.pixels.size(); ++pass) {
-        std::printf("%s\"%s\":%.0f", pass ? "," : "", PIXEL_PASS_NAMES[pass], f.pixels[pass] / n);
-        shaded += f.pixels[pass] / n;
-    }
-    std::printf("},\"screen_pixels\":%.0f,\"overdraw\":%.3f", f.screenPixels,
-                f.screenPixels > 0 ? shaded / f.screenPixels : 0.0);
+    // Pixels a frame shades by pass, and all of them over the screen's; the same for what the
+    // draws cover before the depth test turns pixels away.
+    const double counted = std::max<double>(1, static_cast<double>(f.countedFrames));
+    const auto passes = [&](const char* name, const PassPixels& pixels) {
+        std::printf(",\"%s\":{", name);
+        double sum = 0;
+        for (size_t pass = 0; pass < pixels.size(); ++pass) {
+            std::printf("%s\"%s\":%.0f", pass ? "," : "", PIXEL_PASS_NAMES[pass], pixels[pass] / counted);
+            sum += pixels[pass] / counted;
+        }
+        std::printf("}");
+        return f.screenPixels > 0 ? sum / f.screenPixels : 0.0;
+    };
+    const double overdraw = passes("pixels", f.pixels);
+    const double coveredOverdraw = passes("covered", f.covered);
+    std::printf(",\"screen_pixels\":%.0f,\"overdraw\":%.3f,\"covered_overdraw\":%.3f", f.screenPixels, overdraw,
+                coveredOverdraw);
     if (!f.floorSeconds.empty()) {
         const double floorFrames = static_cast<double>(f.floorSeconds.size());
         const double floorMean = std::accumulate(f.floorSeconds.begin(), f.floorSeconds.end(), 0.0) / floorFrames;
@@ -222,6 +235,7 @@ public:
         }
         window->SetScreen(engine->GetScreen());
         Presentation::Install(*engine, window->Device());
+        if (options.renderScale) engine->GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
         if (target.kind == BenchTarget::Kind::Level)
             engine->AddSubsystem(std::make_unique<AutoPlayer>(AutoPlayer::Settings{}));
     }
@@ -237,7 +251,9 @@ public:
     }
 
     bool Opened() const { return window != nullptr; }
-    bool Measuring() const { return phase == Phase::WarmUp || phase == Phase::Measure || phase == Phase::Floor; }
+    bool Measuring() const {
+        return phase == Phase::WarmUp || phase == Phase::Measure || phase == Phase::Count || phase == Phase::Floor;
+    }
     bool Succeeded() const { return phase == Phase::Done; }
 
     /// One frame of the run; false once it is over, measured or failed.
@@ -281,6 +297,7 @@ public:
             if (++counted >= WARM_UP_FRAMES) startMeasure();
             return true;
         case Phase::Measure: return measureFrame();
+        case Phase::Count: return countFrame();
         case Phase::Floor: return floorFrame();
         case Phase::Done:
         case Phase::Failed: return false;
@@ -297,7 +314,7 @@ public:
     }
 
 private:
-    enum class Phase { Title, Level, Build, Play, WarmUp, Measure, Floor, Done, Failed };
+    enum class Phase { Title, Level, Build, Play, WarmUp, Measure, Count, Floor, Done, Failed };
 
     /// One frame of `dt` (real time when 0), drawn and shown; false when the window was closed.
     bool Frame(float dt) {
@@ -363,7 +380,6 @@ private:
         cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         lastPresent = Clock::now();
-        window->Device().CountPixels(true);
     }
 
     bool measureFrame() {
@@ -381,12 +397,26 @@ private:
         const RenderDevice::DrawStats stats = window->Device().LastDrawStats();
         figures.drawCalls += stats.drawCalls;
         figures.triangles += stats.triangles;
-        for (size_t pass = 0; pass < stats.pixels.size(); ++pass) figures.pixels[pass] += stats.pixels[pass];
         if (++counted < measuredFrames) return true;
         figures.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         figures.mainThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
         const Screen& screen = engine->GetScreen();
         figures.screenPixels = static_cast<double>(screen.Width()) * screen.Height();
+        phase = Phase::Count;
+        counted = 0;
+        window->Device().CountPixels(true);
+        return true;
+    }
+
+    bool countFrame() {
+        if (!Frame(0)) return fail("the window was closed");
+        const RenderDevice::DrawStats stats = window->Device().LastDrawStats();
+        for (size_t pass = 0; pass < stats.pixels.size(); ++pass) {
+            figures.pixels[pass] += stats.pixels[pass];
+            figures.covered[pass] += stats.covered[pass];
+        }
+        ++figures.countedFrames;
+        if (++counted < COUNTED_FRAMES) return true;
         window->Device().CountPixels(false);
         return startFloor();
     }

@@ -219,6 +219,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     }
     run->backend->SetScreen(engine.GetScreen());
     Presentation::Install(engine, run->backend->Device());
+    if (options.renderScale) engine.GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
     if (script) {

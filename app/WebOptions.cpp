@@ -1,6 +1,7 @@
 #include "app/WebOptions.hpp"
 
 #include "app/Bench.hpp"
+#include "platform/render/RenderScale.hpp"
 #include "platform/system/HexDigit.hpp"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace vorlix {
 
@@ -82,6 +84,7 @@ constexpr Parameter PARAMETERS[] = {
     {"ads", true, "nothing (test adverts fill), or one of fill, no-fill, fail-show, leave, no-reward, silent"},
     {"platform", false, "android or ios"},
     {"bench", false, "tower:N (N from 0 to 100000) or level"},
+    {"render-scale", false, "a number from 0.7072 to 1 (1 is the screen's full resolution)"},
 };
 
 const Parameter& parameter(std::string_view name) {
@@ -102,6 +105,10 @@ bool accepted(std::string_view name, const std::string& value) {
         return false;
     }
     if (name == "platform") return value == "android" || value == "ios";
+    if (name == "render-scale") {
+        const std::optional<double> scale = number(value);
+        return scale && *scale >= RenderScale::STEPS[std::size(RenderScale::STEPS) - 1] && *scale <= 1;
+    }
     if (name == "bench") {
         std::string error;
         return ParseBenchTarget(value, error).has_value();

@@ -31,8 +31,8 @@ struct WebArguments {
 };
 
 /// The parameters mirrored: the options that make sense in a browser.
-inline constexpr std::string_view WEB_PARAMETERS[] = {"autoplay", "autoplay-until", "fixed-dt", "frames", "script",
-                                                      "ads",      "platform",       "bench"};
+inline constexpr std::string_view WEB_PARAMETERS[] = {"autoplay", "autoplay-until", "fixed-dt", "frames",      "script",
+                                                      "ads",      "platform",       "bench",    "render-scale"};
 /// Where packaged scripts lie in the browser's file system: `script=tour` is scripts/tour.txt.
 inline constexpr std::string_view WEB_SCRIPTS_FOLDER = "/scripts";
 /// Where a page's script writes its dumps and screenshots (the working folder), away from the

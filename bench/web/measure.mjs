@@ -4,7 +4,8 @@
 //   download    everything a first visit downloads, compressed as the server sends it (gzip),
 //               the service worker's copy included
 //   firstFrame  milliseconds from navigation to the first frame, first and repeat visits (median of 5)
-//   fps         frames a second while the bot plays, at 390x844 (device pixel ratios 1 and 3)
+//   fps         frames a second while the bot plays, at 390x844 (device pixel ratios 1 and 3, and 3
+//               with the scene held at full resolution), with the scene's scale the game chose
 //   tower       with --tower N: the cost of one frame step while the bot plays on a tower of N
 //               blocks (the bot builds it first, about a second a block)
 //   bench       with --bench TARGET (tower:N or level) [--frames K]: the game's own measurement in the
@@ -70,11 +71,17 @@ if (wanted("firstFrame")) {
   result.firstFrame = { firstVisitMs: median(first), repeatVisitMs: median(repeat), firstVisits: first, repeatVisits: repeat };
 }
 
-// The bot plays at 390x844: frames a second over ten seconds of a level.
-for (const scale of wanted("fps") ? [1, 3] : []) {
+// The bot plays at 390x844: frames a second over ten seconds of a level; at 3 pixels a point
+// with the scene's resolution chosen from the frames' times, and held at full resolution.
+const fpsRuns = [
+  { key: "dpr1", scale: 1, query: "?autoplay" },
+  { key: "dpr3", scale: 3, query: "?autoplay" },
+  { key: "dpr3-full", scale: 3, query: "?autoplay&render-scale=1" },
+];
+for (const { key, scale, query } of wanted("fps") ? fpsRuns : []) {
   result.fps ??= {};
   const browser = await launch({ viewport: PHONE, scale });
-  const game = await Game.open(browser.context, `${site.url}?autoplay`);
+  const game = await Game.open(browser.context, `${site.url}${query}`);
   await game.waitForScene("Level", 30);
   await game.page.waitForTimeout(2000);
   const start = await game.status();
@@ -82,8 +89,10 @@ for (const scale of wanted("fps") ? [1, 3] : []) {
   await game.page.waitForTimeout(10_000);
   const end = await game.status();
   const t1 = await game.page.evaluate(() => performance.now());
-  result.fps[`dpr${scale}`] = {
+  const scaled = game.lines.filter((l) => l.includes("the scene is drawn at")).pop();
+  result.fps[key] = {
     drawable: end.screen,
+    sceneScale: scaled ? Number(scaled.match(/drawn at ([0-9.]+)/)[1]) : 1,
     fps: +((end.frame - start.frame) / ((t1 - t0) / 1000)).toFixed(1),
     stepMs: +end.stepMs.toFixed(2),
     intervalMs: +end.intervalMs.toFixed(2),

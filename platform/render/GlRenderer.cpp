@@ -47,6 +47,7 @@ GlRenderer::~GlRenderer() {
     Picture::ForgetTextures();
     if (!ready) return;
     releaseBackdrop();
+    releaseScene();
     programs.Release();
     glDeleteVertexArrays(1, &cubeVao);
     glDeleteVertexArrays(1, &quadVao);
@@ -260,7 +261,7 @@ void GlRenderer::setBlending(bool on) {
 }
 
 bool GlRenderer::isOpaque(unsigned texture) const {
-    if (texture && (texture == composed.texture || texture == whiteTexture)) return true;
+    if (texture && (texture == composed.texture || texture == scene.texture || texture == whiteTexture)) return true;
     auto it = textures.find(texture);
     return it != textures.end() && it->second.opaque;
 }
@@ -301,11 +302,17 @@ void GlRenderer::drawQuad(const Matrix4& xform, const Rect& rect, const Vector4&
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
     stats.triangles += 2;
-    if (countPixels) countQuad(xform, rect);
+    if (counting) countQuad(xform, rect);
 }
 
 void GlRenderer::countQuad(const Matrix4& xform, const Rect& rect) {
-    stats.pixels[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
+    stats.covered[static_cast<size_t>(pass)] += coverage::OfRect(xform, rect, lastWidth, lastHeight);
+}
+
+void GlRenderer::setPass(PixelPass next) {
+    if (next == pass) return;
+    if (counting) stats.pixels[static_cast<size_t>(pass)] += shaded.Take();
+    pass = next;
 }
 
 unsigned GlRenderer::uiTexture(const DrawList::Ui& item) {
@@ -524,6 +531,12 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                 glUniform1f(u[Uniform::Edge], EDGE_WIDTH);
             }
             setBlending(first >= list.firstTransparentMesh || (textured && !isOpaque(texture)));
+            // A run is all of one shader, and opaque and see-through boxes are never in one run.
+            const Material::Surface surface = list.meshes[first].material->surface;
+            setPass(surface == Material::Surface::Glass    ? PixelPass::Glass
+                    : surface == Material::Surface::Shadow ? PixelPass::Effects
+                    : first < list.firstTransparentMesh    ? PixelPass::Opaque
+                                                           : PixelPass::Effects);
             glFrontFace(flip ? GL_CW : GL_CCW);
             if (textured) glBindTexture(GL_TEXTURE_2D, texture);
             const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
@@ -541,16 +554,10 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                                     instanceCount);
             ++stats.drawCalls;
             stats.triangles += count / 3 * instanceCount;
-            if (countPixels) {
+            if (counting) {
                 for (size_t i = first; i < last; ++i) {
-                    const DrawList::Mesh& m = list.meshes[i];
-                    const Material::Surface surface = m.material->surface;
-                    const PixelPass meshPass = surface == Material::Surface::Glass    ? PixelPass::Glass
-                                               : surface == Material::Surface::Shadow ? PixelPass::Effects
-                                               : i < list.firstTransparentMesh        ? PixelPass::Opaque
-                                                                                      : PixelPass::Effects;
-                    stats.pixels[static_cast<size_t>(meshPass)] += coverage::OfBox(viewProjection, m.model, faceGroup,
-                                                                                   lastWidth, lastHeight);
+                    stats.covered[static_cast<size_t>(pass)] += coverage::OfBox(viewProjection, list.meshes[i].model,
+                                                                                faceGroup, lastWidth, lastHeight);
                 }
             }
         }
@@ -563,23 +570,23 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
-        pass = PixelPass::Backdrop;
+        setPass(PixelPass::Backdrop);
         glBindVertexArray(quadVao);
         const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
         drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 0, 1, 1},
                  view.background, false, 0, 0);
     }
+    // The depth buffer is as the frame's start cleared it: nothing before the world writes depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     prepareInstances(list);
     drawMeshes(list, 0, list.firstTransparentMesh);
     glDepthMask(GL_FALSE);
     if (backdropBehind) drawComposedBackdrop(list, true);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
-        pass = PixelPass::Effects;
+        setPass(PixelPass::Effects);
         const Matrix4 viewProjection = view.projection * view.view;
         glBindVertexArray(quadVao);
         glBindSampler(0, worldSampler);
@@ -602,7 +609,9 @@ void GlRenderer::rebuildForNewContext() {
     Picture::ForgetTextures();
     texts.ForgetTextures();
     programs.Forget();
+    shaded.Forget();
     composed = ComposedBackdrop{};
+    scene = ScaledScene{};
     lastBackdrop = BackdropKey{};
     stillFrames = 0;
     blending = true;
@@ -655,7 +664,7 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
             releaseBackdrop();
             composed.unsupported = true;
             Debug::LogWarning("GlRenderer: no framebuffer for the backdrop; its layers are drawn every frame");
@@ -667,10 +676,12 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
         glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
     }
     // The same steps as drawing the layers straight to the screen, so the pixels are the same.
+    glViewport(0, 0, list.width, list.height);
     glClear(GL_COLOR_BUFFER_BIT);
     missingPictures = 0;
     drawUi(list.backdrop, list);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+    glViewport(0, 0, viewWidth, viewHeight);
     const int width = composed.width, height = composed.height;
     remember(list, composed);
     composed.width = width;
@@ -710,6 +721,42 @@ void GlRenderer::releaseComposedLayers(const DrawList& list) {
         glDeleteTextures(1, &id);
         textures.erase(id);
     }
+}
+
+bool GlRenderer::prepareScene(int w, int h) {
+    if (scene.unsupported) return false;
+    if (scene.texture && scene.width == w && scene.height == h) return true;
+    releaseScene();
+    glGenTextures(1, &scene.texture);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &scene.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &scene.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!complete) {
+        releaseScene();
+        scene.unsupported = true;
+        Debug::LogWarning("GlRenderer: no framebuffer for a scaled scene; it is drawn at full resolution");
+        return false;
+    }
+    scene.width = w;
+    scene.height = h;
+    return true;
+}
+
+void GlRenderer::releaseScene() {
+    if (scene.framebuffer) glDeleteFramebuffers(1, &scene.framebuffer);
+    if (scene.depth) glDeleteRenderbuffers(1, &scene.depth);
+    if (scene.texture) glDeleteTextures(1, &scene.texture);
+    const bool unsupported = scene.unsupported;
+    scene = ScaledScene{};
+    scene.unsupported = unsupported;
 }
 
 void GlRenderer::releaseBackdrop() {
@@ -754,9 +801,10 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
-    pass = PixelPass::Backdrop;
+    setPass(PixelPass::Backdrop);
     glBindVertexArray(quadVao);
-    glBindSampler(0, exactSampler);
+    // Pixel for pixel, or smoothly into a scene drawn smaller than the screen.
+    glBindSampler(0, viewWidth == list.width ? exactSampler : uiSampler);
     glActiveTexture(GL_TEXTURE0);
     // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
     // (A program of its own for the copy saved nothing measurable and costs the driver a
@@ -807,6 +855,14 @@ void GlRenderer::Draw(const DrawList& list) {
     lastHeight = list.height;
     glViewport(0, 0, list.width, list.height);
     glDisable(GL_SCISSOR_TEST);
+    // A counted frame is drawn off the screen, into the counter's framebuffer.
+    counting = countPixels && shaded.Begin(list.width, list.height);
+    target = counting ? shaded.Framebuffer() : 0;
+    drawTarget = target;
+    viewWidth = list.width;
+    viewHeight = list.height;
+    drawAgain = counting;
+    pass = PixelPass::Backdrop;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -817,10 +873,26 @@ void GlRenderer::Draw(const DrawList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     missingPictures = 0;
     settled = true;
-    pass = PixelPass::Backdrop;
     // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
     // opaque boxes, where they left the screen empty.
     const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    // On a dense screen the backdrop and the world may be drawn at a share of its pixels, and
+    // scaled up under the HUD.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.height) * sceneScale)));
+    // (A counted frame is drawn whole: the counter's stencil is the screen's size.)
+    const bool scaled = list.camera.active && !counting && sceneWidth < list.width &&
+                        prepareScene(sceneWidth, sceneHeight);
+    if (scaled) {
+        drawTarget = scene.framebuffer;
+        viewWidth = sceneWidth;
+        viewHeight = sceneHeight;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+        glViewport(0, 0, viewWidth, viewHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (scene.texture && !list.camera.active) {
+        releaseScene(); // the menus have no world to scale
+    }
     if (!backdropBehind) {
         if (prepareBackdrop(list)) {
             drawComposedBackdrop(list, false);
@@ -829,8 +901,29 @@ void GlRenderer::Draw(const DrawList& list) {
         }
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
-    pass = PixelPass::Hud;
+    if (scaled) {
+        drawTarget = target;
+        viewWidth = list.width;
+        viewHeight = list.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+        glViewport(0, 0, viewWidth, viewHeight);
+        // One opaque, smoothly sampled copy of the scene to the screen's size (rows bottom first).
+        setPass(PixelPass::Backdrop);
+        glBindVertexArray(quadVao);
+        glBindSampler(0, uiSampler);
+        glActiveTexture(GL_TEXTURE0);
+        const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
+        drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
+                 Color::White(), true, 0, scene.texture, nullptr, true);
+    }
+    setPass(PixelPass::Hud);
     drawUi(list.ui, list);
+    if (counting) {
+        stats.pixels[static_cast<size_t>(pass)] += shaded.Take();
+        shaded.End();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target = 0;
+    }
     glBindVertexArray(0);
     if (missingPictures > 0) settled = false;
     texts.Evict(frame);
@@ -855,7 +948,7 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     return glGetError() == GL_NO_ERROR;
 }
 
-bool GlRenderer::ShowsLastDraw() const { return ready && madeIn == GlContext::Generation(); }
+bool GlRenderer::ShowsLastDraw() const { return ready && !drawAgain && madeIn == GlContext::Generation(); }
 
 void GlRenderer::WaitUntilDrawn() {
     // glFinish does not wait in a browser; reading a pixel does.

@@ -2,8 +2,10 @@
 
 #include "platform/render/GlPrograms.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/ShadedPixels.hpp"
 #include "platform/render/TextCache.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,9 +45,14 @@ public:
     void WaitUntilDrawn() override;
     void ObjectDestroyed(const GameObject& object) override;
     DrawStats LastDrawStats() const override { return stats; }
+    void SetSceneScale(float scale) override { sceneScale = std::clamp(scale, 0.5f, 1.0f); }
     bool LastDrawSettled() const override { return settled; }
     bool ShowsLastDraw() const override;
-    void CountPixels(bool on) override { countPixels = on; }
+    void CountPixels(bool on) override {
+        countPixels = on;
+        // The next frame is drawn even if it looks the same: counted, or back on the screen.
+        drawAgain = true;
+    }
 
     /// A picture uploaded smaller for where it was drawn is uploaded again when drawn this much bigger.
     static constexpr float REUPLOAD_GROWTH = 1.25f;
@@ -133,6 +140,10 @@ private:
     /// Draws the backdrop's layers into its texture, made (or remade for a new size) here.
     void composeBackdrop(const DrawList& list);
     void releaseBackdrop();
+    /// The framebuffer a scaled scene is drawn into, made (or made again) for `w` x `h`; false
+    /// when the driver cannot, and the scene is drawn at full resolution.
+    bool prepareScene(int w, int h);
+    void releaseScene();
     void releaseComposedLayers(const DrawList& list);
     /// A UI picture's texture for the size it is drawn at; 0 while it is decoding.
     unsigned uiTexture(const DrawList::Ui& item);
@@ -149,12 +160,32 @@ private:
 
     GlPrograms programs;
     ComposedBackdrop composed;
+    /// The scene drawn smaller than the screen, and scaled up to it.
+    struct ScaledScene {
+        unsigned texture = 0;
+        unsigned depth = 0;
+        unsigned framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        bool unsupported = false;
+    };
+    ScaledScene scene;
+    float sceneScale = 1;
+    int viewWidth = 0; ///< the viewport the scene is drawn in
+    int viewHeight = 0;
     BackdropKey lastBackdrop; ///< last frame's, to see it hold still
     int stillFrames = 0;
     bool settled = true; ///< the last Draw showed all it was given
     bool countPixels = false;
+    bool counting = false;   ///< this frame's pixels are counted (drawn off the screen)
+    bool drawAgain = false;  ///< the screen does not show the last Draw (counted off it), or counting began
+    unsigned target = 0;     ///< the framebuffer the frame is drawn into
+    unsigned drawTarget = 0; ///< the one the part now drawn goes to (a scaled scene's, or `target`)
+    ShadedPixels shaded;
     PixelPass pass = PixelPass::Hud; ///< what the draws now are for, in the pixel counts
     void countQuad(const Matrix4& xform, const Rect& rect);
+    /// The draws from here on are for `next`: what the last pass shaded is taken into its count.
+    void setPass(PixelPass next);
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
     /// The frame each shader variant last got the light (meshes' variants only).

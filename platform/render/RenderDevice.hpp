@@ -17,12 +17,19 @@ public:
     struct DrawStats {
         long drawCalls = 0;
         long triangles = 0;
-        /// Pixels covered by each pass's draws (while counting them), clipped to the screen.
+        /// Pixels each pass shaded (while counting them): what its draws covered on the screen
+        /// less what the depth test turned away.
         PassPixels pixels{};
+        /// Pixels each pass's draws covered on the screen, from their geometry alone.
+        PassPixels covered{};
     };
-    /// Sums the pixels each pass covers into the draw stats from now on (a benchmark's view).
+    /// Counts the pixels each pass shades into the draw stats from now on (a benchmark's view:
+    /// the counted frames are drawn off the screen and cost a read-back each pass).
     virtual void CountPixels(bool on) { (void)on; }
     virtual DrawStats LastDrawStats() const { return {}; }
+    /// The share of each side of the screen the backdrop and the world are drawn at (from 0.5 to
+    /// 1), scaled up to the screen under a HUD drawn at full resolution.
+    virtual void SetSceneScale(float scale) { (void)scale; }
     /// Drawing the last list again would give the same pixels: nothing it showed was still
     /// missing (a picture decoding, a backdrop waiting to be composed).
     virtual bool LastDrawSettled() const { return true; }

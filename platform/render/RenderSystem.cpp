@@ -5,6 +5,7 @@
 #include "platform/render/MeshColumn.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/system/AtomicPng.hpp"
+#include "platform/system/Debug.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -26,6 +27,18 @@ void RenderSystem::FrameEnd(Engine& engine) {
     drewLastFrame = false;
     if (!DrawsEveryFrame) return;
     Build(engine, list);
+    const Screen& shown = engine.GetScreen();
+    sceneScale.SetScreen(shown.Width(), shown.Height(), shown.PixelRatio());
+    if (list.camera.active) sceneScale.Frame(engine.Time().unscaledDeltaTime);
+    const float scale = sceneScale.Scale();
+    if (scale != drawnScale) {
+        device->SetSceneScale(scale);
+        if (drawnScale > 0 || scale < 1) {
+            Debug::Log("RenderSystem: the scene is drawn at " + std::to_string(scale) + " of the screen's size");
+        }
+        drawnScale = scale;
+        lastPrint.reset(); // the same scene, drawn more coarsely
+    }
     const std::uint64_t print = PrintOf(list);
     if (SkipsUnchangedFrames && lastPrint == print && device->ShowsLastDraw()) return;
     device->Draw(list);

@@ -3,6 +3,7 @@
 #include "platform/render/DrawList.hpp"
 #include "platform/render/Frustum.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/RenderScale.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/Result.hpp"
 
@@ -48,6 +49,8 @@ public:
     Status SaveScreenshot(Engine& engine, const std::string& path);
 
     RenderDevice& Device() { return *device; }
+    /// The scene's resolution on a dense screen: chosen from the frames' times, or held.
+    RenderScale& SceneScale() { return sceneScale; }
     const DrawList& LastList() const { return list; }
 
 private:
@@ -66,6 +69,8 @@ private:
     float pixelsPerUnit = 1;
     Screen screen;                          // the engine's, as this frame's list is built
     std::optional<std::uint64_t> lastPrint; // the last drawn list's, while the window shows it
+    RenderScale sceneScale;
+    float drawnScale = 0; // none yet: the device is told at the first frame
     bool drewLastFrame = false;
     std::vector<const MeshRenderer*> candidates; // this frame's meshes at the camera's heights
 };

@@ -19,7 +19,12 @@ public:
         height = std::max(newHeight, 1);
     }
 
+    /// Drawable pixels to a point of the window across (a phone's 2 or 3; 1 on most desktops).
+    float PixelRatio() const { return pixelRatio; }
+    void SetPixelRatio(float ratio) { pixelRatio = ratio > 0 ? ratio : 1.0f; }
+
 private:
+    float pixelRatio = 1;
     int width = DEFAULT_WIDTH;
     int height = DEFAULT_HEIGHT;
 };

@@ -90,6 +90,8 @@ TEST(CommandLine, AnOptionOrScriptThatCannotBeUsedIsRefusedInOneLineWithExitCode
         {"--autoplay", "nan", "--autoplay must be a number of world units above 0, not 'nan'", 2},
         {"--autoplay", "inf", "--autoplay must be a number of world units above 0, not 'inf'", 2},
         {"--autoplay-until", "-1", "--autoplay-until must be a whole number, 0 or more, not '-1'", 2},
+        {"--render-scale", "0.5", "--render-scale must be a number from 0.7072 to 1, not '0.5'", 2},
+        {"--render-scale", "1.5", "--render-scale must be a number from 0.7072 to 1, not '1.5'", 2},
         {"--window", "12x5000", "--window must have each side 64 to 8192", 2},
         {"--window", "big", "--window must be WIDTHxHEIGHT, such as 540x960", 2},
         {"--platform", "pc", "--platform: pc not in {android,ios}", 2},

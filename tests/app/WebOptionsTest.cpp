@@ -104,15 +104,29 @@ TEST(WebOptions, EmptyAndOutOfRangeValuesAreRefusedByTheirOwnName) {
         const char* query;
         const char* parameter; ///< null: accepted
     };
-    for (const Case& c :
-         {Case{"frames=&autoplay", "frames"}, Case{"script=", "script"}, Case{"bench=", "bench"},
-          Case{"fixed-dt=", "fixed-dt"}, Case{"platform=", "platform"}, Case{"autoplay-until=", "autoplay-until"},
-          Case{"fixed-dt=1e9&autoplay", "fixed-dt"}, Case{"fixed-dt=0.11", "fixed-dt"}, Case{"fixed-dt=0", "fixed-dt"},
-          Case{"fixed-dt=nan", "fixed-dt"}, Case{"autoplay=0", "autoplay"}, Case{"autoplay=201", "autoplay"},
-          Case{"autoplay-until=-1", "autoplay-until"}, Case{"autoplay-until=100001", "autoplay-until"},
-          Case{"frames=10000001", "frames"}, Case{"frames=1e3", "frames"}, Case{"bench=tower:100001", "bench"},
-          Case{"fixed-dt=0.1&autoplay=200&frames=10000000&autoplay-until=100000", nullptr},
-          Case{"autoplay=&ads", nullptr}}) {
+    for (const Case& c : {Case{"frames=&autoplay", "frames"},
+                          Case{"script=", "script"},
+                          Case{"bench=", "bench"},
+                          Case{"fixed-dt=", "fixed-dt"},
+                          Case{"platform=", "platform"},
+                          Case{"autoplay-until=", "autoplay-until"},
+                          Case{"fixed-dt=1e9&autoplay", "fixed-dt"},
+                          Case{"fixed-dt=0.11", "fixed-dt"},
+                          Case{"fixed-dt=0", "fixed-dt"},
+                          Case{"fixed-dt=nan", "fixed-dt"},
+                          Case{"autoplay=0", "autoplay"},
+                          Case{"autoplay=201", "autoplay"},
+                          Case{"autoplay-until=-1", "autoplay-until"},
+                          Case{"autoplay-until=100001", "autoplay-until"},
+                          Case{"frames=10000001", "frames"},
+                          Case{"frames=1e3", "frames"},
+                          Case{"bench=tower:100001", "bench"},
+                          Case{"render-scale=0.5", "render-scale"},
+                          Case{"render-scale=1.01", "render-scale"},
+                          Case{"render-scale=", "render-scale"},
+                          Case{"render-scale=1&bench=tower:1000", nullptr},
+                          Case{"fixed-dt=0.1&autoplay=200&frames=10000000&autoplay-until=100000", nullptr},
+                          Case{"autoplay=&ads", nullptr}}) {
         const WebArguments web = ParseWebQuery(c.query);
         if (!c.parameter) {
             EXPECT_FALSE(web.refused) << c.query << ": " << web.refused->parameter;

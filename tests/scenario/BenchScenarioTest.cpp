@@ -48,6 +48,11 @@ TEST(BenchScenario, ATowerRunPrintsEveryFigureOfItsMeasuredFrames) {
     for (const char* pass : {"backdrop", "opaque", "hud"}) EXPECT_GT(f["pixels"][pass].get<double>(), 0) << pass;
     EXPECT_EQ(f["screen_pixels"], 540 * 960);
     EXPECT_GT(f["overdraw"].get<double>(), 1);
+    // The depth test only ever turns pixels away from what the draws cover.
+    for (const char* pass : {"backdrop", "opaque", "hud"}) {
+        EXPECT_LE(f["pixels"][pass].get<double>(), f["covered"][pass].get<double>() + 1) << pass;
+    }
+    EXPECT_LE(f["overdraw"].get<double>(), f["covered_overdraw"].get<double>() + 1e-3);
     EXPECT_GT(f["floor_ms"].get<double>(), 0);
 }
 
