@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
 N ?= 1000
-FUZZ_TARGETS := nrbf gamejson script settings
+FUZZ_TARGETS := nrbf gamejson script settings replay
 WERROR := $(if $(filter true 1,$(CI)),ON,OFF)
 
 .PHONY: format format-check tidy play test deps configure build bench asan fuzz crash-test package golden clean web web-play web-test \

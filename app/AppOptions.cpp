@@ -25,7 +25,8 @@ constexpr const char* FOOTER = R"(Exit codes:
   0  the run ended: the window was closed, --frames ran out or the script finished
   1  the game or a script failed: a configuration it cannot read, no display,
      a script command that could not be done, a screenshot that could not be written,
-     a --restore backup that is damaged or not one (nothing is changed then)
+     a --restore backup that is damaged or not one (nothing is changed then),
+     a --replay file that is refused, or a replay that differs from its recording
   2  bad usage: an option or a script that cannot be used
 
 Environment:
@@ -158,6 +159,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "the progress now is kept as user-data.before-restore-TIME in the data folder")
         ->type_name("FILE")
         ->check(regularFile());
+    // Checked by the replay reader itself, which says in one line why a file is refused.
+    app.add_option("--replay", options.replay,
+                   "Play back a recorded run (last-run.vorlix-replay in the data folder, or one shared) and "
+                   "log how it compares with its recording; watching earns and saves nothing")
+        ->type_name("FILE");
     app.add_option("--render-scale", options.renderScale,
                    "Draw the 3D scene at SCALE of each side of the screen, 0.7072 to 1 (without it a screen of 2 or "
                    "more pixels a point lowers it when frames run late)")

@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<std::string> scene;      ///< a registered scene shown instead of the game ("demo")
     std::optional<std::string> bench;      ///< "tower:N" or "level": measure frames and print them
     std::optional<std::string> restore;    ///< a backup file restored before the game reads its data
+    std::optional<std::string> replay;     ///< a replay file played back instead of a level being played
     /// The scene held at this share of each side of the screen; none: a dense screen chooses.
     std::optional<float> renderScale;
 };

@@ -465,7 +465,7 @@ private:
     /// The last frame as a PNG, to see what was measured.
     bool Screenshot(const std::string& path) {
         const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path);
-        if (saved) return true;
+        if (saved.Ok()) return true;
         Debug::Log("Bench: no screenshot: " + saved.Error());
         return false;
     }

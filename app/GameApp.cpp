@@ -8,6 +8,9 @@
 #include "core/main/Main.hpp"
 #include "core/main/ProgressTransfer.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
+#include "level/replay/ReplayFiles.hpp"
+#include "level/replay/ReplayPlayer.hpp"
+#include "level/replay/ReplayWatch.hpp"
 #include "platform/ads/AdsSdk.hpp"
 #include "platform/ads/TestAdsProvider.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -192,7 +195,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         }
         script = std::move(loaded).Value();
         const Status allowed = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Check(*script);
-        if (!allowed) {
+        if (!allowed.Ok()) {
             Debug::Log("vorlix: --script " + *options.script + ": " + allowed.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
@@ -243,6 +246,25 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         if (options.autoplayAccuracy) bot.Accuracy = *options.autoplayAccuracy;
         bot.Until = options.autoplayUntil;
         engine.AddSubsystem(std::make_unique<AutoPlayer>(bot));
+    }
+    if (options.replay) {
+        ReplayCode::Decoded replay = ReplayFiles::Read(*options.replay);
+        if (!replay.record) {
+            Debug::Log("replay: refused " + *options.replay + ": " + replay.refusal);
+            exitCode = 1;
+            return nullptr;
+        }
+        // Without a window the run is watched; in one, the player chooses to watch it or beat it.
+        if (options.headless) {
+            ReplayWatch::Of(engine).Watch(std::move(*replay.record));
+        } else {
+            ReplayWatch::Of(engine).Offer(std::move(*replay.record));
+        }
+        // Like the bot, after the input of each frame.
+        run->replayPlayer = &engine.AddSubsystem(std::make_unique<ReplayPlayer>());
+        // Without a window nobody watches: the run plays as fast as it can, in steps of the
+        // physics (the stops do not depend on them).
+        if (options.headless && !options.fixedDt) run->options.fixedDt = FrameTime::FIXED_DELTA_TIME;
     }
     run->input = engine.GetSubsystem<InputSystem>();
     run->render = engine.GetSubsystem<RenderSystem>();
@@ -332,6 +354,11 @@ bool GameRun::Step() {
     if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device)
         AudioSystem::OpenDevice();
     ++frame;
+    if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
+        const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
+        exitCode = outcome && outcome->asRecorded ? 0 : 1;
+        return false;
+    }
     if (automation && automation->Finished()) {
         // A headless run has nothing left to do; a window stays open for the player.
         if (automation->Failed() || automation->QuitRequested() || options.headless) return false;
@@ -353,7 +380,7 @@ void GameRun::Pace() {
 int GameRun::Finish() {
     if (options.screenshot && exitCode == 0) {
         const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot);
-        if (!saved) {
+        if (!saved.Ok()) {
             Debug::Log("GameApp: no screenshot: " + saved.Error());
             exitCode = 1;
         }

@@ -14,6 +14,7 @@
 namespace vorlix {
 
 class Automation;
+class ReplayPlayer;
 class RenderSystem;
 class Engine;
 class InputSystem;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Engine> engine;
     Automation* automation = nullptr;
+    ReplayPlayer* replayPlayer = nullptr;
     InputSystem* input = nullptr;
     RenderSystem* render = nullptr;
     std::vector<InputEvent> events;

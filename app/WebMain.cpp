@@ -33,8 +33,12 @@ namespace vorlix {
 
 namespace {
 
+// A shared link carries its run after '#' (SITE#replay=CODE), which no server sees: read with
+// the query, by the same checks.
 EM_JS(char*, pageQuery, (), {
     var query = location.search || "";
+    var hash = location.hash || "";
+    if (hash.indexOf("#replay=") == 0) query += "&" + hash.substring(1);
     var size = lengthBytesUTF8(query) + 1;
     var out = _malloc(size);
     stringToUTF8(query, out, size);
@@ -51,8 +55,9 @@ EM_JS(void, tellPageRefused, (const char* parameter, const char* problem, const 
         Module["vorlixRefused"](UTF8ToString(parameter), UTF8ToString(problem), UTF8ToString(allowed));
 });
 
-// Inline scripts are written here, outside the persistent data folder.
+// Inline scripts and a page's replay are written here, outside the persistent data folder.
 constexpr const char* INLINE_SCRIPT_FILE = "/tmp/vorlix-inline-script.txt";
+constexpr const char* PAGE_REPLAY_FILE = "/tmp/page.vorlix-replay";
 // A page address that cannot be used, as a command line that cannot.
 constexpr int USAGE_EXIT_CODE = 2;
 // Frames whose costs the status averages.
@@ -144,12 +149,20 @@ int StartInBrowser(const char* programName) {
     std::filesystem::create_directories(WEB_SCRATCH_FOLDER, scratch);
     std::filesystem::current_path(WEB_SCRATCH_FOLDER, scratch);
     if (web.inlineScript) {
-        if (const Status written = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript); !written) {
+        if (const Status written = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript); !written.Ok()) {
             Debug::Log("GameApp: cannot keep the page's script: " + written.Error());
             tellPageExit(1);
             return 1;
         }
         web.options.push_back(std::string("--script=") + INLINE_SCRIPT_FILE);
+    }
+    if (web.inlineReplay) {
+        if (const Status written = AtomicFile::Write(PAGE_REPLAY_FILE, *web.inlineReplay); !written.Ok()) {
+            Debug::Log("GameApp: cannot keep the page's replay: " + written.Error());
+            tellPageExit(1);
+            return 1;
+        }
+        web.options.push_back(std::string("--replay=") + PAGE_REPLAY_FILE);
     }
     std::vector<char*> argv;
     std::string program(programName ? programName : "vorlix");

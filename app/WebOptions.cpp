@@ -1,6 +1,7 @@
 #include "app/WebOptions.hpp"
 
 #include "app/Bench.hpp"
+#include "level/replay/ReplayCode.hpp"
 #include "platform/render/RenderScale.hpp"
 #include "platform/system/HexDigit.hpp"
 
@@ -85,6 +86,7 @@ constexpr Parameter PARAMETERS[] = {
     {"platform", false, "android or ios"},
     {"bench", false, "tower:N (N from 0 to 100000) or level"},
     {"render-scale", false, "a number from 0.7072 to 1 (1 is the screen's full resolution)"},
+    {"replay", false, "the code of a run shared from Vorlix, as the game wrote it (it begins with 1.)"},
 };
 
 const Parameter& parameter(std::string_view name) {
@@ -141,6 +143,15 @@ WebArguments ParseWebQuery(std::string_view query) {
         const Parameter& p = parameter(name);
         if (value.empty() && !p.alone) {
             out.refused = WebRefusal{name, "has no value", std::string(p.allowed)};
+            continue;
+        }
+        if (name == "replay") {
+            const ReplayCode::Decoded replay = ReplayCode::Decode(value);
+            if (!replay.record) {
+                out.refused = WebRefusal{name, "cannot be played: " + replay.refusal, std::string(p.allowed)};
+            } else {
+                out.inlineReplay = value;
+            }
             continue;
         }
         if (!value.empty() && !accepted(name, value)) {

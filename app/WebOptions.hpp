@@ -25,14 +25,17 @@ struct WebArguments {
     std::vector<std::string> ignored;
     /// `script` holding a script's text: the caller writes it to a file and adds --script.
     std::optional<std::string> inlineScript;
+    /// `replay`: a shared run's code, already found sound; the caller writes it to a file and
+    /// adds --replay.
+    std::optional<std::string> inlineReplay;
     /// The first parameter refused (an empty value, a value out of range); the run then
     /// does not start, and the page says which parameter and what it takes.
     std::optional<WebRefusal> refused;
 };
 
 /// The parameters mirrored: the options that make sense in a browser.
-inline constexpr std::string_view WEB_PARAMETERS[] = {"autoplay", "autoplay-until", "fixed-dt", "frames",      "script",
-                                                      "ads",      "platform",       "bench",    "render-scale"};
+inline constexpr std::string_view WEB_PARAMETERS[] = {
+    "autoplay", "autoplay-until", "fixed-dt", "frames", "script", "ads", "platform", "bench", "render-scale", "replay"};
 /// Where packaged scripts lie in the browser's file system: `script=tour` is scripts/tour.txt.
 inline constexpr std::string_view WEB_SCRIPTS_FOLDER = "/scripts";
 /// Where a page's script writes its dumps and screenshots (the working folder), away from the
@@ -53,6 +56,8 @@ inline constexpr double WEB_MAX_AUTOPLAY_ACCURACY = 200;
 /// desktop's test adverts (--platform=android). A `script` value with a space, a newline or a
 /// ';' is a script's text (';' separates its lines); otherwise it names a packaged script, and
 /// a path (the data folder's files among them) is refused.
+/// `replay` carries a run's code (from `?replay=` or a link's `#replay=`), decoded here with the
+/// limits of any replay: a code that is refused says why.
 /// Each value is checked here, so that a refusal names the parameter as the address has it.
 WebArguments ParseWebQuery(std::string_view query);
 

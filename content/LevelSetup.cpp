@@ -2,6 +2,7 @@
 
 #include "content/AdsSetup.hpp"
 #include "content/BlocksSetup.hpp"
+#include "content/ReplayControls.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
@@ -17,6 +18,7 @@
 #include "level/LevelClickArea.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
+#include "level/replay/ChallengeMarker.hpp"
 #include "platform/animation/AnimationClips.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -542,6 +544,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
                                  {POWER_UP_SIDE, POWER_UP_SIDE}));
     }
 
+    BuildWatchControls(canvas, screen, ui, theme, layout);
     ui.TimerCountdown = &createSlowSpeedRing(ui.SlowSpeedButton->gameObject(), ui, theme);
     createPowerUpHint(canvas, ui, layout);
     createStopCheer(canvas, ui, theme);
@@ -564,6 +567,7 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
 
     // Above the loading veil: while the continue advert loads, the player may still leave.
     ui.NextButton = &createNextButton(canvas, screen, theme);
+    BuildChallengeControls(canvas, screen, ui, theme);
 
     // Landscape: the results left of the tower, the decisions and the next control right of it.
     const float middle = Canvas::REFERENCE_HEIGHT / 2;
@@ -599,6 +603,7 @@ void buildLevel(Scene&, GameObject& root) {
     auto& framing = root.AddComponent<TowerFraming>();
     auto& effects = root.AddComponent<StopEffects>();
     auto& shadow = root.AddComponent<SliderShadow>();
+    root.AddComponent<ChallengeMarker>();
     auto& theme = root.AddComponent<SubSceneUI>();
     auto& ui = root.AddComponent<LevelUI>();
     auto& screen = root.AddComponent<LevelScene>();

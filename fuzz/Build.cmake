@@ -4,7 +4,7 @@
 include(ExternalProject)
 
 set(VORLIX_FUZZ_SECONDS 3 CACHE STRING "Seconds each fuzz target runs in the tests")
-set(VORLIX_FUZZ_TARGETS nrbf gamejson script settings)
+set(VORLIX_FUZZ_TARGETS nrbf gamejson script settings replay)
 set(VORLIX_FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzz)
 
 ExternalProject_Add(vorlix_fuzzers

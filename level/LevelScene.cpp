@@ -13,6 +13,9 @@
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelUI.hpp"
+#include "level/replay/ChallengeMarker.hpp"
+#include "level/replay/ReplayFiles.hpp"
+#include "level/replay/ReplayWatch.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -43,6 +46,16 @@ void LevelScene::Init() {
     }
     levelUI->Init(*userData);
     currentBlockType = data->CurrentLocationInfo().blockType;
+    int location = data->User().CurrentLocation;
+    if (const ReplayWatch& watch = ReplayWatch::Of(GetEngine()); watch.IsWatching()) {
+        isWatching = true;
+        location = useLocation(watch.Record().location);
+    } else if (watch.IsOffered()) {
+        isChoosing = true;
+        levelUI->ShowChallengeOffer(true, watch.Record().blocks);
+    }
+    recorder.Begin(VORLIX_VERSION, location);
+    if (isWatching) levelUI->ShowWatching(true);
     addListeners();
     initLevel();
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
@@ -60,7 +73,7 @@ void LevelScene::addListeners() {
 }
 
 void LevelScene::OnDestroy() {
-    if (isPaused) GetEngine().SetTimeScale(1);
+    if (isPaused || watchSpeed != 1) GetEngine().SetTimeScale(1);
     isPaused = false;
     VorlixScene::OnDestroy();
 }
@@ -79,15 +92,19 @@ void LevelScene::initLevel() {
 void LevelScene::Clicked() {
     // Paused, the card takes the taps; a key press (Space) that reaches the level does nothing.
     // During the beat after a miss a reflex tap does nothing either.
-    if (!blockManager || isPaused || isEnding) return;
+    // The offer of a shared run takes the first tap's place.
+    if (!blockManager || isPaused || isEnding || isChoosing || watcherTouchesTower()) return;
     if (!isGameActive || isAwaitingUserInput) {
         CloseClicked();
     } else if (isFirstTurn) {
+        note(ReplayAction::Start);
         blockManager->AddBlock();
         isFirstTurn = false;
     } else if (blockManager->IsBlockSliding()) {
+        note(ReplayAction::Stop);
         // A miss ends the level inside StopBlock (OnBlockFell), before the label is updated.
         blockManager->StopBlock();
+        noteStop();
         levelUI->UpdateCount(blockManager->Count());
     }
     // Otherwise the block that missed is still the manager's: stopping it again would end the
@@ -96,8 +113,9 @@ void LevelScene::Clicked() {
 }
 
 bool LevelScene::canUsePowerUp(int stock) const {
-    return stock >= 1 && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving && !isPaused &&
-           blockManager && blockManager->IsBlockSliding();
+    // A watched run spends nothing: its presses were allowed when it was recorded.
+    return (stock >= 1 || isWatching) && isGameActive && !isFirstTurn && !isAwaitingUserInput && !isLeaving &&
+           !isPaused && blockManager && blockManager->IsBlockSliding();
 }
 
 void LevelScene::refreshPowerUps() {
@@ -126,30 +144,38 @@ void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
 }
 
 void LevelScene::SlowSpeedClicked() {
-    if (!userData || isSlowSpeedActive || !canUsePowerUp(userData->SlowSpeedCount)) return;
+    if (watcherTouchesTower()) return;
+    // Watched, the press is taken as recorded: the countdown shown may end a frame off the slide.
+    if (!userData || (isSlowSpeedActive && !isWatching) || !canUsePowerUp(userData->SlowSpeedCount)) return;
     beginSlowSpeed();
 }
 
 void LevelScene::IncreaseSizeClicked() {
+    if (watcherTouchesTower()) return;
     if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
     processIncreaseSize();
 }
 
 void LevelScene::PrecisionClicked() {
+    if (watcherTouchesTower()) return;
     if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
     processPrecision();
 }
 
 void LevelScene::beginSlowSpeed() {
+    note(ReplayAction::SlowSpeed);
     isSlowSpeedActive = true;
+    timer->StopCountDown(slowSpeedCountDown);
     blockManager->SlowSpeed();
     // The block manager forgets the matches so far: none of those it reports from now on was
     // reported at a first end.
     preContinueMatched = 0;
     Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    ShopEvents::Instance().TriggerUpdateSlowSpeedCount(-1);
+    if (!isWatching) {
+        ShopEvents::Instance().TriggerUpdateSlowSpeedCount(-1);
+        levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    }
     levelUI->SetSlowSpeedActive(true);
-    levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
     slowSpeedCountDown = timer->StartCountDown(
         SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
         [this](int remaining) { onSlowSpeedTimerTick(remaining); });
@@ -159,27 +185,35 @@ void LevelScene::beginSlowSpeed() {
 void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
 
 void LevelScene::onSlowSpeedTimerCompleted() {
+    // The block manager has ended slow speed itself, at its step: the clock does not decide that.
     levelUI->SetSlowSpeedActive(false);
-    blockManager->RestoreSpeed();
     isSlowSpeedActive = false;
     refreshPowerUps();
 }
 
 // Both land the sliding block: the count shows it at once, not at the next tap.
 void LevelScene::processIncreaseSize() {
+    note(ReplayAction::IncreaseSize);
     blockManager->IncreaseSize();
+    noteStop();
     Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    ShopEvents::Instance().TriggerUpdateIncreaseSizeCount(-1);
-    levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    if (!isWatching) {
+        ShopEvents::Instance().TriggerUpdateIncreaseSizeCount(-1);
+        levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
+    }
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
 
 void LevelScene::processPrecision() {
+    note(ReplayAction::Precision);
     blockManager->UsePrecision();
+    noteStop();
     Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    ShopEvents::Instance().TriggerUpdatePrecisionCount(-1);
-    levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    if (!isWatching) {
+        ShopEvents::Instance().TriggerUpdatePrecisionCount(-1);
+        levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
+    }
     levelUI->UpdateCount(blockManager->Count());
     refreshPowerUps();
 }
@@ -193,6 +227,14 @@ void LevelScene::finishLevel() {
     // and its matches.
     const int matched = total - preContinueMatched;
     const int reported = count - preContinueCount;
+    recorder.NoteEnd(*blockManager);
+    if (isWatching) {
+        // Nothing is earned or saved: the results show the tower alone.
+        isNewHighScore = false;
+        OnPostLevelUpdateCompleted();
+        return;
+    }
+    ReplayFiles::Keep(GetEngine(), recorder.Record());
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
     ProgressEvents::Instance().TriggerAddToTotalCount(reported, matched);
@@ -212,8 +254,10 @@ void LevelScene::OnPostLevelUpdateCompleted() {
     addedGems = user.GemCount - startingGemCount;
     isNewLocationUnlocked = startingUnlockedLocation < user.UnlockedLocation;
     // The progress is applied and saved already; what the player sees of it waits for the beat.
-    if (isContinueLevelWithAdUsed || isNewLocationUnlocked ||
-        !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
+    // A watched run offers the continue exactly when its recording took one here.
+    const bool offers = isWatching ? watchedContinueFollows()
+                                   : AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
+    if (isContinueLevelWithAdUsed || isNewLocationUnlocked || !offers) {
         isGameActive = false;
         blockManager->StopAll();
     } else {
@@ -239,10 +283,21 @@ Routine LevelScene::endBeat() {
 
 void LevelScene::showResults() {
     isEnding = false;
+    if (isWatching && !isAwaitingUserInput) {
+        // The run is over: its results at the game's own pace.
+        setWatchSpeed(1);
+        levelUI->ShowWatching(false);
+    }
     isShowingResults = true;
     levelUI->ShowPostLevelInfo(addedGems, data->User().TotalCount, isNewLocationUnlocked);
     if (isNewHighScore) levelUI->ShowNewBest();
     playEndOfLevelSound();
+    if (challengeBlocks > 0) {
+        // The verdict says it now; the glass would stand over the results.
+        levelUI->ShowChallengeTarget(0);
+        levelUI->ShowChallengeVerdict(true, challengeBlocks, blockManager->Count());
+        if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(0);
+    }
     if (isAwaitingUserInput) levelUI->ShowContinueLevelWithAdUI();
     refreshPowerUps();
 }
@@ -274,9 +329,14 @@ void LevelScene::toggleCameras(bool isTower) {
 
 void LevelScene::ContinueLevelWithAdClicked() {
     // Once per level, and only while the offer waits for the player.
-    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer) return;
+    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer || watcherTouchesTower()) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
+    if (isWatching) {
+        // The recorded continue, without its advert.
+        continueLevel();
+        return;
+    }
     isWaitingForAd = true;
     // The loading card stands alone over the dimmed level.
     levelUI->HideContinueWithAdUI();
@@ -351,7 +411,13 @@ void LevelScene::continueLevel() {
     isAdOpened = false;
     timer->StopCountDown(adLoadTimeout);
     isShowingResults = false;
+    note(ReplayAction::Continue);
     levelUI->Restart();
+    if (challengeBlocks > 0) {
+        levelUI->ShowChallengeVerdict(false);
+        levelUI->ShowChallengeTarget(challengeBlocks);
+        if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
+    }
     Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
@@ -408,7 +474,7 @@ void LevelScene::LeaveClicked() {
 void LevelScene::setPaused(bool paused) {
     isPaused = paused;
     isLeaveAsked = false;
-    GetEngine().SetTimeScale(paused ? 0.0f : 1.0f);
+    GetEngine().SetTimeScale(paused ? 0.0f : static_cast<float>(watchSpeed));
     levelUI->AskToLeave(false);
     levelUI->ShowPause(paused);
     refreshPowerUps();
@@ -426,7 +492,7 @@ void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
     Main* main = Main::Instance();
     const int levels = main->LevelsSinceInterstitial();
-    if (isContinueLevelWithAdUsed) {
+    if (isContinueLevelWithAdUsed || isWatching) {
         leave(SceneType::Title);
     } else if (levels < Main::INTERSTITIAL_INTERVAL ||
                !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
@@ -438,8 +504,93 @@ void LevelScene::gotoInterstitialOrTitle() {
     }
 }
 
+void LevelScene::PlayWatched(ReplayAction action) {
+    if (!isWatching) return;
+    isActingWatched = true;
+    switch (action) {
+    case ReplayAction::Start:
+    case ReplayAction::Stop: Clicked(); break;
+    case ReplayAction::SlowSpeed: SlowSpeedClicked(); break;
+    case ReplayAction::IncreaseSize: IncreaseSizeClicked(); break;
+    case ReplayAction::Precision: PrecisionClicked(); break;
+    case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
+    }
+    isActingWatched = false;
+}
+
+void LevelScene::WatchFasterClicked() {
+    if (isWatching) setWatchSpeed(watchSpeed == 1 ? 2 : 1);
+}
+
+void LevelScene::WatchSkipClicked() {
+    if (isWatching) setWatchSpeed(SKIP_SPEED);
+}
+
+int LevelScene::useLocation(int index) {
+    // Its blocks; a location this game does not have leaves the current one.
+    if (index < 0 || static_cast<std::size_t>(index) >= data->Locations().size()) return data->User().CurrentLocation;
+    currentBlockType = data->Locations()[static_cast<std::size_t>(index)].blockType;
+    return index;
+}
+
+void LevelScene::WatchChosen() {
+    if (!isChoosing) return;
+    isChoosing = false;
+    ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    watch.Accept();
+    isWatching = true;
+    recorder.Begin(VORLIX_VERSION, useLocation(watch.Record().location));
+    // No block moves yet: the tower is built again of the run's blocks.
+    initLevel();
+    levelUI->ShowChallengeOffer(false);
+    levelUI->ShowWatching(true);
+}
+
+void LevelScene::BeatItChosen() {
+    if (!isChoosing) return;
+    isChoosing = false;
+    ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    challengeBlocks = watch.Record().blocks;
+    const int wanted = watch.Record().location;
+    watch.End();
+    const int location = useLocation(wanted >= 0 && wanted <= userData->UnlockedLocation ? wanted : 0);
+    recorder.Begin(VORLIX_VERSION, location);
+    initLevel();
+    levelUI->ShowChallengeOffer(false);
+    levelUI->ShowChallengeTarget(challengeBlocks);
+    if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
+}
+
+void LevelScene::setWatchSpeed(int factor) {
+    watchSpeed = factor;
+    if (!isPaused) GetEngine().SetTimeScale(static_cast<float>(factor));
+    levelUI->SetWatchSpeed(factor);
+}
+
+bool LevelScene::watcherTouchesTower() const {
+    // While the watched run goes on, only its own actions build; once over, a tap leaves.
+    return isWatching && !isActingWatched && isGameActive && !isAwaitingUserInput;
+}
+
+void LevelScene::note(ReplayAction action) {
+    if (blockManager) recorder.Note(action, *blockManager);
+}
+
+void LevelScene::noteStop() {
+    if (blockManager) recorder.NoteStop(*blockManager);
+}
+
+bool LevelScene::watchedContinueFollows() const {
+    const ReplayWatch& watch = ReplayWatch::Of(GetEngine());
+    if (!watch.IsWatching()) return false;
+    const auto& events = watch.Record().events;
+    const std::size_t done = recorder.Record().events.size();
+    return done < events.size() && events[done].action == ReplayAction::Continue;
+}
+
 void LevelScene::leave(SceneType scene) {
     isLeaving = true;
+    if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {
         for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {

@@ -3,6 +3,7 @@
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
+#include "level/replay/ReplayRecorder.hpp"
 #include "platform/scene/Object.hpp"
 
 #include <string>
@@ -76,6 +77,29 @@ public:
     /// The beat after a miss runs: the results are not yet there.
     bool IsEnding() const { return isEnding; }
 
+    /// A watched run (ReplayWatch) plays here: nothing is spent, earned or saved.
+    bool IsWatching() const { return isWatching; }
+    BlockManager* Blocks() const { return blockManager; }
+    bool AwaitsFirstTap() const { return isGameActive && isFirstTurn && !isPaused; }
+    bool OffersContinue() const { return isAwaitingUserInput && isShowingResults; }
+    bool ShowsResults() const { return isShowingResults; }
+    /// One action of the watched run (ReplayPlayer): while a run is watched, the level's own
+    /// taps and power-up buttons do not act on the tower; a tap once it is over still leaves.
+    void PlayWatched(ReplayAction action);
+    /// Watching: double the recorded pace or back; skip plays the rest at once (SKIP_SPEED).
+    void WatchFasterClicked();
+    void WatchSkipClicked();
+    /// A shared run offered (ReplayWatch::Offer): watch it, or play a level to beat it, at its
+    /// location when the player has that unlocked, else at the first.
+    void WatchChosen();
+    void BeatItChosen();
+    bool IsChoosing() const { return isChoosing; }
+    /// The blocks of the run being beaten; 0 in a level without a challenge.
+    int ChallengeBlocks() const { return challengeBlocks; }
+    static constexpr int SKIP_SPEED = 16;
+    /// What the player has done in this level so far.
+    const ReplayRecorder& Recorder() const { return recorder; }
+
     // Event bus handlers.
     void OnBlockFell();
     void OnPostLevelUpdateCompleted();
@@ -118,6 +142,12 @@ private:
     void incrementLevelAndGotoTitle();
     void gotoInterstitialOrTitle();
     void leave(SceneType scene);
+    void note(ReplayAction action);
+    void noteStop();
+    bool watchedContinueFollows() const;
+    bool watcherTouchesTower() const;
+    void setWatchSpeed(int factor);
+    int useLocation(int index);
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -151,6 +181,12 @@ private:
     // Set once the level has asked for another screen: the sub-scene is on its way out, and a
     // second tap or advert callback in the meantime must not count the level twice.
     bool isLeaving = false;
+    bool isWatching = false;
+    bool isActingWatched = false;
+    int watchSpeed = 1;
+    bool isChoosing = false;
+    int challengeBlocks = 0;
+    ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;
     Timer::CountDownHandle slowSpeedCountDown;

@@ -132,6 +132,32 @@ void LevelUI::SetPowerUpsReady(bool slowSpeedReady, bool increaseSizeReady, bool
     for (const PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) refreshButton(*powerUp);
 }
 
+void LevelUI::ShowWatching(bool watching) {
+    if (WatchControls) WatchControls->SetActive(watching);
+    for (Button* button : {SlowSpeedButton, IncreaseSizeButton, PrecisionButton}) {
+        if (button) button->gameObject().SetActive(!watching);
+    }
+}
+
+void LevelUI::SetWatchSpeed(int factor) { setText(WatchSpeedLabel, factor == 1 ? "\u00d72" : "\u00d71"); }
+
+void LevelUI::ShowChallengeOffer(bool shown, int blocks) {
+    setText(ChallengeOfferText, std::to_string(blocks) + (blocks == 1 ? " block" : " blocks"));
+    setActive(ChallengeOffer, shown);
+}
+
+void LevelUI::ShowChallengeTarget(int blocks) {
+    setText(ChallengeTarget, "TO BEAT " + std::to_string(blocks));
+    if (ChallengeTarget) setActive(ChallengeTarget->gameObject().Parent(), blocks > 0);
+}
+
+void LevelUI::ShowChallengeVerdict(bool shown, int blocks, int count) {
+    const int more = blocks - count + 1;
+    setText(ChallengeVerdict, count > blocks ? "YOU BEAT " + std::to_string(blocks) + "!"
+                                             : std::to_string(more) + " MORE TO BEAT " + std::to_string(blocks));
+    if (ChallengeVerdict) setActive(ChallengeVerdict->gameObject().Parent(), shown);
+}
+
 void LevelUI::updateStock(PowerUpButton& powerUp, int value) {
     powerUp.stock = value;
     setText(this->*powerUp.label, std::to_string(value));

@@ -46,6 +46,15 @@ public:
     Button* PrecisionButton = nullptr;
     GameObject* CloseButton = nullptr;
     GameObject* NextButton = nullptr;
+    /// Shown in place of the power-ups while a recorded run is watched; the label of its pace control.
+    GameObject* WatchControls = nullptr;
+    Text* WatchSpeedLabel = nullptr;
+    /// A shared run: the card offering to watch or beat it (and its line), the height to beat
+    /// during play, and the verdict with the results.
+    GameObject* ChallengeOffer = nullptr;
+    Text* ChallengeOfferText = nullptr;
+    Text* ChallengeTarget = nullptr;
+    Text* ChallengeVerdict = nullptr;
     GameObject* UnlockedLocationUI = nullptr;
     Image* UnlockedLocationThumbnail = nullptr;
     GameObject* ContinueLevelWithAdUI = nullptr;
@@ -100,6 +109,16 @@ public:
     void UpdatePrecisionCount(int value);
     /// Which power-ups could act on the level now, stock aside; the others show disabled.
     void SetPowerUpsReady(bool slowSpeed, bool increaseSize, bool precision);
+    /// A watched run: its controls instead of the power-ups (which the run presses itself).
+    void ShowWatching(bool watching);
+    /// The pace control offers the other pace: "×2" at the recorded pace, "×1" at double.
+    void SetWatchSpeed(int factor);
+    /// The offer of a shared run of `blocks` blocks: watch it or beat it; hidden with false.
+    void ShowChallengeOffer(bool shown, int blocks = 0);
+    /// During play, the blocks to beat ("TO BEAT 12"); 0 hides it.
+    void ShowChallengeTarget(int blocks);
+    /// With the results: "YOU BEAT 12!" or how many more it would have taken.
+    void ShowChallengeVerdict(bool shown, int blocks = 0, int count = 0);
     /// Shows or hides the countdown label (slow speed and the continue countdown share it).
     void SetSlowSpeedActive(bool isActive);
     void UpdateTimerCountdown(int value);

@@ -64,7 +64,7 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
 bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
                             const Clock& clock) {
     if (!keepUnreadable(url, clock)) return false;
-    if (const Status written = AtomicFile::Write(url, Encode(data)); !written) {
+    if (const Status written = AtomicFile::Write(url, Encode(data)); !written.Ok()) {
         Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + written.Error());
         return false;
     }

@@ -40,7 +40,7 @@ Result<std::filesystem::path> keepAside(const std::filesystem::path& path, std::
         const std::filesystem::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
         struct stat existing {};
         if (::lstat(copy.c_str(), &existing) == 0) continue;
-        if (const Status written = AtomicFile::Write(copy, file.Bytes); !written) return Fail(written.Error());
+        if (const Status written = AtomicFile::Write(copy, file.Bytes); !written.Ok()) return Fail(written.Error());
         return copy;
     }
     return Fail("too many restores within this second");

@@ -39,6 +39,8 @@ public:
     Vector3 ModelScale() const;
     /// The model's extent in world units as measured by Init (not updated by later rescaling).
     const Vector3& Size() const { return size; }
+    /// What slides it; null before Init.
+    PlaneMotion* Motion() const { return planeMotion; }
 
 protected:
     void Awake() override;

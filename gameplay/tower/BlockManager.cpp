@@ -4,6 +4,7 @@
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/blocks/Block.hpp"
+#include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -123,6 +124,11 @@ void BlockManager::addBlock() {
     const Vector3& start = isLeft ? leftStart : rightStart;
     const Vector3& end = isLeft ? leftEnd : rightEnd;
     block->Init(start, end, StackingRules::SlidingSpeed(matchedCount, speedModifierCount, isSlowed), currentBlockScale);
+    if (PlaneMotion* motion = block->Motion()) {
+        motion->OnStep = [this] {
+            if (slowStepsLeft > 0 && --slowStepsLeft == 0) RestoreSpeed();
+        };
+    }
     activeBlock = block;
 }
 
@@ -319,13 +325,16 @@ void BlockManager::retire(GameObject& block) {
 void BlockManager::SlowSpeed() {
     speedModifierCount = 0;
     isSlowed = true;
+    slowStepsLeft = SLOW_SPEED_STEPS;
     matchedCount = 0;
     totalMatchedCount = 0;
     if (Block* block = activeBlock.Get()) block->SetSpeed(SLOW_SPEED);
 }
 
 void BlockManager::RestoreSpeed() {
+    if (!isSlowed) return;
     isSlowed = false;
+    slowStepsLeft = 0;
     if (Block* block = activeBlock.Get()) block->SetSpeed(BASE_SPEED);
 }
 

@@ -37,6 +37,10 @@ public:
     static constexpr float LERP_DURATION = 0.15f;
     /// Matches in a row after which the match chime stops rising: it has climbed an octave.
     static constexpr int CHIME_STEPS = 8;
+    /// Slide steps (PlaneMotion::SLIDE_STEP) that slow speed lasts: five seconds of sliding.
+    /// Counted in steps, not on the clock, so it ends at the same step of the same block
+    /// however the frames fall; time in which no block slides does not use it up.
+    static constexpr int SLOW_SPEED_STEPS = 2500;
 
     /// What one stop did, for whatever answers it on screen (told within the stop itself).
     struct StopOutcome {
@@ -81,6 +85,10 @@ public:
     const std::string& BlockType() const { return blockTemplateName; }
     /// Matches to report at the end of the level.
     int MatchedCount() const { return totalMatchedCount; }
+    /// The centre of the tower's top, where a perfect stop lands, and the scale of the top and of
+    /// every block to come: what the next stop is judged against.
+    const Vector3& TargetCenter() const { return targetCenter; }
+    const Vector3& BlockScale() const { return currentBlockScale; }
     /// Matches in a row since the last cut (power-ups neither add to it nor break it).
     int MatchStreak() const { return matchStreak; }
     /// The world bounds of what stands: the foundation and every landed block (not the moving
@@ -98,8 +106,10 @@ public:
     /// The moving block and every new one slide at SLOW_SPEED; the ramp and the matches so far
     /// start again from nothing.
     void SlowSpeed();
-    /// Back to the normal speeds; the moving block continues at BASE_SPEED.
+    /// Back to the normal speeds; the moving block continues at BASE_SPEED. Slow speed ends by
+    /// itself after SLOW_SPEED_STEPS; when it is not on this does nothing.
     void RestoreSpeed();
+    bool IsSlowed() const { return isSlowed; }
     /// The moving block lands at once at full size on the centre of the tower.
     void IncreaseSize();
     /// The moving block lands at once exactly on the target centre, keeping its size.
@@ -158,6 +168,7 @@ private:
     Vector3 currentBlockScale{0, 0, 0};
     Vector3 remainderScale{0, 0, 0};
     bool isSlowed = false;
+    int slowStepsLeft = 0;
     int matchedCount = 0;
     int totalMatchedCount = 0;
     int matchStreak = 0;

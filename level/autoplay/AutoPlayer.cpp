@@ -149,7 +149,7 @@ bool AutoPlayer::shouldTap(const TowerReading& reading, int count) {
 
 bool AutoPlayer::press(Engine& engine, InputSystem& input, Button& button, bool reportRefusal) {
     const Status pressed = input.PressButton(engine, button);
-    if (pressed) {
+    if (pressed.Ok()) {
         lastRefusal.clear();
         return true;
     }

@@ -68,7 +68,7 @@ void Automation::FrameStart(Engine& engine) {
     }
     const AutomationScript::Command& command = script.Commands()[next++];
     const Status done = run(engine, command);
-    if (!done) {
+    if (!done.Ok()) {
         failed = true;
         finished = true;
         failure = message("line ", std::to_string(command.line), " (", command.source, "): ", done.Error());
@@ -103,7 +103,7 @@ Status Automation::run(Engine& engine, const AutomationScript::Command& c) {
         }
         if (!input) return Fail(message("cannot press '", AutomationScript::Excerpt(c.name), "': there is no input"));
         const Status pressed = input->PressButton(engine, *button);
-        if (!pressed) {
+        if (!pressed.Ok()) {
             return Fail(message("cannot press '", AutomationScript::Excerpt(c.name), "': ", pressed.Error()));
         }
         return {};

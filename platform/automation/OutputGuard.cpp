@@ -55,7 +55,7 @@ Status OutputGuard::Check(const AutomationScript& script) const {
     for (const AutomationScript::Command& c : script.Commands()) {
         if (c.op != Op::Dump && c.op != Op::Screenshot) continue;
         const Status allowed = Check(c.name);
-        if (!allowed) return Fail("line " + std::to_string(c.line) + " (" + c.source + "): " + allowed.Error());
+        if (!allowed.Ok()) return Fail("line " + std::to_string(c.line) + " (" + c.source + "): " + allowed.Error());
     }
     return {};
 }

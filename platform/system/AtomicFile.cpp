@@ -86,7 +86,7 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view tex
 
 Status AtomicFile::Write(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes,
                          const Clock& clock) {
-    if (Status allowed = DataFolderLock::CheckBeforeSaving(requested); !allowed) return allowed;
+    if (Status allowed = DataFolderLock::CheckBeforeSaving(requested); !allowed.Ok()) return allowed;
     std::optional<std::filesystem::path> target = Target(requested);
     Fitness fitness = target ? fitnessOf(requested, *target)
                              : Fitness{Fitness::Unfit, "is a symbolic link that loops or cannot be read", {}, false};

@@ -94,7 +94,7 @@ Status AtomicPng::Write(const std::filesystem::path& path, int width, int height
     const int encoded = IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
     if (encoded != 0) return Fail(std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError());
-    if (Status written = AtomicFile::Write(path, png.bytes); !written) return written;
+    if (Status written = AtomicFile::Write(path, png.bytes); !written.Ok()) return written;
     // A picture is the user's own file, not private like a save: it gets the mode any new file
     // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
     // Failing that, the picture is still written, only more private.

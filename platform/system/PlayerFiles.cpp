@@ -103,7 +103,7 @@ PlayerFiles::Given PlayerFiles::Give(std::string_view name, std::span<const std:
         return given;
     }
     const std::filesystem::path file = folder / std::string(name);
-    if (const Status written = AtomicFile::Write(file, bytes); !written) {
+    if (const Status written = AtomicFile::Write(file, bytes); !written.Ok()) {
         given.Error = written.Error();
         return given;
     }

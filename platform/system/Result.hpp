@@ -56,6 +56,8 @@ private:
 };
 
 /// Success, or the message of a failure, for an operation that gives nothing else back.
+/// Deliberately not testable as a bool: these operations used to give back their message,
+/// where a value meant failure, and `if (auto error = Write(...))` must not compile reversed.
 template <>
 class [[nodiscard]] Result<void> {
 public:
@@ -63,7 +65,6 @@ public:
     Result(Failure failure) : error(std::move(failure.message)) {}
 
     bool Ok() const { return !error; }
-    explicit operator bool() const { return Ok(); }
 
     const std::string& Error() const {
         assert(!Ok());

@@ -217,7 +217,7 @@ bool SettingsStore::Save() {
         if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
-    if (const Status written = AtomicFile::Write(path, Format(contents), *clock); !written) {
+    if (const Status written = AtomicFile::Write(path, Format(contents), *clock); !written.Ok()) {
         Debug::Log("SettingsStore: could not save: " + written.Error());
         return false;
     }

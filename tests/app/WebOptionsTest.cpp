@@ -1,5 +1,6 @@
 #include "app/WebOptions.hpp"
 #include "app/AppOptions.hpp"
+#include "level/replay/ReplayCode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,37 @@ TEST(WebOptions, EmptyAndOutOfRangeValuesAreRefusedByTheirOwnName) {
         EXPECT_EQ(web.refused->parameter, c.parameter) << c.query;
         EXPECT_FALSE(web.refused->allowed.empty()) << c.query;
     }
+}
+
+} // namespace
+} // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A shared run's code is outside input: decoded with the replay limits here, before the game
+// starts, and refused by name with the reason.
+TEST(WebOptions, AReplayCodeIsPlayedWhenSoundAndRefusedSayingWhyWhenNot) {
+    ReplayRecord run;
+    run.gameVersion = "1.0.0";
+    run.events = {{ReplayAction::Start, 0}, {ReplayAction::Stop, 640}, {ReplayAction::Stop, 3}};
+    run.stopChecks = {7, 9};
+    run.blocks = 1;
+    const std::string code = ReplayCode::Encode(run);
+    const WebArguments sound = ParseWebQuery("?fixed-dt=0.02&replay=" + code);
+    EXPECT_FALSE(sound.refused);
+    EXPECT_EQ(sound.inlineReplay, code);
+    EXPECT_EQ(sound.options, (std::vector<std::string>{"--fixed-dt=0.02", "--platform=ios"}))
+        << "the code goes to a file, not onto the command line";
+    for (const std::string& bad :
+         {code.substr(0, code.size() - 2), "2" + code.substr(1), std::string("1.zz"), std::string("--headless")}) {
+        const WebArguments web = ParseWebQuery("replay=" + bad);
+        ASSERT_TRUE(web.refused) << bad;
+        EXPECT_EQ(web.refused->parameter, "replay");
+        EXPECT_FALSE(web.inlineReplay);
+        EXPECT_EQ(web.refused->problem.rfind("cannot be played: it ", 0), 0u) << web.refused->problem;
+    }
+    EXPECT_EQ(ParseWebQuery("replay=").refused->problem, "has no value");
 }
 
 } // namespace

@@ -39,11 +39,35 @@ TEST_F(PlaneMotionTest, SlidesToTheEndInTwoSecondsTurnsThereAndIsBackAfterFour) 
 }
 
 TEST_F(PlaneMotionTest, AStepLongerThanTheRemainingDistanceLandsExactlyOnTheEnd) {
-    motion.Init({0, 0, 0}, {10, 0, 0}, 300);
-    Step(1, 0.1f);
-    EXPECT_EQ(x(), 10.0f);
-    Step(1, 0.01f);
-    EXPECT_FLOAT_EQ(x(), 7.0f) << "and turns back towards the start";
+    // 0.6 units a step: the second step has only 0.3 left to the end.
+    motion.Init({0, 0, 0}, {0.9f, 0, 0}, 300);
+    Step(1, 2 * static_cast<float>(PlaneMotion::SLIDE_STEP));
+    EXPECT_EQ(x(), 0.9f);
+    Step(1, static_cast<float>(PlaneMotion::SLIDE_STEP));
+    EXPECT_FLOAT_EQ(x(), 0.3f) << "and turns back towards the start";
+}
+
+// Where the block stands depends on the steps it slid, not on how the frames cut the time.
+TEST_F(PlaneMotionTest, TheSameStepsGiveTheSamePositionToTheBitWhateverTheFrames) {
+    GameObject& other = CreateObject("other slider");
+    PlaneMotion& second = other.AddComponent<PlaneMotion>();
+    motion.Init({-300, 0, 40}, {300, 0, 40}, 347.5f);
+    second.Init({-300, 0, 40}, {300, 0, 40}, 347.5f);
+    // The two see the time cut differently: the second waits at step 500 for a while.
+    motion.HoldAt(1234);
+    second.HoldAt(500);
+    Step(50, 1.0f / 60.0f);
+    Step(30, 0.037f);
+    EXPECT_EQ(second.Steps(), 500);
+    second.HoldAt(1234);
+    Step(40, 0.011f);
+    Step(100, 0.029f);
+    EXPECT_EQ(motion.Steps(), 1234);
+    EXPECT_EQ(second.Steps(), 1234);
+    EXPECT_EQ(object.transform().Position(), other.transform().Position());
+    second.HoldAt(1235);
+    Step(1, 0.02f);
+    EXPECT_NE(object.transform().Position(), other.transform().Position()) << "one step further is elsewhere";
 }
 
 TEST_F(PlaneMotionTest, WithStartEqualToEndTheObjectStaysPut) {

@@ -113,7 +113,7 @@ protected:
             return false;
         }
         const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button);
-        if (!pressed) why = pressed.Error();
+        if (!pressed.Ok()) why = pressed.Error();
         return pressed.Ok();
     }
     /// The back key (Escape) as a player presses it.

@@ -868,7 +868,7 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
         if (!refused) return std::string("not refused: no refused face");
         const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine,
                                                                                 *refused->GetComponent<Button>());
-        if (!pressed) return "not refused: " + pressed.Error();
+        if (!pressed.Ok()) return "not refused: " + pressed.Error();
         return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
     };
     auto isGrey = [](const Color& c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f; };

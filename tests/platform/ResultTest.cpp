@@ -26,7 +26,7 @@ TEST(Result, ATextValueAndAFailureOfTextStayApart) {
     const Status done;
     EXPECT_TRUE(done.Ok());
     const Status refused = Fail("cannot write a.png: disk full");
-    ASSERT_FALSE(refused);
+    ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Error(), "cannot write a.png: disk full");
 }
 

@@ -234,19 +234,19 @@ TEST_F(UiInputTest, AButtonWithoutAGraphicTakesTapsInItsRectangle) {
 TEST_F(UiInputTest, PressingAButtonByNameChecksWhatAPlayerCouldDo) {
     Button& start = MakeButton(*canvas, "StartButton", {540, 960});
     Step();
-    EXPECT_TRUE(systems.input->PressButton(*engine, start));
+    EXPECT_TRUE(systems.input->PressButton(*engine, start).Ok());
     EXPECT_EQ(clicks, std::vector<std::string>{"StartButton"});
 
     start.SetInteractable(false);
     Status pressed = systems.input->PressButton(*engine, start);
-    ASSERT_FALSE(pressed);
+    ASSERT_FALSE(pressed.Ok());
     EXPECT_EQ(pressed.Error(), "it is not interactable");
 
     start.SetInteractable(true);
     MakeButton(*canvas, "Cover", {540, 960});
     Step();
     pressed = systems.input->PressButton(*engine, start);
-    ASSERT_FALSE(pressed);
+    ASSERT_FALSE(pressed.Ok());
     EXPECT_EQ(pressed.Error(), "it is covered by 'Cover'");
     EXPECT_EQ(clicks.size(), 1u);
 }

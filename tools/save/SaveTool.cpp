@@ -123,7 +123,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments, st
         data = record.Value();
     }
     for (const auto& assignment : assignments) {
-        if (const Status assigned = assign(data, assignment); !assigned) {
+        if (const Status assigned = assign(data, assignment); !assigned.Ok()) {
             err << "vorlix-save: " << assigned.Error() << "; nothing written\n";
             return SaveTool::EXIT_ERROR;
         }
