@@ -1,10 +1,10 @@
 #include "ads/AdMobAdController.hpp"
 
 #include "core/events/AdEvents.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/InterstitialAdObject.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/ads/InterstitialAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/events/AdEvents.hpp"
-#include "platform/ads/AdReward.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/ads/AdReward.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 

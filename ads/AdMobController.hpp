@@ -2,7 +2,7 @@
 
 #include "core/events/Subscriptions.hpp"
 #include "core/types/AdType.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <string>
 #include <string_view>

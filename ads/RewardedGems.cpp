@@ -6,9 +6,9 @@
 #include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <string>
 

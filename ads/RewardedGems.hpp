@@ -2,8 +2,8 @@
 
 #include "ads/AdScene.hpp"
 #include "core/types/AdType.hpp"
-#include "platform/scene/Object.hpp"
-#include "platform/scene/Routine.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Routine.hpp"
 
 #include <string>
 

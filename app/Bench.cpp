@@ -3,25 +3,24 @@
 #include "content/Content.hpp"
 #include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Coverage.hpp"
+#include "engine/render/FloorFrame.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/Coverage.hpp"
-#include "platform/render/FloorFrame.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Button.hpp"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -217,10 +216,9 @@ public:
         // As the game: one run per data folder.
         lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
         if (lock->GetState() != DataFolderLock::State::Held) return;
-        AudioSystem::UseRecorder();
         content::RegisterContent(*engine);
         engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
-        Picture::SetBackgroundDecoding(BACKGROUND_DECODING);
+        PictureCache::Of(*engine).SetBackgroundDecoding(BACKGROUND_DECODING);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         window = std::make_unique<SdlBackend>();

@@ -7,22 +7,22 @@
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/ProgressTransfer.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/ads/TestAdsProvider.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/automation/OutputGuard.hpp"
+#include "engine/backend/HeadlessBackend.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/scene/Engine.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayPlayer.hpp"
 #include "level/replay/ReplayWatch.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/TestAdsProvider.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/automation/Automation.hpp"
-#include "platform/automation/OutputGuard.hpp"
-#include "platform/backend/HeadlessBackend.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/DataFolderLock.hpp"
@@ -113,8 +113,6 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
         Debug::Log("GameApp: " + error);
         return nullptr;
     }
-    // Offscreen is still headless: no sound device.
-    if (options.headless) AudioSystem::UseRecorder();
     return window;
 }
 
@@ -122,10 +120,7 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
 
 GameRun::GameRun(const AppOptions& runOptions) : options(runOptions) {}
 
-GameRun::~GameRun() {
-    engine.reset();
-    AudioSystem::CloseDevice();
-}
+GameRun::~GameRun() { engine.reset(); }
 
 std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode) {
 #ifdef __GLIBC__
@@ -211,7 +206,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     // The scene is built before the window opens, so that its pictures decode in the
     // background meanwhile; the window's real size arrives with the first frame.
     engine.GetScreen().SetSize(options.windowWidth, options.windowHeight);
-    if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
+    if (!options.headless && BACKGROUND_DECODING) PictureCache::Of(engine).SetBackgroundDecoding(true);
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
@@ -221,6 +216,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return nullptr;
     }
     run->backend->SetScreen(engine.GetScreen());
+    // Offscreen is still headless: no sound device.
+    if (!options.headless) AudioSystem::Of(engine).UseDevice();
     Presentation::Install(engine, run->backend->Device());
     if (options.renderScale) engine.GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
     // Offscreen there is nothing to show between the pictures a headless run takes.
@@ -283,14 +280,14 @@ void GameRun::onLifecycle(Lifecycle change) {
     case Lifecycle::Background:
         if (paused) return;
         paused = true;
-        AudioSystem::SetPaused(true);
+        AudioSystem::Of(*engine).SetPaused(true);
         PersistentStorage::Flush();
         Debug::Log("GameApp: in the background: paused, muted and saved");
         break;
     case Lifecycle::Foreground:
         if (!paused) return;
         paused = false;
-        AudioSystem::SetPaused(false);
+        AudioSystem::Of(*engine).SetPaused(false);
         // The time away is not game time.
         last = Clock::now();
         deadline = last;
@@ -351,8 +348,7 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device)
-        AudioSystem::OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
     ++frame;
     if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
         const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();

@@ -9,15 +9,15 @@
 #include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/automation/Automation.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>

@@ -2,14 +2,14 @@
 
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
-#include "platform/resources/ResourcePacks.hpp"
+#include "engine/resources/ResourcePacks.hpp"
 
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/automation/Automation.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/map/LocationButton.hpp"
 
 #include <emscripten.h>

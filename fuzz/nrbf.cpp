@@ -4,8 +4,8 @@
 #include "Fuzz.hpp"
 
 #include "core/data/DataIOController.hpp"
-#include "platform/serialization/NrbfReader.hpp"
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfReader.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
 
 #include <span>
 

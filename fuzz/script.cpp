@@ -2,7 +2,7 @@
 
 #include "Fuzz.hpp"
 
-#include "platform/automation/AutomationScript.hpp"
+#include "engine/automation/AutomationScript.hpp"
 
 #include <cmath>
 #include <string_view>

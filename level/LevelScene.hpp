@@ -3,8 +3,8 @@
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
+#include "engine/scene/Object.hpp"
 #include "level/replay/ReplayRecorder.hpp"
-#include "platform/scene/Object.hpp"
 
 #include <string>
 

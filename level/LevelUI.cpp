@@ -3,13 +3,13 @@
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
 #include "core/main/Main.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -388,7 +388,7 @@ void LevelUI::showUnlockedLocationUI() {
     const int unlocked = data.User().UnlockedLocation;
     if (unlocked < 0 || unlocked >= static_cast<int>(locations.size())) return;
     // A missing thumbnail leaves the image empty; the panel is still shown.
-    PicturePtr thumbnail = Picture::Load(locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
+    PicturePtr thumbnail = Picture::Load(GetEngine(), locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
     if (UnlockedLocationThumbnail) UnlockedLocationThumbnail->SetSprite(std::move(thumbnail));
     setText(UnlockedLocationName, locations[unlocked].name);
     setActive(UnlockedLocationUI, true);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 #include <string>
 #include <string_view>

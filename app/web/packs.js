@@ -1,7 +1,7 @@
 // The resource packs after the start (linked in front of the emscripten output with --pre-js;
 // WebPacks.cmake makes them): each is packs/NAME.json (its files' places) and packs/NAME.data
 // (their bytes), written into the in-memory file system under /resources when it arrives. The
-// game asks for a location's pack when the player can reach it (platform/resources/
+// game asks for a location's pack when the player can reach it (engine/resources/
 // ResourcePacks); in idle time after the title the page fetches the next location to unlock and
 // the remaining idle packs. The service worker keeps every pack fetched once, so a pack this
 // browser has had is fetched again at the next start, from that copy, before the game starts.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Math.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/scene/Math.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/audio/AudioManager.hpp"
 
 #include "core/data/GameData.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <string>
 
@@ -53,7 +53,8 @@ void AudioManager::Init(const GameData& gameData) {
         musicVoices = {&makeVoice("Music 1", MUSIC_VOLUME), &makeVoice("Music 2", MUSIC_VOLUME)};
     }
     const auto& files = gameData.AudioFiles();
-    for (std::size_t i = 0; i < clips.size(); ++i) clips[i] = i < files.size() ? AudioClip::Load(files[i]) : nullptr;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        clips[i] = i < files.size() ? AudioClip::Load(GetEngine(), files[i]) : nullptr;
     isOn = gameData.User().IsAudioOn;
 }
 
@@ -64,7 +65,7 @@ const AudioClipPtr& AudioManager::levelMusic() {
     if (!data) return levelMusicClip;
     const std::string& path = data->CurrentLocationInfo().music;
     if (!levelMusicClip || levelMusicClip->Path() != path)
-        levelMusicClip = path.empty() ? nullptr : AudioClip::Load(path);
+        levelMusicClip = path.empty() ? nullptr : AudioClip::Load(GetEngine(), path);
     return levelMusicClip;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <array>
 #include <cstdint>

@@ -6,30 +6,19 @@
 #include "platform/system/RegularFile.hpp"
 #include "platform/system/UnreadableFile.hpp"
 
-#include <set>
+#include "engine/scene/Engine.hpp"
 
 namespace vorlix {
 
-namespace {
+DataIOController& DataIOController::Of(Engine& engine) { return engine.Service<DataIOController>(); }
 
-// The files Load found unreadable: Save keeps such a file aside before it replaces it. Kept by
-// path for the process, as it is knowledge of the file, whichever engine read it.
-std::set<std::string>& unreadableFiles() {
-    static std::set<std::string> urls;
-    return urls;
-}
-
-// Before the first write over a file Load could not read: keeps that file. False when it could
-// not be kept, and then nothing may be written.
-bool keepUnreadable(const std::string& url, const Clock& clock) {
-    auto found = unreadableFiles().find(url);
-    if (found == unreadableFiles().end()) return true;
+bool DataIOController::keepUnreadable(const std::string& url, const Clock& clock) {
+    auto found = unreadable.find(url);
+    if (found == unreadable.end()) return true;
     if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController", clock)) return false;
-    unreadableFiles().erase(found);
+    unreadable.erase(found);
     return true;
 }
-
-} // namespace
 
 std::vector<std::uint8_t> DataIOController::Encode(const UserData& data) {
     return RecordCodec::Encode(data, LIBRARY_NAME);
@@ -42,7 +31,7 @@ Result<UserData> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
 void DataIOController::Load(const std::string& url, const LoadCallback& callback) {
     const RegularFile::Result file = RegularFile::Read(url, MAX_FILE_BYTES);
     if (file.status == RegularFile::Status::Missing) {
-        unreadableFiles().erase(url);
+        unreadable.erase(url);
         callback(std::make_shared<UserData>(), true);
         return;
     }
@@ -50,14 +39,14 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
     if (file.status == RegularFile::Status::Read) {
         auto decoded = Decode(file.Bytes);
         if (decoded) {
-            unreadableFiles().erase(url);
+            unreadable.erase(url);
             callback(std::make_shared<UserData>(decoded.Value()), false);
             return;
         }
         failure = decoded.Error();
     }
     Debug::LogWarning(std::string(WARNING) + failure);
-    unreadableFiles().insert(url);
+    unreadable.insert(url);
     callback(std::make_shared<UserData>(), false);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/types/SoundType.hpp"
 
-#include "platform/resources/Resources.hpp"
+#include "engine/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data/RecordMember.hpp"
-#include "platform/serialization/NrbfReader.hpp"
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfReader.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
 #include "platform/system/Result.hpp"
 
 #include <cstdint>

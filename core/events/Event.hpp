@@ -2,8 +2,8 @@
 
 #include "core/events/Delegate.hpp"
 #include "core/events/Subscription.hpp"
+#include "engine/scene/Object.hpp"
 #include "platform/compat/AtomicSharedPtr.hpp"
-#include "platform/scene/Object.hpp"
 
 #include <algorithm>
 #include <cstddef>

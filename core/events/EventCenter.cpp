@@ -1,6 +1,6 @@
 #include "core/events/EventCenter.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 namespace vorlix {
 

@@ -135,7 +135,7 @@ void Main::fail(const std::string& message) {
 
 void Main::loadData() {
     Debug::Log("dataUrl = " + dataUrl);
-    DataIOController::Load(dataUrl, [this](std::shared_ptr<UserData> userData, bool isFirstLoad) {
+    DataIOController::Of(GetEngine()).Load(dataUrl, [this](std::shared_ptr<UserData> userData, bool isFirstLoad) {
         onDataLoaded(std::move(userData), isFirstLoad);
     });
 }
@@ -153,7 +153,7 @@ void Main::OnSplashCompleted() {
 
 void Main::saveData() {
     if (!data || !data->UserPtr()) return;
-    DataIOController::Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
+    DataIOController::Of(GetEngine()).Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
 }
 
 // ---------------------------------------------------------------- screens
@@ -198,7 +198,7 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
     }
     GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
     if (!root) return;
-    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
+    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Open(HasData() ? &Data() : nullptr);
 }
 
 // ---------------------------------------------------------------- progress

@@ -31,7 +31,6 @@ public:
     static constexpr int GEMS_PER_REWARDED_AD = 200;
     static constexpr std::string_view JSON_PATH = "data/game";
     static constexpr std::string_view DATA_FILE_NAME = "/user-data";
-    static constexpr std::string_view SCENE_SUFFIX = "Scene";
     static constexpr std::string_view TIME_LAST_GEMS_REWARDED = "timeLastGemsRewarded";
     /// Seconds before the rewarded-gems offer comes back.
     static constexpr int GEM_REWARD_AVAILABILITY_INTERVAL = 1200;

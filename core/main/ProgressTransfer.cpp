@@ -5,7 +5,7 @@
 #include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"
@@ -118,7 +118,7 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const Progre
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         return refused("the settings now cannot be kept: " + keptSettings.Error());
     }
-    if (!DataIOController::Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
+    if (!DataIOController::Of(engine).Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
         if (const auto& copy = keptSettings.Value(); !copy.empty()) std::filesystem::remove(copy, ignored);
         return refused("the save could not be written");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace vorlix {
 

@@ -1,14 +1,13 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 namespace vorlix {
 
 std::string ScreenRegistry::RootName(SceneType type) {
     std::string name(ToString(type));
-    name.append(Main::SCENE_SUFFIX);
+    name.append(SCENE_SUFFIX);
     return name;
 }
 

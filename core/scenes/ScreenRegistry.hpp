@@ -2,13 +2,14 @@
 
 #include "core/scenes/VorlixScene.hpp"
 #include "core/types/SceneType.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace vorlix {
 
@@ -17,10 +18,12 @@ class Scene;
 
 /// The screens of an engine, each joined to its SceneType by one registration: the sub-scene
 /// is named after the type ("Title"), its root object is made by the registration and named
-/// after the type followed by Main::SCENE_SUFFIX ("TitleScene"), and the setup puts the screen
+/// after the type followed by SCENE_SUFFIX ("TitleScene"), and the setup puts the screen
 /// component on that root. The game controller finds a loaded screen by these names.
 class ScreenRegistry {
 public:
+    /// Follows the type in the name of a screen's root object.
+    static constexpr std::string_view SCENE_SUFFIX = "Scene";
     /// Fills a screen's sub-scene; `root` is its root object, already made and named.
     using Setup = std::function<void(Scene& scene, GameObject& root)>;
 

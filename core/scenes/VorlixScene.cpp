@@ -1,14 +1,16 @@
 #include "core/scenes/VorlixScene.hpp"
 
 #include "core/events/NavigationEvents.hpp"
-#include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
 
 namespace vorlix {
 
+void VorlixScene::Open(GameData* gameData) {
+    data = gameData;
+    Init();
+}
+
 void VorlixScene::Init() {
-    Main* main = Main::Instance();
-    data = main && main->HasData() ? &main->Data() : nullptr;
     subSceneUI = GetComponent<SubSceneUI>();
     if (subSceneUI && data) subSceneUI->Init(*data);
 }

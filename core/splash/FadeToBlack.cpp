@@ -1,8 +1,8 @@
 #include "core/splash/FadeToBlack.hpp"
 
 #include "core/events/SplashEvents.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/events/Subscriptions.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <string_view>
 

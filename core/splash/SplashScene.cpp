@@ -2,7 +2,7 @@
 
 #include "core/events/SplashEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/backend/BootScreen.hpp"
+#include "platform/browser/BootScreen.hpp"
 
 #include <algorithm>
 #include <cmath>

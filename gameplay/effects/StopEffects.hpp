@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/scene/Component.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/scene/Component.hpp"
 
 #include <array>
 

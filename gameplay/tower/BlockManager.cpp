@@ -3,12 +3,12 @@
 #include "core/events/LevelEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Component.hpp"
 #include "gameplay/tower/StackingRules.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Component.hpp"
 
 #include <functional>
 #include <string>

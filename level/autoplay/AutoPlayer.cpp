@@ -1,14 +1,14 @@
 #include "level/autoplay/AutoPlayer.hpp"
 
 #include "core/main/Main.hpp"
+#include "engine/ads/TestAdvertOverlay.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Button.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/ads/TestAdvertOverlay.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Button.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <optional>
 #include <string>

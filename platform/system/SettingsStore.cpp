@@ -1,6 +1,5 @@
 #include "platform/system/SettingsStore.hpp"
 
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
@@ -143,18 +142,10 @@ std::string SettingsStore::Format(const Contents& contents) {
     return out + "}\n";
 }
 
-namespace {
-// An engine's store, made when first asked for.
-struct GameSettings {
-    std::optional<SettingsStore> store;
-};
-} // namespace
-
-SettingsStore& SettingsStore::Of(Engine& engine) {
-    std::optional<SettingsStore>& store = engine.Service<GameSettings>().store;
-    const std::filesystem::path wanted = std::filesystem::path(AppEnvironment::Of(engine).PersistentDataPath()) /
-                                         FILE_NAME;
-    if (!store || store->path != wanted) store.emplace(wanted, Clock::Of(engine));
+SettingsStore& SettingsStore::At(std::optional<SettingsStore>& store, const AppEnvironment& environment,
+                                 const Clock& clock) {
+    const std::filesystem::path wanted = std::filesystem::path(environment.PersistentDataPath()) / FILE_NAME;
+    if (!store || store->path != wanted) store.emplace(wanted, clock);
     return *store;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/events/AnimationEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
+#include "engine/animation/Animator.hpp"
 
 namespace vorlix {
 

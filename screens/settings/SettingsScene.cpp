@@ -4,10 +4,10 @@
 #include "core/events/SettingsEvents.hpp"
 #include "core/main/ProgressTransfer.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PlayerFiles.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/StatsCard.hpp"
 

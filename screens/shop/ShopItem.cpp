@@ -1,9 +1,9 @@
 #include "screens/shop/ShopItem.hpp"
 
 #include "core/events/ShopEvents.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace vorlix {
 

@@ -5,11 +5,11 @@
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "screens/shop/ShopItem.hpp"
 
 #include <string>

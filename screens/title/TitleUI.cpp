@@ -5,9 +5,9 @@
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 
 #include <string>
@@ -104,7 +104,7 @@ bool TitleUI::initInstructions() {
     if (basicSeen && main->IsPowerUpInstructionsSeen()) return false;
 
     const std::string path = INSTRUCTIONS_PATH + (basicSeen ? POWER_UP_INSTRUCTIONS_IMAGE : BASIC_INSTRUCTIONS_IMAGE);
-    if (Instructions) Instructions->SetSprite(Picture::Load(path));
+    if (Instructions) Instructions->SetSprite(Picture::Load(GetEngine(), path));
     if (InstructionsHolder) InstructionsHolder->SetActive(true);
 
     if (basicSeen) {

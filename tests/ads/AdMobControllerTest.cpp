@@ -5,8 +5,8 @@
 #include "ads/AdMobAdController.hpp"
 #include "ads/AdMobController.hpp"
 #include "content/AdsSetup.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
-#include "platform/testing/LogCapture.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 

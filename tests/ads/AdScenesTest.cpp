@@ -6,9 +6,9 @@
 #include "ads/InterstitialScene.hpp"
 #include "ads/RewardedGems.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <functional>
 

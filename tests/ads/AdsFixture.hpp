@@ -6,11 +6,11 @@
 #include "core/data/UserData.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
 
 #include <gtest/gtest.h>
 

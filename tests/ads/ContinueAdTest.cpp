@@ -3,7 +3,7 @@
 #include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
-#include "platform/ads/RewardedAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
 
 #include <gmock/gmock.h>
 

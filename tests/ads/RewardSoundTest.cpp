@@ -16,7 +16,7 @@ class RewardSoundTest : public LevelFixture {
 protected:
     int plays(const std::string& clip) const {
         int count = 0;
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             count += e.kind == AudioSystem::Event::Kind::Play && e.clip == clip;
         }
         return count;

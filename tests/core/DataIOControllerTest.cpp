@@ -1,9 +1,9 @@
 #include "core/data/DataIOController.hpp"
 
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
     };
     Loaded load() const {
         Loaded result;
-        DataIOController::Load(url, [&](std::shared_ptr<UserData> data, bool isFirstLoad) {
+        io.Load(url, [&](std::shared_ptr<UserData> data, bool isFirstLoad) {
             result.data = std::move(data);
             result.isFirstLoad = isFirstLoad;
             ++result.calls;
@@ -57,6 +57,7 @@ protected:
         return result;
     }
 
+    mutable DataIOController io;
     fs::path folder;
     std::string url;
 };
@@ -113,7 +114,7 @@ std::vector<std::uint8_t> expectedNewRecordBytes() {
 }
 
 TEST_F(DataIOControllerTest, ANewRecordIsWrittenInTheDotNetLayoutByteForByte) {
-    ASSERT_TRUE(DataIOController::Save(url, UserData{}));
+    ASSERT_TRUE(io.Save(url, UserData{}));
     const auto written = readBytes(url);
     const auto expected = expectedNewRecordBytes();
     ASSERT_EQ(written.size(), expected.size());
@@ -156,7 +157,7 @@ TEST_F(DataIOControllerTest, SaveThenLoadGivesARecordEqualInEveryMember) {
     data.IsShopPromptSeen = true;
 
     int callbacks = 0;
-    ASSERT_TRUE(DataIOController::Save(url, data, [&](const UserData& saved) {
+    ASSERT_TRUE(io.Save(url, data, [&](const UserData& saved) {
         ++callbacks;
         EXPECT_EQ(saved, data);
     }));
@@ -299,7 +300,7 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         EXPECT_EQ(readBytes(url), c.bytes) << "loading changes nothing";
 
         capture.Clear();
-        ASSERT_TRUE(DataIOController::Save(url, withScores, {}, clock));
+        ASSERT_TRUE(io.Save(url, withScores, {}, clock));
         EXPECT_EQ(load().data->HighScore, 77);
         const auto copies = copiesIn(folder);
         if (c.expected) {
@@ -321,7 +322,7 @@ TEST_F(DataIOControllerTest, OnlyTheNewestThreeUnreadableFilesAreKept) {
     for (int i = 0; i < 5; ++i) {
         writeBytes(url, {'x', static_cast<std::uint8_t>('0' + i)});
         load();
-        ASSERT_TRUE(DataIOController::Save(url, UserData{}, {}, clock));
+        ASSERT_TRUE(io.Save(url, UserData{}, {}, clock));
         clock.Advance(1);
     }
     std::vector<std::string> kept;
@@ -370,7 +371,7 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
 
         UserData saved;
         saved.HighScore = 5;
-        ASSERT_TRUE(DataIOController::Save(url, saved));
+        ASSERT_TRUE(io.Save(url, saved));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(url)));
         EXPECT_EQ(*load().data, saved);
         EXPECT_EQ(copiesIn(folder).size(), 1u);
@@ -380,11 +381,11 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
 TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     const fs::path elsewhere = folder / "synced";
     fs::create_directories(elsewhere);
-    ASSERT_TRUE(DataIOController::Save((elsewhere / "real-save").string(), UserData{}));
+    ASSERT_TRUE(io.Save((elsewhere / "real-save").string(), UserData{}));
     fs::create_symlink("synced/real-save", url);
     UserData saved;
     saved.TotalCount = 99;
-    ASSERT_TRUE(DataIOController::Save(url, saved));
+    ASSERT_TRUE(io.Save(url, saved));
     EXPECT_TRUE(fs::is_symlink(url));
     EXPECT_EQ(fs::read_symlink(url), "synced/real-save");
     EXPECT_EQ(readBytes((elsewhere / "real-save").string()), DataIOController::Encode(saved));
@@ -394,7 +395,7 @@ TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
 TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     UserData old;
     old.HighScore = 17;
-    ASSERT_TRUE(DataIOController::Save(url, old));
+    ASSERT_TRUE(io.Save(url, old));
     const auto before = readBytes(url);
 
     UserData next = old;
@@ -404,7 +405,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     int callbacks = 0;
     {
         test::FileSizeLimit limit(100); // the record is 440 bytes
-        saved = DataIOController::Save(url, next, [&](const UserData&) { ++callbacks; });
+        saved = io.Save(url, next, [&](const UserData&) { ++callbacks; });
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(callbacks, 0);
@@ -418,7 +419,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
 
 TEST_F(DataIOControllerTest, ASaveIntoAMissingFolderFailsWithOneLogLine) {
     LogCapture capture;
-    EXPECT_FALSE(DataIOController::Save((folder / "gone" / "user-data").string(), UserData{}));
+    EXPECT_FALSE(io.Save((folder / "gone" / "user-data").string(), UserData{}));
     EXPECT_EQ(capture.Lines().size(), 1u);
 }
 

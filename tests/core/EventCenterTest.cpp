@@ -1,5 +1,5 @@
 #include "core/events/EventCenter.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <gtest/gtest.h>
 

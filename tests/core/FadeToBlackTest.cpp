@@ -1,8 +1,8 @@
 #include "core/splash/FadeToBlack.hpp"
 #include "content/Content.hpp"
 #include "core/events/SplashEvents.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gmock/gmock.h>

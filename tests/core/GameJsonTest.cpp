@@ -1,8 +1,8 @@
 #include "core/data/GameJSON.hpp"
 
 #include "core/types/SoundType.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

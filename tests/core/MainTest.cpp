@@ -12,16 +12,16 @@
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ protected:
     UserData& user() const { return main()->Data().User(); }
     UserData stored() const {
         UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
     std::vector<std::string> loadedSubScenes() const {
@@ -200,7 +200,7 @@ TEST_F(MainTest, StoredUserDataIsLoadedAtStartUp) {
     UserData saved;
     saved.HighScore = 41;
     saved.GemCount = 7;
-    ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", saved));
+    ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", saved));
     startEngine();
     EXPECT_EQ(user(), saved);
     EXPECT_EQ(main()->HighScore(), 41);
@@ -456,8 +456,8 @@ struct PostLevelProbe {
     int storedTotal = -1;
     void OnPostLevelUpdateCompleted() {
         ++calls;
-        DataIOController::Load(main->DataUrl(),
-                               [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
+        DataIOController().Load(main->DataUrl(),
+                                [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
     }
 };
 

@@ -1,6 +1,6 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "platform/testing/LogCapture.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

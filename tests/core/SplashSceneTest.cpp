@@ -3,7 +3,7 @@
 #include "core/events/SplashEvents.hpp"
 #include "core/splash/FadeToBlack.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/events/NavigationEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ std::unique_ptr<Engine> startGame(const fs::path& folder, bool isIOS) {
 
 std::int32_t savedGems(const fs::path& folder) {
     std::int32_t gems = -1;
-    DataIOController::Load((folder / "user-data").string(),
-                           [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
+    DataIOController().Load((folder / "user-data").string(),
+                            [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
     return gems;
 }
 

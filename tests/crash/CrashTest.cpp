@@ -200,7 +200,7 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
     // A player past the one-time panels of the title, which would cover the shop's button.
     UserData seen;
     seen.IsBasicInstructionsSeen = seen.IsPowerUpInstructionsSeen = seen.IsRateCTASeen = true;
-    ASSERT_TRUE(DataIOController::Save((data / USER_DATA).string(), seen));
+    ASSERT_TRUE(DataIOController().Save((data / USER_DATA).string(), seen));
     const Report gemsCount = Run(true, 0, run);
     ASSERT_TRUE(gemsCount.valid) << "the shim wrote no report; was it preloaded?\n" << run.log;
     ASSERT_EQ(run.exitCode, 0) << run.log;

@@ -1,11 +1,11 @@
 #include "bench/support/AllocationCounter.hpp"
 #include "content/Content.hpp"
 #include "drawing/DrawingFixture.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "support/ResultAssertions.hpp"
 
 #include <SDL.h>

@@ -1,9 +1,9 @@
 #include "TowerFixture.hpp"
 
 #include "content/BlocksSetup.hpp"
-#include "platform/render/MeshRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 

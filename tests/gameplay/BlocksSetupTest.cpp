@@ -2,11 +2,11 @@
 #include "content/Setups.hpp"
 #include "core/data/GameJSON.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <set>

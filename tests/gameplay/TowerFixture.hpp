@@ -3,14 +3,14 @@
 #include "content/Setups.hpp"
 #include "core/events/LevelEvents.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/scenery/Floor.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <cmath>

@@ -3,20 +3,20 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ protected:
 
     /// Whether a sound was played through the game's audio source since the game started.
     bool Played(const std::string& clip) const {
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
         }
         return false;

@@ -6,15 +6,15 @@
 #include "ads/AdScene.hpp"
 #include "content/BlocksSetup.hpp"
 #include "core/types/AdType.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/effects/SliderShadow.hpp"
 #include "gameplay/effects/StopEffects.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 #include <gmock/gmock.h>
 
@@ -777,12 +777,12 @@ TEST_F(LevelSceneTest, NothingPausesOnceTheLevelHasEnded) {
 TEST_F(LevelSceneTest, ConsecutiveMatchesRaiseTheChimeStepByStepAndACutResetsIt) {
     StartGame();
     EnterLevel();
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     PlayMatches(3);
     StopAt(40);
     Match();
     std::vector<std::pair<std::string, float>> plays;
-    for (const auto& e : AudioSystem::Events(*engine)) {
+    for (const auto& e : AudioSystem::Of(*engine).Events()) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.emplace_back(e.clip, e.pitch);
     }
     ASSERT_EQ(plays.size(), 5u);

@@ -1,12 +1,12 @@
 #include "level/LevelUI.hpp"
 #include "core/data/UserData.hpp"
 #include "core/events/LevelEvents.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/internal/UiLayout.hpp"
 #include "level/LevelClickArea.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/UiLayout.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "level/replay/ReplayWatch.hpp"
 #include "platform/system/RegularFile.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <glm/geometric.hpp>
 

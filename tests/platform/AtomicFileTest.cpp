@@ -1,7 +1,7 @@
 #include "platform/system/AtomicFile.hpp"
 #include "support/ResultAssertions.hpp"
 
-#include "platform/testing/LogCapture.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>

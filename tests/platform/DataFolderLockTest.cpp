@@ -1,7 +1,7 @@
 #include "platform/system/DataFolderLock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 #include "support/GameProcess.hpp"
 #include "support/ResultAssertions.hpp"
 

@@ -1,6 +1,6 @@
 #include "platform/system/OutOfMemory.hpp"
-#include "platform/physics/PhysicsMemory.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/internal/PhysicsMemory.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "support/GameProcess.hpp"
 #include "support/ResultAssertions.hpp"

@@ -1,5 +1,5 @@
 #include "platform/system/UnreadableFile.hpp"
-#include "platform/testing/FakeClock.hpp"
+#include "engine/testing/FakeClock.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>

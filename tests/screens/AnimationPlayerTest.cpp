@@ -1,7 +1,7 @@
 #include "screens/animation/AnimationPlayer.hpp"
 #include "core/events/AnimationEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
+#include "engine/animation/Animator.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

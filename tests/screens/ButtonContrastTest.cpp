@@ -5,10 +5,10 @@
 #include "ScreenFixture.hpp"
 #include "core/data/GameData.hpp"
 #include "core/events/ProgressEvents.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Scene.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/map/LocationButton.hpp"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ float contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a
 /// picture covers the canvas exactly).
 class Sky {
 public:
-    explicit Sky(const LocationInfo& location) : picture(Picture::Load(location.background)) {
+    Sky(Engine& engine, const LocationInfo& location) : picture(Picture::Load(engine, location.background)) {
         EXPECT_TRUE(picture && !picture->Pixels().empty()) << location.background << " does not load";
     }
     /// The luminance at (u, v): fractions of the canvas from its lower-left corner.
@@ -110,7 +110,7 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
         ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
-        const Sky sky(data().Locations()[location]);
+        const Sky sky(*engine, data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {
             Go(screen);

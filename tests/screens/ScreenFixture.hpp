@@ -5,11 +5,11 @@
 #include "core/data/GameData.hpp"
 #include "core/events/Event.hpp"
 #include "core/types/SceneType.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
 
     /// Writes the user-data file a returning player would have.
     void StoreUserData(const UserData& record) const {
-        ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", record));
+        ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", record));
     }
 
     /// Starts the game (a new run of the app) and waits for the splash to end, `afterTitle`

@@ -2,7 +2,7 @@
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
 
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Screen.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
 
@@ -54,15 +54,14 @@ protected:
 // The title's music loops while the title shows: leaving it fades the music out, whichever
 // screen comes next, and every later visit brings it back.
 TEST_F(TitleTest, TheTitleMusicLoopsWhileTheTitleShowsAndFadesOutWhenItIsLeft) {
-    AudioSystem::UseRecorder();
     StartGame();
     ASSERT_EQ(music(), "audio/title");
     engine->RunFor(25, DT);
     EXPECT_EQ(music(), "audio/title") << "longer than the theme: it loops";
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     Click("SettingsButton");
-    ASSERT_FALSE(AudioSystem::Events(*engine).empty());
-    const auto& fade = AudioSystem::Events(*engine)[0];
+    ASSERT_FALSE(AudioSystem::Of(*engine).Events().empty());
+    const auto& fade = AudioSystem::Of(*engine).Events()[0];
     EXPECT_EQ(fade.kind, AudioSystem::Event::Kind::FadeOut);
     EXPECT_EQ(fade.clip, "audio/title");
     EXPECT_FLOAT_EQ(fade.fadeSeconds, TitleScene::TITLE_MUSIC_FADE);

@@ -8,7 +8,6 @@
 namespace vorlix::test {
 
 void LevelFixture::StartGame(bool isIOS, std::unique_ptr<AdsProvider> provider) {
-    AudioSystem::UseRecorder();
     engine = std::make_unique<Engine>();
     AppEnvironment& environment = AppEnvironment::Of(*engine);
     environment.SetPersistentDataPath(folder.string());
@@ -53,7 +52,7 @@ UserData& LevelFixture::User() const { return Main::Instance()->Data().User(); }
 
 UserData LevelFixture::Stored() const {
     UserData result;
-    DataIOController::Load(Main::Instance()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+    DataIOController().Load(Main::Instance()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
     return result;
 }
 

@@ -39,7 +39,7 @@ UserData& ScreenFixture::user() const { return data().User(); }
 
 UserData ScreenFixture::stored() const {
     UserData result;
-    DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+    DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
     return result;
 }
 

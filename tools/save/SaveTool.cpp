@@ -128,7 +128,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments, st
             return SaveTool::EXIT_ERROR;
         }
     }
-    if (!DataIOController::Save(file, data)) {
+    if (!DataIOController().Save(file, data)) {
         err << "vorlix-save: could not save " << file << "\n";
         return SaveTool::EXIT_ERROR;
     }
