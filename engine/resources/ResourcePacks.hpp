@@ -20,6 +20,10 @@ public:
         float progress = 1; ///< 0 to 1 of the pack's bytes
     };
 
+    /// What the title does not show (the game's sounds, the first location's track and its
+    /// map card's picture), fetched as soon as the title shows: the start does not wait for it.
+    static constexpr std::string_view AFTER_TITLE = "after-title";
+
     static Status Of(std::string_view pack);
     static bool Ready(std::string_view pack) { return Of(pack).state == State::Ready; }
     /// Starts fetching a pack that is missing (or failed, once there is a connection again).
