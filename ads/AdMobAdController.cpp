@@ -1,6 +1,6 @@
 #include "ads/AdMobAdController.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
 #include "engine/ads/AdsSdk.hpp"
 #include "engine/ads/InterstitialAdObject.hpp"
 #include "engine/ads/RewardedAdObject.hpp"
@@ -12,7 +12,7 @@
 namespace vorlix {
 
 void AdMobAdController::Start() {
-    eventCenter = &EventCenter::Of(GetEngine());
+    eventCenter = &AdEvents::Of(GetEngine());
     initAds();
 }
 
@@ -33,9 +33,9 @@ T* AdMobAdController::getAdObject(const std::string& id) {
     return sdkInstance->GetAd<T>(id);
 }
 
-EventCenter& AdMobAdController::bus() {
+AdEvents& AdMobAdController::bus() {
     // The SDK answers only after Start, which sets it; this keeps a stray early answer harmless.
-    if (!eventCenter) eventCenter = &EventCenter::Of(GetEngine());
+    if (!eventCenter) eventCenter = &AdEvents::Of(GetEngine());
     return *eventCenter;
 }
 

@@ -1,7 +1,7 @@
 #include "ads/AdMobController.hpp"
 
 #include "ads/AdMobAdController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
 #include "engine/ads/AdReward.hpp"
 #include "engine/ads/AdsSdk.hpp"
 #include "engine/scene/Engine.hpp"
@@ -13,7 +13,7 @@ namespace vorlix {
 void AdMobController::Start() {
     // Inert for its whole life on a build without adverts.
     if (!AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
-    eventCenter = &EventCenter::Of(GetEngine());
+    eventCenter = &AdEvents::Of(GetEngine());
     addListeners();
     initAds();
 }

@@ -1,7 +1,7 @@
 #include "ads/InterstitialScene.hpp"
 
 #include "ads/AdMobAdController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
 #include "core/main/Main.hpp"
 
 namespace vorlix {
@@ -14,9 +14,10 @@ void InterstitialScene::Init() {
 
 void InterstitialScene::addListeners() {
     AdScene::addListeners();
-    listeners.Add(eventCenter->OnAdClosed, this, &InterstitialScene::OnAdClosed);
-    listeners.Add(eventCenter->OnInterstitialCompleted, this, &InterstitialScene::OnInterstitialCompleted);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
+    AdEvents& ads = AdEvents::Of(*eventCenter);
+    listeners.Add(ads.OnAdClosed, this, &InterstitialScene::OnAdClosed);
+    listeners.Add(ads.OnInterstitialCompleted, this, &InterstitialScene::OnInterstitialCompleted);
+    listeners.Add(ads.OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
 }
 
 void InterstitialScene::CloseClicked() {

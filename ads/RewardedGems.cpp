@@ -2,7 +2,8 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/animation/Animator.hpp"
@@ -20,11 +21,11 @@ void RewardedGems::Init() {
 
 void RewardedGems::addListeners() {
     AdScene::addListeners();
-    listeners.Add(eventCenter->OnAdLoaded, this, &RewardedGems::OnAdLoaded);
-    listeners.Add(eventCenter->OnUserEarnedReward, this, &RewardedGems::OnUserEarnedReward);
-    listeners.Add(eventCenter->OnAdClosed, this, &RewardedGems::OnAdClosed);
-    listeners.Add(eventCenter->OnAdOpened, this, &RewardedGems::OnAdOpened);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdLoaded, this, &RewardedGems::OnAdLoaded);
+    listeners.Add(AdEvents::Of(*eventCenter).OnUserEarnedReward, this, &RewardedGems::OnUserEarnedReward);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &RewardedGems::OnAdClosed);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdOpened, this, &RewardedGems::OnAdOpened);
+    listeners.Add(AdEvents::Of(*eventCenter).OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
 }
 
 void RewardedGems::OnAdLoaded(AdType) {
@@ -88,7 +89,7 @@ void RewardedGems::grantReward() {
     isGranted = true;
     Main* main = Main::In(GetEngine());
     const int before = main && main->HasData() ? main->Data().User().GemCount : 0;
-    eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
     if (main) main->PlaySound(SoundType::GEMS_REWARDED);
     const int after = main && main->HasData() ? main->Data().User().GemCount : before;
     StartRoutine(showReward(before, after));

@@ -1,7 +1,7 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "engine/backend/Presentation.hpp"
 #include "engine/backend/SdlBackend.hpp"
@@ -267,7 +267,7 @@ public:
                 // A few frames on the title first: it takes the splash's black away in its own
                 // first frames, and a level entered before that is measured under a black screen.
                 if (++titleFrames > TITLE_FRAMES) {
-                    EventCenter::Of(*engine).TriggerChangeScene(SceneType::Level, false);
+                    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Level, false);
                     phase = Phase::Level;
                     return true;
                 }
@@ -467,9 +467,9 @@ private:
 
     /// The last frame as a PNG, to see what was measured.
     bool Screenshot(const std::string& path) {
-        std::string error;
-        if (engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path, error)) return true;
-        Debug::Log("Bench: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path);
+        if (saved.Ok()) return true;
+        Debug::Log("Bench: no screenshot: " + saved.Error());
         return false;
     }
 

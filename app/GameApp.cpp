@@ -3,6 +3,7 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/ProgressTransfer.hpp"
@@ -181,15 +182,16 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     }
     std::optional<AutomationScript> script;
     if (options.script) {
-        std::string error;
-        script = AutomationScript::Load(*options.script, error);
-        if (!script) {
-            Debug::Log("vorlix: --script " + error);
+        Result<AutomationScript> loaded = AutomationScript::Load(*options.script);
+        if (!loaded) {
+            Debug::Log("vorlix: --script " + loaded.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
-        if (auto refused = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Refuse(*script)) {
-            Debug::Log("vorlix: --script " + *options.script + ": " + *refused);
+        script = std::move(loaded).Value();
+        const Status allowed = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Check(*script);
+        if (!allowed.Ok()) {
+            Debug::Log("vorlix: --script " + *options.script + ": " + allowed.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
@@ -373,9 +375,9 @@ void GameRun::Pace() {
 
 int GameRun::Finish() {
     if (options.screenshot && exitCode == 0) {
-        std::string error;
-        if (!engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot, error)) {
-            Debug::Log("GameApp: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot);
+        if (!saved.Ok()) {
+            Debug::Log("GameApp: no screenshot: " + saved.Error());
             exitCode = 1;
         }
     }

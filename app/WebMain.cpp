@@ -6,6 +6,7 @@
 #include "app/Bench.hpp"
 #include "app/GameApp.hpp"
 #include "app/WebOptions.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "engine/automation/Automation.hpp"
@@ -148,16 +149,16 @@ int StartInBrowser(const char* programName) {
     std::filesystem::create_directories(WEB_SCRATCH_FOLDER, scratch);
     std::filesystem::current_path(WEB_SCRATCH_FOLDER, scratch);
     if (web.inlineScript) {
-        if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
-            Debug::Log("GameApp: cannot keep the page's script: " + *error);
+        if (const Status written = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript); !written.Ok()) {
+            Debug::Log("GameApp: cannot keep the page's script: " + written.Error());
             tellPageExit(1);
             return 1;
         }
         web.options.push_back(std::string("--script=") + INLINE_SCRIPT_FILE);
     }
     if (web.inlineReplay) {
-        if (auto error = AtomicFile::Write(PAGE_REPLAY_FILE, *web.inlineReplay)) {
-            Debug::Log("GameApp: cannot keep the page's replay: " + *error);
+        if (const Status written = AtomicFile::Write(PAGE_REPLAY_FILE, *web.inlineReplay); !written.Ok()) {
+            Debug::Log("GameApp: cannot keep the page's replay: " + written.Error());
             tellPageExit(1);
             return 1;
         }

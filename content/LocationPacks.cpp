@@ -1,5 +1,6 @@
 #include "content/LocationPacks.hpp"
 
+#include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
 #include "engine/resources/ResourcePacks.hpp"
 

@@ -1,9 +1,9 @@
 #include "level/LevelClickArea.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 
 namespace vorlix {
 
-void LevelClickArea::OnClick() { EventCenter::Of(GetEngine()).TriggerLevelClicked(); }
+void LevelClickArea::OnClick() { LevelEvents::Of(GetEngine()).TriggerLevelClicked(); }
 
 } // namespace vorlix

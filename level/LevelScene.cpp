@@ -4,7 +4,10 @@
 #include "ads/AdScene.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/LevelEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/render/Camera.hpp"
@@ -64,12 +67,13 @@ void LevelScene::Init() {
 
 void LevelScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell);
-    listeners.Add(eventCenter->OnPostLevelUpdateCompleted, this, &LevelScene::OnPostLevelUpdateCompleted);
-    listeners.Add(eventCenter->OnAdOpened, this, &LevelScene::OnAdOpened);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
-    listeners.Add(eventCenter->OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
-    listeners.Add(eventCenter->OnAdClosed, this, &LevelScene::OnAdClosed);
+    listeners.Add(LevelEvents::Of(*eventCenter).OnBlockFell, this, &LevelScene::OnBlockFell);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnPostLevelUpdateCompleted, this,
+                  &LevelScene::OnPostLevelUpdateCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdOpened, this, &LevelScene::OnAdOpened);
+    listeners.Add(AdEvents::Of(*eventCenter).OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::OnDestroy() {
@@ -171,7 +175,7 @@ void LevelScene::usePowerUp(ShopItemType type) {
     preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
     Main::In(GetEngine())->PlaySound(powerUp.Sound);
     if (!isWatching) {
-        EventCenter::Of(GetEngine()).TriggerUpdatePowerUpCount(type, -1);
+        ShopEvents::Of(GetEngine()).TriggerUpdatePowerUpCount(type, -1);
         levelUI->UpdatePowerUpCount(type, Main::In(GetEngine())->Data().User().*powerUp.Stock);
     }
     if (effect.Seconds > 0) {
@@ -212,7 +216,7 @@ void LevelScene::finishLevel() {
     ReplayFiles::Keep(GetEngine(), recorder.Record());
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
-    EventCenter::Of(GetEngine()).TriggerAddToTotalCount(reported, matched);
+    ProgressEvents::Of(GetEngine()).TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
     preContinueMatched = total;
 }
@@ -220,7 +224,7 @@ void LevelScene::finishLevel() {
 bool LevelScene::checkForNewHighScore(int count) {
     if (Main::In(GetEngine())->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
-    EventCenter::Of(GetEngine()).TriggerNewHighScore(count);
+    ProgressEvents::Of(GetEngine()).TriggerNewHighScore(count);
     return true;
 }
 
@@ -323,7 +327,7 @@ void LevelScene::ContinueLevelWithAdClicked() {
 
 void LevelScene::onAdLoadTimeout() {
     isWaitingForAd = false;
-    EventCenter::Of(GetEngine()).TriggerAdError();
+    AdEvents::Of(GetEngine()).TriggerAdError();
     // Given up: an advert that turns up later must not open over a level that stopped waiting.
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -459,7 +463,7 @@ void LevelScene::setPaused(bool paused) {
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
     Main* main = Main::In(GetEngine());
-    EventCenter::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    ProgressEvents::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
 }

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> DataIOController::Encode(const UserData& data) {
     return RecordCodec::Encode(data, LIBRARY_NAME);
 }
 
-std::variant<UserData, std::string> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
+Result<UserData> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
     return RecordCodec::Decode<UserData>(bytes);
 }
 
@@ -38,12 +38,12 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
     std::string failure = file.Error;
     if (file.status == RegularFile::Status::Read) {
         auto decoded = Decode(file.Bytes);
-        if (auto* data = std::get_if<UserData>(&decoded)) {
+        if (decoded) {
             unreadable.erase(url);
-            callback(std::make_shared<UserData>(*data), false);
+            callback(std::make_shared<UserData>(decoded.Value()), false);
             return;
         }
-        failure = std::get<std::string>(decoded);
+        failure = decoded.Error();
     }
     Debug::LogWarning(std::string(WARNING) + failure);
     unreadable.insert(url);
@@ -53,8 +53,8 @@ void DataIOController::Load(const std::string& url, const LoadCallback& callback
 bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
                             const Clock& clock) {
     if (!keepUnreadable(url, clock)) return false;
-    if (auto error = AtomicFile::Write(url, Encode(data))) {
-        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + *error);
+    if (const Status written = AtomicFile::Write(url, Encode(data)); !written.Ok()) {
+        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + written.Error());
         return false;
     }
     if (callback) callback(data);

@@ -2,6 +2,7 @@
 
 #include "core/data/UserData.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +52,7 @@ public:
     /// The record in the stored bytes, or the reason they are not one. Read as .NET's formatter
     /// reads the class: a missing member keeps its default, unknown members are ignored, and a
     /// member stored as another primitive type is converted when its value fits.
-    static std::variant<UserData, std::string> Decode(std::span<const std::uint8_t> bytes);
+    static Result<UserData> Decode(std::span<const std::uint8_t> bytes);
     static std::vector<std::uint8_t> Encode(const UserData& data);
 
 private:

@@ -3,15 +3,22 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/GameJSON.hpp"
+#include "core/data/LocationInfo.hpp"
 #include "core/data/PowerUps.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/DateTime.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
@@ -28,6 +35,9 @@ namespace vorlix {
 // ---------------------------------------------------------------- properties
 
 int Main::HighScore() const { return Data().User().HighScore; }
+
+Main::Main() = default;
+Main::~Main() = default;
 
 GameData& Main::Data() {
     assert(data && "Main::Data() before start-up has read the configuration");
@@ -110,12 +120,11 @@ bool Main::initData() {
         return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
                engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
-    if (auto* message = std::get_if<std::string>(&result)) {
-        fail(*message);
+    if (!result) {
+        fail(result.Error());
         return false;
     }
-    data = std::make_unique<GameData>(std::get<GameJSON>(result),
-                                      AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
+    data = std::make_unique<GameData>(result.Value(), AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
     dataUrl = AppEnvironment::Of(GetEngine()).PersistentDataPath() + std::string(DATA_FILE_NAME);
     return true;
 }
@@ -135,7 +144,7 @@ void Main::loadData() {
 void Main::onDataLoaded(std::shared_ptr<UserData> userData, bool /*isFirstLoad*/) {
     data->SetUserData(std::move(userData));
     if (audioManager) audioManager->Init(*data);
-    EventCenter::Of(GetEngine()).TriggerChangeScene(SceneType::Splash, false);
+    NavigationEvents::Of(GetEngine()).TriggerChangeScene(SceneType::Splash, false);
 }
 
 void Main::OnSplashCompleted() {
@@ -219,7 +228,7 @@ void Main::OnNewHighScore(int value) {
 void Main::OnAddToTotalCount(int total, int matched) {
     Data().AddToTotalCount(total, matched);
     saveData();
-    EventCenter::Of(GetEngine()).TriggerPostLevelUpdateCompleted();
+    ProgressEvents::Of(GetEngine()).TriggerPostLevelUpdateCompleted();
 }
 
 void Main::OnAdjustGemCount(int count) {
@@ -296,17 +305,17 @@ void Main::writeTimestamp(const std::string& key, const DateTime& time) {
 // ---------------------------------------------------------------- bus
 
 void Main::addListeners() {
-    eventCenter = &EventCenter::Of(GetEngine());
-    listeners.Add(eventCenter->OnChangeScene, this, &Main::OnChangeScene);
-    listeners.Add(eventCenter->OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
-    listeners.Add(eventCenter->OnSplashCompleted, this, &Main::OnSplashCompleted);
-    listeners.Add(eventCenter->OnNewHighScore, this, &Main::OnNewHighScore);
-    listeners.Add(eventCenter->OnAddToTotalCount, this, &Main::OnAddToTotalCount);
-    listeners.Add(eventCenter->OnAdjustGemCount, this, &Main::OnAdjustGemCount);
-    listeners.Add(eventCenter->OnUpdatePowerUpCount, this, &Main::OnUpdatePowerUpCount);
-    listeners.Add(eventCenter->OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
-    listeners.Add(eventCenter->OnOpenLink, this, &Main::OnOpenLink);
-    listeners.Add(eventCenter->OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
+    eventCenter = &EventCenterOf(GetEngine());
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnChangeScene, this, &Main::OnChangeScene);
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
+    listeners.Add(SplashEvents::Of(*eventCenter).OnSplashCompleted, this, &Main::OnSplashCompleted);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnNewHighScore, this, &Main::OnNewHighScore);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAddToTotalCount, this, &Main::OnAddToTotalCount);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAdjustGemCount, this, &Main::OnAdjustGemCount);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnUpdatePowerUpCount, this, &Main::OnUpdatePowerUpCount);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnOpenLink, this, &Main::OnOpenLink);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
 }
 
 void Main::removeListeners() {

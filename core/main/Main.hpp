@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/data/GameData.hpp"
-#include "core/data/LocationInfo.hpp"
 #include "core/events/Subscriptions.hpp"
 #include "core/main/ScreenStack.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
 #include "core/types/ShopItemType.hpp"
 #include "core/types/SoundType.hpp"
-#include "platform/system/DateTime.hpp"
 
 #include <memory>
 #include <string>
@@ -17,9 +14,13 @@
 namespace vorlix {
 
 class AudioManager;
+class DateTime;
 class EventCenter;
+class GameData;
 class MainUI;
 class SceneController;
+class UserData;
+struct LocationInfo;
 
 /// The game controller, on the permanent main scene's object beside `MainUI`, `BackgroundUI`,
 /// `SceneController` and `AudioManager`. Starts the game when it first becomes active, owns the
@@ -35,6 +36,9 @@ public:
     static constexpr std::string_view TIME_LAST_GEMS_REWARDED = "timeLastGemsRewarded";
     /// Seconds before the rewarded-gems offer comes back.
     static constexpr int GEM_REWARD_AVAILABILITY_INTERVAL = 1200;
+
+    Main();
+    ~Main() override;
 
     // --- properties ---
     int HighScore() const;

@@ -1,6 +1,6 @@
 #include "core/scenes/VorlixScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/theme/SubSceneUI.hpp"
 
 namespace vorlix {
@@ -16,12 +16,12 @@ void VorlixScene::Init() {
 }
 
 void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
-    EventCenter::Of(GetEngine()).TriggerChangeScene(scene, isFadedOut);
+    NavigationEvents::Of(GetEngine()).TriggerChangeScene(scene, isFadedOut);
 }
 
-void VorlixScene::GoBack() { EventCenter::Of(GetEngine()).TriggerReturnToPreviousScene(); }
+void VorlixScene::GoBack() { NavigationEvents::Of(GetEngine()).TriggerReturnToPreviousScene(); }
 
-void VorlixScene::addListeners() { eventCenter = &EventCenter::Of(GetEngine()); }
+void VorlixScene::addListeners() { eventCenter = &EventCenterOf(GetEngine()); }
 
 void VorlixScene::removeListeners() { listeners.Clear(); }
 

@@ -29,8 +29,9 @@ public:
     void GoBack();
 
 protected:
-    /// Takes the bus into `eventCenter`. Overrides call this first, then subscribe their
-    /// handlers through `listeners` (`listeners.Add(eventCenter->OnAdClosed, this, &X::OnAdClosed)`).
+    /// Takes the screen's engine's bus into `eventCenter`. Overrides call this first, then
+    /// subscribe their handlers through `listeners`, naming the group of each event
+    /// (`listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &X::OnAdClosed)`).
     virtual void addListeners();
     /// Unsubscribes everything in `listeners`, in subscription order; screens need not override it.
     virtual void removeListeners();

@@ -9,7 +9,7 @@
 namespace vorlix {
 
 class CanvasGroup;
-class EventCenter;
+struct SplashEvents;
 
 /// On request over the bus, lays the black canvas over the screen (a child of this object)
 /// and raises its alpha to full black in growing 0.1-second steps, then raises
@@ -38,7 +38,7 @@ private:
 
     Ref<GameObject> canvasObject;
     Ref<CanvasGroup> canvasGroup;
-    EventCenter* eventCenter = nullptr;
+    SplashEvents* eventCenter = nullptr;
     Subscriptions listeners;
     float delayIncrement = 0.1f;
 };

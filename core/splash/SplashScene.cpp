@@ -1,6 +1,6 @@
 #include "core/splash/SplashScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/browser/BootScreen.hpp"
 
@@ -23,13 +23,13 @@ void SplashScene::Start() {
 }
 
 void SplashScene::onCountDownCompleted() {
-    EventCenter& bus = EventCenter::Of(GetEngine());
+    SplashEvents& bus = SplashEvents::Of(GetEngine());
     listeners.Add(bus.OnFadeToBlackCompleted, this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerFadeToBlackStart(false);
 }
 
 void SplashScene::OnFadeToBackCompleted() {
-    EventCenter& bus = EventCenter::Of(GetEngine());
+    SplashEvents& bus = SplashEvents::Of(GetEngine());
     bus.OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerSplashCompleted();
 }

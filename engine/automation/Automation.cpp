@@ -67,92 +67,82 @@ void Automation::FrameStart(Engine& engine) {
         return;
     }
     const AutomationScript::Command& command = script.Commands()[next++];
-    std::string why;
-    if (!run(engine, command, why)) {
+    const Status done = run(engine, command);
+    if (!done.Ok()) {
         failed = true;
         finished = true;
-        failure = message("line ", std::to_string(command.line), " (", command.source, "): ", why);
+        failure = message("line ", std::to_string(command.line), " (", command.source, "): ", done.Error());
         Debug::Log("Automation: script failed at " + failure);
     }
 }
 
-bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::string& why) {
+Status Automation::run(Engine& engine, const AutomationScript::Command& c) {
     using Op = AutomationScript::Op;
     InputSystem* input = engine.GetSubsystem<InputSystem>();
     switch (c.op) {
     case Op::Wait:
         // Clock seconds: a script also waits through a paused game.
         resumeAt = engine.Time().unscaledTime + c.seconds;
-        return true;
+        return {};
     case Op::Tap:
         if (!input || !input->TapTapArea(engine)) {
-            why = "no tap area is shown";
-            return false;
+            return Fail("no tap area is shown");
         }
-        return true;
+        return {};
     case Op::Key:
         if (input) input->HandleKey(engine, InputEvent::KeyFromName(c.name));
-        return true;
+        return {};
     case Op::Click: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
-            return false;
+            return Fail(message("there is no object '", AutomationScript::Excerpt(c.name), "'"));
         }
         auto* button = object->GetComponent<Button>();
         if (!button) {
-            why = message("'", AutomationScript::Excerpt(c.name), "' is not a button");
-            return false;
+            return Fail(message("'", AutomationScript::Excerpt(c.name), "' is not a button"));
         }
-        std::string reason;
-        if (!input || !input->PressButton(engine, *button, reason)) {
-            why = message("cannot press '", AutomationScript::Excerpt(c.name),
-                          "': ", input ? reason : "there is no input");
-            return false;
+        if (!input) return Fail(message("cannot press '", AutomationScript::Excerpt(c.name), "': there is no input"));
+        const Status pressed = input->PressButton(engine, *button);
+        if (!pressed.Ok()) {
+            return Fail(message("cannot press '", AutomationScript::Excerpt(c.name), "': ", pressed.Error()));
         }
-        return true;
+        return {};
     }
     case Op::ExpectScene: {
         if (!sceneNameProvider) {
-            why = "the game has not said which scene it shows (no scene-name provider)";
-            return false;
+            return Fail("the game has not said which scene it shows (no scene-name provider)");
         }
         const std::string shown = sceneNameProvider();
         if (shown != c.name) {
-            why = message("the shown scene is '", shown, "', not '", AutomationScript::Excerpt(c.name), "'");
-            return false;
+            return Fail(message("the shown scene is '", shown, "', not '", AutomationScript::Excerpt(c.name), "'"));
         }
-        return true;
+        return {};
     }
     case Op::ExpectText: {
         GameObject* object = FindObject(engine, c.name);
         if (!object) {
-            why = message("there is no object '", AutomationScript::Excerpt(c.name), "'");
-            return false;
+            return Fail(message("there is no object '", AutomationScript::Excerpt(c.name), "'"));
         }
         auto* text = object->GetComponent<Text>();
         if (!text) {
-            why = message("'", AutomationScript::Excerpt(c.name), "' is not a text label");
-            return false;
+            return Fail(message("'", AutomationScript::Excerpt(c.name), "' is not a text label"));
         }
         if (!object->ActiveInHierarchy()) {
-            why = message("'", AutomationScript::Excerpt(c.name), "' is not shown");
-            return false;
+            return Fail(message("'", AutomationScript::Excerpt(c.name), "' is not shown"));
         }
         if (text->GetText() != c.text) {
-            why = message("'", AutomationScript::Excerpt(c.name), "' shows \"", text->GetText(), "\", not \"",
-                          AutomationScript::Excerpt(c.text), "\"");
-            return false;
+            return Fail(message("'", AutomationScript::Excerpt(c.name), "' shows \"", text->GetText(), "\", not \"",
+                                AutomationScript::Excerpt(c.text), "\""));
         }
-        return true;
+        return {};
     }
     case Op::ExpectSound:
         if (!heard.Expect(engine, c.name)) {
-            why = message("no sound '", AutomationScript::Excerpt(c.name),
-                          "' has played that an earlier expect-sound did not take (played: ", heard.Untaken(), ")");
-            return false;
+            return Fail(message("no sound '", AutomationScript::Excerpt(c.name),
+                                "' has played that an earlier expect-sound did not take (played: ", heard.Untaken(),
+                                ")"));
         }
-        return true;
+        return {};
     case Op::Dump: {
         nlohmann::json state = State(engine);
         state["sounds"] = heard.TakeForDump(engine);
@@ -160,26 +150,21 @@ bool Automation::run(Engine& engine, const AutomationScript::Command& c, std::st
         out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.close();
         if (!out) {
-            why = message("cannot write '", AutomationScript::Excerpt(c.name), "'");
-            return false;
+            return Fail(message("cannot write '", AutomationScript::Excerpt(c.name), "'"));
         }
-        return true;
+        return {};
     }
     case Op::Screenshot: {
         auto* render = engine.GetSubsystem<RenderSystem>();
-        std::string error;
-        if (!render || !render->SaveScreenshot(engine, c.name, error)) {
-            why = render ? error : "nothing draws in this run";
-            return false;
-        }
-        return true;
+        if (!render) return Fail("nothing draws in this run");
+        return render->SaveScreenshot(engine, c.name);
     }
     case Op::Quit:
         finished = true;
         quitRequested = true;
-        return true;
+        return {};
     }
-    return true;
+    return {};
 }
 
 } // namespace vorlix

@@ -43,7 +43,7 @@ public:
 
 private:
     /// Runs one command; false with `why` when it cannot be done.
-    bool run(Engine& engine, const AutomationScript::Command& command, std::string& why);
+    Status run(Engine& engine, const AutomationScript::Command& command);
 
     AutomationScript script;
     std::function<std::string()> sceneNameProvider;

@@ -27,7 +27,7 @@ std::string_view firstWord(std::string_view s, std::string_view& rest) {
 }
 } // namespace
 
-std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, std::string& error) {
+Result<AutomationScript> AutomationScript::Parse(std::string_view text) {
     AutomationScript script;
     int lineNumber = 0;
     size_t start = 0;
@@ -41,8 +41,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         if (line.empty() || line.front() == '#') continue;
 
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNumber) + " (" + Excerpt(line) + "): " + why;
-            return std::nullopt;
+            return Fail("line " + std::to_string(lineNumber) + " (" + Excerpt(line) + "): " + why);
         };
         std::string_view rest;
         const std::string_view word = firstWord(line, rest);
@@ -104,22 +103,20 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
     return script;
 }
 
-std::optional<AutomationScript> AutomationScript::Load(const std::string& path, std::string& error) {
+Result<AutomationScript> AutomationScript::Load(const std::string& path) {
     // A folder or a FIFO would read as nothing or block for ever.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "'" + path + "' is not a regular file";
-        return std::nullopt;
+        return Fail("'" + path + "' is not a regular file");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read '" + path + "'";
-        return std::nullopt;
+        return Fail("cannot read '" + path + "'");
     }
     std::ostringstream text;
     text << in.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = path + ": " + error;
+    Result<AutomationScript> script = Parse(text.str());
+    if (!script) return Fail(path + ": " + script.Error());
     return script;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/Result.hpp"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,10 @@ public:
         double seconds = 0; ///< wait
     };
 
-    /// Parses script text; on a mistake returns nullopt and `error` names the line.
-    static std::optional<AutomationScript> Parse(std::string_view text, std::string& error);
+    /// Parses script text; a mistake fails with a message that names the line.
+    static Result<AutomationScript> Parse(std::string_view text);
     /// Reads and parses a file.
-    static std::optional<AutomationScript> Load(const std::string& path, std::string& error);
+    static Result<AutomationScript> Load(const std::string& path);
 
     /// Longest wait a script may ask for, in game seconds: longer ones are mistakes that
     /// would hold a run for ever.

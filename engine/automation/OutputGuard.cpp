@@ -37,26 +37,27 @@ OutputGuard::OutputGuard(fs::path f, std::vector<std::string> n) : folder(resolv
     if (!folder.empty() && folder.filename().empty()) folder = folder.parent_path();
 }
 
-std::optional<std::string> OutputGuard::Refuse(const fs::path& path) const {
+Status OutputGuard::Check(const fs::path& path) const {
     const fs::path target = resolved(path);
     if (names.empty()) {
         if (within(target, folder))
-            return "may not write into " + folder.string() + ", where the game keeps the player's progress";
-        return std::nullopt;
+            return Fail("may not write into " + folder.string() + ", where the game keeps the player's progress");
+        return {};
     }
     const std::string name = target.filename().string();
     if (target.parent_path() == folder && std::find(names.begin(), names.end(), name) != names.end())
-        return "may not replace " + (folder / name).string() + ", which the game keeps in its data folder";
-    return std::nullopt;
+        return Fail("may not replace " + (folder / name).string() + ", which the game keeps in its data folder");
+    return {};
 }
 
-std::optional<std::string> OutputGuard::Refuse(const AutomationScript& script) const {
+Status OutputGuard::Check(const AutomationScript& script) const {
     using Op = AutomationScript::Op;
     for (const AutomationScript::Command& c : script.Commands()) {
         if (c.op != Op::Dump && c.op != Op::Screenshot) continue;
-        if (auto why = Refuse(c.name)) return "line " + std::to_string(c.line) + " (" + c.source + "): " + *why;
+        const Status allowed = Check(c.name);
+        if (!allowed.Ok()) return Fail("line " + std::to_string(c.line) + " (" + c.source + "): " + allowed.Error());
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace vorlix

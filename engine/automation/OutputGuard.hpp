@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/automation/AutomationScript.hpp"
+#include "platform/system/Result.hpp"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +20,11 @@ public:
     /// Nothing inside `folder` when `names` is empty, else only those names directly in it.
     OutputGuard(std::filesystem::path folder, std::vector<std::string> names);
 
-    /// Why writing `path` is refused, or nullopt when it may be written.
-    std::optional<std::string> Refuse(const std::filesystem::path& path) const;
-    /// The first output command of `script` that is refused, as "line N (...): why".
-    std::optional<std::string> Refuse(const AutomationScript& script) const;
+    /// Whether `path` may be written; a refusal says why.
+    Status Check(const std::filesystem::path& path) const;
+    /// Whether every output command of `script` may run; the first refused one fails as
+    /// "line N (...): why".
+    Status Check(const AutomationScript& script) const;
 
 private:
     std::filesystem::path folder;

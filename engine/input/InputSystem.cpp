@@ -179,23 +179,19 @@ bool InputSystem::pressTopmostNamed(Engine& engine, const char* name) {
     return pressed;
 }
 
-bool InputSystem::PressButton(Engine& engine, Button& button, std::string& reason) {
+Status InputSystem::PressButton(Engine& engine, Button& button) {
     UiSystem* system = ui(engine);
     if (!system) {
-        reason = "there is no UI to press it in";
-        return false;
+        return Fail("there is no UI to press it in");
     }
     if (!button.gameObject().ActiveInHierarchy()) {
-        reason = "it is not shown (inactive)";
-        return false;
+        return Fail("it is not shown (inactive)");
     }
     if (!button.IsInteractable()) {
-        reason = "it is not interactable";
-        return false;
+        return Fail("it is not interactable");
     }
     if (!button.IsPressable()) {
-        reason = "it is disabled or inside a group that hides it or refuses presses";
-        return false;
+        return Fail("it is disabled or inside a group that hides it or refuses presses");
     }
     const UiElement* found = nullptr;
     for (const UiElement& e : system->Elements()) {
@@ -205,27 +201,23 @@ bool InputSystem::PressButton(Engine& engine, Button& button, std::string& reaso
         }
     }
     if (!found) {
-        reason = "it is not on any shown canvas";
-        return false;
+        return Fail("it is not on any shown canvas");
     }
     const Vector2 centre(found->toCanvas * Vector4(found->rect.center(), 0, 1));
     const Vector2 size = Canvas::Size(engine.GetScreen());
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y) {
-        reason = "its centre is off the screen";
-        return false;
+        return Fail("its centre is off the screen");
     }
     if (found->clipped && !found->clip.Contains(centre)) {
-        reason = "it is scrolled out of its view";
-        return false;
+        return Fail("it is scrolled out of its view");
     }
     const UiHit hit = system->Raycast(centre);
     if (hit.button != &button) {
-        reason = "it is covered by '" + (hit.target ? hit.target->Name() : std::string("nothing")) + "'";
-        return false;
+        return Fail("it is covered by '" + (hit.target ? hit.target->Name() : std::string("nothing")) + "'");
     }
     button.Click();
     system->Refresh(engine);
-    return true;
+    return {};
 }
 
 } // namespace vorlix

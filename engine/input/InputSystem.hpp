@@ -2,6 +2,7 @@
 
 #include "engine/input/InputEvent.hpp"
 #include "engine/scene/Engine.hpp"
+#include "platform/system/Result.hpp"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ public:
     /// Presses the top-most shown, pressable button named "PauseButton"; false when there is none.
     bool PressPauseButton(Engine& engine);
     /// Presses `button` as a finger on its centre would: only when it is shown, pressable and
-    /// the top-most thing there. On refusal `reason` says why and nothing is pressed.
-    bool PressButton(Engine& engine, Button& button, std::string& reason);
+    /// the top-most thing there. A refusal says why, and nothing is pressed.
+    Status PressButton(Engine& engine, Button& button);
     void HandleKey(Engine& engine, Key key);
 
     /// Canvas units a press may move before it becomes a drag.

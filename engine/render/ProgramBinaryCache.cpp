@@ -76,7 +76,7 @@ bool ProgramBinaryCache::Store(std::string_view name, std::uint64_t key, const B
     put(out, binary.format);
     put(out, static_cast<std::uint32_t>(binary.bytes.size()));
     out.insert(out.end(), binary.bytes.begin(), binary.bytes.end());
-    return !AtomicFile::Write(pathOf(name), out).has_value();
+    return AtomicFile::Write(pathOf(name), out).Ok();
 }
 
 } // namespace vorlix

@@ -259,7 +259,7 @@ void RenderSystem::collectSprites(Engine& engine, DrawList& out) {
     }
 }
 
-bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::string& error) {
+Status RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
     // A screenshot records what the scenes show: every picture in it, decoded or not yet. The
     // first draw starts decoding whatever was never drawn before; the second has it all.
     DrawList shot;
@@ -273,15 +273,8 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
     int w = 0;
     int h = 0;
     std::vector<std::uint8_t> rgba;
-    if (!device->ReadPixels(w, h, rgba)) {
-        error = "this run draws no pixels (headless without a picture)";
-        return false;
-    }
-    if (auto failure = AtomicPng::Write(path, w, h, rgba)) {
-        error = *failure;
-        return false;
-    }
-    return true;
+    if (!device->ReadPixels(w, h, rgba)) return Fail("this run draws no pixels (headless without a picture)");
+    return AtomicPng::Write(path, w, h, rgba);
 }
 
 } // namespace vorlix

@@ -5,6 +5,7 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderScale.hpp"
 #include "engine/scene/Engine.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -49,8 +50,8 @@ public:
 
     /// Builds the frame the scenes show now.
     void Build(Engine& engine, DrawList& out);
-    /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
-    bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
+    /// Draws the current state again and writes it as a PNG; a failure says why it cannot.
+    Status SaveScreenshot(Engine& engine, const std::string& path);
 
     RenderDevice& Device() { return *device; }
     /// The scene's resolution on a dense screen: chosen from the frames' times, or held.

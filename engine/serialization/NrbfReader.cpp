@@ -293,7 +293,7 @@ NrbfReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, std::string
     try {
         return read(in, expectedClass);
     } catch (const ReadFault& fault) {
-        return fault.message;
+        return Fail(fault.message);
     }
 }
 

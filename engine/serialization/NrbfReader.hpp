@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/serialization/NrbfRecord.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <span>
@@ -11,7 +12,7 @@
 namespace vorlix {
 
 /// A record read, or the description of why the bytes are not one.
-using NrbfReadResult = std::variant<NrbfClassRecord, std::string>;
+using NrbfReadResult = Result<NrbfClassRecord>;
 
 /// Reads the one-object MS-NRBF stream that NrbfWriter, or .NET's binary formatter, writes for
 /// a class whose members are primitives (of any primitive type) or strings. Checks every record

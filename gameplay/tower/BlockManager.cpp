@@ -1,6 +1,6 @@
 #include "gameplay/tower/BlockManager.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -281,7 +281,7 @@ void BlockManager::processPostFall() {
         outward[axis] = block->transform().Position()[axis] >= targetCenter[axis] ? 1.0f : -1.0f;
         block->Tumble(outward);
     }
-    EventCenter::Of(GetEngine()).TriggerBlockFell();
+    LevelEvents::Of(GetEngine()).TriggerBlockFell();
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {

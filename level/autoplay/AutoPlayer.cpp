@@ -147,12 +147,12 @@ bool AutoPlayer::shouldTap(const TowerReading& reading, int count) {
 }
 
 bool AutoPlayer::press(Engine& engine, InputSystem& input, Button& button, bool reportRefusal) {
-    std::string reason;
-    if (input.PressButton(engine, button, reason)) {
+    const Status pressed = input.PressButton(engine, button);
+    if (pressed.Ok()) {
         lastRefusal.clear();
         return true;
     }
-    const std::string line = "AutoPlayer: cannot press " + button.gameObject().Name() + ": " + reason;
+    const std::string line = "AutoPlayer: cannot press " + button.gameObject().Name() + ": " + pressed.Error();
     if (reportRefusal && line != lastRefusal) Debug::Log(line);
     lastRefusal = line;
     return false;

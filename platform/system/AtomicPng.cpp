@@ -69,21 +69,20 @@ mode_t currentUmask() {
 
 } // namespace
 
-std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
-                                            std::span<const std::uint8_t> rgba) {
+Status AtomicPng::Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return "cannot write " + path.string() + ": no picture to write";
+        return Fail("cannot write " + path.string() + ": no picture to write");
     }
     // SDL only reads the pixels through the surface.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return std::string("cannot write ") + path.string() + ": " + SDL_GetError();
+    if (!surface) return Fail(std::string("cannot write ") + path.string() + ": " + SDL_GetError());
     MemoryStream png;
     SDL_RWops* stream = SDL_AllocRW();
     if (!stream) {
         SDL_FreeSurface(surface);
-        return std::string("cannot write ") + path.string() + ": " + SDL_GetError();
+        return Fail(std::string("cannot write ") + path.string() + ": " + SDL_GetError());
     }
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = &png;
@@ -94,13 +93,13 @@ std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, i
     stream->close = &MemoryStream::close;
     const int encoded = IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
-    if (encoded != 0) return std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError();
-    if (auto error = AtomicFile::Write(path, png.bytes)) return error;
+    if (encoded != 0) return Fail(std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError());
+    if (Status written = AtomicFile::Write(path, png.bytes); !written.Ok()) return written;
     // A picture is the user's own file, not private like a save: it gets the mode any new file
     // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
     // Failing that, the picture is still written, only more private.
     ::chmod(path.c_str(), 0666 & ~currentUmask());
-    return std::nullopt;
+    return {};
 }
 
 } // namespace vorlix

@@ -102,15 +102,13 @@ std::map<std::string, std::string, std::less<>> valueTexts(std::string_view text
 
 } // namespace
 
-std::optional<SettingsStore::Contents> SettingsStore::Parse(std::string_view text, std::string& error) {
+Result<SettingsStore::Contents> SettingsStore::Parse(std::string_view text) {
     if (nestingOf(text) > MAX_NESTING) {
-        error = "nested more than " + std::to_string(MAX_NESTING) + " levels deep";
-        return std::nullopt;
+        return Fail("nested more than " + std::to_string(MAX_NESTING) + " levels deep");
     }
     const auto document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
-        error = document.is_discarded() ? "not JSON" : "not a JSON object";
-        return std::nullopt;
+        return Fail(document.is_discarded() ? "not JSON" : "not a JSON object");
     }
     const auto texts = valueTexts(text);
     Contents contents;
@@ -162,11 +160,12 @@ void SettingsStore::load() {
     std::string error = file.Error;
     if (file.status == RegularFile::Status::Read) {
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = Parse(text, error)) {
-            contents = std::move(*parsed);
+        Result<Contents> parsed = Parse(text);
+        if (parsed) {
+            contents = std::move(parsed).Value();
             return;
         }
-        error = path.string() + " is " + error;
+        error = path.string() + " is " + parsed.Error();
     }
     Debug::Log("SettingsStore: " + error + "; starting empty");
     keepOnSave = true;
@@ -209,8 +208,8 @@ bool SettingsStore::Save() {
         if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
-    if (auto error = AtomicFile::Write(path, Format(contents), *clock)) {
-        Debug::Log("SettingsStore: could not save: " + *error);
+    if (const Status written = AtomicFile::Write(path, Format(contents), *clock); !written.Ok()) {
+        Debug::Log("SettingsStore: could not save: " + written.Error());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -34,7 +35,7 @@ public:
         friend bool operator==(const Contents&, const Contents&) = default;
     };
     /// The contents of a file's text, or nullopt with `error` saying why it is not a store.
-    static std::optional<Contents> Parse(std::string_view text, std::string& error);
+    static Result<Contents> Parse(std::string_view text);
     /// The text of a file holding `contents` (keys in order, two-space indents).
     static std::string Format(const Contents& contents);
 

@@ -1,6 +1,6 @@
 #include "screens/animation/AnimationPlayer.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/AnimationEvents.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/animation/Animator.hpp"
 
@@ -11,7 +11,7 @@ void AnimationPlayer::Awake() { lookUpCompanions(); }
 void AnimationPlayer::lookUpCompanions() {
     if (!animator) animator = GetComponent<Animator>();
     if (!timer) timer = GetComponent<Timer>();
-    if (!eventCenter) eventCenter = &EventCenter::Of(GetEngine());
+    if (!eventCenter) eventCenter = &AnimationEvents::Of(GetEngine());
 }
 
 void AnimationPlayer::Play(const std::string& clip, bool /*isDelayed*/) {

@@ -2,7 +2,8 @@
 
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -30,19 +31,19 @@ void ShopScene::Init() {
 
 void ShopScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnShopTransaction, this, &ShopScene::OnShopTransaction);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnShopTransaction, this, &ShopScene::OnShopTransaction);
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     if (gemCount < price || !IsPowerUp(type)) return;
 
-    eventCenter->TriggerAdjustGemCount(-price);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(-price);
     if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();
 
-    eventCenter->TriggerUpdatePowerUpCount(type, quantity);
+    ShopEvents::Of(*eventCenter).TriggerUpdatePowerUpCount(type, quantity);
     updateStock();
     showBought(type, quantity, price);
 }

@@ -1,13 +1,13 @@
 #include "screens/title/TitleScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/SettingsEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/types/SoundType.hpp"
 #include "screens/title/TitleUI.hpp"
 
 namespace vorlix {
 
-void TitleScene::Start() { listeners.Add(EventCenter::Of(GetEngine()).OnOpenLink, this, &TitleScene::OnOpenLink); }
+void TitleScene::Start() { listeners.Add(SettingsEvents::Of(GetEngine()).OnOpenLink, this, &TitleScene::OnOpenLink); }
 
 void TitleScene::Init() {
     VorlixScene::Init();

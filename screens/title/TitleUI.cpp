@@ -1,7 +1,7 @@
 #include "screens/title/TitleUI.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
@@ -31,7 +31,7 @@ void TitleUI::initTitle() {
         if (AnimatedTitle) AnimatedTitle->SetActive(true);
         // The splash ended on black: the title's own black takes over in this frame and clears.
         if (FadeIn) FadeIn->SetActive(true);
-        EventCenter::Of(GetEngine()).TriggerHideFadeToBlack();
+        SplashEvents::Of(GetEngine()).TriggerHideFadeToBlack();
         // The rest of the screen comes in while the letters land; leaving earlier destroys the
         // timer with the screen, so nothing of this visit is shown and no flag is set.
         if (auto* timer = GetComponent<Timer>()) {

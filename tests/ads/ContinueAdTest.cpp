@@ -1,4 +1,6 @@
 #include "AdsFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
 #include "engine/ads/RewardedAdObject.hpp"
@@ -123,7 +125,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
 
         // Callbacks that were on their way when the player left change nothing.
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

@@ -1,3 +1,5 @@
+#include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ protected:
     }
     // Watches the gem advert to its end, with or without the reward.
     void watch(bool rewarded) {
-        EventCenter::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
         StepSeconds(0.2);
         ASSERT_TRUE(ads->LoadNow(GEMS));
         StepSeconds(0.1);

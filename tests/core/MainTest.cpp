@@ -2,7 +2,11 @@
 #include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/BackgroundUI.hpp"
@@ -287,10 +291,10 @@ TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     EXPECT_EQ(main()->PreviousScene(), SceneType::Title);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
@@ -301,7 +305,7 @@ TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
 TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     startAndShowTitle();
     const Ref<GameObject> before = engine->Find("TitleScene");
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Title:Init"));
     EXPECT_FALSE(before.IsAlive());
@@ -342,11 +346,11 @@ TEST_F(MainTest, NavigationReturnsWhereThePlayerCameFromAtAnyDepth) {
         startAndShowTitle();
         for (const std::string& step : c.steps) {
             if (step == "back") {
-                EventCenter::Instance().TriggerReturnToPreviousScene();
+                NavigationEvents::Instance().TriggerReturnToPreviousScene();
             } else if (step[0] == '=') {
                 main()->ReplaceScene(screenNamed(step.substr(1)));
             } else {
-                EventCenter::Instance().TriggerChangeScene(screenNamed(step), false);
+                NavigationEvents::Instance().TriggerChangeScene(screenNamed(step), false);
             }
             settle();
         }
@@ -375,7 +379,7 @@ public:
 private:
     Routine request(int frames, SceneType target) {
         for (int i = 0; i < frames; ++i) co_await NextFrame{};
-        EventCenter::Instance().TriggerChangeScene(target, false);
+        NavigationEvents::Instance().TriggerChangeScene(target, false);
     }
 };
 
@@ -387,7 +391,7 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
         engine.reset();
         startAndShowTitle();
         auto& requester = engine->MainScene()->CreateObject("Requester").AddComponent<LateRequester>();
-        EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
         requester.RequestAfter(framesBetween, SceneType::Shop);
         engine->Step(10, DT);
         EXPECT_EQ(main()->CurrentScene(), SceneType::Shop);
@@ -399,12 +403,12 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
 
 TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     screenLog().clear();
     // As the advert screen can: two events on one frame, both asking for the title.
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Map:End", "Title:Init"));
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
@@ -412,7 +416,7 @@ TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
 
 TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Settings, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Settings, false);
     settle();
     GameObject* root = engine->Find("SettingsScene");
     ASSERT_NE(root, nullptr);
@@ -423,7 +427,7 @@ TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
 
 TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     user().SlowSpeedCount = 1;
     bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
@@ -446,7 +450,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
     user().SlowSpeedCount = MAX;
     user().IncreaseSizeCount = MAX;
     user().PrecisionCount = MAX;
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 3);
     bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, 3);
     bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, 3);
@@ -458,7 +462,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     LogCapture log;
     bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -2);
     bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -2);
@@ -475,7 +479,7 @@ TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
 
 TEST_F(MainTest, ProgressHandlersChangeTheRecordAndSaveIt) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     const GameData& data = main()->Data();
 
     bus.TriggerNewHighScore(12);
@@ -509,7 +513,7 @@ struct PostLevelProbe {
 
 TEST_F(MainTest, EndOfLevelSavesBeforeAnsweringWithPostLevelUpdate) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     PostLevelProbe probe{main()};
     bus.OnPostLevelUpdateCompleted.Subscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
     bus.TriggerAddToTotalCount(25, 3);
@@ -532,11 +536,11 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
     startAndShowTitle();
     AudioManager* audio = engine->Find("Main")->GetComponent<AudioManager>();
     ASSERT_TRUE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_FALSE(user().IsAudioOn);
     EXPECT_FALSE(stored().IsAudioOn);
     EXPECT_FALSE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_TRUE(user().IsAudioOn);
     EXPECT_TRUE(stored().IsAudioOn);
     EXPECT_TRUE(audio->IsOn());
@@ -545,9 +549,9 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
 TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogged) {
     startAndShowTitle();
     LogCapture log;
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_THAT(opened, ElementsAre(main()->Data().Links().website));
-    EventCenter::Instance().TriggerOpenLink("Rate");
+    SettingsEvents::Instance().TriggerOpenLink("Rate");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(log.Contains("UrlOpener: no link to open"));
 }
@@ -586,27 +590,26 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
     const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
 
-    EventCenter::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
     EXPECT_EQ(stored().CurrentLocation, noSun - locations.begin());
     EXPECT_FALSE(sun->gameObject().ActiveSelf());
-    EventCenter::Instance().TriggerChangeCurrentLocation(0);
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(0);
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
     EXPECT_EQ(stored().CurrentLocation, 0);
 }
 
 TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
     makeEngine();
-    EventCenter& bus = EventCenter::Of(*engine);
-    const std::size_t changeHandlers = bus.OnChangeScene.Count();
-    const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
+    const std::size_t changeHandlers = NavigationEvents::Of(*engine).OnChangeScene.Count();
+    const std::size_t locationHandlers = ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count();
     loadGame();
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers + 1);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers + 1);
     EXPECT_NE(Main::Instance(), nullptr);
     engine->Destroy(engine->Find("Main"));
     engine->Tick(DT);
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers);
     EXPECT_EQ(Main::Instance(), nullptr);
     startEngine();
     EXPECT_EQ(Main::Instance(), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";

@@ -1,6 +1,8 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -63,8 +65,8 @@ TEST(TwoGames, RunSideBySideInOneProcessAndShareNothing) {
     EXPECT_FALSE(AppEnvironment::Of(*b).GetCapabilities().AdvertsAvailable);
 
     const std::int32_t gemsB = mainB->Data().User().GemCount;
-    EventCenter::Of(*a).TriggerAdjustGemCount(50);
-    EventCenter::Of(*a).TriggerChangeScene(SceneType::Shop, false);
+    ProgressEvents::Of(*a).TriggerAdjustGemCount(50);
+    NavigationEvents::Of(*a).TriggerChangeScene(SceneType::Shop, false);
     a->Step(10, DT);
     b->Step(10, DT);
     EXPECT_EQ(mainA->Data().User().GemCount, gemsB + 50) << "both started from a fresh record";

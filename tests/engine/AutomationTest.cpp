@@ -31,12 +31,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
-    std::string error;
     const auto script = AutomationScript::Parse(
         "# start\n\nwait 2.5\ntap\nclick StartButton\nkey Escape\nexpect-scene Title\n"
-        "expect-text TitleScene/Canvas/Count 12 blocks\nexpect-text Empty \"\"\ndump out.json\nscreenshot a.png\nquit\n",
-        error);
-    ASSERT_TRUE(script) << error;
+        "expect-text TitleScene/Canvas/Count 12 blocks\nexpect-text Empty \"\"\ndump out.json\nscreenshot a.png\nquit\n");
+    ASSERT_TRUE(script) << script.Error();
     const auto& c = script->Commands();
     ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].op, AutomationScript::Op::Wait);
@@ -69,8 +67,9 @@ TEST(AutomationScript, ParsesOneCommandALineAndNamesTheLineOfAMistake) {
         {"expect-sound a b\n", "expect-sound takes one sound name"},
     };
     for (const auto& [text, message] : mistakes) {
-        EXPECT_FALSE(AutomationScript::Parse(text, error)) << text;
-        EXPECT_THAT(error, HasSubstr(message)) << text;
+        const auto refused = AutomationScript::Parse(text);
+        ASSERT_FALSE(refused) << text;
+        EXPECT_THAT(refused.Error(), HasSubstr(message)) << text;
     }
 }
 
@@ -108,9 +107,8 @@ protected:
 
     // Runs the script to its end (or 1000 frames); the runner.
     Automation& Run(const std::string& text) {
-        std::string error;
-        auto script = AutomationScript::Parse(text, error);
-        EXPECT_TRUE(script) << error;
+        auto script = AutomationScript::Parse(text);
+        EXPECT_TRUE(script) << script.Error();
         Automation& a = engine->AddSubsystem(std::make_unique<Automation>(std::move(*script), *engine));
         a.SetSceneNameProvider([this] { return scene; });
         a.SetUserDataDumper([] { return nlohmann::json{{"GemCount", 7}}; });

@@ -24,14 +24,14 @@ NrbfClassRecord sample() {
 
 NrbfClassRecord readOk(const std::vector<std::uint8_t>& bytes, std::string_view expectedClass = CLASS) {
     auto result = NrbfReader::Read(bytes, expectedClass);
-    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
-    return std::holds_alternative<NrbfClassRecord>(result) ? std::get<NrbfClassRecord>(result) : NrbfClassRecord{};
+    if (!result) ADD_FAILURE() << result.Error();
+    return result.Ok() ? result.Value() : NrbfClassRecord{};
 }
 
 std::string readError(const std::vector<std::uint8_t>& bytes, std::string_view expectedClass = CLASS) {
     auto result = NrbfReader::Read(bytes, expectedClass);
-    if (std::holds_alternative<NrbfClassRecord>(result)) return "(read without error)";
-    return std::get<std::string>(result);
+    if (result.Ok()) return "(read without error)";
+    return result.Error();
 }
 
 TEST(Nrbf, RecordsRoundTripWithNegativeAndExtremeIntegers) {
@@ -228,7 +228,7 @@ TEST(Nrbf, EverySingleByteChangeIsReadSafely) {
             if (bytes[at] == value) continue;
             bytes[at] = value;
             auto result = NrbfReader::Read(bytes, CLASS);
-            if (std::holds_alternative<std::string>(result)) ++errors;
+            if (!result.Ok()) ++errors;
         }
     }
     EXPECT_GT(errors, 0);

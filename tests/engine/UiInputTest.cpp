@@ -234,19 +234,20 @@ TEST_F(UiInputTest, AButtonWithoutAGraphicTakesTapsInItsRectangle) {
 TEST_F(UiInputTest, PressingAButtonByNameChecksWhatAPlayerCouldDo) {
     Button& start = MakeButton(*canvas, "StartButton", {540, 960});
     Step();
-    std::string why;
-    EXPECT_TRUE(systems.input->PressButton(*engine, start, why));
+    EXPECT_TRUE(systems.input->PressButton(*engine, start).Ok());
     EXPECT_EQ(clicks, std::vector<std::string>{"StartButton"});
 
     start.SetInteractable(false);
-    EXPECT_FALSE(systems.input->PressButton(*engine, start, why));
-    EXPECT_EQ(why, "it is not interactable");
+    Status pressed = systems.input->PressButton(*engine, start);
+    ASSERT_FALSE(pressed.Ok());
+    EXPECT_EQ(pressed.Error(), "it is not interactable");
 
     start.SetInteractable(true);
     MakeButton(*canvas, "Cover", {540, 960});
     Step();
-    EXPECT_FALSE(systems.input->PressButton(*engine, start, why));
-    EXPECT_EQ(why, "it is covered by 'Cover'");
+    pressed = systems.input->PressButton(*engine, start);
+    ASSERT_FALSE(pressed.Ok());
+    EXPECT_EQ(pressed.Error(), "it is covered by 'Cover'");
     EXPECT_EQ(clicks.size(), 1u);
 }
 

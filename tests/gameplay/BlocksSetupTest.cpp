@@ -24,9 +24,10 @@ protected:
 
     static std::vector<std::string> ConfiguredBlockTypes() {
         const GameJSONResult result = LoadGameJSON("data/game");
-        if (const auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+        if (!result) ADD_FAILURE() << result.Error();
         std::vector<std::string> types;
-        if (const auto* json = std::get_if<GameJSON>(&result)) {
+        if (result) {
+            const GameJSON* json = &*result;
             for (const auto& location : json->locations) types.push_back(location.blockType);
         }
         return types;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/Setups.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -31,7 +31,7 @@ protected:
     TowerFixture() {
         content::RegisterBlocks(*engine);
         physics = &PhysicsWorld::Install(*engine);
-        EventCenter::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
 
         GameObject& level = CreateObject("Level");
         manager = &level.AddComponent<BlockManager>();
@@ -53,7 +53,7 @@ protected:
     }
 
     ~TowerFixture() override {
-        EventCenter::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
         engine.reset();
     }
 

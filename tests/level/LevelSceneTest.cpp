@@ -1,4 +1,7 @@
 #include "LevelFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdScene.hpp"
 #include "content/BlocksSetup.hpp"
@@ -13,6 +16,7 @@
 #include "gameplay/effects/StopEffects.hpp"
 #include "gameplay/tower/PowerUpEffects.hpp"
 #include "platform/system/Debug.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gmock/gmock.h>
 
@@ -37,7 +41,7 @@ protected:
     /// The player takes the offer, and the rewarded advert opens, rewards and closes.
     void ContinueWithReward() {
         Scene().ContinueLevelWithAdClicked();
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -402,7 +406,7 @@ TEST_F(LevelSceneTest, TheFirstLevelAfterStartUpAndThenEveryFourthIsFollowedByAn
         counters.push_back(Main::Instance()->LevelsSinceInterstitial());
         if (Screen() == SceneType::Interstitial) {
             ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Interstitial") != nullptr; }, 5));
-            EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+            NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
         }
         ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 5));
     }
@@ -458,7 +462,7 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(recorder.totals.size(), 1u);
     EXPECT_FALSE(Shown("TimerCountdown"));
 
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -503,8 +507,7 @@ TEST_F(LevelSceneTest, EveryPowerUpButtonSpendsOneOfItsOwnStockAndNoOther) {
         const UserData before = Stored();
         const int count = Blocks().Count();
         engine->Tick(DT); // the press meets the HUD as last drawn
-        std::string why;
-        ASSERT_TRUE(engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button, why)) << why;
+        ASSERT_TRUE(test::Succeeded(engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button)));
         for (const PowerUp& other : POWER_UPS) {
             EXPECT_EQ(Stored().*other.Stock, before.*other.Stock - (other.Type == powerUp.Type ? 1 : 0)) << other.Id;
         }
@@ -610,7 +613,7 @@ TEST_F(LevelSceneTest, TheContinueIsTakenOnlyWhileItsOfferWaits) {
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI")) << "the press during play did not use the continue";
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -631,7 +634,7 @@ TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
     EXPECT_TRUE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerRewardedAdCompleted(false);
+    AdEvents::Instance().TriggerRewardedAdCompleted(false);
     EXPECT_EQ(Screen(), SceneType::Title) << "a level with the continue taken shows no interstitial";
     EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), 3);
 }
@@ -641,9 +644,9 @@ TEST_F(LevelSceneTest, AnAdvertClosedWithoutARewardLeavesOneSecondLater) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdOpened();
     EXPECT_FALSE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.9);
     EXPECT_EQ(Screen(), SceneType::Level);
     StepSeconds(0.2);
@@ -655,10 +658,10 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.5);
-    EventCenter::Instance().TriggerUserEarnedReward("coins", 5);
+    AdEvents::Instance().TriggerUserEarnedReward("coins", 5);
     StepSeconds(0.6);
     EXPECT_EQ(Screen(), SceneType::Level);
     EXPECT_TRUE(Shown("ContinueCountdown"));
@@ -707,7 +710,7 @@ TEST_F(LevelSceneTest, SlowSpeedEndingDuringTheWaitDoesNotKeepTheAdvertsTimeOutA
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
     Scene().ContinueLevelWithAdClicked();
     StepSeconds(5.1); // slow speed's countdown ends while the time-out runs
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened(); // cancels the time-out, and only the time-out
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -925,10 +928,10 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
     auto pressRefused = [&](Button* button) {
         engine->Tick(DT);
         GameObject* refused = button->gameObject().FindInDescendants(LevelUI::REFUSED_NAME);
-        std::string why;
-        if (!refused ||
-            !engine->GetSubsystem<InputSystem>()->PressButton(*engine, *refused->GetComponent<Button>(), why))
-            return "not refused: " + why;
+        if (!refused) return std::string("not refused: no refused face");
+        const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine,
+                                                                                *refused->GetComponent<Button>());
+        if (!pressed.Ok()) return "not refused: " + pressed.Error();
         return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
     };
     auto isGrey = [](const Color& c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f; };

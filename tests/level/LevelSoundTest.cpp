@@ -1,4 +1,5 @@
 #include "LevelFixture.hpp"
+#include "core/main/Main.hpp"
 
 #include "core/audio/AudioManager.hpp"
 

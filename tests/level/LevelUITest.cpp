@@ -1,6 +1,6 @@
 #include "level/LevelUI.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -213,7 +213,7 @@ struct ClickCounter {
 TEST(LevelClickArea, EachClickIsAnnouncedOnTheBus) {
     ClickCounter counter;
     Engine engine;
-    EventCenter& bus = EventCenter::Of(engine);
+    LevelEvents& bus = LevelEvents::Of(engine);
     bus.OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
     engine.RegisterScene("ClickAreaMain", [](Scene&) {});
     Scene& scene = engine.LoadMainScene("ClickAreaMain");

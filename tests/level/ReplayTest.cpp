@@ -1,4 +1,6 @@
 #include "LevelFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayCode.hpp"
@@ -84,7 +86,7 @@ protected:
         MissAndWaitForResults();
         if (run.continues) {
             Scene().ContinueLevelWithAdClicked();
-            EventCenter& bus = EventCenter::Instance();
+            AdEvents& bus = AdEvents::Instance();
             bus.TriggerAdOpened();
             bus.TriggerUserEarnedReward("coins", 10);
             bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

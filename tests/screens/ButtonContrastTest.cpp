@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.hpp"
 #include "core/data/GameData.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "engine/pictures/Picture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -105,17 +106,16 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     player.UnlockedLocation = 6;
     StoreUserData(player);
     StartGame(1);
-    const int locations = static_cast<int>(main()->Data().Locations().size());
+    const int locations = static_cast<int>(data().Locations().size());
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
-        EventCenter::Instance().TriggerChangeCurrentLocation(location);
-        const Sky sky(*engine, main()->Data().Locations()[location]);
+        ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
+        const Sky sky(*engine, data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {
             Go(screen);
             ASSERT_EQ(CurrentScreen(), screen);
-            EXPECT_EQ(lowContrastButtons(sky), "")
-                << main()->Data().Locations()[location].name << ", screen " << screen;
+            EXPECT_EQ(lowContrastButtons(sky), "") << data().Locations()[location].name << ", screen " << screen;
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "content/Content.hpp"
+#include "core/data/GameData.hpp"
+#include "core/data/UserData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
 #include "engine/scene/Engine.hpp"

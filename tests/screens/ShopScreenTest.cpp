@@ -1,5 +1,8 @@
 #include "ScreenFixture.hpp"
 #include "core/data/PowerUps.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/main/Main.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/testing/FakeClock.hpp"
 #include "engine/testing/LogCapture.hpp"
@@ -103,10 +106,10 @@ TEST_F(ShopTest, ExactlyThePriceIsAffordableAndBuyingItDisablesEveryPack) {
 TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
     openShop(200);
     std::vector<std::string> order;
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount,
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount,
                                [&](int value) { order.push_back("gems " + std::to_string(value)); });
-    test::EventProbe<ShopItemType, int> precision(EventCenter::Instance().OnUpdatePowerUpCount, [&](ShopItemType type,
-                                                                                                    int value) {
+    test::EventProbe<ShopItemType, int> precision(ShopEvents::Instance().OnUpdatePowerUpCount, [&](ShopItemType type,
+                                                                                                   int value) {
         order.push_back(std::string(ToString(type)) + " " + std::to_string(value) + " shown " + TextOf("GemCount") +
                         (enabled(pack("Precision10Button")) ? " large on" : " large off"));
     });
@@ -120,7 +123,7 @@ TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
 TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
     openShop(100000);
     std::vector<std::pair<ShopItemType, int>> granted;
-    test::EventProbe<ShopItemType, int> probe(EventCenter::Instance().OnUpdatePowerUpCount,
+    test::EventProbe<ShopItemType, int> probe(ShopEvents::Instance().OnUpdatePowerUpCount,
                                               [&](ShopItemType type, int count) { granted.emplace_back(type, count); });
     for (const PowerUp& powerUp : POWER_UPS) {
         for (const PowerUpPack& offer : powerUp.Packs) {
@@ -142,8 +145,8 @@ TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
 
 TEST_F(ShopTest, ATransactionAboveTheShopsCountChangesNothing) {
     openShop(50);
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount);
-    EventCenter::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount);
+    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
     EXPECT_EQ(gems.count, 0);
     EXPECT_EQ(TextOf("GemCount"), "50");
     EXPECT_EQ(user().PrecisionCount, 3);

@@ -1,5 +1,8 @@
 #include "ScreenFixture.hpp"
 #include "core/audio/AudioManager.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -101,7 +104,7 @@ TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     EXPECT_FALSE(Shown("AnimatedTitle"));
     ASSERT_TRUE(Shown("Title"));
     Color titleColor;
-    ASSERT_TRUE(ColorUtils::TryParseHtmlString(main()->Data().CurrentLocationInfo().titleColor, titleColor));
+    ASSERT_TRUE(ColorUtils::TryParseHtmlString(data().CurrentLocationInfo().titleColor, titleColor));
     EXPECT_EQ(Get<Text>("Title")->GetColor(), titleColor);
     EXPECT_EQ(music(), "audio/title") << "the theme plays at every visit";
     EXPECT_FALSE(Shown("TotalCount"));
@@ -133,7 +136,7 @@ TEST_F(TitleTest, FirstTitleOfALaterRunShowsTheTargetAndTheMapPromptOnce) {
     StartGame(3.1);
     EXPECT_TRUE(Shown("TotalCount"));
     ASSERT_TRUE(Shown("Target"));
-    EXPECT_EQ(TextOf("TargetAmount"), std::to_string(main()->Data().Locations()[1].blockCountToUnlock));
+    EXPECT_EQ(TextOf("TargetAmount"), std::to_string(data().Locations()[1].blockCountToUnlock));
     EXPECT_TRUE(pulsing("MapButton"));
     EXPECT_TRUE(stored().IsMapPromptSeen);
 
@@ -167,7 +170,7 @@ TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) 
 TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     StartGame();
     Go(SceneType::Settings);
-    EventCenter::Instance().TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
+    ShopEvents::Instance().TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
     ASSERT_TRUE(main()->IsShopPromptNeeded());
     main()->SetIsNewLocation(true);
     Go(SceneType::Title);
@@ -271,13 +274,13 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
     StartGame(3.1);
     ASSERT_TRUE(Shown("RateCTA"));
 
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_TRUE(Shown("RateCTA"));
 
     Press("RateButton");
     EXPECT_FALSE(Shown("RateCTA"));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], main()->Data().GetLink("rate"));
+    EXPECT_EQ(opened[1], data().GetLink("rate"));
 
     revisit();
     EXPECT_FALSE(Shown("RateCTA")) << "the rate call is shown once";
@@ -285,7 +288,7 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
 
 TEST_F(TitleTest, WithTheLastLocationUnlockedThereIsNoTargetAndNoMapPrompt) {
     StartGame();
-    const int last = static_cast<int>(main()->Data().Locations().size()) - 1;
+    const int last = static_cast<int>(data().Locations().size()) - 1;
     user().UnlockedLocation = last;
     user().IsBasicInstructionsSeen = user().IsPowerUpInstructionsSeen = user().IsRateCTASeen = true;
     Go(SceneType::Settings);
