@@ -96,6 +96,7 @@ public:
     bool IsChoosing() const { return isChoosing; }
     /// The blocks of the run being beaten; 0 in a level without a challenge.
     int ChallengeBlocks() const { return challengeBlocks; }
+    const GameData* Data() const { return data; }
     static constexpr int SKIP_SPEED = 16;
     /// What the player has done in this level so far.
     const ReplayRecorder& Recorder() const { return recorder; }

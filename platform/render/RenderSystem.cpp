@@ -154,6 +154,7 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
     if (UiSystem* ui = engine.GetSubsystem<UiSystem>()) {
         const auto& elements = ui->Elements();
         for (const UiCanvas& c : ui->Canvases()) {
+            if (LeftOut && c.root == LeftOut) continue;
             auto& target = c.layer == CanvasLayer::Background ? out.backdrop : out.ui;
             for (size_t i = c.first; i < c.first + c.count; ++i) addUi(elements[i], c.layer, target);
         }
@@ -279,6 +280,25 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path, std::
         return false;
     }
     return true;
+}
+
+} // namespace vorlix
+
+namespace vorlix {
+
+bool RenderSystem::DrawPicture(Engine& engine, std::vector<std::uint8_t>& rgba, std::string& error) {
+    // As for a screenshot: the first draw starts decoding what was never drawn, the second has it.
+    DrawList shot;
+    bool drawn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        Picture::WaitForDecodes();
+        Build(engine, shot);
+        drawn = device->DrawPicture(shot, rgba);
+        if (!drawn) break;
+    }
+    Invalidate();
+    if (!drawn) error = "this run draws no pixels off the screen";
+    return drawn;
 }
 
 } // namespace vorlix

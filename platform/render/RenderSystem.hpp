@@ -42,10 +42,17 @@ public:
     void Invalidate() { lastPrint.reset(); }
     void ObjectDestroyed(GameObject& object) override { device->ObjectDestroyed(object); }
 
+    /// A canvas whose root is this object is not drawn (a picture made of the scenes without
+    /// their HUD); null draws every canvas.
+    const GameObject* LeftOut = nullptr;
     /// Builds the frame the scenes show now.
     void Build(Engine& engine, DrawList& out);
     /// Draws the current state again and writes it as a PNG; false with `error` when it cannot.
     bool SaveScreenshot(Engine& engine, const std::string& path, std::string& error);
+
+    /// Draws what the scenes show now at the engine's screen size into `rgba`, off the screen
+    /// (every picture in it decoded); false with `error` when the device draws no pixels.
+    bool DrawPicture(Engine& engine, std::vector<std::uint8_t>& rgba, std::string& error);
 
     RenderDevice& Device() { return *device; }
     /// The scene's resolution on a dense screen: chosen from the frames' times, or held.

@@ -69,33 +69,41 @@ mode_t currentUmask() {
 
 } // namespace
 
-std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
-                                            std::span<const std::uint8_t> rgba) {
+std::optional<std::string> AtomicPng::Encode(int width, int height, std::span<const std::uint8_t> rgba,
+                                             std::vector<std::uint8_t>& png) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return "cannot write " + path.string() + ": no picture to write";
+        return "no picture to write";
     }
     // SDL only reads the pixels through the surface.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return std::string("cannot write ") + path.string() + ": " + SDL_GetError();
-    MemoryStream png;
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) {
+    if (!surface) return std::string(SDL_GetError());
+    MemoryStream stream{};
+    SDL_RWops* ops = SDL_AllocRW();
+    if (!ops) {
         SDL_FreeSurface(surface);
-        return std::string("cannot write ") + path.string() + ": " + SDL_GetError();
+        return std::string(SDL_GetError());
     }
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &png;
-    stream->size = &MemoryStream::size;
-    stream->seek = &MemoryStream::seek;
-    stream->read = &MemoryStream::read;
-    stream->write = &MemoryStream::write;
-    stream->close = &MemoryStream::close;
-    const int encoded = IMG_SavePNG_RW(surface, stream, 1);
+    ops->type = SDL_RWOPS_UNKNOWN;
+    ops->hidden.unknown.data1 = &stream;
+    ops->size = &MemoryStream::size;
+    ops->seek = &MemoryStream::seek;
+    ops->read = &MemoryStream::read;
+    ops->write = &MemoryStream::write;
+    ops->close = &MemoryStream::close;
+    const int encoded = IMG_SavePNG_RW(surface, ops, 1);
     SDL_FreeSurface(surface);
-    if (encoded != 0) return std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError();
-    if (auto error = AtomicFile::Write(path, png.bytes)) return error;
+    if (encoded != 0) return std::string("cannot encode as PNG: ") + IMG_GetError();
+    png = std::move(stream.bytes);
+    return std::nullopt;
+}
+
+std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
+                                            std::span<const std::uint8_t> rgba) {
+    std::vector<std::uint8_t> png;
+    if (auto failure = Encode(width, height, rgba, png)) return "cannot write " + path.string() + ": " + *failure;
+    if (auto error = AtomicFile::Write(path, png)) return error;
     // A picture is the user's own file, not private like a save: it gets the mode any new file
     // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
     // Failing that, the picture is still written, only more private.

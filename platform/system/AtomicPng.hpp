@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -17,6 +18,9 @@ public:
     /// else what failed.
     [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, int width, int height,
                                                           std::span<const std::uint8_t> rgba);
+    /// The PNG bytes of a picture (as for Write) into `png`; nullopt on success, else what failed.
+    [[nodiscard]] static std::optional<std::string> Encode(int width, int height, std::span<const std::uint8_t> rgba,
+                                                           std::vector<std::uint8_t>& png);
 };
 
 } // namespace vorlix
