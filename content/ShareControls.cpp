@@ -40,14 +40,13 @@ void buildCard(GameObject& root, ShareControl& share, SubSceneUI& theme) {
     card.AddComponent<RectTransform>().Stretch();
     share.CardLocation = &Widgets::CreateText(card, "CardLocation", "", {0.5f, 1}, {0, -140}, {1340, 110},
                                               Widgets::HEADING_SIZE, true);
-    share.CardScore = &Widgets::CreateText(card, "CardScore", "0", {0.5f, 1}, {0, -380}, {1340, 340},
-                                           CARD_SCORE_SIZE, true);
-    Text& blocks =
-        Widgets::CreateText(card, "CardBlocks", "BLOCKS", {0.5f, 1}, {0, -590}, {1340, 70}, Widgets::LABEL_SIZE, true);
+    share.CardScore = &Widgets::CreateText(card, "CardScore", "0", {0.5f, 1}, {0, -380}, {1340, 340}, CARD_SCORE_SIZE,
+                                           true);
+    Text& blocks = Widgets::CreateText(card, "CardBlocks", "BLOCKS", {0.5f, 1}, {0, -590}, {1340, 70},
+                                       Widgets::LABEL_SIZE, true);
     theme.HeaderTexts.insert(theme.HeaderTexts.end(), {share.CardLocation, share.CardScore, &blocks});
 
-    GameObject& challenge =
-        Widgets::CreateElement(card, "CardChallengeHolder", {0.5f, 0}, {0, 330}, CHALLENGE_SIZE);
+    GameObject& challenge = Widgets::CreateElement(card, "CardChallengeHolder", {0.5f, 0}, {0, 330}, CHALLENGE_SIZE);
     Widgets::AddImage(challenge, "", Widgets::ACCENT).CornerRadius = CHALLENGE_SIZE.y / 2;
     share.CardChallenge = &Widgets::CreateText(challenge, "CardChallenge", "", {0.5f, 0.5f}, {0, 0}, CHALLENGE_SIZE,
                                                Widgets::LABEL_SIZE + 8, true);
@@ -73,8 +72,9 @@ void BuildShareControls(GameObject& root, GameObject& canvas, SubSceneUI& theme,
     share.Hud = &canvas;
     ShareControl* control = &share;
     Button& button = Widgets::CreateButton(canvas, "ShareButton", {0.5f, 0.5f}, fromCentre(BUTTON_X, BUTTON_Y),
-                                           {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, {"photo", "", Widgets::LABEL_SIZE, true},
-                                           &theme, [control] { control->Share(); });
+                                           {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON},
+                                           {"photo", "", Widgets::LABEL_SIZE, true}, &theme,
+                                           [control] { control->Share(); });
     share.Button = &button.gameObject();
     share.Button->SetActive(false);
 

@@ -5,12 +5,13 @@
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
+#include "level/LevelUI.hpp"
 #include "level/replay/ReplayCode.hpp"
 #include "level/share/ShareFiles.hpp"
-#include "platform/system/AtomicPng.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/system/AtomicPng.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PlayerFiles.hpp"
@@ -52,11 +53,11 @@ std::string ShareControl::CardDateText(const std::string& isoDate) {
 void ShareControl::LateUpdate() {
     if (!Button) return;
     const auto* level = GetComponent<LevelScene>();
-    // With the next control, while the results stand: not while the continue advert loads or
-    // plays, nor at the end of a watched run, which is someone else's.
-    const GameObject* next = nullptr;
-    if (const GameObject* holder = Button->Parent()) next = holder->FindInDescendants("NextButton");
-    const bool shown = level && level->ShowsResults() && !level->IsWatching() && next && next->ActiveSelf();
+    const auto* ui = GetComponent<LevelUI>();
+    // With the next control and the results: not while the continue advert loads (the loading
+    // card stands alone), nor at the end of a watched run, which is someone else's.
+    const bool shown = level && ui && level->ShowsResults() && !level->IsWatching() && ui->NextButton &&
+                       ui->NextButton->ActiveSelf() && ui->TotalCountHolder && ui->TotalCountHolder->ActiveSelf();
     if (Button->ActiveSelf() != shown) Button->SetActive(shown);
 }
 
@@ -76,8 +77,8 @@ void ShareControl::fillCard() {
     if (CardChallenge) {
         const int beaten = level ? level->ChallengeBlocks() : 0;
         if (GameObject* plate = CardChallenge->gameObject().Parent()) plate->SetActive(beaten > 0);
-        CardChallenge->SetText("Can you beat " + std::to_string(level && level->Blocks() ? level->Blocks()->Count() : 0) +
-                               "?");
+        CardChallenge->SetText("Can you beat " +
+                               std::to_string(level && level->Blocks() ? level->Blocks()->Count() : 0) + "?");
     }
 }
 
@@ -104,8 +105,8 @@ bool ShareControl::DrawCard(std::vector<std::uint8_t>& rgba, std::string& error)
         position = camera->transform().Position();
         size = camera->OrthographicSize;
         if (level && level->Blocks()) {
-            const TowerFraming::View view =
-                TowerFraming::Frame(*camera, level->Blocks()->TowerBounds(), TOWER_AREA, MINIMUM_VIEW);
+            const TowerFraming::View view = TowerFraming::Frame(*camera, level->Blocks()->TowerBounds(), TOWER_AREA,
+                                                                MINIMUM_VIEW);
             camera->transform().SetPosition(view.position);
             camera->OrthographicSize = view.size;
         }
@@ -149,12 +150,15 @@ void ShareControl::Share() {
     }
     const std::string name = "vorlix-" + stamp + ".png";
     const int way = pageShare(name.c_str(), png.data(), static_cast<int>(png.size()), code.c_str());
-    Debug::Log("ShareControl: card " + name + (way == 1 ? " offered to share" : way == 2 ? " downloaded" : " not taken"));
+    Debug::Log("ShareControl: card " + name +
+               (way == 1   ? " offered to share"
+                : way == 2 ? " downloaded"
+                           : " not taken"));
     if (way == 2) say("Downloaded " + name);
     if (way == 0) say("This page cannot share pictures");
 #else
-    const ShareFiles::Saved saved =
-        ShareFiles::Save(PlayerFiles::PicturesFolder(), stamp, CARD_WIDTH, CARD_HEIGHT, rgba, code);
+    const ShareFiles::Saved saved = ShareFiles::Save(PlayerFiles::PicturesFolder(), stamp, CARD_WIDTH, CARD_HEIGHT,
+                                                     rgba, code);
     if (saved.Picture.empty()) {
         Debug::Log("ShareControl: card not saved: " + saved.Error);
         say("The picture could not be saved");
