@@ -6,6 +6,7 @@
 #include "core/data/UserData.hpp"
 #include "core/events/EventCenter.hpp"
 #include "core/main/Main.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
@@ -13,6 +14,7 @@
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayWatch.hpp"
+#include "level/replay/RunBackdrop.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -52,7 +54,10 @@ void LevelScene::Init() {
         levelUI->ShowChallengeOffer(true, watch.Record().blocks);
     }
     recorder.Begin(VORLIX_VERSION, location);
-    if (isWatching) levelUI->ShowWatching(true);
+    if (isWatching) {
+        levelUI->ShowWatching(true);
+        showRunBackdrop(location);
+    }
     addListeners();
     initLevel();
     if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
@@ -536,6 +541,7 @@ void LevelScene::WatchChosen() {
     watch.Accept();
     isWatching = true;
     recorder.Begin(VORLIX_VERSION, useLocation(watch.Record().location));
+    showRunBackdrop(recorder.Record().location);
     // No block moves yet: the tower is built again of the run's blocks.
     initLevel();
     levelUI->ShowChallengeOffer(false);
@@ -551,6 +557,7 @@ void LevelScene::BeatItChosen() {
     watch.End();
     const int location = useLocation(wanted >= 0 && wanted <= userData->UnlockedLocation ? wanted : 0);
     recorder.Begin(VORLIX_VERSION, location);
+    showRunBackdrop(location);
     initLevel();
     levelUI->ShowChallengeOffer(false);
     levelUI->ShowChallengeTarget(challengeBlocks);
@@ -584,8 +591,15 @@ bool LevelScene::watchedContinueFollows() const {
     return done < events.size() && events[done].action == ReplayAction::Continue;
 }
 
+void LevelScene::showRunBackdrop(int location) {
+    if (location == data->User().CurrentLocation) return;
+    RunBackdrop::Show(GetEngine(), *data, location, GetComponent<SubSceneUI>());
+    isShowingRunBackdrop = true;
+}
+
 void LevelScene::leave(SceneType scene) {
     isLeaving = true;
+    if (isShowingRunBackdrop) RunBackdrop::Restore(GetEngine(), *data);
     if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {

@@ -149,6 +149,8 @@ private:
     bool watcherTouchesTower() const;
     void setWatchSpeed(int factor);
     int useLocation(int index);
+    /// A shared run's level at another location than the player's: that location's look.
+    void showRunBackdrop(int location);
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -187,6 +189,7 @@ private:
     int watchSpeed = 1;
     bool isChoosing = false;
     int challengeBlocks = 0;
+    bool isShowingRunBackdrop = false;
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;

@@ -54,11 +54,11 @@ ShareRun share(const TempFolder& folder, bool plantLink) {
     }
     const fs::path data = folder.Path() / "data";
     fs::create_directories(data);
-    const ProcessRun set =
-        RunProcess({std::string(VORLIX_BUILD_DIR) + "/vorlix-save", "set", (data / "user-data").string(),
-                    "IsBasicInstructionsSeen=true", "IsPowerUpInstructionsSeen=true", "IsRateCTASeen=true",
-                    "IsMapPromptSeen=true", "IsShopPromptSeen=true", "TotalCount=150", "HighScore=35"},
-                   folder.Path() / "save.txt");
+    const ProcessRun set = RunProcess({std::string(VORLIX_BUILD_DIR) + "/vorlix-save", "set",
+                                       (data / "user-data").string(), "IsBasicInstructionsSeen=true",
+                                       "IsPowerUpInstructionsSeen=true", "IsRateCTASeen=true", "IsMapPromptSeen=true",
+                                       "IsShopPromptSeen=true", "TotalCount=150", "HighScore=35"},
+                                      folder.Path() / "save.txt");
     EXPECT_EQ(set.exitCode, 0) << set.log;
     std::string script = SHARE;
     script.replace(script.find("{OUT}"), 5, folder.Path().string());
