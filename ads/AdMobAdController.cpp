@@ -1,10 +1,10 @@
 #include "ads/AdMobAdController.hpp"
 
-#include "core/events/EventCenter.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/InterstitialAdObject.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
-#include "platform/scene/Engine.hpp"
+#include "core/events/AdEvents.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/ads/InterstitialAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <vector>
@@ -12,7 +12,7 @@
 namespace vorlix {
 
 void AdMobAdController::Start() {
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &AdEvents::Of(GetEngine());
     initAds();
 }
 
@@ -33,9 +33,9 @@ T* AdMobAdController::getAdObject(const std::string& id) {
     return sdkInstance->GetAd<T>(id);
 }
 
-EventCenter& AdMobAdController::bus() {
+AdEvents& AdMobAdController::bus() {
     // The SDK answers only after Start, which sets it; this keeps a stray early answer harmless.
-    if (!eventCenter) eventCenter = &EventCenter::Instance();
+    if (!eventCenter) eventCenter = &AdEvents::Of(GetEngine());
     return *eventCenter;
 }
 

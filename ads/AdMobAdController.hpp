@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/types/AdType.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace vorlix {
 
 class AdPlacementObject;
 class AdsSdk;
-class EventCenter;
+struct AdEvents;
 
 /// One per ad placement object: finds its placement in the ads SDK when it first becomes
 /// active, shows the advert as soon as it has loaded, and turns each placement callback into an
@@ -43,11 +43,11 @@ private:
     void initAds();
     template <class T>
     T* getAdObject(const std::string& id);
-    EventCenter& bus();
+    AdEvents& bus();
 
     Ref<AdPlacementObject> adPlacementObject;
     AdsSdk* sdkInstance = nullptr;
-    EventCenter* eventCenter = nullptr;
+    AdEvents* eventCenter = nullptr;
 };
 
 } // namespace vorlix

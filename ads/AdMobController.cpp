@@ -1,10 +1,10 @@
 #include "ads/AdMobController.hpp"
 
 #include "ads/AdMobAdController.hpp"
-#include "core/events/EventCenter.hpp"
-#include "platform/ads/AdReward.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/scene/Engine.hpp"
+#include "core/events/AdEvents.hpp"
+#include "engine/ads/AdReward.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -13,7 +13,7 @@ namespace vorlix {
 void AdMobController::Start() {
     // Inert for its whole life on a build without adverts.
     if (!AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &AdEvents::Of(GetEngine());
     addListeners();
     initAds();
 }

@@ -2,7 +2,7 @@
 
 #include "core/events/Subscriptions.hpp"
 #include "core/types/AdType.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 namespace vorlix {
 
 struct AdReward;
-class EventCenter;
+struct AdEvents;
 
 /// The single bridge between the ads SDK and the screens, on the permanent main scene beside
 /// `Main`: it initialises the SDK and turns the placements' tagged events into the few events
@@ -46,7 +46,7 @@ private:
     void removeListeners();
     void initAds();
 
-    EventCenter* eventCenter = nullptr;
+    AdEvents* eventCenter = nullptr;
     Subscriptions listeners;
 };
 

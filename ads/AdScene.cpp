@@ -1,6 +1,6 @@
 #include "ads/AdScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
 #include "core/timer/Timer.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -16,6 +16,6 @@ void AdScene::Start() {
     timer->StartCountDown(AD_LOAD_TIMEOUT, [this] { onAdLoadTimeout(); });
 }
 
-void AdScene::onAdLoadTimeout() { eventCenter->TriggerAdError(); }
+void AdScene::onAdLoadTimeout() { AdEvents::Of(*eventCenter).TriggerAdError(); }
 
 } // namespace vorlix

@@ -1,7 +1,7 @@
 #include "ads/InterstitialScene.hpp"
 
 #include "ads/AdMobAdController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
 #include "core/main/Main.hpp"
 
 namespace vorlix {
@@ -9,14 +9,15 @@ namespace vorlix {
 void InterstitialScene::Init() {
     AdScene::Init();
     addListeners();
-    if (Main* main = Main::Instance()) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
+    if (Main* main = Main::In(GetEngine())) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
 }
 
 void InterstitialScene::addListeners() {
     AdScene::addListeners();
-    listeners.Add(eventCenter->OnAdClosed, this, &InterstitialScene::OnAdClosed);
-    listeners.Add(eventCenter->OnInterstitialCompleted, this, &InterstitialScene::OnInterstitialCompleted);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
+    AdEvents& ads = AdEvents::Of(*eventCenter);
+    listeners.Add(ads.OnAdClosed, this, &InterstitialScene::OnAdClosed);
+    listeners.Add(ads.OnInterstitialCompleted, this, &InterstitialScene::OnInterstitialCompleted);
+    listeners.Add(ads.OnRewardedAdCompleted, this, &InterstitialScene::OnRewardedAdCompleted);
 }
 
 void InterstitialScene::CloseClicked() {

@@ -2,12 +2,13 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <string>
 
@@ -20,11 +21,11 @@ void RewardedGems::Init() {
 
 void RewardedGems::addListeners() {
     AdScene::addListeners();
-    listeners.Add(eventCenter->OnAdLoaded, this, &RewardedGems::OnAdLoaded);
-    listeners.Add(eventCenter->OnUserEarnedReward, this, &RewardedGems::OnUserEarnedReward);
-    listeners.Add(eventCenter->OnAdClosed, this, &RewardedGems::OnAdClosed);
-    listeners.Add(eventCenter->OnAdOpened, this, &RewardedGems::OnAdOpened);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdLoaded, this, &RewardedGems::OnAdLoaded);
+    listeners.Add(AdEvents::Of(*eventCenter).OnUserEarnedReward, this, &RewardedGems::OnUserEarnedReward);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &RewardedGems::OnAdClosed);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdOpened, this, &RewardedGems::OnAdOpened);
+    listeners.Add(AdEvents::Of(*eventCenter).OnRewardedAdCompleted, this, &RewardedGems::OnRewardedAdCompleted);
 }
 
 void RewardedGems::OnAdLoaded(AdType) {
@@ -35,7 +36,7 @@ void RewardedGems::OnAdOpened() {
     if (isLeaving || isAdOpened) return;
     isAdOpened = true;
     // The offer counts as taken only now: an advert that never showed costs the player nothing.
-    if (Main* main = Main::Instance()) main->SetGemsRewardViewed();
+    if (Main* main = Main::In(GetEngine())) main->SetGemsRewardViewed();
 }
 
 void RewardedGems::OnUserEarnedReward(const std::string&, double amount) {
@@ -53,7 +54,7 @@ void RewardedGems::OnAdClosed(AdType) {
     // The reward may still be on its way when the advert closes: give it a second, showing
     // the gem count it would go to (where the shop shows it) rather than an empty screen.
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
-    if (Main* main = Main::Instance(); main && main->HasData() && RewardGemCount) {
+    if (Main* main = Main::In(GetEngine()); main && main->HasData() && RewardGemCount) {
         RewardGemCount->SetText(std::to_string(main->Data().User().GemCount));
     }
     if (RewardCard) RewardCard->SetActive(true);
@@ -86,9 +87,9 @@ void RewardedGems::onRewardCountdownCompleted() {
 void RewardedGems::grantReward() {
     if (isLeaving || isGranted) return;
     isGranted = true;
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const int before = main && main->HasData() ? main->Data().User().GemCount : 0;
-    eventCenter->TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
     if (main) main->PlaySound(SoundType::GEMS_REWARDED);
     const int after = main && main->HasData() ? main->Data().User().GemCount : before;
     StartRoutine(showReward(before, after));

@@ -2,8 +2,8 @@
 
 #include "ads/AdScene.hpp"
 #include "core/types/AdType.hpp"
-#include "platform/scene/Object.hpp"
-#include "platform/scene/Routine.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Routine.hpp"
 
 #include <string>
 
@@ -44,8 +44,6 @@ public:
     void OnRewardedAdCompleted(bool isRewarded);
     /// Back to the shop without gems, giving the advert up.
     void CloseClicked();
-
-    bool IsRewarded() const { return isRewarded; }
 
 protected:
     void addListeners() override;

@@ -1,7 +1,7 @@
 #include "app/AppOptions.hpp"
 
 #include "app/Bench.hpp"
-#include "platform/render/RenderScale.hpp"
+#include "engine/render/RenderScale.hpp"
 
 #include <CLI/CLI.hpp>
 

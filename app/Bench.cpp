@@ -1,27 +1,26 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Coverage.hpp"
+#include "engine/render/FloorFrame.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/Coverage.hpp"
-#include "platform/render/FloorFrame.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Button.hpp"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -217,10 +216,9 @@ public:
         // As the game: one run per data folder.
         lock.emplace(DataFolderLock::Acquire(environment.PersistentDataPath()));
         if (lock->GetState() != DataFolderLock::State::Held) return;
-        AudioSystem::UseRecorder();
         content::RegisterContent(*engine);
         engine->GetScreen().SetSize(options.windowWidth, options.windowHeight);
-        Picture::SetBackgroundDecoding(BACKGROUND_DECODING);
+        PictureCache::Of(*engine).SetBackgroundDecoding(BACKGROUND_DECODING);
         PhysicsWorld::Install(*engine);
         engine->LoadMainScene(content::MAIN_SCENE);
         window = std::make_unique<SdlBackend>();
@@ -260,7 +258,7 @@ public:
     bool Step() {
         switch (phase) {
         case Phase::Title:
-            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Title) {
+            if (shows(SceneType::Title)) {
                 // The bot plays through the title itself.
                 if (target.kind == BenchTarget::Kind::Level) {
                     phase = Phase::Play;
@@ -269,7 +267,7 @@ public:
                 // A few frames on the title first: it takes the splash's black away in its own
                 // first frames, and a level entered before that is measured under a black screen.
                 if (++titleFrames > TITLE_FRAMES) {
-                    EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
+                    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Level, false);
                     phase = Phase::Level;
                     return true;
                 }
@@ -287,7 +285,7 @@ public:
             startWarmUp();
             return true;
         case Phase::Play:
-            if (Main::Instance() && Main::Instance()->CurrentScene() == SceneType::Level) {
+            if (shows(SceneType::Level)) {
                 startWarmUp();
                 return true;
             }
@@ -346,10 +344,15 @@ private:
         return false;
     }
 
+    bool shows(SceneType screen) const {
+        const Main* main = Main::In(*engine);
+        return main && main->CurrentScene() == screen;
+    }
+
     bool levelShown() {
         GameObject* object = engine->Find("LevelScene");
         level = object ? object->GetComponent<LevelScene>() : nullptr;
-        return level && Main::Instance()->CurrentScene() == SceneType::Level;
+        return level && shows(SceneType::Level);
     }
 
     /// The first block sliding and the tower built at once.
@@ -464,9 +467,9 @@ private:
 
     /// The last frame as a PNG, to see what was measured.
     bool Screenshot(const std::string& path) {
-        std::string error;
-        if (engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path, error)) return true;
-        Debug::Log("Bench: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, path);
+        if (saved.Ok()) return true;
+        Debug::Log("Bench: no screenshot: " + saved.Error());
         return false;
     }
 

@@ -3,25 +3,26 @@
 #include "app/Bench.hpp"
 
 #include "content/Content.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
 #include "core/main/ProgressTransfer.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/ads/TestAdsProvider.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/automation/OutputGuard.hpp"
+#include "engine/backend/HeadlessBackend.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/scene/Engine.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayPlayer.hpp"
 #include "level/replay/ReplayWatch.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/TestAdsProvider.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/automation/Automation.hpp"
-#include "platform/automation/OutputGuard.hpp"
-#include "platform/backend/HeadlessBackend.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/RenderSystem.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"
@@ -113,8 +114,6 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
         Debug::Log("GameApp: " + error);
         return nullptr;
     }
-    // Offscreen is still headless: no sound device.
-    if (options.headless) AudioSystem::UseRecorder();
     return window;
 }
 
@@ -122,10 +121,7 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
 
 GameRun::GameRun(const AppOptions& runOptions) : options(runOptions) {}
 
-GameRun::~GameRun() {
-    engine.reset();
-    AudioSystem::CloseDevice();
-}
+GameRun::~GameRun() { engine.reset(); }
 
 std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode) {
 #ifdef __GLIBC__
@@ -187,15 +183,16 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     }
     std::optional<AutomationScript> script;
     if (options.script) {
-        std::string error;
-        script = AutomationScript::Load(*options.script, error);
-        if (!script) {
-            Debug::Log("vorlix: --script " + error);
+        Result<AutomationScript> loaded = AutomationScript::Load(*options.script);
+        if (!loaded) {
+            Debug::Log("vorlix: --script " + loaded.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
-        if (auto refused = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Refuse(*script)) {
-            Debug::Log("vorlix: --script " + *options.script + ": " + *refused);
+        script = std::move(loaded).Value();
+        const Status allowed = OutputGuard::ForDataFolder(environment.PersistentDataPath()).Check(*script);
+        if (!allowed.Ok()) {
+            Debug::Log("vorlix: --script " + *options.script + ": " + allowed.Error());
             exitCode = USAGE_EXIT_CODE;
             return nullptr;
         }
@@ -210,7 +207,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     // The scene is built before the window opens, so that its pictures decode in the
     // background meanwhile; the window's real size arrives with the first frame.
     engine.GetScreen().SetSize(options.windowWidth, options.windowHeight);
-    if (!options.headless && BACKGROUND_DECODING) Picture::SetBackgroundDecoding(true);
+    if (!options.headless && BACKGROUND_DECODING) PictureCache::Of(engine).SetBackgroundDecoding(true);
     // Cut pieces and missed blocks fall and land under gravity.
     PhysicsWorld::Install(engine);
     engine.LoadMainScene(run->sceneName);
@@ -220,6 +217,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
         return nullptr;
     }
     run->backend->SetScreen(engine.GetScreen());
+    // Offscreen is still headless: no sound device.
+    if (!options.headless) AudioSystem::Of(engine).UseDevice();
     Presentation::Install(engine, run->backend->Device());
     if (options.renderScale) engine.GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
     if (options.today) {
@@ -291,14 +290,14 @@ void GameRun::onLifecycle(Lifecycle change) {
     case Lifecycle::Background:
         if (paused) return;
         paused = true;
-        AudioSystem::SetPaused(true);
+        AudioSystem::Of(*engine).SetPaused(true);
         PersistentStorage::Flush();
         Debug::Log("GameApp: in the background: paused, muted and saved");
         break;
     case Lifecycle::Foreground:
         if (!paused) return;
         paused = false;
-        AudioSystem::SetPaused(false);
+        AudioSystem::Of(*engine).SetPaused(false);
         // The time away is not game time.
         last = Clock::now();
         deadline = last;
@@ -359,8 +358,7 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME && AudioSystem::CurrentMode() == AudioSystem::Mode::Device)
-        AudioSystem::OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
     ++frame;
     if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
         const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
@@ -387,9 +385,9 @@ void GameRun::Pace() {
 
 int GameRun::Finish() {
     if (options.screenshot && exitCode == 0) {
-        std::string error;
-        if (!engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot, error)) {
-            Debug::Log("GameApp: no screenshot: " + error);
+        const Status saved = engine->GetSubsystem<RenderSystem>()->SaveScreenshot(*engine, *options.screenshot);
+        if (!saved.Ok()) {
+            Debug::Log("GameApp: no screenshot: " + saved.Error());
             exitCode = 1;
         }
     }

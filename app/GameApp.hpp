@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppOptions.hpp"
-#include "platform/backend/Backend.hpp"
-#include "platform/input/InputEvent.hpp"
+#include "engine/backend/Backend.hpp"
+#include "engine/input/InputEvent.hpp"
 #include "platform/system/DataFolderLock.hpp"
 
 #include <chrono>

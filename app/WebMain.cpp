@@ -6,17 +6,18 @@
 #include "app/Bench.hpp"
 #include "app/GameApp.hpp"
 #include "app/WebOptions.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/automation/Automation.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -148,16 +149,16 @@ int StartInBrowser(const char* programName) {
     std::filesystem::create_directories(WEB_SCRATCH_FOLDER, scratch);
     std::filesystem::current_path(WEB_SCRATCH_FOLDER, scratch);
     if (web.inlineScript) {
-        if (auto error = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript)) {
-            Debug::Log("GameApp: cannot keep the page's script: " + *error);
+        if (const Status written = AtomicFile::Write(INLINE_SCRIPT_FILE, *web.inlineScript); !written.Ok()) {
+            Debug::Log("GameApp: cannot keep the page's script: " + written.Error());
             tellPageExit(1);
             return 1;
         }
         web.options.push_back(std::string("--script=") + INLINE_SCRIPT_FILE);
     }
     if (web.inlineReplay) {
-        if (auto error = AtomicFile::Write(PAGE_REPLAY_FILE, *web.inlineReplay)) {
-            Debug::Log("GameApp: cannot keep the page's replay: " + *error);
+        if (const Status written = AtomicFile::Write(PAGE_REPLAY_FILE, *web.inlineReplay); !written.Ok()) {
+            Debug::Log("GameApp: cannot keep the page's replay: " + written.Error());
             tellPageExit(1);
             return 1;
         }
@@ -214,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status() {
         out["time"] = state.run->GetEngine().Time().time;
         out["paused"] = state.run->Paused();
     }
-    const Main* main = Main::Instance();
+    const Main* main = state.run ? Main::In(state.run->GetEngine()) : nullptr;
     out["scene"] = main ? std::string(ToString(main->CurrentScene())) : std::string();
     out["userData"] = main && main->HasData() && main->Data().UserPtr()
                           ? UserDataToJson<nlohmann::json>(main->Data().User())

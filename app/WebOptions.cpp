@@ -1,8 +1,8 @@
 #include "app/WebOptions.hpp"
 
 #include "app/Bench.hpp"
+#include "engine/render/RenderScale.hpp"
 #include "level/replay/ReplayCode.hpp"
-#include "platform/render/RenderScale.hpp"
 #include "platform/system/HexDigit.hpp"
 
 #include <algorithm>

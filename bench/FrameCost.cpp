@@ -5,10 +5,10 @@
 
 #include "bench/support/AllocationCounter.hpp"
 #include "content/Content.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

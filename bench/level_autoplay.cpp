@@ -4,12 +4,12 @@
 
 #include "content/Content.hpp"
 #include "core/main/Main.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -33,7 +33,6 @@ public:
     Game() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vorlix-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) folder = pattern;
-        AudioSystem::UseRecorder();
         previousSink = Debug::SetSink([](std::string_view) {});
         engine = std::make_unique<Engine>();
         AppEnvironment::Of(*engine).SetPersistentDataPath(folder.string());
@@ -52,7 +51,7 @@ public:
 
     /// Blocks landed in the level being played, or -1 outside a level.
     int Count() const {
-        const Main* main = Main::Instance();
+        const Main* main = Main::In(*engine);
         if (!main || main->CurrentScene() != SceneType::Level) return -1;
         GameObject* level = engine->Find("LevelScene");
         const auto* blocks = level ? level->GetComponent<BlockManager>() : nullptr;

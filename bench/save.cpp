@@ -72,7 +72,7 @@ void SaveUserData(benchmark::State& state) {
     UserData data = played();
     timeEachSave(state, [&] {
         ++data.TotalCount;
-        return DataIOController::Save(url, UserData::Clone(data));
+        return DataIOController().Save(url, UserData::Clone(data));
     });
 }
 BENCHMARK(SaveUserData)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(2.0);

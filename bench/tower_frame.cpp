@@ -6,14 +6,14 @@
 
 #include "content/Setups.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/scene/Engine.hpp"
 
 #include <benchmark/benchmark.h>
 

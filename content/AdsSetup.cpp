@@ -10,14 +10,14 @@
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/ads/InterstitialAdObject.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ads/InterstitialAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>
 #include <cmath>

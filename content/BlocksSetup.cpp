@@ -2,14 +2,14 @@
 
 #include "content/Setups.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/BlockShade.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
 
 #include <string>
 
@@ -56,12 +56,13 @@ constexpr float BLOCK_MASS = 1.0f;
 
 Color darker(Color c, float factor) { return Color{c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
-Material materialOf(const BlockLook& look) {
+Material materialOf(Engine& engine, const BlockLook& look) {
     Material material;
     material.color = look.color;
     material.emission = look.emission;
     material.surface = look.surface;
-    material.texture = Picture::Load(std::string(Block::TEMPLATE_PATH_PREFIX) + std::string(look.type) + "-surface");
+    material.texture = Picture::Load(engine,
+                                     std::string(Block::TEMPLATE_PATH_PREFIX) + std::string(look.type) + "-surface");
     material.worldMapped = true;
     material.textureScale = {GRAIN_PER_UNIT, GRAIN_PER_UNIT};
     return material;
@@ -88,7 +89,7 @@ void buildBlock(GameObject& root, const BlockLook& look) {
     GameObject& model = root.CreateChild("Model");
     auto& mesh = model.AddComponent<MeshRenderer>();
     mesh.Size = Vector3(BLOCK_WIDTH, BLOCK_HEIGHT, BLOCK_WIDTH);
-    mesh.material = materialOf(look);
+    mesh.material = materialOf(root.GetEngine(), look);
     block.Model = &model;
 }
 
@@ -110,7 +111,7 @@ void buildFoundation(GameObject& root, const BlockLook& look) {
     auto& mesh = model.AddComponent<MeshRenderer>();
     mesh.Size = size;
     mesh.Center = centre;
-    mesh.material = materialOf(look);
+    mesh.material = materialOf(root.GetEngine(), look);
     mesh.material.color = darker(look.color, FOUNDATION_SHADE);
 
     // A broader step under it, darker still: the plinth stands on a foot of its own, a
@@ -119,7 +120,7 @@ void buildFoundation(GameObject& root, const BlockLook& look) {
     auto& footMesh = foot.AddComponent<MeshRenderer>();
     footMesh.Size = Vector3(BLOCK_WIDTH + 2 * FOOT_OVERHANG, FOOT_HEIGHT, BLOCK_WIDTH + 2 * FOOT_OVERHANG);
     footMesh.Center = Vector3(0, BLOCK_HEIGHT * 0.5f - FOUNDATION_HEIGHT - FOOT_HEIGHT * 0.5f, 0);
-    footMesh.material = materialOf(look);
+    footMesh.material = materialOf(root.GetEngine(), look);
     footMesh.material.color = darker(look.color, FOOT_SHADE);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Math.hpp"
+#include "engine/scene/Math.hpp"
 
 namespace vorlix::content {
 

@@ -1,15 +1,15 @@
 #include "content/Setups.hpp"
 
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 
 #include <array>
 #include <cmath>
@@ -251,7 +251,7 @@ void buildBackdrop(Scene& scene) {
     rectOf(canvasObject);
     const std::array<const char*, 3> layers = {"background", "sun", "foreground"};
     for (const char* layer : layers) {
-        PicturePtr picture = Picture::Load(std::string("locations/meadow/") + layer);
+        PicturePtr picture = Picture::Load(scene.GetEngine(), std::string("locations/meadow/") + layer);
         if (!picture && std::string(layer) != "background") continue;
         Image& img = image(canvasObject, layer, Color::White(), 0, picture ? picture : skyGradient());
         img.CoverRect = true;
@@ -292,7 +292,7 @@ void buildUi(Scene& scene, const std::shared_ptr<DemoState>& state) {
     close.AddComponent<Button>().AddOnClick([weak] {
         if (auto s = weak.lock()) clearTower(s);
     });
-    Image& cross = image(close, "Icon", Color::White(), 0, Picture::Load("ui/icons/close"));
+    Image& cross = image(close, "Icon", Color::White(), 0, Picture::Load(close.GetEngine(), "ui/icons/close"));
     cross.RaycastTarget = false;
     cross.PreserveAspect = true;
     rectOf(cross.gameObject()).Stretch(28, 28, 28, 28);
@@ -305,7 +305,8 @@ void buildUi(Scene& scene, const std::shared_ptr<DemoState>& state) {
         Image& badge = image(canvasObject, "Badge" + std::to_string(i), hex(0xFFFFFF, 0.35f + 0.15f * alpha), 56);
         badge.RaycastTarget = false;
         rectOf(badge.gameObject()).Place({0.5f, 0}, {(static_cast<float>(i) - 1.5f) * 150, 590}, {112, 112});
-        Image& icon = image(badge.gameObject(), "Icon", hex(tints[i], alpha), 0, Picture::Load(icons[i]));
+        Image& icon = image(badge.gameObject(), "Icon", hex(tints[i], alpha), 0,
+                            Picture::Load(badge.gameObject().GetEngine(), icons[i]));
         icon.RaycastTarget = false;
         icon.PreserveAspect = true;
         rectOf(icon.gameObject()).Stretch(18, 18, 18, 18);
@@ -368,7 +369,8 @@ void buildUi(Scene& scene, const std::shared_ptr<DemoState>& state) {
             recolour(*s);
         });
         Image& thumb = image(card, "thumbnail", Color::White(), 0,
-                             Picture::Load(std::string("locations/") + p.folder + "/foreground-thumbnail"));
+                             Picture::Load(card.GetEngine(),
+                                           std::string("locations/") + p.folder + "/foreground-thumbnail"));
         thumb.RaycastTarget = false;
         thumb.CoverRect = true;
         if (!thumb.GetSprite()) thumb.SetColor(p.high);

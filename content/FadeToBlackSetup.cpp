@@ -1,10 +1,10 @@
 #include "content/Setups.hpp"
 
 #include "core/splash/FadeToBlack.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <string>
 

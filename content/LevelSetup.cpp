@@ -5,9 +5,19 @@
 #include "content/ReplayControls.hpp"
 #include "content/ShareControls.hpp"
 #include "content/ui/Widgets.hpp"
+#include "core/data/PowerUps.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/effects/SliderShadow.hpp"
@@ -15,25 +25,16 @@
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/scenery/Floor.hpp"
 #include "gameplay/tower/BlockManager.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "gameplay/tower/Tower.hpp"
 #include "level/LevelClickArea.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/replay/ChallengeMarker.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -438,11 +439,11 @@ void createPowerUpHint(GameObject& canvas, LevelUI& ui, OrientationLayout& layou
         group->Alpha = 1 - fade;
         if (fade >= 1) a.gameObject().SetActive(false);
     });
-    // In landscape, over the power-ups in the lower right corner.
-    const float step = POWER_UP_SIDE + POWER_UP_GAP;
+    // In landscape, over the middle of the power-ups in the lower right corner.
+    const float middle = static_cast<float>(POWER_UP_COUNT - 1) / 2 * (POWER_UP_SIDE + POWER_UP_GAP);
     layout.Add(*pill.GetComponent<RectTransform>(),
                Placement::At({1, 0},
-                             {-(Widgets::MARGIN + POWER_UP_SIDE / 2 + step), Widgets::MARGIN + POWER_UP_SIDE + 90},
+                             {-(Widgets::MARGIN + POWER_UP_SIDE / 2 + middle), Widgets::MARGIN + POWER_UP_SIDE + 90},
                              HINT_SIZE));
 }
 
@@ -506,47 +507,34 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
 
     ui.CloseButton = &createPauseControl(canvas, screen, theme);
 
-    // The three power-ups in a row at the bottom, each with its stock on a badge; in landscape
-    // in the lower right corner, clear of the tower.
-    struct PowerUp {
-        const char* name;
-        const char* icon;
-        const char* countName;
-        void (LevelScene::*handler)();
-        Button* LevelUI::*button;
-        Text* LevelUI::*count;
-    };
-    const PowerUp powerUps[] = {
-        {"SlowSpeedButton", "slow-speed", "SlowSpeedCount", &LevelScene::SlowSpeedClicked, &LevelUI::SlowSpeedButton,
-         &LevelUI::SlowSpeedCount},
-        {"IncreaseSizeButton", "increase-size", "IncreaseSizeCount", &LevelScene::IncreaseSizeClicked,
-         &LevelUI::IncreaseSizeButton, &LevelUI::IncreaseSizeCount},
-        {"PrecisionButton", "precision", "PrecisionCount", &LevelScene::PrecisionClicked, &LevelUI::PrecisionButton,
-         &LevelUI::PrecisionCount},
-    };
+    // The power-ups in a row at the bottom, each with its stock on a badge; in landscape in the
+    // lower right corner, clear of the tower.
     const float step = POWER_UP_SIDE + POWER_UP_GAP;
-    for (size_t i = 0; i < std::size(powerUps); ++i) {
-        const PowerUp& powerUp = powerUps[i];
-        auto handler = powerUp.handler;
-        const float x = (static_cast<float>(i) - 1) * step;
-        Button& button = Widgets::CreateButton(canvas, powerUp.name, {0.5f, 0.5f}, fromCentre(x, POWER_UP_Y),
-                                               {POWER_UP_SIDE, POWER_UP_SIDE}, {powerUp.icon, ""}, &theme,
-                                               [&screen, handler] { (screen.*handler)(); });
-        ui.*powerUp.button = &button;
-        ui.*powerUp.count = &Widgets::CreateStockBadge(button.gameObject(), powerUp.countName);
+    for (size_t i = 0; i < POWER_UP_COUNT; ++i) {
+        const PowerUp& powerUp = POWER_UPS[i];
+        const ShopItemType type = powerUp.Type;
+        const std::string id(powerUp.Id);
+        const float x = (static_cast<float>(i) - static_cast<float>(POWER_UP_COUNT - 1) / 2) * step;
+        Button& button = Widgets::CreateButton(canvas, id + "Button", {0.5f, 0.5f}, fromCentre(x, POWER_UP_Y),
+                                               {POWER_UP_SIDE, POWER_UP_SIDE}, {std::string(powerUp.Icon), ""}, &theme,
+                                               [&screen, type] { screen.PowerUpClicked(type); });
+        ui.PowerUpButtons[i] = &button;
+        ui.PowerUpCounts[i] = &Widgets::CreateStockBadge(button.gameObject(), id + "Count");
         // While the power-up is refused this takes the press, and the level says why.
         GameObject& refused = Widgets::CreateStretched(button.gameObject(), LevelUI::REFUSED_NAME);
-        const auto kind = static_cast<LevelScene::PowerUp>(i);
-        refused.AddComponent<Button>().AddOnClick([&screen, kind] { screen.RefusedPowerUpClicked(kind); });
+        refused.AddComponent<Button>().AddOnClick([&screen, type] { screen.RefusedPowerUpClicked(type); });
         refused.SetActive(false);
-        const float fromRight = Widgets::MARGIN + POWER_UP_SIDE / 2 + static_cast<float>(2 - i) * step;
+        const float fromRight = Widgets::MARGIN + POWER_UP_SIDE / 2 + static_cast<float>(POWER_UP_COUNT - 1 - i) * step;
         layout.Add(*button.GetComponent<RectTransform>(),
                    Placement::At({1, 0}, {-fromRight, Widgets::MARGIN + POWER_UP_SIDE / 2},
                                  {POWER_UP_SIDE, POWER_UP_SIDE}));
+        // A power-up that lasts shows its time on a ring around its button.
+        if (EffectOf(type).Seconds > 0 && !ui.TimerCountdown) {
+            ui.TimerCountdown = &createSlowSpeedRing(button.gameObject(), ui, theme);
+        }
     }
 
     BuildWatchControls(canvas, screen, ui, theme, layout);
-    ui.TimerCountdown = &createSlowSpeedRing(ui.SlowSpeedButton->gameObject(), ui, theme);
     createPowerUpHint(canvas, ui, layout);
     createStopCheer(canvas, ui, theme);
 
@@ -590,9 +578,10 @@ void buildHud(GameObject& canvas, LevelScene& screen, LevelUI& ui, SubSceneUI& t
 
     // Hidden until the level shows them, so the first frame already looks right.
     for (GameObject* hidden : {ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.NextButton,
-                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI, &ui.TimerCountdown->gameObject(),
-                               ui.PowerUpHintUI, &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
-        hidden->SetActive(false);
+                               ui.ContinueLevelWithAdUI, ui.UnlockedLocationUI,
+                               ui.TimerCountdown ? &ui.TimerCountdown->gameObject() : nullptr, ui.PowerUpHintUI,
+                               &ui.ContinueCountdown->gameObject(), ui.NewBestUI, ui.PauseUI}) {
+        if (hidden) hidden->SetActive(false);
     }
 }
 

@@ -1,14 +1,15 @@
 #include "content/LocationPacks.hpp"
 
+#include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
-#include "platform/resources/ResourcePacks.hpp"
+#include "engine/resources/ResourcePacks.hpp"
 
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/automation/Automation.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/automation/Automation.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/map/LocationButton.hpp"
 
 #include <emscripten.h>
@@ -37,6 +38,7 @@ using namespace vorlix;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
     static std::string wanted;
     wanted.clear();
+    // Called by the page between frames, with no engine at hand: the page runs one game.
     const Main* main = Main::Instance();
     if (!main || !main->HasData() || !main->Data().UserPtr()) return wanted.c_str();
     if (main->CurrentScene() == SceneType::None || main->CurrentScene() == SceneType::Splash) return wanted.c_str();
@@ -66,6 +68,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_location_card(int index) {
     static std::string text;
     nlohmann::json out;
+    // Called by the page's tests, with no engine at hand: the page runs one game.
     const Main* main = Main::Instance();
     GameObject* card = main ? Automation::FindObject(main->GetEngine(), "Location" + std::to_string(index) + "Button")
                             : nullptr;

@@ -8,10 +8,10 @@
 #include "core/splash/FadeToBlack.hpp"
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <string>
 

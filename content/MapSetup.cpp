@@ -6,14 +6,14 @@
 #include "core/main/Main.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/resources/ResourcePacks.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/resources/ResourcePacks.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/MapScene.hpp"
 #include "screens/map/MapUI.hpp"
@@ -52,8 +52,8 @@ constexpr Vector2 RING_CENTRE{0, 140};
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
 /// The locations of the game data, when the game controller has read it.
-const std::vector<LocationInfo>* configuredLocations() {
-    const Main* main = Main::Instance();
+const std::vector<LocationInfo>* configuredLocations(Engine& engine) {
+    const Main* main = Main::In(engine);
     return main && main->HasData() ? &main->Data().Locations() : nullptr;
 }
 
@@ -106,7 +106,7 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
     // A location whose pictures have not arrived cannot be played yet: the tap asks for them.
     // A locked one still gets the map's answer to a locked location.
     button.AddOnClick([&screen, &entry, index, locked = location.blockCountToUnlock] {
-        const Main* main = Main::Instance();
+        const Main* main = Main::In(screen.GetEngine());
         const bool isLocked = main && main->HasData() && main->Data().UserPtr() &&
                               main->Data().User().TotalCount < locked;
         if (!isLocked && !entry.PackReady()) {
@@ -150,7 +150,7 @@ void buildMap(Scene&, GameObject& root) {
     // Drags start anywhere on the strip, also between the cards.
     Widgets::AddImage(viewport, "", Color::Clear(), true);
 
-    const std::vector<LocationInfo>* locations = configuredLocations();
+    const std::vector<LocationInfo>* locations = configuredLocations(root.GetEngine());
     const int count = locations ? static_cast<int>(locations->size()) : 0;
     const float contentWidth = 2 * Widgets::MARGIN + static_cast<float>(count) * CARD_SIZE.x +
                                static_cast<float>(std::max(count - 1, 0)) * CARD_GAP;

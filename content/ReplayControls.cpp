@@ -2,12 +2,12 @@
 
 #include "content/ui/Widgets.hpp"
 #include "core/theme/SubSceneUI.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
 
 namespace vorlix::content {

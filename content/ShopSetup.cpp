@@ -1,19 +1,21 @@
 #include "content/Setups.hpp"
 
 #include "content/ui/Widgets.hpp"
+#include "core/data/PowerUps.hpp"
 #include "core/main/Main.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/common/OrientationLayout.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -22,14 +24,26 @@ namespace vorlix::content {
 namespace {
 
 constexpr float GEMS_Y = 1500;
-constexpr std::array<float, 3> ROW_Y{1180, 870, 560};
+// The rows of power-ups stand ROW_STEP apart, centred on ROWS_Y; more rows than fit so stand
+// closer, all of them between the gem count and the banner.
+constexpr float ROWS_Y = 870;
+constexpr float ROWS_SPAN = 1020;
+constexpr float ROW_HEIGHT = 250;
+constexpr float ROW_STEP = POWER_UP_COUNT < 2
+                               ? 0
+                               : std::min(310.0f, (ROWS_SPAN - ROW_HEIGHT) / static_cast<float>(POWER_UP_COUNT - 1));
 constexpr float ICON_X = -330;
 constexpr std::array<float, 2> PACK_X{10, 330};
+static_assert(std::tuple_size_v<decltype(PowerUp::Packs)> == PACK_X.size(), "a place for every pack");
 constexpr Vector2 PACK_SIZE{300, 250};
 constexpr float BANNER_Y = 250;
 constexpr Vector2 ROW_SIZE{1000, 300};
+// In landscape the rows stand side by side, at most LANDSCAPE_PER_LINE to a line, further
+// lines below the first.
 constexpr float LANDSCAPE_ROW_STEP = 1060;
 constexpr float LANDSCAPE_ROWS_Y = -60;
+constexpr size_t LANDSCAPE_PER_LINE = 3;
+constexpr float LANDSCAPE_LINE_STEP = 340;
 // A purchase answers at once: the pack and the gem count swell once, and the stock's gain
 // floats up beside the power-up's icon, in the gap before its packs, inside its own row.
 constexpr float PACK_BOUNCE = 0.08f;
@@ -42,49 +56,39 @@ constexpr Vector2 GAIN_SIZE{110, 70};
 constexpr float GAIN_X = (ICON_X + Widgets::ROUND_BUTTON / 2 + PACK_X[0] - PACK_SIZE.x / 2) / 2;
 constexpr float GAIN_SECONDS = 1.2f;
 
-struct Pack {
-    int quantity;
-    int price;
-};
-
-struct PowerUp {
-    ShopItemType type;
-    const char* id; ///< object names: "<id><quantity>Button"
-    const char* icon;
-    const char* name;
-    std::array<Pack, 2> packs;
-};
-
-// A level of twenty to thirty blocks earns some 15 to 40 gems (5 per ten blocks, 1 per match,
-// 25 for a new high score) and a rewarded video 200: a small pack every level or two, a large
-// one after a video. Large packs are a little cheaper per power-up; the stronger the help,
-// the dearer.
-constexpr std::array<PowerUp, 3> POWER_UPS{{
-    {ShopItemType::SLOW_SPEED, "SlowSpeed", "slow-speed", "Slow speed", {{{3, 45}, {10, 120}}}},
-    {ShopItemType::INCREASE_SIZE, "IncreaseSize", "increase-size", "Bigger block", {{{3, 60}, {10, 160}}}},
-    {ShopItemType::PRECISION, "Precision", "precision", "Precision", {{{3, 75}, {10, 200}}}},
-}};
-
 Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT / 2}; }
 
-ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const Pack& pack, Vector2 position, SubSceneUI& theme) {
-    const std::string name = std::string(powerUp.id) + std::to_string(pack.quantity) + "Button";
+// How far the `index`th of `count` stands from the middle one of them (negative: above or left of it).
+float fromMiddle(size_t index, size_t count) { return static_cast<float>(index) - static_cast<float>(count - 1) / 2; }
+
+// Where row `row` stands in landscape, from the middle of the screen.
+Vector2 landscapePlace(size_t row) {
+    const size_t line = row / LANDSCAPE_PER_LINE;
+    const size_t inLine = std::min(LANDSCAPE_PER_LINE, POWER_UP_COUNT - line * LANDSCAPE_PER_LINE);
+    return {fromMiddle(row % LANDSCAPE_PER_LINE, inLine) * LANDSCAPE_ROW_STEP,
+            LANDSCAPE_ROWS_Y - static_cast<float>(line) * LANDSCAPE_LINE_STEP};
+}
+
+ShopItem& buildPack(GameObject& parent, const PowerUp& powerUp, const PowerUpPack& pack, Vector2 position,
+                    SubSceneUI& theme) {
+    const std::string id(powerUp.Id);
+    const std::string name = id + std::to_string(pack.Quantity) + "Button";
     Button& button = Widgets::CreateButton(parent, name, {0.5f, 0.5f}, position, PACK_SIZE, {}, &theme);
     GameObject& object = button.gameObject();
 
-    Text& quantity = Widgets::CreateText(object, "Quantity", "\u00D7" + std::to_string(pack.quantity), {0.5f, 1},
+    Text& quantity = Widgets::CreateText(object, "Quantity", "\u00D7" + std::to_string(pack.Quantity), {0.5f, 1},
                                          {0, -75}, {280, 110}, 84, true);
     Image& gem = Widgets::CreateIcon(object, "Gem", "gem", {0.5f, 0}, {-62, 62}, {64, 64});
-    Text& price = Widgets::CreateText(object, "Price", std::to_string(pack.price), {0.5f, 0}, {34, 62}, {150, 80},
+    Text& price = Widgets::CreateText(object, "Price", std::to_string(pack.Price), {0.5f, 0}, {34, 62}, {150, 80},
                                       Widgets::LABEL_SIZE + 8, true, TextAnchor::MiddleLeft);
     theme.ControlTexts.push_back(&quantity);
     theme.ControlTexts.push_back(&price);
     theme.Controls.push_back(&gem);
 
     ShopItem& item = object.AddComponent<ShopItem>();
-    item.Type = powerUp.type;
-    item.Quantity = pack.quantity;
-    item.Price = pack.price;
+    item.Type = powerUp.Type;
+    item.Quantity = pack.Quantity;
+    item.Price = pack.Price;
     item.Texts = {&quantity, &price};
     item.Images = {&gem};
     item.Face = object.GetComponent<Image>();
@@ -112,37 +116,36 @@ void buildShop(Scene&, GameObject& root) {
     screen.GemCountText->gameObject().AddComponent<Animator>().AddState(
         ShopScene::BOUGHT_STATE, AnimationClips::Bounce(GEMS_BOUNCE, BOUNCE_SECONDS));
 
-    // One row per power-up: its icon and name, then its packs side by side. In landscape the
-    // three rows stand side by side.
+    // One row per power-up: its icon and name, then its packs side by side.
     auto& layout = canvas.AddComponent<OrientationLayout>();
-    for (size_t row = 0; row < POWER_UPS.size(); ++row) {
+    for (size_t row = 0; row < POWER_UP_COUNT; ++row) {
         const PowerUp& powerUp = POWER_UPS[row];
-        GameObject& group = Widgets::CreateElement(canvas, std::string(powerUp.id) + "Row", {0.5f, 0.5f},
-                                                   fromCentre(0, ROW_Y[row]), ROW_SIZE);
-        const float across = (static_cast<float>(row) - 1) * LANDSCAPE_ROW_STEP;
+        const std::string id(powerUp.Id);
+        GameObject& group = Widgets::CreateElement(canvas, id + "Row", {0.5f, 0.5f},
+                                                   fromCentre(0, ROWS_Y - fromMiddle(row, POWER_UP_COUNT) * ROW_STEP),
+                                                   ROW_SIZE);
         layout.Add(*group.GetComponent<RectTransform>(),
-                   OrientationLayout::Placement::At({0.5f, 0.5f}, {across, LANDSCAPE_ROWS_Y}, ROW_SIZE));
+                   OrientationLayout::Placement::At({0.5f, 0.5f}, landscapePlace(row), ROW_SIZE));
         const float y = 0;
-        Image& badge = Widgets::CreateCard(group, std::string(powerUp.id) + "Badge", {0.5f, 0.5f}, {ICON_X, y + 34},
+        Image& badge = Widgets::CreateCard(group, id + "Badge", {0.5f, 0.5f}, {ICON_X, y + 34},
                                            {Widgets::ROUND_BUTTON, Widgets::ROUND_BUTTON}, &theme);
         badge.CornerRadius = Widgets::ROUND_BUTTON / 2;
-        theme.Controls.push_back(
-            &Widgets::CreateIcon(badge.gameObject(), "Icon", powerUp.icon, {0.5f, 0.5f}, {0, 0}, {96, 96}));
+        theme.Controls.push_back(&Widgets::CreateIcon(badge.gameObject(), "Icon", std::string(powerUp.Icon),
+                                                      {0.5f, 0.5f}, {0, 0}, {96, 96}));
         // What the player owns, on the power-up's own badge as in the level.
-        screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), std::string(powerUp.id) + "Count");
-        Text& gain = Widgets::CreateText(group, std::string(powerUp.id) + "Gain", "", {0.5f, 0.5f},
-                                         {GAIN_X, y + GAIN_START_Y}, GAIN_SIZE, Widgets::LABEL_SIZE + 8, true);
+        screen.StockTexts[row] = &Widgets::CreateStockBadge(badge.gameObject(), id + "Count");
+        Text& gain = Widgets::CreateText(group, id + "Gain", "", {0.5f, 0.5f}, {GAIN_X, y + GAIN_START_Y}, GAIN_SIZE,
+                                         Widgets::LABEL_SIZE + 8, true);
         // Over the sky, in the colour of the words that stand on it.
         theme.HeaderTexts.push_back(&gain);
         gain.gameObject().AddComponent<CanvasGroup>().Alpha = 0;
         gain.gameObject().AddComponent<Animator>().AddState(ShopScene::BOUGHT_STATE,
                                                             AnimationClips::RiseAndFade(GAIN_RISE, GAIN_SECONDS));
         screen.GainTexts[row] = &gain;
-        theme.HeaderTexts.push_back(&Widgets::CreateText(group, std::string(powerUp.id) + "Name", powerUp.name,
-                                                         {0.5f, 0.5f}, {ICON_X, y - 92}, {320, 60}, Widgets::SMALL_SIZE,
-                                                         true));
-        for (size_t i = 0; i < powerUp.packs.size(); ++i) {
-            screen.Items.push_back(&buildPack(group, powerUp, powerUp.packs[i], {PACK_X[i], y}, theme));
+        theme.HeaderTexts.push_back(&Widgets::CreateText(group, id + "Name", std::string(powerUp.Name), {0.5f, 0.5f},
+                                                         {ICON_X, y - 92}, {320, 60}, Widgets::SMALL_SIZE, true));
+        for (size_t i = 0; i < powerUp.Packs.size(); ++i) {
+            screen.Items.push_back(&buildPack(group, powerUp, powerUp.Packs[i], {PACK_X[i], y}, theme));
         }
     }
 

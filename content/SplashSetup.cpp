@@ -3,11 +3,11 @@
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/splash/SplashScene.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <string>
 
@@ -60,14 +60,14 @@ void RegisterSplash(Engine& engine) {
         Image& glowImage = glow.AddComponent<Image>();
         // A disc from a picture rather than a rounded rectangle: the first frame a player sees
         // then needs one shader program, not two (a second costs 40 ms in a software driver).
-        glowImage.SetSprite(Picture::Load("ui/splash/glow"));
+        glowImage.SetSprite(Picture::Load(glow.GetEngine(), "ui/splash/glow"));
         glowImage.SetColor(GLOW_COLOR);
         glowImage.RaycastTarget = false;
 
         GameObject& logo = card.CreateChild("Logo");
         logo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 200}, {600, 600});
         Image& logoImage = logo.AddComponent<Image>();
-        logoImage.SetSprite(Picture::Load("ui/splash/logo"));
+        logoImage.SetSprite(Picture::Load(logo.GetEngine(), "ui/splash/logo"));
         logoImage.PreserveAspect = true;
         logoImage.RaycastTarget = false;
 

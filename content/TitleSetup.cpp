@@ -4,12 +4,12 @@
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 #include "screens/common/CentredRow.hpp"
 #include "screens/common/OpenLinkButton.hpp"
@@ -216,7 +216,7 @@ void buildTitle(Scene&, GameObject& root) {
     ui.TitleText = &Widgets::CreateText(canvas, "Title", TITLE, {0.5f, 0.5f}, fromCentre(0, TITLE_Y), {1000, 300},
                                         TITLE_SIZE, true);
     ui.TitleText->gameObject().SetActive(false);
-    ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor());
+    ui.AnimatedTitle = &buildAnimatedTitle(canvas, Widgets::CurrentTitleColor(canvas.GetEngine()));
     inColumn(ui.TitleText->gameObject(), LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
     inColumn(*ui.AnimatedTitle, LANDSCAPE_LEFT, LANDSCAPE_TITLE_Y);
     ui.BestScore = &buildStat(canvas, "BestScore", {0, 1}, "", "Best", "BestScoreText", theme, ui.BestScoreText);

@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One in two inputs is checked against a set of block templates too.
     const BlockTemplateCheck knownBlocks = [](const std::string& type) { return type == "stone" || type == "ice"; };
     const GameJSONResult result = ParseGameJSON(text, "fuzz.json", size % 2 == 0 ? knownBlocks : BlockTemplateCheck{});
-    if (const auto* message = std::get_if<std::string>(&result)) {
-        fuzz::Check(message->starts_with("fuzz.json: "), "a fault names the file");
+    if (!result) {
+        fuzz::Check(result.Error().starts_with("fuzz.json: "), "a fault names the file");
         return 0;
     }
-    const GameJSON& game = std::get<GameJSON>(result);
+    const GameJSON& game = result.Value();
     fuzz::Check(!game.locations.empty(), "at least one location");
     fuzz::Check(game.audioFiles.size() >= 6 && game.audioFiles.size() <= 11, "one clip per sound");
     fuzz::Check(game.links.rate.size() >= 2, "a rate link for each platform");

@@ -2,7 +2,7 @@
 
 #include "Fuzz.hpp"
 
-#include "platform/automation/AutomationScript.hpp"
+#include "engine/automation/AutomationScript.hpp"
 
 #include <cmath>
 #include <string_view>
@@ -11,10 +11,9 @@ using namespace vorlix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto script = AutomationScript::Parse(text, error);
+    const auto script = AutomationScript::Parse(text);
     if (!script) {
-        fuzz::Check(error.starts_with("line "), "a refusal names the line");
+        fuzz::Check(script.Error().starts_with("line "), "a refusal names the line");
         return 0;
     }
     using Op = AutomationScript::Op;

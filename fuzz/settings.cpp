@@ -11,10 +11,9 @@ using namespace vorlix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto contents = SettingsStore::Parse(text, error);
+    const auto contents = SettingsStore::Parse(text);
     if (!contents) {
-        fuzz::Check(!error.empty(), "a refusal says why");
+        fuzz::Check(!contents.Error().empty(), "a refusal says why");
         return 0;
     }
     for (const auto& [key, value] : contents->Others) {
@@ -22,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(text.find(value) != std::string_view::npos, "another entry's value is the text it was read as");
     }
     const std::string written = SettingsStore::Format(*contents);
-    std::string again;
-    const auto reread = SettingsStore::Parse(written, again);
-    fuzz::Check(reread.has_value(), "what the store writes, it reads");
+    const auto reread = SettingsStore::Parse(written);
+    fuzz::Check(reread.Ok(), "what the store writes, it reads");
     fuzz::Check(*reread == *contents, "every entry, string or not, survives a write");
 
     // A change of the game's own, as SetString makes it.
@@ -32,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string key = changed.Others.contains("timeLastGemsRewarded") ? "fuzz" : "timeLastGemsRewarded";
     changed.Others.erase(key);
     changed.Strings[key] = "-8586237700854775808";
-    const auto afterChange = SettingsStore::Parse(SettingsStore::Format(changed), again);
-    fuzz::Check(afterChange.has_value(), "a changed store reads");
+    const auto afterChange = SettingsStore::Parse(SettingsStore::Format(changed));
+    fuzz::Check(afterChange.Ok(), "a changed store reads");
     fuzz::Check(afterChange->Others == changed.Others, "another program's entries survive a change byte for byte");
     fuzz::Check(afterChange->Strings == changed.Strings, "the change itself is read back");
     return 0;

@@ -1,9 +1,9 @@
 #include "level/LevelClickArea.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 
 namespace vorlix {
 
-void LevelClickArea::OnClick() { EventCenter::Instance().TriggerLevelClicked(); }
+void LevelClickArea::OnClick() { LevelEvents::Of(GetEngine()).TriggerLevelClicked(); }
 
 } // namespace vorlix

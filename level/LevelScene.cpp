@@ -4,25 +4,32 @@
 #include "ads/AdScene.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/LevelEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "level/LevelUI.hpp"
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayWatch.hpp"
 #include "level/replay/RunBackdrop.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace vorlix {
+
+static_assert(EffectOf(ShopItemType::SLOW_SPEED).Seconds == LevelScene::SLOW_SPEED_DURATION);
 
 namespace {
 const char* boolText(bool value) { return value ? "True" : "False"; }
@@ -60,17 +67,18 @@ void LevelScene::Init() {
     }
     addListeners();
     initLevel();
-    if (Main* main = Main::Instance()) main->PlaySound(SoundType::LEVEL_MUSIC);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell);
-    listeners.Add(eventCenter->OnPostLevelUpdateCompleted, this, &LevelScene::OnPostLevelUpdateCompleted);
-    listeners.Add(eventCenter->OnAdOpened, this, &LevelScene::OnAdOpened);
-    listeners.Add(eventCenter->OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
-    listeners.Add(eventCenter->OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
-    listeners.Add(eventCenter->OnAdClosed, this, &LevelScene::OnAdClosed);
+    listeners.Add(LevelEvents::Of(*eventCenter).OnBlockFell, this, &LevelScene::OnBlockFell);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnPostLevelUpdateCompleted, this,
+                  &LevelScene::OnPostLevelUpdateCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdOpened, this, &LevelScene::OnAdOpened);
+    listeners.Add(AdEvents::Of(*eventCenter).OnRewardedAdCompleted, this, &LevelScene::OnRewardedAdCompleted);
+    listeners.Add(AdEvents::Of(*eventCenter).OnUserEarnedReward, this, &LevelScene::OnUserEarnedReward);
+    listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &LevelScene::OnAdClosed);
 }
 
 void LevelScene::OnDestroy() {
@@ -124,98 +132,73 @@ void LevelScene::refreshPowerUps() {
     // Stock aside: LevelUI disables a button without stock by itself.
     constexpr int ANY_STOCK = 1;
     const bool ready = canUsePowerUp(ANY_STOCK);
-    levelUI->SetPowerUpsReady(ready && !isSlowSpeedActive, ready, ready);
+    for (const PowerUp& powerUp : POWER_UPS) {
+        levelUI->SetPowerUpReady(powerUp.Type, ready && !isActing[IndexOf(powerUp.Type)]);
+    }
 }
 
-std::string LevelScene::PowerUpRefusal(PowerUp powerUp) const {
-    if (!userData) return "Only while a block slides";
-    const int stock = powerUp == PowerUp::SlowSpeed      ? userData->SlowSpeedCount
-                      : powerUp == PowerUp::IncreaseSize ? userData->IncreaseSizeCount
-                                                         : userData->PrecisionCount;
+std::string LevelScene::PowerUpRefusal(ShopItemType type) const {
+    if (!userData || !IsPowerUp(type)) return "Only while a block slides";
+    const PowerUp& powerUp = PowerUpOf(type);
+    const int stock = userData->*powerUp.Stock;
     if (stock < 1) return "None left: get more in the shop";
-    if (powerUp == PowerUp::SlowSpeed && isSlowSpeedActive) return "Already slowed down";
+    if (isActing[IndexOf(type)]) return std::string(powerUp.StillActing);
     if (!canUsePowerUp(stock)) return "Only while a block slides";
     return "";
 }
 
-void LevelScene::RefusedPowerUpClicked(PowerUp powerUp) {
+void LevelScene::RefusedPowerUpClicked(ShopItemType type) {
     if (!levelUI) return;
-    const std::string reason = PowerUpRefusal(powerUp);
+    const std::string reason = PowerUpRefusal(type);
     if (!reason.empty()) levelUI->ShowPowerUpHint(reason);
 }
 
-void LevelScene::SlowSpeedClicked() {
+void LevelScene::PowerUpClicked(ShopItemType type) {
     if (watcherTouchesTower()) return;
     // Watched, the press is taken as recorded: the countdown shown may end a frame off the slide.
-    if (!userData || (isSlowSpeedActive && !isWatching) || !canUsePowerUp(userData->SlowSpeedCount)) return;
-    beginSlowSpeed();
-}
-
-void LevelScene::IncreaseSizeClicked() {
-    if (watcherTouchesTower()) return;
-    if (!userData || !canUsePowerUp(userData->IncreaseSizeCount)) return;
-    processIncreaseSize();
-}
-
-void LevelScene::PrecisionClicked() {
-    if (watcherTouchesTower()) return;
-    if (!userData || !canUsePowerUp(userData->PrecisionCount)) return;
-    processPrecision();
-}
-
-void LevelScene::beginSlowSpeed() {
-    note(ReplayAction::SlowSpeed);
-    isSlowSpeedActive = true;
-    timer->StopCountDown(slowSpeedCountDown);
-    blockManager->SlowSpeed();
-    // The block manager forgets the matches so far: none of those it reports from now on was
-    // reported at a first end.
-    preContinueMatched = 0;
-    Main::Instance()->PlaySound(SoundType::POWER_UP_SLOW_SPEED);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdateSlowSpeedCount(-1);
-        levelUI->UpdateSlowSpeedCount(Main::Instance()->Data().User().SlowSpeedCount);
+    if (!userData || !IsPowerUp(type) || (isActing[IndexOf(type)] && !isWatching) ||
+        !canUsePowerUp(userData->*PowerUpOf(type).Stock)) {
+        return;
     }
-    levelUI->SetSlowSpeedActive(true);
-    slowSpeedCountDown = timer->StartCountDown(
-        SLOW_SPEED_DURATION, [this] { onSlowSpeedTimerCompleted(); },
-        [this](int remaining) { onSlowSpeedTimerTick(remaining); });
+    usePowerUp(type);
+}
+
+void LevelScene::usePowerUp(ShopItemType type) {
+    const PowerUp& powerUp = PowerUpOf(type);
+    const PowerUpEffect& effect = EffectOf(type);
+    const size_t index = IndexOf(type);
+    note(ReplayActionOf(type));
+    if (effect.Seconds > 0) {
+        isActing[index] = true;
+        timer->StopCountDown(powerUpCountDowns[index]);
+    }
+    (blockManager->*effect.Use)();
+    // One that acts at once has landed the sliding block.
+    if (effect.Seconds == 0) noteStop();
+    // An effect may make the block manager forget the matches so far (slow speed does): none of
+    // those it reports from then on was reported at a first end.
+    preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
+    Main::In(GetEngine())->PlaySound(powerUp.Sound);
+    if (!isWatching) {
+        ShopEvents::Of(GetEngine()).TriggerUpdatePowerUpCount(type, -1);
+        levelUI->UpdatePowerUpCount(type, Main::In(GetEngine())->Data().User().*powerUp.Stock);
+    }
+    if (effect.Seconds > 0) {
+        levelUI->SetPowerUpActing(type, true);
+        powerUpCountDowns[index] = timer->StartCountDown(
+            effect.Seconds, [this, type] { onPowerUpEnded(type); },
+            [this, type](int remaining) { levelUI->UpdatePowerUpCountdown(type, remaining + 1); });
+    } else {
+        // The count shows the landed block at once, not at the next tap.
+        levelUI->UpdateCount(blockManager->Count());
+    }
     refreshPowerUps();
 }
 
-void LevelScene::onSlowSpeedTimerTick(int remaining) { levelUI->UpdateTimerCountdown(remaining + 1); }
-
-void LevelScene::onSlowSpeedTimerCompleted() {
-    // The block manager has ended slow speed itself, at its step: the clock does not decide that.
-    levelUI->SetSlowSpeedActive(false);
-    isSlowSpeedActive = false;
-    refreshPowerUps();
-}
-
-// Both land the sliding block: the count shows it at once, not at the next tap.
-void LevelScene::processIncreaseSize() {
-    note(ReplayAction::IncreaseSize);
-    blockManager->IncreaseSize();
-    noteStop();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_INCREASE_SIZE);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdateIncreaseSizeCount(-1);
-        levelUI->UpdateIncreaseSizeCount(Main::Instance()->Data().User().IncreaseSizeCount);
-    }
-    levelUI->UpdateCount(blockManager->Count());
-    refreshPowerUps();
-}
-
-void LevelScene::processPrecision() {
-    note(ReplayAction::Precision);
-    blockManager->UsePrecision();
-    noteStop();
-    Main::Instance()->PlaySound(SoundType::POWER_UP_PRECISION);
-    if (!isWatching) {
-        EventCenter::Instance().TriggerUpdatePrecisionCount(-1);
-        levelUI->UpdatePrecisionCount(Main::Instance()->Data().User().PrecisionCount);
-    }
-    levelUI->UpdateCount(blockManager->Count());
+void LevelScene::onPowerUpEnded(ShopItemType type) {
+    // The block manager has ended the effect itself, at its step: the clock does not decide that.
+    levelUI->SetPowerUpActing(type, false);
+    isActing[IndexOf(type)] = false;
     refreshPowerUps();
 }
 
@@ -238,15 +221,15 @@ void LevelScene::finishLevel() {
     ReplayFiles::Keep(GetEngine(), recorder.Record());
     // Stored first: the raise below reaches playEndOfLevelSound before it returns.
     isNewHighScore = checkForNewHighScore(count);
-    EventCenter::Instance().TriggerAddToTotalCount(reported, matched);
+    ProgressEvents::Of(GetEngine()).TriggerAddToTotalCount(reported, matched);
     preContinueCount = reported;
     preContinueMatched = total;
 }
 
 bool LevelScene::checkForNewHighScore(int count) {
-    if (Main::Instance()->HighScore() >= count) return false;
+    if (Main::In(GetEngine())->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
-    EventCenter::Instance().TriggerNewHighScore(count);
+    ProgressEvents::Of(GetEngine()).TriggerNewHighScore(count);
     return true;
 }
 
@@ -313,9 +296,9 @@ void LevelScene::playEndOfLevelSound() {
     Debug::Log(std::string("playEndOfLevelSound, isNewLocationUnlocked = ") + boolText(isNewLocationUnlocked) +
                ", isNewHighScore = " + boolText(isNewHighScore));
     if (isNewLocationUnlocked) {
-        Main::Instance()->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
     } else if (isNewHighScore) {
-        Main::Instance()->PlaySound(SoundType::NEW_HIGH_SCORE);
+        Main::In(GetEngine())->PlaySound(SoundType::NEW_HIGH_SCORE);
     }
 }
 
@@ -329,8 +312,8 @@ void LevelScene::toggleCameras(bool isTower) {
 }
 
 void LevelScene::ContinueLevelWithAdClicked() {
-    // Once per level, and only while the offer waits for the player.
-    if (!isAwaitingUserInput || isContinueLevelWithAdUsed || isLeaving || !timer || watcherTouchesTower()) return;
+    // Only while the offer waits for the player, which it does once per level at most.
+    if (!isAwaitingUserInput || isLeaving || !timer || watcherTouchesTower()) return;
     isContinueLevelWithAdUsed = true;
     isAwaitingUserInput = false;
     if (isWatching) {
@@ -349,7 +332,7 @@ void LevelScene::ContinueLevelWithAdClicked() {
 
 void LevelScene::onAdLoadTimeout() {
     isWaitingForAd = false;
-    EventCenter::Instance().TriggerAdError();
+    AdEvents::Of(GetEngine()).TriggerAdError();
     // Given up: an advert that turns up later must not open over a level that stopped waiting.
     discardContinueAdvert();
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
@@ -368,8 +351,9 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
-    Main::Instance()->FadeOutSound(SoundType::LEVEL_MUSIC,
-                                   AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
+    Main::In(GetEngine())
+        ->FadeOutSound(SoundType::LEVEL_MUSIC,
+                       AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
 
 void LevelScene::OnUserEarnedReward(const std::string&, double amount) {
@@ -419,7 +403,7 @@ void LevelScene::continueLevel() {
         levelUI->ShowChallengeTarget(challengeBlocks);
         if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
     }
-    Main::Instance()->PlaySound(SoundType::LEVEL_MUSIC);
+    Main::In(GetEngine())->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();
@@ -483,15 +467,15 @@ void LevelScene::setPaused(bool paused) {
 
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
-    EventCenter::Instance().TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
+    Main* main = Main::In(GetEngine());
+    ProgressEvents::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
 }
 
 void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed || isWatching) {
         leave(SceneType::Title);
@@ -511,10 +495,11 @@ void LevelScene::PlayWatched(ReplayAction action) {
     switch (action) {
     case ReplayAction::Start:
     case ReplayAction::Stop: Clicked(); break;
-    case ReplayAction::SlowSpeed: SlowSpeedClicked(); break;
-    case ReplayAction::IncreaseSize: IncreaseSizeClicked(); break;
-    case ReplayAction::Precision: PrecisionClicked(); break;
     case ReplayAction::Continue: ContinueLevelWithAdClicked(); break;
+    default:
+        // The power-ups' presses.
+        if (const auto type = PowerUpOfAction(action)) PowerUpClicked(*type);
+        break;
     }
     isActingWatched = false;
 }
@@ -603,9 +588,8 @@ void LevelScene::leave(SceneType scene) {
     if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {
-        for (Timer::CountDownHandle countDown : {adLoadTimeout, slowSpeedCountDown, continueCountDown}) {
-            timer->StopCountDown(countDown);
-        }
+        for (Timer::CountDownHandle countDown : {adLoadTimeout, continueCountDown}) timer->StopCountDown(countDown);
+        for (Timer::CountDownHandle countDown : powerUpCountDowns) timer->StopCountDown(countDown);
     }
     if (isWaitingForAd) discardContinueAdvert();
     refreshPowerUps();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/data/PowerUps.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/timer/Timer.hpp"
 #include "core/types/AdType.hpp"
+#include "engine/scene/Object.hpp"
 #include "level/replay/ReplayRecorder.hpp"
-#include "platform/scene/Object.hpp"
 
+#include <array>
 #include <string>
 
 namespace vorlix {
@@ -22,7 +24,7 @@ class UserData;
 /// and leaves for the title or an interstitial advert. A fresh one exists for every level.
 class LevelScene : public VorlixScene {
 public:
-    /// Seconds the slow-speed power-up lasts.
+    /// Seconds the slow-speed power-up lasts (its effect in PowerUpEffects.hpp is held to it).
     static constexpr int SLOW_SPEED_DURATION = 5;
     /// Seconds between the end of the rewarded advert and the restart of play.
     static constexpr int CONTINUE_COUNTDOWN = 3;
@@ -46,17 +48,18 @@ public:
     /// One tap: starts the first block, stops the moving one, or leaves the level. While no
     /// block slides (waiting for the continue advert, the continue countdown) it does nothing.
     void Clicked();
-    /// Power-ups act on the sliding block only; pressed at any other moment they are refused
-    /// and their buttons show disabled.
-    void SlowSpeedClicked();
-    void IncreaseSizeClicked();
-    void PrecisionClicked();
+    /// Power-ups act on the sliding block only, one unit of stock each; pressed at any other
+    /// moment (or again while one that lasts still acts) they are refused and their buttons
+    /// show disabled.
+    void PowerUpClicked(ShopItemType type);
+    void SlowSpeedClicked() { PowerUpClicked(ShopItemType::SLOW_SPEED); }
+    void IncreaseSizeClicked() { PowerUpClicked(ShopItemType::INCREASE_SIZE); }
+    void PrecisionClicked() { PowerUpClicked(ShopItemType::PRECISION); }
     /// Why a power-up cannot act now ("" when it can): told to the player when a refused
     /// button is pressed.
-    enum class PowerUp { SlowSpeed, IncreaseSize, Precision };
-    std::string PowerUpRefusal(PowerUp powerUp) const;
+    std::string PowerUpRefusal(ShopItemType type) const;
     /// A press of a refused power-up button: the HUD says why.
-    void RefusedPowerUpClicked(PowerUp powerUp);
+    void RefusedPowerUpClicked(ShopItemType type);
     /// Takes the continue offer; refused once it has been taken.
     void ContinueLevelWithAdClicked();
     /// Leaves the level (the next control, a tap once it has ended, the pause card's leave);
@@ -123,11 +126,8 @@ private:
     void finishLevel();
     bool checkForNewHighScore(int count);
     void playEndOfLevelSound();
-    void beginSlowSpeed();
-    void onSlowSpeedTimerTick(int remaining);
-    void onSlowSpeedTimerCompleted();
-    void processIncreaseSize();
-    void processPrecision();
+    void usePowerUp(ShopItemType type);
+    void onPowerUpEnded(ShopItemType type);
     void toggleCameras(bool isTower);
     void revealTower(Camera* camera);
     Routine endBeat();
@@ -164,7 +164,8 @@ private:
     bool isNewLocationUnlocked = false;
     bool isNewHighScore = false;
     bool isContinueLevelWithAdUsed = false;
-    bool isSlowSpeedActive = false;
+    // The power-ups that last and act now, one per row of POWER_UPS.
+    std::array<bool, POWER_UP_COUNT> isActing{};
     bool isRewarded = false;
     // The continue advert: asked for and not yet opened, then on screen until its close is judged.
     bool isWaitingForAd = false;
@@ -193,7 +194,7 @@ private:
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;
-    Timer::CountDownHandle slowSpeedCountDown;
+    std::array<Timer::CountDownHandle, POWER_UP_COUNT> powerUpCountDowns{};
     Timer::CountDownHandle continueCountDown;
 };
 

@@ -3,13 +3,13 @@
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
 #include "core/main/Main.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +69,7 @@ void LevelUI::Init(const UserData& userData) {
     hidePostLevelUI();
     SetSlowSpeedActive(false);
     setText(HighScore, std::to_string(userData.HighScore));
-    UpdateIncreaseSizeCount(userData.IncreaseSizeCount);
-    UpdateSlowSpeedCount(userData.SlowSpeedCount);
-    UpdatePrecisionCount(userData.PrecisionCount);
+    for (const PowerUp& powerUp : POWER_UPS) UpdatePowerUpCount(powerUp.Type, userData.*powerUp.Stock);
     setActive(CloseButton, true);
     setActive(NextButton, false);
     setActive(NewBestUI, false);
@@ -82,16 +80,17 @@ void LevelUI::Init(const UserData& userData) {
     if (LeaveLabel) leaveLabel = LeaveLabel->GetText();
     AskToLeave(false);
     // The screen is themed by now: these are the colours an enabled button shows.
-    for (PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) {
-        takeLooks(*powerUp);
-        refreshButton(*powerUp);
+    for (size_t i = 0; i < POWER_UP_COUNT; ++i) {
+        takeLooks(i);
+        refreshButton(i);
     }
     SetUpdating(false);
 }
 
-void LevelUI::takeLooks(PowerUpButton& powerUp) {
+void LevelUI::takeLooks(size_t index) {
+    PowerUpButton& powerUp = powerUps[index];
     powerUp.looks.clear();
-    Button* button = this->*powerUp.button;
+    Button* button = PowerUpButtons[index];
     if (!button) return;
     GameObject& object = button->gameObject();
     button->DrawsOwnDisabledLook = true;
@@ -119,22 +118,22 @@ void LevelUI::UpdateCount(int number) { setText(BlockCount, std::to_string(numbe
 
 void LevelUI::UpdateHighScore(const std::string& value) { setText(HighScore, value); }
 
-void LevelUI::UpdateSlowSpeedCount(int value) { updateStock(slowSpeed, value); }
+void LevelUI::UpdatePowerUpCount(ShopItemType type, int value) {
+    if (!IsPowerUp(type)) return;
+    powerUps[IndexOf(type)].stock = value;
+    setText(PowerUpCounts[IndexOf(type)], std::to_string(value));
+    refreshButton(IndexOf(type));
+}
 
-void LevelUI::UpdateIncreaseSizeCount(int value) { updateStock(increaseSize, value); }
-
-void LevelUI::UpdatePrecisionCount(int value) { updateStock(precision, value); }
-
-void LevelUI::SetPowerUpsReady(bool slowSpeedReady, bool increaseSizeReady, bool precisionReady) {
-    slowSpeed.ready = slowSpeedReady;
-    increaseSize.ready = increaseSizeReady;
-    precision.ready = precisionReady;
-    for (const PowerUpButton* powerUp : {&slowSpeed, &increaseSize, &precision}) refreshButton(*powerUp);
+void LevelUI::SetPowerUpReady(ShopItemType type, bool isReady) {
+    if (!IsPowerUp(type)) return;
+    powerUps[IndexOf(type)].ready = isReady;
+    refreshButton(IndexOf(type));
 }
 
 void LevelUI::ShowWatching(bool watching) {
     if (WatchControls) WatchControls->SetActive(watching);
-    for (Button* button : {SlowSpeedButton, IncreaseSizeButton, PrecisionButton}) {
+    for (Button* button : PowerUpButtons) {
         if (button) button->gameObject().SetActive(!watching);
     }
 }
@@ -158,14 +157,9 @@ void LevelUI::ShowChallengeVerdict(bool shown, int blocks, int count) {
     if (ChallengeVerdict) setActive(ChallengeVerdict->gameObject().Parent(), shown);
 }
 
-void LevelUI::updateStock(PowerUpButton& powerUp, int value) {
-    powerUp.stock = value;
-    setText(this->*powerUp.label, std::to_string(value));
-    refreshButton(powerUp);
-}
-
-void LevelUI::refreshButton(const PowerUpButton& powerUp) {
-    Button* button = this->*powerUp.button;
+void LevelUI::refreshButton(size_t index) {
+    const PowerUpButton& powerUp = powerUps[index];
+    Button* button = PowerUpButtons[index];
     if (!button) return;
     const bool usable = powerUp.stock != 0 && powerUp.ready;
     button->SetInteractable(usable);
@@ -197,12 +191,29 @@ void LevelUI::refreshButton(const PowerUpButton& powerUp) {
 void LevelUI::SetSlowSpeedActive(bool isActive) {
     if (TimerCountdown) TimerCountdown->gameObject().SetActive(isActive);
     // The seconds take the icon's place inside the ring.
-    setActive(slowSpeed.icon, !isActive);
+    const size_t ring = ringRow();
+    setActive(ring < POWER_UP_COUNT ? powerUps[ring].icon : nullptr, !isActive);
     ringTotal = 0;
     ringLeft = 0;
     ringFloor = 0;
     paintRing();
     SetUpdating(isActive);
+}
+
+size_t LevelUI::ringRow() const {
+    if (!TimerCountdown) return POWER_UP_COUNT;
+    for (size_t i = 0; i < POWER_UP_COUNT; ++i) {
+        if (PowerUpButtons[i] && isWithin(TimerCountdown->gameObject(), &PowerUpButtons[i]->gameObject())) return i;
+    }
+    return POWER_UP_COUNT;
+}
+
+void LevelUI::SetPowerUpActing(ShopItemType type, bool isActing) {
+    if (IndexOf(type) == ringRow()) SetSlowSpeedActive(isActing);
+}
+
+void LevelUI::UpdatePowerUpCountdown(ShopItemType type, int value) {
+    if (IndexOf(type) == ringRow()) UpdateTimerCountdown(value);
 }
 
 void LevelUI::UpdateTimerCountdown(int value) {
@@ -313,7 +324,7 @@ void LevelUI::ShowStop(const BlockManager::StopOutcome& outcome) {
 }
 
 void LevelUI::setPowerUpsShown(bool isShown) {
-    for (Button* button : {SlowSpeedButton, IncreaseSizeButton, PrecisionButton}) {
+    for (Button* button : PowerUpButtons) {
         if (button) button->gameObject().SetActive(isShown);
     }
 }
@@ -381,14 +392,14 @@ void LevelUI::hidePostLevelUI() {
 }
 
 void LevelUI::showUnlockedLocationUI() {
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     if (!main || !main->HasData()) return;
     const GameData& data = main->Data();
     const auto& locations = data.Locations();
     const int unlocked = data.User().UnlockedLocation;
     if (unlocked < 0 || unlocked >= static_cast<int>(locations.size())) return;
     // A missing thumbnail leaves the image empty; the panel is still shown.
-    PicturePtr thumbnail = Picture::Load(locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
+    PicturePtr thumbnail = Picture::Load(GetEngine(), locations[unlocked].foreground + std::string(THUMBNAIL_SUFFIX));
     if (UnlockedLocationThumbnail) UnlockedLocationThumbnail->SetSprite(std::move(thumbnail));
     setText(UnlockedLocationName, locations[unlocked].name);
     setActive(UnlockedLocationUI, true);

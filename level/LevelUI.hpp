@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/data/PowerUps.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +29,12 @@ public:
 
     Text* BlockCount = nullptr;
     Text* HighScore = nullptr;
-    Text* IncreaseSizeCount = nullptr;
-    Text* SlowSpeedCount = nullptr;
-    Text* PrecisionCount = nullptr;
-    /// The seconds of slow speed, inside the ring on its button; its object (the ring) is
-    /// shown only while slow speed runs, and goes with the button when the level ends.
+    /// Each power-up's stock and its button, one per row of POWER_UPS.
+    std::array<Text*, POWER_UP_COUNT> PowerUpCounts{};
+    std::array<Button*, POWER_UP_COUNT> PowerUpButtons{};
+    /// The seconds of slow speed, inside the ring on its button (in place of the button's icon);
+    /// its object (the ring) is shown only while slow speed runs, and goes with the button when
+    /// the level ends.
     Text* TimerCountdown = nullptr;
     /// The ring's parts, clockwise from the top: the lit ones are the time left.
     std::vector<Image*> SlowSpeedRing;
@@ -41,9 +44,6 @@ public:
     Text* TotalCount = nullptr;
     /// Only ever hidden, with the other post-level panels.
     GameObject* UnlockedLocationHolder = nullptr;
-    Button* IncreaseSizeButton = nullptr;
-    Button* SlowSpeedButton = nullptr;
-    Button* PrecisionButton = nullptr;
     GameObject* CloseButton = nullptr;
     GameObject* NextButton = nullptr;
     /// Shown in place of the power-ups while a recorded run is watched; the label of its pace control.
@@ -102,13 +102,16 @@ public:
     void UpdateCount(int number);
     /// Shows `value` as it stands (LevelScene adds the mark of a new high score).
     void UpdateHighScore(const std::string& value);
-    /// Each shows the stock; its button is interactable when the stock is not 0 and the level
-    /// says the power-up can act now (SetPowerUpsReady).
-    void UpdateSlowSpeedCount(int value);
-    void UpdateIncreaseSizeCount(int value);
-    void UpdatePrecisionCount(int value);
-    /// Which power-ups could act on the level now, stock aside; the others show disabled.
-    void SetPowerUpsReady(bool slowSpeed, bool increaseSize, bool precision);
+    Text* CountOf(ShopItemType type) const { return IsPowerUp(type) ? PowerUpCounts[IndexOf(type)] : nullptr; }
+    Button* ButtonOf(ShopItemType type) const { return IsPowerUp(type) ? PowerUpButtons[IndexOf(type)] : nullptr; }
+    /// Shows the stock; the button is interactable when the stock is not 0 and the level says
+    /// the power-up can act now (SetPowerUpReady).
+    void UpdatePowerUpCount(ShopItemType type, int value);
+    void UpdateSlowSpeedCount(int value) { UpdatePowerUpCount(ShopItemType::SLOW_SPEED, value); }
+    void UpdateIncreaseSizeCount(int value) { UpdatePowerUpCount(ShopItemType::INCREASE_SIZE, value); }
+    void UpdatePrecisionCount(int value) { UpdatePowerUpCount(ShopItemType::PRECISION, value); }
+    /// Whether the power-up could act on the level now, stock aside; if not it shows disabled.
+    void SetPowerUpReady(ShopItemType type, bool isReady);
     /// A watched run: its controls instead of the power-ups (which the run presses itself).
     void ShowWatching(bool watching);
     /// The pace control offers the other pace: "×2" at the recorded pace, "×1" at double.
@@ -119,9 +122,12 @@ public:
     void ShowChallengeTarget(int blocks);
     /// With the results: "YOU BEAT 12!" or how many more it would have taken.
     void ShowChallengeVerdict(bool shown, int blocks = 0, int count = 0);
-    /// Shows or hides the countdown label (slow speed and the continue countdown share it).
+    /// Shows or hides the countdown label and its ring.
     void SetSlowSpeedActive(bool isActive);
     void UpdateTimerCountdown(int value);
+    /// The same for the power-up whose button holds the ring; nothing for another.
+    void SetPowerUpActing(ShopItemType type, bool isActing);
+    void UpdatePowerUpCountdown(ShopItemType type, int value);
     /// The results: gems earned ("0" or "+N"), the running total, the next control instead of
     /// close, and the newly unlocked location when there is one. The power-up buttons go: the
     /// tower the player built is shown instead.
@@ -157,8 +163,6 @@ protected:
 
 private:
     struct PowerUpButton {
-        Text* LevelUI::*label;
-        Button* LevelUI::*button;
         int stock = 0;
         // Until the level says otherwise, the stock alone decides.
         bool ready = true;
@@ -168,9 +172,10 @@ private:
         GameObject* refused = nullptr;
         GameObject* icon = nullptr;
     };
-    void updateStock(PowerUpButton& powerUp, int value);
-    void refreshButton(const PowerUpButton& powerUp);
-    void takeLooks(PowerUpButton& powerUp);
+    void refreshButton(size_t index);
+    void takeLooks(size_t index);
+    // The row whose button holds the ring; POWER_UP_COUNT when none does.
+    size_t ringRow() const;
     void paintRing();
     void showHidePostGameStats(bool isVisible);
     void hidePostLevelUI();
@@ -178,9 +183,7 @@ private:
     void setPowerUpsShown(bool isShown);
     void initLevel();
 
-    PowerUpButton slowSpeed{&LevelUI::SlowSpeedCount, &LevelUI::SlowSpeedButton};
-    PowerUpButton increaseSize{&LevelUI::IncreaseSizeCount, &LevelUI::IncreaseSizeButton};
-    PowerUpButton precision{&LevelUI::PrecisionCount, &LevelUI::PrecisionButton};
+    std::array<PowerUpButton, POWER_UP_COUNT> powerUps{};
     std::string leaveLabel;
     // The slow-speed ring: its whole length and what is left, in seconds, and the floor it
     // drains to before the next tick.

@@ -50,7 +50,8 @@ async function statOrNull(file) {
 
 /**
  * Starts serving `root`; resolves to { server, url, served }, where `served` lists every answer
- * as { path, status, bytes, encoding } (bytes: the body as sent, compressed or not).
+ * as { path, status, bytes, encoding, at } (bytes: the body as sent, compressed or not; at: when
+ * the request came, Date.now()).
  */
 export async function serve(root, port = 0) {
   const base = resolve(root);
@@ -58,6 +59,7 @@ export async function serve(root, port = 0) {
   const served = [];
   const server = createServer(async (request, response) => {
     try {
+      const at = Date.now();
       const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
       let file = normalize(join(base, path));
       if (file !== base && !file.startsWith(base + sep)) throw Object.assign(new Error("outside"), { code: "ENOENT" });
@@ -94,7 +96,7 @@ export async function serve(root, port = 0) {
       if (request.headers["if-none-match"] === etag) {
         response.writeHead(304, headers);
         response.end();
-        served.push({ path, status: 304, bytes: 0, encoding: sent.encoding });
+        served.push({ path, status: 304, bytes: 0, encoding: sent.encoding, at });
         return;
       }
       let body = await readFile(sent.file);
@@ -111,7 +113,7 @@ export async function serve(root, port = 0) {
       headers["Content-Length"] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
-      served.push({ path, status: 200, bytes: request.method === "HEAD" ? 0 : body.length, encoding: sent.encoding });
+      served.push({ path, status: 200, bytes: request.method === "HEAD" ? 0 : body.length, encoding: sent.encoding, at });
     } catch (error) {
       response.writeHead(error.code === "ENOENT" || error.code === "ENOTDIR" ? 404 : 500, { "Content-Type": "text/plain" });
       response.end(error.code === "ENOENT" || error.code === "ENOTDIR" ? "not found\n" : "server error\n");

@@ -1,5 +1,9 @@
 # The resources of the browser build in packs: the start pack (vorlix.data, preloaded before the
-# game starts) holds what the splash, the title, a level and the first location need; every
+# game starts) holds what the splash, the title, a level and the first location show; what the
+# title does not (the sounds in audio/, the first location's track and its map card's picture)
+# is the pack after-title, fetched as soon as the title shows: the browser plays nothing before
+# the player's first touch anyway, AudioManager starts a loop asked for meanwhile once it
+# arrives, and the map's card draws its picture once it is there; every
 # further location is a pack of its own, packs/NAME.data with its file list packs/NAME.json,
 # fetched when the player can reach it (packs.js), and the test advert's picture is one more,
 # fetched when the page is idle. A location's pack is whatever its folder holds, its thumbnail
@@ -13,6 +17,8 @@
 set(resources ${CMAKE_SOURCE_DIR}/resources)
 file(READ ${resources}/data/game.json game_json)
 string(JSON first_background GET "${game_json}" locations 0 background)
+string(JSON first_music GET "${game_json}" locations 0 music)
+string(JSON first_foreground GET "${game_json}" locations 0 foreground)
 get_filename_component(first_location "${first_background}" DIRECTORY)
 get_filename_component(first_location "${first_location}" NAME)
 
@@ -61,4 +67,7 @@ foreach(dir ${location_dirs})
     add_pack(${name} ${files})
   endif()
 endforeach()
+file(GLOB after_title CONFIGURE_DEPENDS ${resources}/audio/* ${resources}/${first_music}.*
+     ${resources}/${first_foreground}-thumbnail.*)
+add_pack(after-title ${after_title})
 add_pack(adverts ${resources}/ads/test-advert-portrait.png)

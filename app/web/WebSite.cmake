@@ -4,6 +4,11 @@ set(VORLIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(web ${CMAKE_SOURCE_DIR}/app/web)
 include(${web}/WebPacks.cmake)
 
+# FreeType with the font modules the game uses, not all it was built with (FreeTypeModules.cpp).
+target_sources(vorlix PRIVATE ${web}/FreeTypeModules.cpp)
+set_source_files_properties(${web}/FreeTypeModules.cpp PROPERTIES
+  INCLUDE_DIRECTORIES "${VORLIX_WEB_PREFIX}/include/freetype2")
+
 set_target_properties(vorlix PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${VORLIX_SITE_DIR}
   SUFFIX ".js")
@@ -49,6 +54,7 @@ endif()
 # build/vorlix-assetgen app/web/icons web-icons); the service worker is stamped with a digest of
 # everything the site serves, so that a new build replaces the old one on the next start; then
 # every file that is not compressed already gets its .br and .gz beside it.
+find_program(VORLIX_CWEBP cwebp)
 set(VORLIX_SITE_FILES index.html manifest.webmanifest icon-512.png icon-192.png icon-maskable-512.png)
 set(VORLIX_SITE_STAMP ${CMAKE_BINARY_DIR}/site.stamp)
 add_custom_command(OUTPUT ${VORLIX_SITE_STAMP}
@@ -57,6 +63,7 @@ add_custom_command(OUTPUT ${VORLIX_SITE_STAMP}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png ${VORLIX_SITE_DIR}/icon-512.png
   COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} -DTEMPLATE=${web}/index.html
           -DLOGO=${CMAKE_SOURCE_DIR}/resources/ui/splash/logo.png "-DPACKS=${VORLIX_LATER_PACKS}"
+          "-DCWEBP=${VORLIX_CWEBP}"
           -P ${web}/WritePage.cmake
   COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} -DTEMPLATE=${web}/service-worker.js
           "-DFILES=${VORLIX_SITE_FILES};vorlix.js;vorlix.wasm;vorlix.data"

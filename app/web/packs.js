@@ -1,14 +1,18 @@
 // The resource packs after the start (linked in front of the emscripten output with --pre-js;
 // WebPacks.cmake makes them): each is packs/NAME.json (its files' places) and packs/NAME.data
 // (their bytes), written into the in-memory file system under /resources when it arrives. The
-// game asks for a location's pack when the player can reach it (platform/resources/
-// ResourcePacks); in idle time after the title the page fetches the next location to unlock and
-// the remaining idle packs. The service worker keeps every pack fetched once, so a pack this
-// browser has had is fetched again at the next start, from that copy, before the game starts.
+// game asks for a location's pack when the player can reach it (engine/resources/
+// ResourcePacks); what the title does not show is fetched as soon as it shows, then in idle time
+// the next location to unlock and the remaining idle packs. The service worker keeps every pack
+// fetched once, so a pack this browser has had is fetched again at the next start, from that
+// copy, before the game starts.
 (function () {
   var SIZES = Module["vorlixPackSizes"] || {};
   // Fetched when the page is idle, not when a location asks.
   var IDLE_PACKS = ["adverts"];
+  // What the title does not show (the sounds, say): asked for as soon as it shows
+  // (ResourcePacks::AFTER_TITLE).
+  var AFTER_TITLE = "after-title";
   var REMEMBERED = "vorlix-packs";
   var IDLE_SECONDS = 2;
   var packs = {}; // name -> { state: "fetching" | "ready" | "failed", done, total }
@@ -138,20 +142,18 @@
     });
   }
 
-  // Idle time after the title: the next location to unlock, then the idle packs.
+  // Once the title shows: what it does not show at once, then in idle time the next location to
+  // unlock and the idle packs.
   function idle(work) {
     if (typeof requestIdleCallback === "function") requestIdleCallback(work, { timeout: 1000 });
     else setTimeout(work, 0);
   }
-  var titleShown = false;
   function tick() {
     try {
-      if (!titleShown) {
-        var scene = JSON.parse(UTF8ToString(Module["_vorlix_status"]())).scene;
-        titleShown = !!scene && scene !== "Splash";
-      }
+      // A failed fetch of it is tried again when there is a connection (request says).
+      if (SIZES.hasOwnProperty(AFTER_TITLE)) Module["vorlixPacks"].request(AFTER_TITLE);
       var busy = Object.keys(packs).some(function (name) { return packs[name].state === "fetching"; });
-      if (titleShown && !busy) {
+      if (!busy) {
         var wanted = UTF8ToString(Module["_vorlix_wanted_pack"]());
         if (wanted) {
           Module["vorlixPacks"].request(wanted);
@@ -161,10 +163,13 @@
         }
       }
     } catch (error) {
-      // the run is over, or not started yet
+      // the run is over
     }
     setTimeout(function () { idle(tick); }, IDLE_SECONDS * 1000);
   }
-  Module["postRun"] = Module["postRun"] || [];
-  Module["postRun"].push(function () { setTimeout(function () { idle(tick); }, IDLE_SECONDS * 1000); });
+  Module["vorlixAfterTitle"] = Module["vorlixAfterTitle"] || [];
+  Module["vorlixAfterTitle"].push(function () {
+    if (SIZES.hasOwnProperty(AFTER_TITLE)) Module["vorlixPacks"].request(AFTER_TITLE);
+    setTimeout(function () { idle(tick); }, IDLE_SECONDS * 1000);
+  });
 })();

@@ -24,12 +24,43 @@ Module["vorlixExited"] = function (code) {
   if (code !== 0 && Module["vorlixStopped"]) Module["vorlixStopped"](code);
 };
 
-// --- Offline -------------------------------------------------------------------------------
-// The service worker keeps this build for offline play and installs the next one for the next
-// start. It is registered once the game runs, so that its copy of the big files is a
-// revalidation of what the page has just downloaded, not a second download.
+// --- After the title ------------------------------------------------------------------------
+// Work the title does not need waits until it shows (Module.vorlixAfterTitle: packs.js's
+// fetches, the service worker), so that nothing competes with the start's bytes and frames.
+Module["vorlixAfterTitle"] = Module["vorlixAfterTitle"] || [];
 Module["postRun"] = Module["postRun"] || [];
 Module["postRun"].push(function () {
+  function titleShown() {
+    try {
+      var scene = JSON.parse(UTF8ToString(Module["_vorlix_status"]())).scene;
+      return !!scene && scene !== "Splash" && scene !== "None";
+    } catch (error) {
+      return false;
+    }
+  }
+  (function watch() {
+    if (document.body.dataset.exitCode !== undefined) return;
+    if (!titleShown()) {
+      setTimeout(watch, 100);
+      return;
+    }
+    Module["vorlixTitleShownAt"] = performance.now(); // for the benchmarks
+    Module["vorlixAfterTitle"].forEach(function (work) {
+      try {
+        work();
+      } catch (error) {
+        console.log("Page: " + error);
+      }
+    });
+  })();
+});
+
+// --- Offline -------------------------------------------------------------------------------
+// The service worker keeps this build for offline play and installs the next one for the next
+// start. It is registered once the title shows: its copy of the big files is then a
+// revalidation of what the page has just downloaded, and its install does not compete with
+// the start.
+Module["vorlixAfterTitle"].push(function () {
   if (!("serviceWorker" in navigator)) return;
   navigator.serviceWorker.register("service-worker.js").catch(function (error) {
     console.log("Page: no offline copy (" + error + ")");

@@ -1,7 +1,7 @@
 // The floor of a frame on this machine, on its own: an SDL window with a GL ES 3 context, the
 // screen cleared and one full-screen textured quad, presented, unpaced. Prints one JSON line:
 //   bench_floor_frame [WIDTHxHEIGHT] [FRAMES]
-#include "platform/render/FloorFrame.hpp"
+#include "engine/render/FloorFrame.hpp"
 
 #include <SDL.h>
 #include <time.h>

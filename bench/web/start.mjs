@@ -5,8 +5,8 @@
 // audit on the same chromium. One JSON line per profile on standard output:
 //   slow4g, fast4g  medians over the visits: drawnMs (first contentful paint), firstFrameMs
 //                   (the page's "first frame presented" mark), titleMs (the title shown with its
-//                   start button there to touch), bytesBeforeTitle (as served, compressed), and
-//                   each visit's figures
+//                   start button there to touch), bytesBeforeTitle (as served, compressed: the
+//                   requests that came before the page saw the title), and each visit's figures
 //   repeat          the same profile again, its files from the service worker, CPU /4
 //   lighthouse      performance, accessibility and best-practices scores, speed index, max
 //                   potential first input delay (lighthouse 12.2.3)
@@ -77,11 +77,13 @@ async function visit(browser, profile, { screencast = false } = {}) {
     }).catch(() => null);
     if (!title) await sleep(100);
   }
-  const bytesBeforeTitle = site.served.slice(servedFrom).reduce((sum, s) => sum + s.bytes, 0);
   const paint = await page.evaluate(() => {
     const fcp = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
-    return { fcp: fcp ? fcp.startTime : null, origin: performance.timeOrigin };
+    return { fcp: fcp ? fcp.startTime : null, origin: performance.timeOrigin, title: Module.vorlixTitleShownAt ?? null };
   });
+  // What the page fetched after the title (the sounds, the service worker's copies) is not the start's.
+  const titleAt = paint.origin + (paint.title ?? title ?? 0);
+  const bytesBeforeTitle = site.served.slice(servedFrom).filter((s) => s.at <= titleAt).reduce((sum, s) => sum + s.bytes, 0);
   if (screencast) await cdp.send("Page.stopScreencast").catch(() => {});
   return {
     figures: {

@@ -5,14 +5,14 @@
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/AnimationClips.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/scene/Scene.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/animation/AnimationClips.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ GameObject& Widgets::CreateStretched(GameObject& parent, const std::string& name
 
 Image& Widgets::AddImage(GameObject& object, const std::string& picturePath, Color color, bool catchesTaps) {
     Image& image = object.AddComponent<Image>();
-    if (!picturePath.empty()) image.SetSprite(Picture::Load(picturePath));
+    if (!picturePath.empty()) image.SetSprite(Picture::Load(object.GetEngine(), picturePath));
     image.SetColor(color);
     image.RaycastTarget = catchesTaps;
     return image;
@@ -155,9 +155,9 @@ AnimationPlayer& Widgets::AddPulse(GameObject& button) {
     return button.AddComponent<AnimationPlayer>();
 }
 
-Color Widgets::CurrentTitleColor() {
+Color Widgets::CurrentTitleColor(Engine& engine) {
     Color color = Color::White();
-    const Main* main = Main::Instance();
+    const Main* main = Main::In(engine);
     if (main && main->HasData() && main->Data().UserPtr()) {
         ColorUtils::TryParseHtmlString(main->Data().CurrentLocationInfo().titleColor, color);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Math.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/scene/Math.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <functional>
 #include <string>
@@ -100,7 +100,7 @@ public:
 
     /// The current location's title colour (SubSceneUI has no group for it); white before the
     /// game data exists.
-    static Color CurrentTitleColor();
+    static Color CurrentTitleColor(Engine& engine);
 };
 
 } // namespace content

@@ -1,9 +1,11 @@
 #include "core/audio/AudioManager.hpp"
 
 #include "core/data/GameData.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/resources/ResourcePacks.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <string>
+#include <utility>
 
 namespace vorlix {
 
@@ -53,8 +55,25 @@ void AudioManager::Init(const GameData& gameData) {
         musicVoices = {&makeVoice("Music 1", MUSIC_VOLUME), &makeVoice("Music 2", MUSIC_VOLUME)};
     }
     const auto& files = gameData.AudioFiles();
-    for (std::size_t i = 0; i < clips.size(); ++i) clips[i] = i < files.size() ? AudioClip::Load(files[i]) : nullptr;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        clips[i] = i < files.size() ? AudioClip::Load(GetEngine(), files[i]) : nullptr;
     isOn = gameData.User().IsAudioOn;
+    waitingForSounds = !ResourcePacks::Ready(ResourcePacks::AFTER_TITLE);
+    wantedMusic.reset();
+    SetUpdating(waitingForSounds);
+}
+
+void AudioManager::Update() {
+    if (waitingForSounds && !ResourcePacks::Ready(ResourcePacks::AFTER_TITLE)) return;
+    if (waitingForSounds) {
+        waitingForSounds = false;
+        const auto& files = data->AudioFiles();
+        for (std::size_t i = 0; i < clips.size() && i < files.size(); ++i) {
+            if (!clips[i]) clips[i] = AudioClip::Load(GetEngine(), files[i]);
+        }
+        if (const auto type = std::exchange(wantedMusic, std::nullopt)) PlaySound(*type);
+    }
+    SetUpdating(false);
 }
 
 // Loaded (and decoded) when a level first asks for it: decoding half a minute of music takes
@@ -64,7 +83,7 @@ const AudioClipPtr& AudioManager::levelMusic() {
     if (!data) return levelMusicClip;
     const std::string& path = data->CurrentLocationInfo().music;
     if (!levelMusicClip || levelMusicClip->Path() != path)
-        levelMusicClip = path.empty() ? nullptr : AudioClip::Load(path);
+        levelMusicClip = path.empty() ? nullptr : AudioClip::Load(GetEngine(), path);
     return levelMusicClip;
 }
 
@@ -84,6 +103,11 @@ void AudioManager::PlaySound(SoundType type, float pitch) {
     const SoundRow* row = rowOf(type);
     if (!isOn || !row) return;
     const AudioClipPtr& clip = type == SoundType::LEVEL_MUSIC ? levelMusic() : Clip(type);
+    if (row->channel == Channel::Music) {
+        // A fanfare on its way is let go; a loop starts when it arrives.
+        wantedMusic.reset();
+        if (!clip && waitingForSounds && row->loop) wantedMusic = type;
+    }
     if (!clip) return;
     if (row->channel == Channel::Effect) {
         playEffect(clip, pitch);
@@ -127,6 +151,7 @@ void AudioManager::playMusic(const AudioClipPtr& clip, bool loop, float fadeIn) 
 }
 
 void AudioManager::FadeOut(SoundType type, float seconds) {
+    if (wantedMusic == type) wantedMusic.reset();
     const SoundRow* row = rowOf(type);
     const AudioClipPtr& clip = Clip(type);
     if (!row || !clip) return;
@@ -141,6 +166,7 @@ void AudioManager::FadeOut(SoundType type, float seconds) {
 
 void AudioManager::ToggleIsAudioOn(bool value) {
     isOn = value;
+    if (!isOn) wantedMusic.reset();
     if (isOn) return;
     for (AudioSource* voice : effectVoices) voice->FadeOut(MUTE_FADE);
     for (AudioSource* voice : musicVoices) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vorlix {
@@ -34,7 +35,11 @@ public:
     /// Makes the voices, loads the clips of data.AudioFiles() in SoundType order (a path that
     /// names no sound, or one left out, gives no clip) and reads the audio setting. `data`
     /// gives the current location's track at each LEVEL_MUSIC and must outlive this component.
+    /// In the browser the sounds come in a pack just after the title (ResourcePacks::AFTER_TITLE):
+    /// the clips missing then are loaded when it arrives (Update), and a looped piece asked
+    /// for meanwhile (the title's theme, a level's track) starts then if nothing took its place.
     void Init(const GameData& data);
+    void Update() override;
     /// Plays the clip of `type` at `pitch` (1 as recorded; effects only). An effect takes a free
     /// voice, or the one that has played longest when all are busy. Music takes the music channel;
     /// the title theme and a level's track loop, and asking for the loop that already plays
@@ -52,7 +57,6 @@ public:
     const AudioClipPtr& Clip(SoundType type) const;
     /// The piece on the music channel that is not fading away (null when none).
     AudioClipPtr PlayingMusic() const;
-    const std::vector<AudioSource*>& EffectVoices() const { return effectVoices; }
 
 private:
     AudioSource& makeVoice(const std::string& name, float volume);
@@ -69,6 +73,8 @@ private:
     int musicVoice = 0; // the one that holds the current piece
     const GameData* data = nullptr;
     bool isOn = false;
+    bool waitingForSounds = false;
+    std::optional<SoundType> wantedMusic; // asked for while its clip was on its way
 };
 
 } // namespace vorlix

@@ -6,66 +6,55 @@
 #include "platform/system/RegularFile.hpp"
 #include "platform/system/UnreadableFile.hpp"
 
-#include <set>
+#include "engine/scene/Engine.hpp"
 
 namespace vorlix {
 
-namespace {
+DataIOController& DataIOController::Of(Engine& engine) { return engine.Service<DataIOController>(); }
 
-// The files Load found unreadable: Save keeps such a file aside before it replaces it. Kept by
-// path for the process, as it is knowledge of the file, whichever engine read it.
-std::set<std::string>& unreadableFiles() {
-    static std::set<std::string> urls;
-    return urls;
-}
-
-// Before the first write over a file Load could not read: keeps that file. False when it could
-// not be kept, and then nothing may be written.
-bool keepUnreadable(const std::string& url, const Clock& clock) {
-    auto found = unreadableFiles().find(url);
-    if (found == unreadableFiles().end()) return true;
+bool DataIOController::keepUnreadable(const std::string& url, const Clock& clock) {
+    auto found = unreadable.find(url);
+    if (found == unreadable.end()) return true;
     if (!UnreadableFile::KeepBeforeWriting(url, "DataIOController", clock)) return false;
-    unreadableFiles().erase(found);
+    unreadable.erase(found);
     return true;
 }
-
-} // namespace
 
 std::vector<std::uint8_t> DataIOController::Encode(const UserData& data) {
     return RecordCodec::Encode(data, LIBRARY_NAME);
 }
 
-std::variant<UserData, std::string> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
+Result<UserData> DataIOController::Decode(std::span<const std::uint8_t> bytes) {
     return RecordCodec::Decode<UserData>(bytes);
 }
 
 void DataIOController::Load(const std::string& url, const LoadCallback& callback) {
     const RegularFile::Result file = RegularFile::Read(url, MAX_FILE_BYTES);
     if (file.status == RegularFile::Status::Missing) {
-        unreadableFiles().erase(url);
+        unreadable.erase(url);
         callback(std::make_shared<UserData>(), true);
         return;
     }
     std::string failure = file.Error;
     if (file.status == RegularFile::Status::Read) {
         auto decoded = Decode(file.Bytes);
-        if (auto* data = std::get_if<UserData>(&decoded)) {
-            unreadableFiles().erase(url);
-            callback(std::make_shared<UserData>(*data), false);
+        if (decoded) {
+            unreadable.erase(url);
+            callback(std::make_shared<UserData>(decoded.Value()), false);
             return;
         }
-        failure = std::get<std::string>(decoded);
+        failure = decoded.Error();
     }
     Debug::LogWarning(std::string(WARNING) + failure);
-    unreadableFiles().insert(url);
+    unreadable.insert(url);
     callback(std::make_shared<UserData>(), false);
 }
 
 bool DataIOController::Save(const std::string& url, const UserData& data, const SaveCallback& callback,
                             const Clock& clock) {
     if (!keepUnreadable(url, clock)) return false;
-    if (auto error = AtomicFile::Write(url, Encode(data))) {
-        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + *error);
+    if (const Status written = AtomicFile::Write(url, Encode(data)); !written.Ok()) {
+        Debug::Log("DataIOController: could not save the user data, the previous file is kept: " + written.Error());
         return false;
     }
     if (callback) callback(data);

@@ -1,5 +1,7 @@
 #include "core/data/GameData.hpp"
 
+#include "core/data/PowerUps.hpp"
+
 #include "platform/system/Debug.hpp"
 
 #include <cassert>
@@ -16,16 +18,6 @@ std::int32_t saturatingAdd(std::int32_t a, std::int64_t b) {
     if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(sum);
-}
-
-std::int32_t UserData::*stockOf(ShopItemType type) {
-    switch (type) {
-    case ShopItemType::SLOW_SPEED: return &UserData::SlowSpeedCount;
-    case ShopItemType::INCREASE_SIZE: return &UserData::IncreaseSizeCount;
-    case ShopItemType::PRECISION: return &UserData::PrecisionCount;
-    }
-    assert(false && "no such power-up");
-    return &UserData::SlowSpeedCount;
 }
 
 void clampLocation(std::int32_t& index, std::string_view member, std::size_t count) {
@@ -90,7 +82,9 @@ void GameData::AddToTotalCount(std::int32_t total, std::int32_t matched) {
 void GameData::AdjustGemCount(std::int32_t value) { User().GemCount = saturatingAdd(User().GemCount, value); }
 
 void GameData::AdjustPowerUpCount(ShopItemType type, std::int32_t value) {
-    std::int32_t& stock = User().*stockOf(type);
+    assert(IsPowerUp(type) && "no such power-up");
+    if (!IsPowerUp(type)) return;
+    std::int32_t& stock = User().*PowerUpOf(type).Stock;
     stock = saturatingAdd(stock, value);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/types/SoundType.hpp"
 
-#include "platform/resources/Resources.hpp"
+#include "engine/resources/Resources.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <nlohmann/json.hpp>
@@ -284,24 +284,24 @@ GameJSONResult ParseGameJSON(std::string_view text, std::string_view sourceName,
     try {
         document = json::parse(text.begin(), text.end());
     } catch (const json::exception& error) {
-        return source + ": malformed JSON: " + withoutExceptionTag(error.what());
+        return Fail(source + ": malformed JSON: " + withoutExceptionTag(error.what()));
     }
     try {
         return readGameJSON(ObjectReader(document, "", sourceName), hasBlockTemplate);
     } catch (const ConfigFault& fault) {
-        return source + ": " + (fault.pointer.empty() ? std::string("(document)") : fault.pointer) + ": " +
-               fault.message;
+        return Fail(source + ": " + (fault.pointer.empty() ? std::string("(document)") : fault.pointer) + ": " +
+                    fault.message);
     }
 }
 
 GameJSONResult LoadGameJSON(std::string_view resourcePath, const BlockTemplateCheck& hasBlockTemplate) {
     const auto file = Resources::Find(resourcePath, {".json", ".txt", ""});
     if (!file) {
-        return std::string(resourcePath) + ": configuration not found in the resources folder " +
-               Resources::Root().string();
+        return Fail(std::string(resourcePath) + ": configuration not found in the resources folder " +
+                    Resources::Root().string());
     }
     const auto text = Resources::LoadText(resourcePath);
-    if (!text) return file->string() + ": configuration could not be read";
+    if (!text) return Fail(file->string() + ": configuration could not be read");
     return ParseGameJSON(*text, file->string(), hasBlockTemplate);
 }
 

@@ -5,6 +5,8 @@
 #include "core/data/LocationInfo.hpp"
 #include "core/data/ProductData.hpp"
 
+#include "platform/system/Result.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,7 +31,7 @@ struct GameJSON {
 };
 
 /// The configuration, or one message naming the file and the key or position that is wrong.
-using GameJSONResult = std::variant<GameJSON, std::string>;
+using GameJSONResult = Result<GameJSON>;
 
 /// Whether the game has a block template of this name (a location's "blockType").
 using BlockTemplateCheck = std::function<bool(const std::string& blockType)>;

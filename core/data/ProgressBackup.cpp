@@ -99,24 +99,25 @@ std::vector<std::uint8_t> ProgressBackup::Write(std::span<const std::uint8_t> sa
     return out;
 }
 
-std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > MAX_FILE_BYTES) return "is far larger than a backup of Vorlix can be";
+Result<ProgressBackup::Contents> ProgressBackup::Read(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > MAX_FILE_BYTES) return Fail("is far larger than a backup of Vorlix can be");
     Lines lines(bytes);
-    if (lines.Next() != MAGIC) return "is not a backup of Vorlix progress";
+    if (lines.Next() != MAGIC) return Fail("is not a backup of Vorlix progress");
 
     const auto versionLine = lines.Next();
-    if (!versionLine || !versionLine->starts_with("version ")) return DAMAGED + "it has no version";
+    if (!versionLine || !versionLine->starts_with("version ")) return Fail(DAMAGED + "it has no version");
     const auto version = number(versionLine->substr(8), MAX_LENGTH_DIGITS);
-    if (!version || *version == 0) return DAMAGED + "its version is not a number";
+    if (!version || *version == 0) return Fail(DAMAGED + "its version is not a number");
     if (*version > static_cast<std::uint64_t>(VERSION)) {
-        return "was made by a newer Vorlix (backup version " + std::to_string(*version) + "; this one reads version " +
-               std::to_string(VERSION) + ")";
+        return Fail("was made by a newer Vorlix (backup version " + std::to_string(*version) +
+                    "; this one reads version " + std::to_string(VERSION) + ")");
     }
 
     const auto crcLine = lines.Next();
-    if (!crcLine || crcLine->size() != 14 || !crcLine->starts_with("crc32 ")) return DAMAGED + "it has no checksum";
+    if (!crcLine || crcLine->size() != 14 || !crcLine->starts_with("crc32 "))
+        return Fail(DAMAGED + "it has no checksum");
     if (crcLine->substr(6) != hex8(crcOf(bytes.subspan(lines.Offset())))) {
-        return DAMAGED + "its checksum does not match (cut short or changed)";
+        return Fail(DAMAGED + "its checksum does not match (cut short or changed)");
     }
 
     struct Part {
@@ -128,20 +129,20 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::sp
     std::size_t total = 0;
     for (;;) {
         const auto line = lines.Next();
-        if (!line) return DAMAGED + "its list of parts has no end";
+        if (!line) return Fail(DAMAGED + "its list of parts has no end");
         if (line->empty()) break;
         const auto space = line->find(' ');
         const std::string_view name = line->substr(0, space);
         const std::optional<std::uint64_t> length = space == std::string_view::npos
                                                         ? std::nullopt
                                                         : number(line->substr(space + 1), MAX_LENGTH_DIGITS);
-        if (!isPartName(name) || !length) return DAMAGED + "a line of its list of parts is not \"NAME LENGTH\"";
-        if (!names.emplace(name).second) return DAMAGED + "it holds \"" + std::string(name) + "\" twice";
+        if (!isPartName(name) || !length) return Fail(DAMAGED + "a line of its list of parts is not \"NAME LENGTH\"");
+        if (!names.emplace(name).second) return Fail(DAMAGED + "it holds \"" + std::string(name) + "\" twice");
         const auto size = static_cast<std::size_t>(length.value_or(0));
         parts.push_back({std::string(name), size});
         total += size;
     }
-    if (total != bytes.size() - lines.Offset()) return DAMAGED + "its parts do not fill the file";
+    if (total != bytes.size() - lines.Offset()) return Fail(DAMAGED + "its parts do not fill the file");
 
     Contents contents;
     bool hasSave = false;
@@ -151,30 +152,28 @@ std::variant<ProgressBackup::Contents, std::string> ProgressBackup::Read(std::sp
         at += part.length;
         if (part.name == USER_DATA_PART) {
             auto decoded = DataIOController::Decode(data);
-            if (auto* reason = std::get_if<std::string>(&decoded))
-                return "holds a save that cannot be read: " + *reason;
-            contents.User = std::get<UserData>(decoded);
+            if (!decoded) return Fail("holds a save that cannot be read: " + decoded.Error());
+            contents.User = decoded.Value();
             contents.SaveBytes.assign(data.begin(), data.end());
             hasSave = true;
         } else if (part.name == SETTINGS_PART) {
-            std::string error;
             auto settings = SettingsStore::Parse(
-                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
-            if (!settings) return "holds settings that cannot be read: they are " + error;
-            contents.Settings = std::move(*settings);
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+            if (!settings) return Fail("holds settings that cannot be read: they are " + settings.Error());
+            contents.Settings = std::move(settings).Value();
             contents.HasSettings = true;
         }
     }
-    if (!hasSave) return "holds no save";
+    if (!hasSave) return Fail("holds no save");
     return contents;
 }
 
-std::variant<ProgressBackup::Contents, std::string> ProgressBackup::ReadFile(const std::filesystem::path& path) {
+Result<ProgressBackup::Contents> ProgressBackup::ReadFile(const std::filesystem::path& path) {
     const RegularFile::Result file = RegularFile::Read(path, MAX_FILE_BYTES);
-    if (file.status == RegularFile::Status::Missing) return path.string() + " does not exist";
-    if (file.status != RegularFile::Status::Read) return file.Error;
+    if (file.status == RegularFile::Status::Missing) return Fail(path.string() + " does not exist");
+    if (file.status != RegularFile::Status::Read) return Fail(file.Error);
     auto read = Read(file.Bytes);
-    if (auto* reason = std::get_if<std::string>(&read)) return path.filename().string() + " " + *reason;
+    if (!read) return Fail(path.filename().string() + " " + read.Error());
     return read;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/UserData.hpp"
 #include "platform/system/DateTime.hpp"
+#include "platform/system/Result.hpp"
 #include "platform/system/SettingsStore.hpp"
 
 #include <cstdint>
@@ -57,9 +58,9 @@ public:
 
     /// What the bytes hold, or why they are no backup this game can restore (a sentence part
     /// such as "is damaged: its checksum does not match").
-    static std::variant<Contents, std::string> Read(std::span<const std::uint8_t> bytes);
+    static Result<Contents> Read(std::span<const std::uint8_t> bytes);
     /// Read on the file at `path`; the reason names the file.
-    static std::variant<Contents, std::string> ReadFile(const std::filesystem::path& path);
+    static Result<Contents> ReadFile(const std::filesystem::path& path);
 
     /// "vorlix-progress-YYYYMMDD.vorlix" for the day of `now`.
     static std::string FileName(const DateTime& now);

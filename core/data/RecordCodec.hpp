@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/data/RecordMember.hpp"
-#include "platform/serialization/NrbfReader.hpp"
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfReader.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -39,10 +40,10 @@ public:
 
     /// The record in the stored bytes, or the reason they are not one.
     template <class Record>
-    static std::variant<Record, std::string> Decode(std::span<const std::uint8_t> bytes) {
+    static Result<Record> Decode(std::span<const std::uint8_t> bytes) {
         auto read = NrbfReader::Read(bytes, Record::CLASS_NAME);
-        if (auto* error = std::get_if<std::string>(&read)) return std::move(*error);
-        const auto& record = std::get<NrbfClassRecord>(read);
+        if (!read) return Fail(read.Error());
+        const NrbfClassRecord& record = read.Value();
         Record data;
         for (const RecordMember<Record>& member : Record::Members()) {
             const NrbfMember* stored = record.Find(member.Name);
@@ -61,7 +62,7 @@ public:
                 },
                 member.Field);
             if (!converted) {
-                return refusal(member.Name, stored->Value, std::holds_alternative<bool Record::*>(member.Field));
+                return Fail(refusal(member.Name, stored->Value, std::holds_alternative<bool Record::*>(member.Field)));
             }
         }
         return data;

@@ -2,8 +2,8 @@
 
 #include "core/events/Delegate.hpp"
 #include "core/events/Subscription.hpp"
+#include "engine/scene/Object.hpp"
 #include "platform/compat/AtomicSharedPtr.hpp"
-#include "platform/scene/Object.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,12 +13,14 @@
 
 namespace vorlix {
 
-class EventCenter;
+namespace detail {
+struct EventRaise;
+}
 
 /// One named event of the bus: an ordered list of handlers taking `Args...`.
 /// The list is an immutable value; subscribing and unsubscribing build a new list and swap it
 /// in with compare-and-swap, so a raise that already holds the old list is never disturbed and
-/// two subscriptions racing each other never lose one another. Only `EventCenter` raises.
+/// two subscriptions racing each other never lose one another. Only the bus raises.
 ///
 /// A destroyed subscriber is never called: a scene object or component that subscribed is
 /// skipped once it is gone (and dropped at the list's next change), as is a handler whose
@@ -88,7 +90,7 @@ public:
     std::shared_ptr<const List> Handlers() const { return state->handlers.load(); }
 
 private:
-    friend class EventCenter;
+    friend struct detail::EventRaise;
 
     // Calls every handler of the list as it stood when the raise began, in order. Handlers may
     // subscribe, unsubscribe and raise (nested) freely: they change only later raises.

@@ -1,51 +1,53 @@
 #pragma once
 
-#include "core/events/Event.hpp"
-#include "core/events/EventHandlers.hpp"
-#include "core/events/EventList.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/AnimationEvents.hpp"
+#include "core/events/LevelEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/events/SplashEvents.hpp"
 
-#include <string>
-#include <type_traits>
+// Every event of the bus, group after group, in the order the bus is made of them.
+// clang-format off
+#define VORLIX_EVENT_LIST(X)                                                  \
+    VORLIX_NAVIGATION_EVENTS(X) VORLIX_SPLASH_EVENTS(X) VORLIX_ANIMATION_EVENTS(X) \
+    VORLIX_LEVEL_EVENTS(X) VORLIX_PROGRESS_EVENTS(X) VORLIX_SHOP_EVENTS(X)     \
+    VORLIX_SETTINGS_EVENTS(X) VORLIX_AD_EVENTS(X)
+// clang-format on
 
 namespace vorlix {
 
 class Engine;
 
-namespace detail {
-template <class Signature>
-struct EventFor;
-template <class... Args>
-struct EventFor<void(Args...)> {
-    using Type = Event<Args...>;
-};
-} // namespace detail
-
-/// The event whose handlers take the parameters of `Signature` (a `void(...)` function type).
-template <class Signature>
-using EventOf = typename detail::EventFor<Signature>::Type;
-
-/// The game's event bus, one for each engine: the 33 events of EventList.hpp, each an ordered
-/// list of handlers. A component subscribes through its `Subscriptions`
+/// The game's event bus, one for each engine: every event of the groups it is made of, each an
+/// ordered list of handlers. A component subscribes through its `Subscriptions`
 /// (`listeners.Add(eventCenter->OnBlockFell, this, &LevelScene::OnBlockFell)`), which take the
 /// handler off again when it goes; raise with `TriggerBlockFell()`. A raise is synchronous,
 /// calls the handlers in subscription order and may nest.
-class EventCenter {
+///
+/// Code that uses one group includes only that group's header and reaches it with
+/// `LevelEvents::Of(engine)` (or `Of(*eventCenter)`), so that a new event recompiles only the
+/// code of its group.
+class EventCenter : public NavigationEvents,
+                    public SplashEvents,
+                    public AnimationEvents,
+                    public LevelEvents,
+                    public ProgressEvents,
+                    public ShopEvents,
+                    public SettingsEvents,
+                    public AdEvents {
 public:
     /// The bus of the running engine (Engine::Current()), created on first use and never replaced
-    /// while that engine lives.
+    /// while that engine lives. Only for code with no engine at hand: a component asks
+    /// `Of(GetEngine())`.
     static EventCenter& Instance();
     /// The bus of a given engine.
     static EventCenter& Of(Engine& engine);
 
     EventCenter(const EventCenter&) = delete;
     EventCenter& operator=(const EventCenter&) = delete;
-
-#define VORLIX_DECLARE_EVENT(name, kind, parameters, arguments) \
-    EventOf<void parameters> On##name;                          \
-    void Trigger##name parameters { On##name.Raise arguments; } \
-    static_assert(std::is_same_v<EventOf<void parameters>::Handler, kind>, "On" #name " takes a " #kind);
-    VORLIX_EVENT_LIST(VORLIX_DECLARE_EVENT)
-#undef VORLIX_DECLARE_EVENT
 
 private:
     friend class Engine; // each engine makes its own bus

@@ -9,7 +9,7 @@
 
 namespace vorlix {
 
-// The nine handler kinds of the bus. A handler is a subscriber object with one of its member
+// The handler kinds of the bus. A handler is a subscriber object with one of its member
 // functions; it may take the arguments by value or by const reference.
 using EventHandler = Delegate<>;
 using BoolEventHandler = Delegate<bool>;
@@ -19,6 +19,8 @@ using IntEventHandler = Delegate<int>;
 using IntIntEventHandler = Delegate<int, int>;
 using SceneTypeBoolEventHandler = Delegate<SceneType, bool>;
 using ShopTransActionEventHandler = Delegate<ShopItemType, int, int>;
+/// A power-up's stock changes by the count.
+using PowerUpCountEventHandler = Delegate<ShopItemType, int>;
 using AdTypeEventHandler = Delegate<AdType>;
 
 } // namespace vorlix

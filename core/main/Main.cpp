@@ -3,14 +3,22 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/BlockTemplatePath.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/data/GameJSON.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/data/LocationInfo.hpp"
+#include "core/data/PowerUps.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/MainUI.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/DateTime.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
@@ -27,6 +35,9 @@ namespace vorlix {
 // ---------------------------------------------------------------- properties
 
 int Main::HighScore() const { return Data().User().HighScore; }
+
+Main::Main() = default;
+Main::~Main() = default;
 
 GameData& Main::Data() {
     assert(data && "Main::Data() before start-up has read the configuration");
@@ -109,12 +120,11 @@ bool Main::initData() {
         return engine.HasTemplate(BlockTemplatePath::Block(blockType)) &&
                engine.HasTemplate(BlockTemplatePath::Foundation(blockType));
     });
-    if (auto* message = std::get_if<std::string>(&result)) {
-        fail(*message);
+    if (!result) {
+        fail(result.Error());
         return false;
     }
-    data = std::make_unique<GameData>(std::get<GameJSON>(result),
-                                      AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
+    data = std::make_unique<GameData>(result.Value(), AppEnvironment::Of(GetEngine()).GetCapabilities().RateLinkIndex);
     dataUrl = AppEnvironment::Of(GetEngine()).PersistentDataPath() + std::string(DATA_FILE_NAME);
     return true;
 }
@@ -126,7 +136,7 @@ void Main::fail(const std::string& message) {
 
 void Main::loadData() {
     Debug::Log("dataUrl = " + dataUrl);
-    DataIOController::Load(dataUrl, [this](std::shared_ptr<UserData> userData, bool isFirstLoad) {
+    DataIOController::Of(GetEngine()).Load(dataUrl, [this](std::shared_ptr<UserData> userData, bool isFirstLoad) {
         onDataLoaded(std::move(userData), isFirstLoad);
     });
 }
@@ -134,52 +144,68 @@ void Main::loadData() {
 void Main::onDataLoaded(std::shared_ptr<UserData> userData, bool /*isFirstLoad*/) {
     data->SetUserData(std::move(userData));
     if (audioManager) audioManager->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Splash, false);
+    NavigationEvents::Of(GetEngine()).TriggerChangeScene(SceneType::Splash, false);
 }
 
 void Main::OnSplashCompleted() {
     if (mainUI && data) mainUI->Init(*data);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    // The splash is not a screen to come back to.
+    ReplaceScene(SceneType::Title);
 }
 
 void Main::saveData() {
     if (!data || !data->UserPtr()) return;
-    DataIOController::Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
+    DataIOController::Of(GetEngine()).Save(dataUrl, UserData::Clone(data->User()), {}, Clock::Of(GetEngine()));
 }
 
 // ---------------------------------------------------------------- screens
 
 void Main::OnChangeScene(SceneType type, bool /*isFadedOut*/) {
-    previousScene = currentScene;
-    const SceneType old = currentScene;
-    currentScene = type;
-    if (old == SceneType::None) {
-        loadScene(type);
+    if (type == SceneType::None) {
+        Debug::Log("Main: asked to change to no screen; the shown one stays");
         return;
     }
-    // While an earlier change is still under way, `old` (its target) is not loaded yet: this
-    // unload comes to nothing and the earlier change finishes with the latest target.
-    if (sceneController) sceneController->UnloadSubScene(old, [this](bool isComplete) { onSceneUnloaded(isComplete); });
+    const SceneType shown = screens.Top();
+    screens.Push(type);
+    leaveScene(shown);
 }
 
 void Main::OnReturnToPreviousScene() {
-    const SceneType shown = currentScene;
-    currentScene = previousScene;
-    previousScene = shown;
+    const SceneType shown = screens.Top();
+    if (!screens.Pop()) {
+        Debug::Log("Main: no screen to go back to from " + std::string(ToString(shown)));
+        return;
+    }
+    leaveScene(shown);
+}
+
+void Main::ReplaceScene(SceneType type) {
+    if (type == SceneType::None) return;
+    const SceneType shown = screens.Top();
+    screens.Replace(type);
+    leaveScene(shown);
+}
+
+void Main::leaveScene(SceneType shown) {
+    if (shown == SceneType::None) {
+        loadScene(screens.Top());
+        return;
+    }
+    // While an earlier change is still under way, `shown` (its target) is not loaded yet: this
+    // unload comes to nothing and the earlier change finishes with the latest target.
     if (sceneController)
         sceneController->UnloadSubScene(shown, [this](bool isComplete) { onSceneUnloaded(isComplete); });
 }
 
-void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(currentScene); }
+void Main::onSceneUnloaded(bool /*isComplete*/) { loadScene(screens.Top()); }
 
 void Main::loadScene(SceneType target) {
-    currentScene = target;
     if (!sceneController) return;
     sceneController->LoadSubScene(target, [this, target](bool isComplete) { onSceneLoaded(target, isComplete); });
 }
 
 void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
-    if (loaded != currentScene) {
+    if (loaded != screens.Top()) {
         // A later change came while this load was under way, and its unload found nothing to
         // unload: take this screen away again and show the latest target.
         if (sceneController) {
@@ -187,9 +213,9 @@ void Main::onSceneLoaded(SceneType loaded, bool /*isComplete*/) {
         }
         return;
     }
-    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(currentScene));
+    GameObject* root = GetEngine().Find(ScreenRegistry::RootName(loaded));
     if (!root) return;
-    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Init();
+    if (auto* screen = root->GetComponent<VorlixScene>()) screen->Open(HasData() ? &Data() : nullptr);
 }
 
 // ---------------------------------------------------------------- progress
@@ -202,7 +228,7 @@ void Main::OnNewHighScore(int value) {
 void Main::OnAddToTotalCount(int total, int matched) {
     Data().AddToTotalCount(total, matched);
     saveData();
-    EventCenter::Instance().TriggerPostLevelUpdateCompleted();
+    ProgressEvents::Of(GetEngine()).TriggerPostLevelUpdateCompleted();
 }
 
 void Main::OnAdjustGemCount(int count) {
@@ -210,26 +236,21 @@ void Main::OnAdjustGemCount(int count) {
     saveData();
 }
 
-void Main::OnUpdateSlowSpeedCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::SLOW_SPEED, count);
+void Main::OnUpdatePowerUpCount(ShopItemType type, int count) {
+    if (!IsPowerUp(type)) return;
+    Data().AdjustPowerUpCount(type, count);
     saveData();
-    if (Data().User().SlowSpeedCount <= 0) isShopPromptNeeded = true;
-}
-
-void Main::OnUpdateIncreaseSizeCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::INCREASE_SIZE, count);
-    saveData();
-    if (Data().User().IncreaseSizeCount <= 0) {
+    if (Data().User().*PowerUpOf(type).Stock <= 0) {
         Debug::Log("Main, setting isShopPromptNeeded to true");
         isShopPromptNeeded = true;
     }
 }
 
-void Main::OnUpdatePrecisionCount(int count) {
-    Data().AdjustPowerUpCount(ShopItemType::PRECISION, count);
-    saveData();
-    if (Data().User().PrecisionCount <= 0) isShopPromptNeeded = true;
-}
+void Main::OnUpdateSlowSpeedCount(int count) { OnUpdatePowerUpCount(ShopItemType::SLOW_SPEED, count); }
+
+void Main::OnUpdateIncreaseSizeCount(int count) { OnUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, count); }
+
+void Main::OnUpdatePrecisionCount(int count) { OnUpdatePowerUpCount(ShopItemType::PRECISION, count); }
 
 void Main::OnToggleIsAudioOn() {
     UserData& user = Data().User();
@@ -284,19 +305,17 @@ void Main::writeTimestamp(const std::string& key, const DateTime& time) {
 // ---------------------------------------------------------------- bus
 
 void Main::addListeners() {
-    eventCenter = &EventCenter::Instance();
-    listeners.Add(eventCenter->OnChangeScene, this, &Main::OnChangeScene);
-    listeners.Add(eventCenter->OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
-    listeners.Add(eventCenter->OnSplashCompleted, this, &Main::OnSplashCompleted);
-    listeners.Add(eventCenter->OnNewHighScore, this, &Main::OnNewHighScore);
-    listeners.Add(eventCenter->OnAddToTotalCount, this, &Main::OnAddToTotalCount);
-    listeners.Add(eventCenter->OnAdjustGemCount, this, &Main::OnAdjustGemCount);
-    listeners.Add(eventCenter->OnUpdateSlowSpeedCount, this, &Main::OnUpdateSlowSpeedCount);
-    listeners.Add(eventCenter->OnUpdateIncreaseSizeCount, this, &Main::OnUpdateIncreaseSizeCount);
-    listeners.Add(eventCenter->OnUpdatePrecisionCount, this, &Main::OnUpdatePrecisionCount);
-    listeners.Add(eventCenter->OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
-    listeners.Add(eventCenter->OnOpenLink, this, &Main::OnOpenLink);
-    listeners.Add(eventCenter->OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
+    eventCenter = &EventCenterOf(GetEngine());
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnChangeScene, this, &Main::OnChangeScene);
+    listeners.Add(NavigationEvents::Of(*eventCenter).OnReturnToPreviousScene, this, &Main::OnReturnToPreviousScene);
+    listeners.Add(SplashEvents::Of(*eventCenter).OnSplashCompleted, this, &Main::OnSplashCompleted);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnNewHighScore, this, &Main::OnNewHighScore);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAddToTotalCount, this, &Main::OnAddToTotalCount);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnAdjustGemCount, this, &Main::OnAdjustGemCount);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnUpdatePowerUpCount, this, &Main::OnUpdatePowerUpCount);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnToggleIsAudioOn, this, &Main::OnToggleIsAudioOn);
+    listeners.Add(SettingsEvents::Of(*eventCenter).OnOpenLink, this, &Main::OnOpenLink);
+    listeners.Add(ProgressEvents::Of(*eventCenter).OnChangeCurrentLocation, this, &Main::OnChangeCurrentLocation);
 }
 
 void Main::removeListeners() {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/data/GameData.hpp"
-#include "core/data/LocationInfo.hpp"
 #include "core/events/Subscriptions.hpp"
+#include "core/main/ScreenStack.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
+#include "core/types/ShopItemType.hpp"
 #include "core/types/SoundType.hpp"
-#include "platform/system/DateTime.hpp"
 
 #include <memory>
 #include <string>
@@ -15,9 +14,13 @@
 namespace vorlix {
 
 class AudioManager;
+class DateTime;
 class EventCenter;
+class GameData;
 class MainUI;
 class SceneController;
+class UserData;
+struct LocationInfo;
 
 /// The game controller, on the permanent main scene's object beside `MainUI`, `BackgroundUI`,
 /// `SceneController` and `AudioManager`. Starts the game when it first becomes active, owns the
@@ -30,10 +33,12 @@ public:
     static constexpr int GEMS_PER_REWARDED_AD = 200;
     static constexpr std::string_view JSON_PATH = "data/game";
     static constexpr std::string_view DATA_FILE_NAME = "/user-data";
-    static constexpr std::string_view SCENE_SUFFIX = "Scene";
     static constexpr std::string_view TIME_LAST_GEMS_REWARDED = "timeLastGemsRewarded";
     /// Seconds before the rewarded-gems offer comes back.
     static constexpr int GEM_REWARD_AVAILABILITY_INTERVAL = 1200;
+
+    Main();
+    ~Main() override;
 
     // --- properties ---
     int HighScore() const;
@@ -65,9 +70,12 @@ public:
     bool IsShopPromptNeeded() const { return isShopPromptNeeded; }
     bool IsIOS() const { return isIOS; }
 
-    /// The screen shown or being loaded (None before the first change), and the one before it.
-    SceneType CurrentScene() const { return currentScene; }
-    SceneType PreviousScene() const { return previousScene; }
+    /// The screen shown or being loaded (None before the first change), and the one going back
+    /// returns to (None when there is none).
+    SceneType CurrentScene() const { return screens.Top(); }
+    SceneType PreviousScene() const { return screens.Below(); }
+    /// The way the player came, from the first screen to the shown one.
+    const ScreenStack& Screens() const { return screens; }
     /// Full path of the user-data file (set during start-up).
     const std::string& DataUrl() const { return dataUrl; }
 
@@ -78,12 +86,17 @@ public:
     bool HasFatalError() const { return !fatalError.empty(); }
 
     // --- event handlers ---
+    /// Opens `type` over the shown screen, or returns to it when the player came through it.
     void OnChangeScene(SceneType type, bool isFadedOut);
+    /// Back to the screen that opened the shown one; nothing when there is none.
     void OnReturnToPreviousScene();
     void OnSplashCompleted();
     void OnNewHighScore(int value);
     void OnAddToTotalCount(int total, int matched);
     void OnAdjustGemCount(int count);
+    /// A power-up's stock += count; saved; a stock at 0 or below asks for the shop prompt.
+    void OnUpdatePowerUpCount(ShopItemType type, int count);
+    // The same for one power-up each.
     void OnUpdateSlowSpeedCount(int count);
     void OnUpdateIncreaseSizeCount(int count);
     void OnUpdatePrecisionCount(int count);
@@ -92,6 +105,8 @@ public:
     void OnChangeCurrentLocation(int current);
 
     // --- other operations ---
+    /// Shows `type` in place of the shown screen, so that going back skips the one left.
+    void ReplaceScene(SceneType type);
     /// Whether the shop may offer gems for a rewarded advert: never offered yet, or more than
     /// GEM_REWARD_AVAILABILITY_INTERVAL whole seconds since the last one.
     bool GetIsGemsRewardAvailable();
@@ -114,6 +129,7 @@ private:
     void loadData();
     void onDataLoaded(std::shared_ptr<UserData> userData, bool isFirstLoad);
     void saveData();
+    void leaveScene(SceneType shown);
     void loadScene(SceneType target);
     void onSceneUnloaded(bool isComplete);
     void onSceneLoaded(SceneType loaded, bool isComplete);
@@ -122,7 +138,6 @@ private:
     DateTime getNow() const;
     DateTime readTimestamp(const std::string& key, const DateTime& defaultValue) const;
     void updateLastGemRewardViewedTime();
-    void setShopPromptNeededIfOut(int stock);
     void fail(const std::string& message);
 
     EventCenter* eventCenter = nullptr;
@@ -130,8 +145,7 @@ private:
     MainUI* mainUI = nullptr;
     AudioManager* audioManager = nullptr;
     SceneController* sceneController = nullptr;
-    SceneType currentScene = SceneType::None;
-    SceneType previousScene = SceneType::None;
+    ScreenStack screens;
     std::unique_ptr<GameData> data;
     std::string dataUrl;
     bool isJustStarted = true;

@@ -2,9 +2,10 @@
 
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
+#include "core/data/GameData.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/MainUI.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Clock.hpp"
@@ -29,20 +30,20 @@ std::filesystem::path userDataFile(Engine& engine) {
 
 // Keeps a copy of the file at `path`, beside it, as NAME.before-restore-STAMP: the copy's path,
 // an empty path when there is no file, or why it cannot be kept.
-std::variant<std::filesystem::path, std::string> keepAside(const std::filesystem::path& path, std::size_t maxBytes,
-                                                           const std::string& when) {
+Result<std::filesystem::path> keepAside(const std::filesystem::path& path, std::size_t maxBytes,
+                                        const std::string& when) {
     const RegularFile::Result file = RegularFile::Read(path, maxBytes);
     if (file.status == RegularFile::Status::Missing) return std::filesystem::path();
-    if (file.status != RegularFile::Status::Read) return file.Error;
+    if (file.status != RegularFile::Status::Read) return Fail(file.Error);
     const std::string base = path.filename().string() + std::string(ProgressTransfer::BEFORE_RESTORE) + when;
     for (int n = 1; n <= MAX_SAME_SECOND; ++n) {
         const std::filesystem::path copy = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
         struct stat existing {};
         if (::lstat(copy.c_str(), &existing) == 0) continue;
-        if (auto error = AtomicFile::Write(copy, file.Bytes)) return *error;
+        if (const Status written = AtomicFile::Write(copy, file.Bytes); !written.Ok()) return Fail(written.Error());
         return copy;
     }
-    return std::string("too many restores within this second");
+    return Fail("too many restores within this second");
 }
 
 ProgressTransfer::Outcome refused(std::string reason) {
@@ -58,9 +59,8 @@ bool restoreSettings(Engine& engine, const SettingsStore::Contents& backup) {
     const RegularFile::Result file = RegularFile::Read(store.Path(), SettingsStore::MAX_FILE_BYTES);
     SettingsStore::Contents now;
     if (file.status == RegularFile::Status::Read) {
-        std::string error;
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = SettingsStore::Parse(text, error)) now = std::move(*parsed);
+        if (auto parsed = SettingsStore::Parse(text)) now = std::move(parsed).Value();
     }
     for (const auto& [key, value] : now.Strings) {
         if (!backup.Strings.contains(key)) store.DeleteKey(key);
@@ -85,25 +85,23 @@ ProgressTransfer::Backup ProgressTransfer::Make(Engine& engine) {
     } else {
         const RegularFile::Result file = RegularFile::Read(userDataFile(engine), DataIOController::MAX_FILE_BYTES);
         auto decoded = file.status == RegularFile::Status::Read ? DataIOController::Decode(file.Bytes)
-                                                                : std::variant<UserData, std::string>(UserData());
-        save = DataIOController::Encode(std::holds_alternative<UserData>(decoded) ? std::get<UserData>(decoded)
-                                                                                  : UserData());
+                                                                : Result<UserData>(UserData());
+        save = DataIOController::Encode(decoded.Ok() ? decoded.Value() : UserData());
     }
     // The settings as the store keeps them; a file it cannot read holds nothing it would use.
     std::string settings = SettingsStore::Format({});
     const RegularFile::Result file = RegularFile::Read(SettingsStore::Of(engine).Path(), SettingsStore::MAX_FILE_BYTES);
     if (file.status == RegularFile::Status::Read) {
-        std::string error;
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = SettingsStore::Parse(text, error)) settings = SettingsStore::Format(*parsed);
+        if (auto parsed = SettingsStore::Parse(text)) settings = SettingsStore::Format(*parsed);
     }
     return {ProgressBackup::FileName(Clock::Of(engine).Now()), ProgressBackup::Write(save, settings)};
 }
 
 ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const std::filesystem::path& file) {
     auto read = ProgressBackup::ReadFile(file);
-    if (auto* reason = std::get_if<std::string>(&read)) return refused(*reason);
-    return Restore(engine, std::get<ProgressBackup::Contents>(read));
+    if (!read) return refused(read.Error());
+    return Restore(engine, read.Value());
 }
 
 ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const ProgressBackup::Contents& backup) {
@@ -112,18 +110,17 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const Progre
     const std::string when = Clock::Of(engine).Now().FileStamp();
 
     auto keptSave = keepAside(saveFile, DataIOController::MAX_FILE_BYTES, when);
-    if (auto* error = std::get_if<std::string>(&keptSave)) return refused("the progress now cannot be kept: " + *error);
-    const std::filesystem::path saveCopy = std::get<std::filesystem::path>(keptSave);
+    if (!keptSave) return refused("the progress now cannot be kept: " + keptSave.Error());
+    const std::filesystem::path saveCopy = keptSave.Value();
     auto keptSettings = keepAside(settingsFile, SettingsStore::MAX_FILE_BYTES, when);
     std::error_code ignored;
-    if (auto* error = std::get_if<std::string>(&keptSettings)) {
+    if (!keptSettings) {
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
-        return refused("the settings now cannot be kept: " + *error);
+        return refused("the settings now cannot be kept: " + keptSettings.Error());
     }
-    if (!DataIOController::Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
+    if (!DataIOController::Of(engine).Save(saveFile.string(), backup.User, {}, Clock::Of(engine))) {
         if (!saveCopy.empty()) std::filesystem::remove(saveCopy, ignored);
-        if (const auto& copy = std::get<std::filesystem::path>(keptSettings); !copy.empty())
-            std::filesystem::remove(copy, ignored);
+        if (const auto& copy = keptSettings.Value(); !copy.empty()) std::filesystem::remove(copy, ignored);
         return refused("the save could not be written");
     }
 

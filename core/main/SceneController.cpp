@@ -1,6 +1,6 @@
 #include "core/main/SceneController.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <string>
 #include <utility>

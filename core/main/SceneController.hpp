@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/types/SceneType.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <functional>
 #include <memory>

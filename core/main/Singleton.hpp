@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace vorlix {
 
@@ -13,7 +13,8 @@ template <class T>
 class Singleton : public Component {
 public:
     /// The held instance of the running engine (Engine::Current()), or the first active and
-    /// enabled T of its loaded scenes; null when there is none.
+    /// enabled T of its loaded scenes; null when there is none. Only for code with no engine at
+    /// hand (the page's hooks between frames): a component asks `In(GetEngine())`.
     static T* Instance() { return Engine::HasCurrent() ? In(Engine::Current()) : nullptr; }
 
     /// The same for a given engine.

@@ -1,14 +1,13 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 namespace vorlix {
 
 std::string ScreenRegistry::RootName(SceneType type) {
     std::string name(ToString(type));
-    name.append(Main::SCENE_SUFFIX);
+    name.append(SCENE_SUFFIX);
     return name;
 }
 
@@ -34,13 +33,19 @@ std::string ScreenRegistry::Mismatches(const Engine& engine) {
         const auto found = registry->registrations.find(name);
         return found != registry->registrations.end() && found->second == engine.SceneRegistration(name);
     };
+    // A screen's name: one of the game's own, or one that some layer registered as its screen.
+    const auto isScreenName = [&](const std::string& name) {
+        for (const SceneType screen : GAME_SCREENS)
+            if (screen.Name() == name) return true;
+        return registry && registry->registrations.contains(name);
+    };
     std::string message;
     for (const std::string& name : engine.SceneNames()) {
-        const std::optional<SceneType> type = ParseSceneType(name);
-        if (!type || *type == SceneType::None || registeredAsScreen(name)) continue;
+        if (!isScreenName(name) || registeredAsScreen(name)) continue;
         if (!message.empty()) message += "; ";
         message += "the scene '" + name +
-                   "' is a screen's but was not registered as one, so its root object need not be " + RootName(*type) +
+                   "' is a screen's but was not registered as one, so its root object need not be " + name +
+                   std::string(SCENE_SUFFIX) +
                    ": register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::" + name + ", setup)";
     }
     return message;

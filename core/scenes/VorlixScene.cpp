@@ -1,23 +1,27 @@
 #include "core/scenes/VorlixScene.hpp"
 
-#include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/theme/SubSceneUI.hpp"
 
 namespace vorlix {
 
+void VorlixScene::Open(GameData* gameData) {
+    data = gameData;
+    Init();
+}
+
 void VorlixScene::Init() {
-    Main* main = Main::Instance();
-    data = main && main->HasData() ? &main->Data() : nullptr;
     subSceneUI = GetComponent<SubSceneUI>();
     if (subSceneUI && data) subSceneUI->Init(*data);
 }
 
 void VorlixScene::GotoScene(SceneType scene, bool isFadedOut) {
-    EventCenter::Instance().TriggerChangeScene(scene, isFadedOut);
+    NavigationEvents::Of(GetEngine()).TriggerChangeScene(scene, isFadedOut);
 }
 
-void VorlixScene::addListeners() { eventCenter = &EventCenter::Instance(); }
+void VorlixScene::GoBack() { NavigationEvents::Of(GetEngine()).TriggerReturnToPreviousScene(); }
+
+void VorlixScene::addListeners() { eventCenter = &EventCenterOf(GetEngine()); }
 
 void VorlixScene::removeListeners() { listeners.Clear(); }
 

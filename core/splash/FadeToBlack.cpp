@@ -1,8 +1,8 @@
 #include "core/splash/FadeToBlack.hpp"
 
-#include "core/events/EventCenter.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "core/events/SplashEvents.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 namespace vorlix {
 
 void FadeToBlack::Awake() {
-    eventCenter = &EventCenter::Instance();
+    eventCenter = &SplashEvents::Of(GetEngine());
     listeners.Add(eventCenter->OnHideFadeToBlack, this, &FadeToBlack::OnHideFadeToBlack);
     listeners.Add(eventCenter->OnFadeToBlackStart, this, &FadeToBlack::OnFadeToBlackStart);
 }
@@ -38,7 +38,7 @@ Routine FadeToBlack::fade(bool isDestroyedOnComplete) {
         if (group) group->Alpha = std::clamp(group->Alpha + f, START_ALPHA, END_ALPHA);
         if (!group || group->Alpha >= END_ALPHA) {
             if (isDestroyedOnComplete) GetEngine().Destroy(canvasObject.Get());
-            EventCenter::Instance().TriggerFadeToBlackCompleted();
+            SplashEvents::Of(GetEngine()).TriggerFadeToBlackCompleted();
             co_return;
         }
         co_await WaitSeconds{0.1};

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/events/Subscriptions.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <string_view>
 
 namespace vorlix {
 
 class CanvasGroup;
-class EventCenter;
+struct SplashEvents;
 
 /// On request over the bus, lays the black canvas over the screen (a child of this object)
 /// and raises its alpha to full black in growing 0.1-second steps, then raises
@@ -38,7 +38,7 @@ private:
 
     Ref<GameObject> canvasObject;
     Ref<CanvasGroup> canvasGroup;
-    EventCenter* eventCenter = nullptr;
+    SplashEvents* eventCenter = nullptr;
     Subscriptions listeners;
     float delayIncrement = 0.1f;
 };

@@ -1,8 +1,8 @@
 #include "core/splash/SplashScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/backend/BootScreen.hpp"
+#include "platform/browser/BootScreen.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +23,13 @@ void SplashScene::Start() {
 }
 
 void SplashScene::onCountDownCompleted() {
-    EventCenter& bus = EventCenter::Instance();
+    SplashEvents& bus = SplashEvents::Of(GetEngine());
     listeners.Add(bus.OnFadeToBlackCompleted, this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerFadeToBlackStart(false);
 }
 
 void SplashScene::OnFadeToBackCompleted() {
-    EventCenter& bus = EventCenter::Instance();
+    SplashEvents& bus = SplashEvents::Of(GetEngine());
     bus.OnFadeToBlackCompleted.Unsubscribe(this, &SplashScene::OnFadeToBackCompleted);
     bus.TriggerSplashCompleted();
 }

@@ -1,8 +1,8 @@
 #include "core/theme/ColorUtils.hpp"
 
-#include "platform/render/SpriteRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/HexDigit.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <array>
 

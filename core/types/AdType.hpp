@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace vorlix {
@@ -20,14 +19,6 @@ constexpr std::string_view ToString(AdType value) {
     case AdType::CONTINUE_LEVEL: return "CONTINUE_LEVEL";
     }
     return {};
-}
-
-/// The value named exactly `name` (case-sensitive); nullopt for any other text.
-constexpr std::optional<AdType> ParseAdType(std::string_view name) {
-    if (name == "INTERSTITIAL") return AdType::INTERSTITIAL;
-    if (name == "VORLIX_GEMS") return AdType::VORLIX_GEMS;
-    if (name == "CONTINUE_LEVEL") return AdType::CONTINUE_LEVEL;
-    return std::nullopt;
 }
 
 } // namespace vorlix

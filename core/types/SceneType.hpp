@@ -1,57 +1,63 @@
 #pragma once
 
-#include <optional>
+#include <array>
+#include <iosfwd>
 #include <string_view>
 
 namespace vorlix {
 
-/// The screens; each names its sub-scene, whose root object is the name followed by "Scene".
-enum class SceneType : int {
-    None = 0,
-    Splash = 1,
-    Title = 2,
-    Map = 3,
-    Level = 4,
-    Shop = 5,
-    Settings = 6,
-    Info = 7,
-    Interstitial = 8,
-    Reward = 9,
-    RewardedGems = 10,
+/// A screen, known by the name of its sub-scene; its root object is the name followed by
+/// "Scene". The set is open: the game's own screens are named below, and a layer that adds a
+/// screen names it beside the screen (`static constexpr SceneType TYPE{"Credits"};`), so a new
+/// screen needs no edit here. Two values are the same screen when their names are equal.
+class SceneType {
+public:
+    /// None: no screen.
+    constexpr SceneType() = default;
+    /// The screen named `name`; made at compile time, so that the name outlives every copy.
+    consteval explicit SceneType(const char* screenName) : name(screenName) {}
+
+    constexpr std::string_view Name() const { return name; }
+    friend constexpr bool operator==(SceneType a, SceneType b) { return a.name == b.name; }
+
+    static const SceneType None;
+    static const SceneType Splash;
+    static const SceneType Title;
+    static const SceneType Map;
+    static const SceneType Level;
+    static const SceneType Shop;
+    static const SceneType Settings;
+    static const SceneType Info;
+    static const SceneType Interstitial;
+    static const SceneType Reward;
+    static const SceneType RewardedGems;
+
+private:
+    std::string_view name = "None";
 };
 
-/// The value's name exactly as the enumeration spells it; "" for a value outside it.
-constexpr std::string_view ToString(SceneType value) {
-    switch (value) {
-    case SceneType::None: return "None";
-    case SceneType::Splash: return "Splash";
-    case SceneType::Title: return "Title";
-    case SceneType::Map: return "Map";
-    case SceneType::Level: return "Level";
-    case SceneType::Shop: return "Shop";
-    case SceneType::Settings: return "Settings";
-    case SceneType::Info: return "Info";
-    case SceneType::Interstitial: return "Interstitial";
-    case SceneType::Reward: return "Reward";
-    case SceneType::RewardedGems: return "RewardedGems";
-    }
-    return {};
-}
+inline constexpr SceneType SceneType::None{};
+inline constexpr SceneType SceneType::Splash{"Splash"};
+inline constexpr SceneType SceneType::Title{"Title"};
+inline constexpr SceneType SceneType::Map{"Map"};
+inline constexpr SceneType SceneType::Level{"Level"};
+inline constexpr SceneType SceneType::Shop{"Shop"};
+inline constexpr SceneType SceneType::Settings{"Settings"};
+inline constexpr SceneType SceneType::Info{"Info"};
+inline constexpr SceneType SceneType::Interstitial{"Interstitial"};
+inline constexpr SceneType SceneType::Reward{"Reward"};
+inline constexpr SceneType SceneType::RewardedGems{"RewardedGems"};
 
-/// The value named exactly `name` (case-sensitive); nullopt for any other text.
-constexpr std::optional<SceneType> ParseSceneType(std::string_view name) {
-    if (name == "None") return SceneType::None;
-    if (name == "Splash") return SceneType::Splash;
-    if (name == "Title") return SceneType::Title;
-    if (name == "Map") return SceneType::Map;
-    if (name == "Level") return SceneType::Level;
-    if (name == "Shop") return SceneType::Shop;
-    if (name == "Settings") return SceneType::Settings;
-    if (name == "Info") return SceneType::Info;
-    if (name == "Interstitial") return SceneType::Interstitial;
-    if (name == "Reward") return SceneType::Reward;
-    if (name == "RewardedGems") return SceneType::RewardedGems;
-    return std::nullopt;
-}
+/// The game's own screens (None excluded), whose names no other scene may take.
+inline constexpr std::array<SceneType, 10> GAME_SCREENS{
+    SceneType::Splash,   SceneType::Title, SceneType::Map,          SceneType::Level,  SceneType::Shop,
+    SceneType::Settings, SceneType::Info,  SceneType::Interstitial, SceneType::Reward, SceneType::RewardedGems,
+};
+
+/// The screen's name: "Title" for SceneType::Title, "None" for None.
+constexpr std::string_view ToString(SceneType value) { return value.Name(); }
+
+/// Writes the name, as test messages show a screen.
+std::ostream& operator<<(std::ostream& out, SceneType value);
 
 } // namespace vorlix

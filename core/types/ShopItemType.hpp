@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace vorlix {
@@ -20,14 +19,6 @@ constexpr std::string_view ToString(ShopItemType value) {
     case ShopItemType::PRECISION: return "PRECISION";
     }
     return {};
-}
-
-/// The value named exactly `name` (case-sensitive); nullopt for any other text.
-constexpr std::optional<ShopItemType> ParseShopItemType(std::string_view name) {
-    if (name == "SLOW_SPEED") return ShopItemType::SLOW_SPEED;
-    if (name == "INCREASE_SIZE") return ShopItemType::INCREASE_SIZE;
-    if (name == "PRECISION") return ShopItemType::PRECISION;
-    return std::nullopt;
 }
 
 } // namespace vorlix

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace vorlix {
@@ -43,14 +42,6 @@ constexpr std::string_view ToString(SoundType value) {
     case SoundType::LEVEL_MUSIC: return "LEVEL_MUSIC";
     }
     return {};
-}
-
-/// The value named exactly `name` (case-sensitive); nullopt for any other text.
-constexpr std::optional<SoundType> ParseSoundType(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(SoundType::LEVEL_MUSIC); ++i) {
-        if (ToString(static_cast<SoundType>(i)) == name) return static_cast<SoundType>(i);
-    }
-    return std::nullopt;
 }
 
 } // namespace vorlix

@@ -1,8 +1,8 @@
 #include "gameplay/blocks/Block.hpp"
 
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "gameplay/blocks/BlockShade.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/PhysicsObjectWithModel.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <algorithm>
 #include <cctype>

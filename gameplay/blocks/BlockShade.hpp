@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/render/Material.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace vorlix {
 

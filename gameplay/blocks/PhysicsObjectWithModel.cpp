@@ -1,10 +1,10 @@
 #include "gameplay/blocks/PhysicsObjectWithModel.hpp"
 
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Engine.hpp"
 
 #include <vector>
 

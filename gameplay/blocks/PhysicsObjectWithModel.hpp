@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace vorlix {
 
@@ -55,9 +55,6 @@ protected:
     BoxCollider* boxCollider = nullptr;
     Rigidbody* rb = nullptr;
     bool isCollisionActive = false;
-
-    /// Whether the piece is fading away (from its first contact on).
-    bool IsFading() const { return isFading; }
 
 private:
     Routine fadeAway(float seconds);

@@ -1,6 +1,6 @@
 #include "gameplay/blocks/PlaneMotion.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "gameplay/camera/TowerFraming.hpp"
 
-#include "platform/render/Camera.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "gameplay/effects/SliderShadow.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>

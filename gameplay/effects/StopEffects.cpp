@@ -1,8 +1,8 @@
 #include "gameplay/effects/StopEffects.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Engine.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/scene/Component.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/scene/Component.hpp"
 
 #include <array>
 
@@ -50,8 +50,6 @@ public:
     /// Rings and crumbs under way now (what a test can see of the answer).
     int ActiveRings() const;
     int ActiveCrumbs() const;
-    bool IsFlashing() const { return flash.age >= 0; }
-    bool IsSparking() const { return spark.age >= 0; }
 
 protected:
     void Awake() override;

@@ -1,6 +1,6 @@
 #include "gameplay/motion/LerpUtils.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <algorithm>
 

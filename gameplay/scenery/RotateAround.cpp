@@ -1,6 +1,6 @@
 #include "gameplay/scenery/RotateAround.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

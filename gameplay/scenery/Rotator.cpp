@@ -1,6 +1,6 @@
 #include "gameplay/scenery/Rotator.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 namespace vorlix {
 

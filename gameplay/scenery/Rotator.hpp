@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace vorlix {
 

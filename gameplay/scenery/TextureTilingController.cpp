@@ -1,6 +1,6 @@
 #include "gameplay/scenery/TextureTilingController.hpp"
 
-#include "platform/render/MeshRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -1,14 +1,14 @@
 #include "gameplay/tower/BlockManager.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/Engine.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ void BlockManager::PlaySound(SoundType type, float pitch) {
         soundSink(type);
         return;
     }
-    if (Main* main = Main::Instance()) main->PlaySound(type, pitch);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(type, pitch);
 }
 
 float BlockManager::MatchPitch(int streak) {
@@ -281,7 +281,7 @@ void BlockManager::processPostFall() {
         outward[axis] = block->transform().Position()[axis] >= targetCenter[axis] ? 1.0f : -1.0f;
         block->Tumble(outward);
     }
-    EventCenter::Instance().TriggerBlockFell();
+    LevelEvents::Of(GetEngine()).TriggerBlockFell();
 }
 
 void BlockManager::moveBlocksDown(bool isAnimated) {

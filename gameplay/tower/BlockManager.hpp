@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/types/SoundType.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Component.hpp"
 #include "gameplay/tower/StackingRules.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/Component.hpp"
 
 #include <functional>
 #include <string>
@@ -89,8 +89,6 @@ public:
     /// every block to come: what the next stop is judged against.
     const Vector3& TargetCenter() const { return targetCenter; }
     const Vector3& BlockScale() const { return currentBlockScale; }
-    /// Matches in a row since the last cut (power-ups neither add to it nor break it).
-    int MatchStreak() const { return matchStreak; }
     /// The world bounds of what stands: the foundation and every landed block (not the moving
     /// block, nor falling pieces). Zero size before Init.
     Bounds TowerBounds() const;
@@ -109,7 +107,6 @@ public:
     /// Back to the normal speeds; the moving block continues at BASE_SPEED. Slow speed ends by
     /// itself after SLOW_SPEED_STEPS; when it is not on this does nothing.
     void RestoreSpeed();
-    bool IsSlowed() const { return isSlowed; }
     /// The moving block lands at once at full size on the centre of the tower.
     void IncreaseSize();
     /// The moving block lands at once exactly on the target centre, keeping its size.

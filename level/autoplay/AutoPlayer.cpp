@@ -1,14 +1,14 @@
 #include "level/autoplay/AutoPlayer.hpp"
 
 #include "core/main/Main.hpp"
+#include "engine/ads/TestAdvertOverlay.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Button.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/tower/BlockManager.hpp"
-#include "platform/ads/TestAdvertOverlay.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Button.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -74,14 +74,13 @@ void AutoPlayer::FrameStart(Engine& engine) {
         return;
     }
 
-    const Main* main = Main::Instance();
+    const Main* main = Main::In(engine);
     if (!main) return;
-    switch (main->CurrentScene()) {
-    case SceneType::Title: playTitle(engine, *input); break;
-    case SceneType::Level:
+    const SceneType shown = main->CurrentScene();
+    if (shown == SceneType::Title) {
+        playTitle(engine, *input);
+    } else if (shown == SceneType::Level) {
         if (GameObject* level = engine.Find(LEVEL_ROOT)) playLevel(engine, *input, *level);
-        break;
-    default: break;
     }
 }
 
@@ -148,12 +147,12 @@ bool AutoPlayer::shouldTap(const TowerReading& reading, int count) {
 }
 
 bool AutoPlayer::press(Engine& engine, InputSystem& input, Button& button, bool reportRefusal) {
-    std::string reason;
-    if (input.PressButton(engine, button, reason)) {
+    const Status pressed = input.PressButton(engine, button);
+    if (pressed.Ok()) {
         lastRefusal.clear();
         return true;
     }
-    const std::string line = "AutoPlayer: cannot press " + button.gameObject().Name() + ": " + reason;
+    const std::string line = "AutoPlayer: cannot press " + button.gameObject().Name() + ": " + pressed.Error();
     if (reportRefusal && line != lastRefusal) Debug::Log(line);
     lastRefusal = line;
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/scene/Object.hpp"
 
 #include <optional>
 #include <string>
@@ -50,7 +50,6 @@ public:
 
     void FrameStart(Engine& engine) override;
 
-    const Settings& GetSettings() const { return settings; }
     /// Levels that have ended since the bot started.
     int LevelsPlayed() const { return levelsPlayed; }
     /// Blocks landed in the level that ended last.

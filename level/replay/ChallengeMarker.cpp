@@ -1,9 +1,9 @@
 #include "level/replay/ChallengeMarker.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Object.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace vorlix {
 

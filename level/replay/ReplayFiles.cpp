@@ -1,6 +1,6 @@
 #include "level/replay/ReplayFiles.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
@@ -12,8 +12,8 @@ namespace vorlix {
 namespace {
 
 bool write(const std::filesystem::path& path, const std::string& code) {
-    if (auto error = AtomicFile::Write(path, code + "\n")) {
-        Debug::LogWarning("replay: could not keep " + path.filename().string() + ": " + *error);
+    if (const Status written = AtomicFile::Write(path, code + "\n"); !written.Ok()) {
+        Debug::LogWarning("replay: could not keep " + path.filename().string() + ": " + written.Error());
         return false;
     }
     PersistentStorage::Written(path);

@@ -1,6 +1,6 @@
 #include "level/replay/ReplayPlayer.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
@@ -26,7 +26,7 @@ void ReplayPlayer::FrameStart(Engine& engine) {
     // come over the splash's last dark frame.
     if (main->CurrentScene() == SceneType::Title && !levelAsked && engine.GetLoadedScene(TITLE_SCENE)) {
         levelAsked = true;
-        EventCenter::Of(engine).TriggerChangeScene(SceneType::Level, false);
+        NavigationEvents::Of(engine).TriggerChangeScene(SceneType::Level, false);
         return;
     }
     if (main->CurrentScene() != SceneType::Level) return;

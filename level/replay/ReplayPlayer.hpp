@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <cstddef>
 

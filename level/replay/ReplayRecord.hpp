@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/types/ShopItemType.hpp"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,27 @@ enum class ReplayAction : std::uint8_t {
     Continue = 5, ///< the continue taken after a miss
 };
 inline constexpr int REPLAY_ACTION_COUNT = 6;
+
+/// The action a power-up's press is recorded as. Recorded runs hold these numbers: a new
+/// power-up takes a new action after the last.
+constexpr ReplayAction ReplayActionOf(ShopItemType type) {
+    switch (type) {
+    case ShopItemType::SLOW_SPEED: return ReplayAction::SlowSpeed;
+    case ShopItemType::INCREASE_SIZE: return ReplayAction::IncreaseSize;
+    case ShopItemType::PRECISION: return ReplayAction::Precision;
+    }
+    return ReplayAction::Stop;
+}
+
+/// The power-up whose press `action` records; none for the other actions.
+constexpr std::optional<ShopItemType> PowerUpOfAction(ReplayAction action) {
+    switch (action) {
+    case ReplayAction::SlowSpeed: return ShopItemType::SLOW_SPEED;
+    case ReplayAction::IncreaseSize: return ShopItemType::INCREASE_SIZE;
+    case ReplayAction::Precision: return ShopItemType::PRECISION;
+    default: return std::nullopt;
+    }
+}
 
 /// One action, at the slide step (PlaneMotion::SLIDE_STEP) of the block that slid when it
 /// came; 0 for the actions that come while none slides (Start, Continue).

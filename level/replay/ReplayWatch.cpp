@@ -1,6 +1,6 @@
 #include "level/replay/ReplayWatch.hpp"
 
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <algorithm>
 

@@ -2,21 +2,21 @@
 
 #include "core/data/GameData.hpp"
 #include "core/theme/UIColorManager.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/replay/ReplayCode.hpp"
 #include "level/share/ShareFiles.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/system/AtomicPng.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PlayerFiles.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -82,14 +82,11 @@ void ShareControl::fillCard() {
     }
 }
 
-bool ShareControl::DrawCard(std::vector<std::uint8_t>& rgba, std::string& error) {
+Status ShareControl::DrawCard(std::vector<std::uint8_t>& rgba) {
     Engine& engine = GetEngine();
     auto* render = engine.GetSubsystem<RenderSystem>();
     auto* ui = engine.GetSubsystem<UiSystem>();
-    if (!render || !ui || !Card) {
-        error = "this run draws nothing";
-        return false;
-    }
+    if (!render || !ui || !Card) return Fail("this run draws nothing");
     fillCard();
     // The card is drawn as the scenes stand, on a screen of its own shape, with the tower
     // framed whole in its middle; everything is put back before the next frame.
@@ -114,7 +111,7 @@ bool ShareControl::DrawCard(std::vector<std::uint8_t>& rgba, std::string& error)
     Card->SetActive(true);
     render->LeftOut = Hud;
     ui->Refresh(engine);
-    const bool drawn = render->DrawPicture(engine, rgba, error);
+    Status drawn = render->DrawPicture(engine, rgba);
     render->LeftOut = nullptr;
     Card->SetActive(false);
     if (camera) {
@@ -128,9 +125,8 @@ bool ShareControl::DrawCard(std::vector<std::uint8_t>& rgba, std::string& error)
 
 void ShareControl::Share() {
     std::vector<std::uint8_t> rgba;
-    std::string error;
-    if (!DrawCard(rgba, error)) {
-        Debug::Log("ShareControl: no card: " + error);
+    if (Status drawn = DrawCard(rgba); !drawn.Ok()) {
+        Debug::Log("ShareControl: no card: " + drawn.Error());
         say("No picture could be made");
         return;
     }
@@ -142,12 +138,13 @@ void ShareControl::Share() {
     }
     const std::string stamp = Clock::Of(GetEngine()).Now().FileStamp();
 #ifdef __EMSCRIPTEN__
-    std::vector<std::uint8_t> png;
-    if (auto failure = AtomicPng::Encode(CARD_WIDTH, CARD_HEIGHT, rgba, png)) {
-        Debug::Log("ShareControl: " + *failure);
+    Result<std::vector<std::uint8_t>> encoded = AtomicPng::Encode(CARD_WIDTH, CARD_HEIGHT, rgba);
+    if (!encoded.Ok()) {
+        Debug::Log("ShareControl: " + encoded.Error());
         say("No picture could be made");
         return;
     }
+    const std::vector<std::uint8_t>& png = *encoded;
     const std::string name = "vorlix-" + stamp + ".png";
     const int way = pageShare(name.c_str(), png.data(), static_cast<int>(png.size()), code.c_str());
     Debug::Log("ShareControl: card " + name +
@@ -157,17 +154,16 @@ void ShareControl::Share() {
     if (way == 2) say("Downloaded " + name);
     if (way == 0) say("This page cannot share pictures");
 #else
-    const ShareFiles::Saved saved = ShareFiles::Save(PlayerFiles::PicturesFolder(), stamp, CARD_WIDTH, CARD_HEIGHT,
-                                                     rgba, code);
-    if (saved.Picture.empty()) {
-        Debug::Log("ShareControl: card not saved: " + saved.Error);
+    const Result<ShareFiles::Saved> saved = ShareFiles::Save(PlayerFiles::PicturesFolder(), stamp, CARD_WIDTH,
+                                                             CARD_HEIGHT, rgba, code);
+    if (!saved.Ok()) {
+        Debug::Log("ShareControl: card not saved: " + saved.Error());
         say("The picture could not be saved");
         return;
     }
-    Debug::Log("ShareControl: card saved to " + saved.Picture.string() +
-               (saved.Replay.empty() ? "" : ", the run beside it in " + saved.Replay.string()));
-    if (!saved.Error.empty()) Debug::Log("ShareControl: " + saved.Error);
-    say("Saved to " + PlayerFiles::Shown(saved.Picture));
+    Debug::Log("ShareControl: card saved to " + saved->Picture.string() +
+               (saved->Replay.empty() ? "" : ", the run beside it in " + saved->Replay.string()));
+    say("Saved to " + PlayerFiles::Shown(saved->Picture));
 #endif
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <string>
@@ -44,8 +45,8 @@ public:
     /// Makes the card and hands it to the player.
     void Share();
     /// Draws the card of the level as it stands now into `rgba` (CARD_WIDTH x CARD_HEIGHT, rows
-    /// top first); false with `error` when this run draws no pixels.
-    bool DrawCard(std::vector<std::uint8_t>& rgba, std::string& error);
+    /// top first); a failure when this run draws no pixels.
+    Status DrawCard(std::vector<std::uint8_t>& rgba);
     /// The date as the card shows it: "4 January 2027".
     static std::string CardDateText(const std::string& isoDate);
 

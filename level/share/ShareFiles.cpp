@@ -23,19 +23,16 @@ bool taken(const fs::path& path) {
 
 } // namespace
 
-ShareFiles::Saved ShareFiles::Save(const fs::path& pictures, std::string_view stamp, int width, int height,
-                                   std::span<const std::uint8_t> rgba, std::string_view code) {
-    Saved saved;
+Result<ShareFiles::Saved> ShareFiles::Save(const fs::path& pictures, std::string_view stamp, int width, int height,
+                                           std::span<const std::uint8_t> rgba, std::string_view code) {
     const fs::path folder = pictures / FOLDER;
     if (isLink(folder)) {
-        saved.Error = "refused: " + folder.string() + " is a link, not a folder";
-        return saved;
+        return Fail("refused: " + folder.string() + " is a link, not a folder");
     }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(fs::symlink_status(folder, error))) {
-        saved.Error = "cannot make the folder " + folder.string() + (error ? ": " + error.message() : "");
-        return saved;
+        return Fail("cannot make the folder " + folder.string() + (error ? ": " + error.message() : ""));
     }
     const std::string base = "vorlix-" + std::string(stamp);
     for (int n = 1; n <= MAX_SAME_SECOND + 1; ++n) {
@@ -45,27 +42,23 @@ ShareFiles::Saved ShareFiles::Save(const fs::path& pictures, std::string_view st
         // A link where a new file is to go would be written through: refused, not stepped round.
         for (const fs::path& path : {picture, replay}) {
             if (isLink(path)) {
-                saved.Error = "refused: a link stands at " + path.string();
-                return saved;
+                return Fail("refused: a link stands at " + path.string());
             }
         }
         if (taken(picture) || (!code.empty() && taken(replay))) continue;
-        if (auto failure = AtomicPng::Write(picture, width, height, rgba)) {
-            saved.Error = *failure;
-            return saved;
-        }
-        saved.Picture = picture;
+        if (Status written = AtomicPng::Write(picture, width, height, rgba); !written.Ok())
+            return Fail(written.Error());
+        Saved saved{picture, {}};
         if (!code.empty()) {
-            if (auto failure = AtomicFile::Write(replay, std::string(code) + "\n")) {
-                saved.Error = *failure;
-                return saved;
+            // The picture is kept even when its run cannot be: the card alone still shows the tower.
+            if (Status written = AtomicFile::Write(replay, std::string(code) + "\n"); !written.Ok()) {
+                return Fail(written.Error() + " (the picture is at " + picture.string() + ")");
             }
             saved.Replay = replay;
         }
         return saved;
     }
-    saved.Error = "too many cards made in the second " + std::string(stamp);
-    return saved;
+    return Fail("too many cards made in the second " + std::string(stamp));
 }
 
 } // namespace vorlix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Result.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -18,16 +20,15 @@ public:
     static constexpr int MAX_SAME_SECOND = 9;
 
     struct Saved {
-        std::filesystem::path Picture; ///< empty when nothing was written
-        std::filesystem::path Replay;  ///< the challenge's run beside it, when there is one
-        std::string Error;
+        std::filesystem::path Picture;
+        std::filesystem::path Replay; ///< the challenge's run beside it; empty without one
     };
 
     /// Writes the card (`rgba`, `width` x `height`, rows top first) as
     /// `pictures`/Vorlix/vorlix-`stamp`.png, and a challenge's `code` (when not empty) beside it
     /// as a replay file of the same name that `vorlix --replay` plays.
-    static Saved Save(const std::filesystem::path& pictures, std::string_view stamp, int width, int height,
-                      std::span<const std::uint8_t> rgba, std::string_view code);
+    static Result<Saved> Save(const std::filesystem::path& pictures, std::string_view stamp, int width, int height,
+                              std::span<const std::uint8_t> rgba, std::string_view code);
 };
 
 } // namespace vorlix

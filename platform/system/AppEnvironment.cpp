@@ -1,6 +1,5 @@
 #include "platform/system/AppEnvironment.hpp"
 
-#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PersistentStorage.hpp"
 
@@ -54,8 +53,6 @@ std::string AppEnvironment::DefaultDataPath() {
     }
     return (std::filesystem::path(homeFolder()) / ".local" / "share" / "vorlix").string();
 }
-
-AppEnvironment& AppEnvironment::Of(Engine& engine) { return engine.Service<AppEnvironment>(); }
 
 std::string AppEnvironment::PersistentDataPath() const {
     return prepareDataFolder(dataPath.empty() ? DefaultDataPath() : dataPath);

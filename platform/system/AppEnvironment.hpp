@@ -6,13 +6,14 @@
 
 namespace vorlix {
 
-class Engine;
-
 /// Facts about where and on what the game runs, one set for each engine.
 class AppEnvironment {
 public:
-    /// The environment of `engine`'s game.
-    static AppEnvironment& Of(Engine& engine);
+    /// The environment of `engine`'s game (any keeper of services).
+    template <class Keeper>
+    static AppEnvironment& Of(Keeper& engine) {
+        return engine.template Service<AppEnvironment>();
+    }
 
     /// The folder for the user-data file and the settings: the one set with
     /// SetPersistentDataPath (the --data-dir option), else the platform's (DefaultDataPath).

@@ -80,32 +80,31 @@ Fitness fitnessOf(const std::filesystem::path& requested, const std::filesystem:
 
 } // namespace
 
-std::optional<std::string> AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
-                                             const Clock& clock) {
+Status AtomicFile::Write(const std::filesystem::path& path, std::string_view text, const Clock& clock) {
     return Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), clock);
 }
 
-std::optional<std::string> AtomicFile::Write(const std::filesystem::path& requested,
-                                             std::span<const std::uint8_t> bytes, const Clock& clock) {
-    if (auto refused = DataFolderLock::CheckBeforeSaving(requested)) return refused;
+Status AtomicFile::Write(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes,
+                         const Clock& clock) {
+    if (Status allowed = DataFolderLock::CheckBeforeSaving(requested); !allowed.Ok()) return allowed;
     std::optional<std::filesystem::path> target = Target(requested);
     Fitness fitness = target ? fitnessOf(requested, *target)
                              : Fitness{Fitness::Unfit, "is a symbolic link that loops or cannot be read", {}, false};
-    if (fitness.verdict == Fitness::Failed) return "cannot write " + requested.string() + ": " + fitness.text;
+    if (fitness.verdict == Fitness::Failed) return Fail("cannot write " + requested.string() + ": " + fitness.text);
     if (fitness.verdict == Fitness::Unfit) {
         // Whatever is in the way is renamed aside, never the device or FIFO a link led to.
         auto kept = UnreadableFile::KeepAside(requested, clock);
-        if (auto* error = std::get_if<std::string>(&kept)) {
-            return "cannot write " + requested.string() + ": it " + fitness.text +
-                   ", and cannot be set aside: " + *error;
+        if (!kept) {
+            return Fail("cannot write " + requested.string() + ": it " + fitness.text +
+                        ", and cannot be set aside: " + kept.Error());
         }
         Debug::Log("AtomicFile: " + requested.string() + " " + fitness.text + "; it is kept as " +
-                   std::get<std::filesystem::path>(kept).string() + " and a new file is written in its place");
+                   kept.Value().string() + " and a new file is written in its place");
         target = requested;
         fitness = {Fitness::Fit, {}, {}, false};
     }
     const std::filesystem::path& path = *target;
-    if (path.filename().empty()) return "cannot write " + path.string() + ": not a file name";
+    if (path.filename().empty()) return Fail("cannot write " + path.string() + ": not a file name");
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
     // Hidden, unique, and in the same folder so that the rename stays on one file system.
@@ -117,7 +116,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
     std::vector<char> tempPath(tempName.begin(), tempName.end());
     tempPath.push_back('\0');
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-    if (fd < 0) return failure("cannot create a temporary file beside", path, errno);
+    if (fd < 0) return Fail(failure("cannot create a temporary file beside", path, errno));
     const std::filesystem::path temp(tempPath.data());
     struct stat own {};
     ::fstat(fd, &own);
@@ -129,7 +128,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
         if (::lstat(temp.c_str(), &now) == 0 && now.st_dev == own.st_dev && now.st_ino == own.st_ino) {
             ::unlink(temp.c_str());
         }
-        return std::optional<std::string>(std::move(message));
+        return Fail(std::move(message));
     };
 
     if (fitness.exists) {
@@ -167,7 +166,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& reques
         ::close(dirFd);
     }
     PersistentStorage::Written(path);
-    return std::nullopt;
+    return {};
 }
 
 std::optional<std::filesystem::path> AtomicFile::Target(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/Clock.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,13 +25,12 @@ namespace vorlix {
 /// The device or FIFO a link led to is never opened, renamed or replaced.
 class AtomicFile {
 public:
-    /// Replaces the file at `path` with `bytes`. Returns nullopt on success, else what failed
-    /// (the old file, if any, is then untouched and no temporary file is left).
+    /// Replaces the file at `path` with `bytes`. A failure says what failed (the old file, if
+    /// any, is then untouched and no temporary file is left).
     // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the definition resolves it to `path`
-    [[nodiscard]] static std::optional<std::string>
-    Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const Clock& clock = Clock::System());
-    [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view text,
-                                                          const Clock& clock = Clock::System());
+    static Status Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                        const Clock& clock = Clock::System());
+    static Status Write(const std::filesystem::path& path, std::string_view text, const Clock& clock = Clock::System());
 
     /// What a write to `path` would replace, when it may replace it: `path` itself, or where its
     /// chain of symbolic links ends (which need not exist yet). nullopt for a chain that loops or

@@ -69,46 +69,43 @@ mode_t currentUmask() {
 
 } // namespace
 
-std::optional<std::string> AtomicPng::Encode(int width, int height, std::span<const std::uint8_t> rgba,
-                                             std::vector<std::uint8_t>& png) {
+Result<std::vector<std::uint8_t>> AtomicPng::Encode(int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return "no picture to write";
+        return Fail("no picture to write");
     }
     // SDL only reads the pixels through the surface.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return std::string(SDL_GetError());
-    MemoryStream stream{};
-    SDL_RWops* ops = SDL_AllocRW();
-    if (!ops) {
+    if (!surface) return Fail(SDL_GetError());
+    MemoryStream png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
         SDL_FreeSurface(surface);
-        return std::string(SDL_GetError());
+        return Fail(SDL_GetError());
     }
-    ops->type = SDL_RWOPS_UNKNOWN;
-    ops->hidden.unknown.data1 = &stream;
-    ops->size = &MemoryStream::size;
-    ops->seek = &MemoryStream::seek;
-    ops->read = &MemoryStream::read;
-    ops->write = &MemoryStream::write;
-    ops->close = &MemoryStream::close;
-    const int encoded = IMG_SavePNG_RW(surface, ops, 1);
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &png;
+    stream->size = &MemoryStream::size;
+    stream->seek = &MemoryStream::seek;
+    stream->read = &MemoryStream::read;
+    stream->write = &MemoryStream::write;
+    stream->close = &MemoryStream::close;
+    const int encoded = IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
-    if (encoded != 0) return std::string("cannot encode as PNG: ") + IMG_GetError();
-    png = std::move(stream.bytes);
-    return std::nullopt;
+    if (encoded != 0) return Fail(std::string("cannot encode as PNG: ") + IMG_GetError());
+    return std::move(png.bytes);
 }
 
-std::optional<std::string> AtomicPng::Write(const std::filesystem::path& path, int width, int height,
-                                            std::span<const std::uint8_t> rgba) {
-    std::vector<std::uint8_t> png;
-    if (auto failure = Encode(width, height, rgba, png)) return "cannot write " + path.string() + ": " + *failure;
-    if (auto error = AtomicFile::Write(path, png)) return error;
+Status AtomicPng::Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba) {
+    Result<std::vector<std::uint8_t>> png = Encode(width, height, rgba);
+    if (!png.Ok()) return Fail("cannot write " + path.string() + ": " + png.Error());
+    if (Status written = AtomicFile::Write(path, *png); !written.Ok()) return written;
     // A picture is the user's own file, not private like a save: it gets the mode any new file
     // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
     // Failing that, the picture is still written, only more private.
     ::chmod(path.c_str(), 0666 & ~currentUmask());
-    return std::nullopt;
+    return {};
 }
 
 } // namespace vorlix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Result.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,13 +16,11 @@ namespace vorlix {
 /// the mode of any new file of the user's (0666 less the umask), unlike the private saves.
 class AtomicPng {
 public:
-    /// `rgba` holds `height` rows of `width` RGBA pixels, top row first. nullopt on success,
-    /// else what failed.
-    [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, int width, int height,
-                                                          std::span<const std::uint8_t> rgba);
-    /// The PNG bytes of a picture (as for Write) into `png`; nullopt on success, else what failed.
-    [[nodiscard]] static std::optional<std::string> Encode(int width, int height, std::span<const std::uint8_t> rgba,
-                                                           std::vector<std::uint8_t>& png);
+    /// `rgba` holds `height` rows of `width` RGBA pixels, top row first. A failure says what
+    /// failed.
+    static Status Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba);
+    /// The PNG bytes of a picture given as for Write.
+    static Result<std::vector<std::uint8_t>> Encode(int width, int height, std::span<const std::uint8_t> rgba);
 };
 
 } // namespace vorlix

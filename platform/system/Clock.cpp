@@ -1,7 +1,5 @@
 #include "platform/system/Clock.hpp"
 
-#include "platform/scene/Engine.hpp"
-
 #include <chrono>
 
 namespace vorlix {
@@ -14,8 +12,6 @@ DateTime systemUtcNow() {
     return DateTime(DateTime::UNIX_EPOCH_TICKS + ticks.count(), DateTimeKind::Utc);
 }
 } // namespace
-
-Clock& Clock::Of(Engine& engine) { return engine.Service<Clock>(); }
 
 const Clock& Clock::System() {
     // Read-only: the device's clock, the same for every engine.

@@ -6,8 +6,6 @@
 
 namespace vorlix {
 
-class Engine;
-
 /// A clock: the device's, or one whose source a test replaces (FakeClock) to make
 /// time-dependent rules exact. Each engine has its own (Of); code without an engine at hand
 /// takes the device's (System) unless it is given another.
@@ -15,8 +13,12 @@ class Clock {
 public:
     using Source = std::function<DateTime()>;
 
-    /// `engine`'s clock: the one the game's rules ask for the time.
-    static Clock& Of(Engine& engine);
+    /// `engine`'s clock: the one the game's rules ask for the time. Any keeper of services
+    /// will do, so that this layer needs no engine of its own.
+    template <class Keeper>
+    static Clock& Of(Keeper& engine) {
+        return engine.template Service<Clock>();
+    }
     /// The device's clock, never replaced.
     static const Clock& System();
 

@@ -132,7 +132,7 @@ DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder) {
     return {State::Held, fd, folderFd, {}};
 }
 
-std::optional<std::string> DataFolderLock::CheckBeforeSaving(const std::filesystem::path& file) {
+Status DataFolderLock::CheckBeforeSaving(const std::filesystem::path& file) {
     const std::string path = normalFolder(file);
     std::string refusal;
     {
@@ -157,8 +157,8 @@ std::optional<std::string> DataFolderLock::CheckBeforeSaving(const std::filesyst
             break;
         }
     }
-    if (refusal.empty()) return std::nullopt;
-    return refusal;
+    if (refusal.empty()) return {};
+    return Fail(refusal);
 }
 
 DataFolderLock::DataFolderLock(State lockState, int lockFd, int lockFolderFd, std::string text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/Result.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,7 +32,7 @@ public:
     /// Before a save to `file`: nullopt when it may go ahead, or why not. A file inside a folder
     /// this process locked may be written only while that folder and its lock file are the
     /// ones locked; the first refusal is logged.
-    static std::optional<std::string> CheckBeforeSaving(const std::filesystem::path& file);
+    static Status CheckBeforeSaving(const std::filesystem::path& file);
 
     DataFolderLock(DataFolderLock&& other) noexcept;
     DataFolderLock& operator=(DataFolderLock&& other) noexcept;

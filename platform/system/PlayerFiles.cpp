@@ -113,8 +113,8 @@ PlayerFiles::Given PlayerFiles::Give(std::string_view name, std::span<const std:
         return given;
     }
     const std::filesystem::path file = folder / std::string(name);
-    if (auto failure = AtomicFile::Write(file, bytes)) {
-        given.Error = *failure;
+    if (const Status written = AtomicFile::Write(file, bytes); !written.Ok()) {
+        given.Error = written.Error();
         return given;
     }
     given.Where = file.string();

@@ -1,6 +1,5 @@
 #include "platform/system/SettingsStore.hpp"
 
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
@@ -103,15 +102,13 @@ std::map<std::string, std::string, std::less<>> valueTexts(std::string_view text
 
 } // namespace
 
-std::optional<SettingsStore::Contents> SettingsStore::Parse(std::string_view text, std::string& error) {
+Result<SettingsStore::Contents> SettingsStore::Parse(std::string_view text) {
     if (nestingOf(text) > MAX_NESTING) {
-        error = "nested more than " + std::to_string(MAX_NESTING) + " levels deep";
-        return std::nullopt;
+        return Fail("nested more than " + std::to_string(MAX_NESTING) + " levels deep");
     }
     const auto document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
-        error = document.is_discarded() ? "not JSON" : "not a JSON object";
-        return std::nullopt;
+        return Fail(document.is_discarded() ? "not JSON" : "not a JSON object");
     }
     const auto texts = valueTexts(text);
     Contents contents;
@@ -145,18 +142,10 @@ std::string SettingsStore::Format(const Contents& contents) {
     return out + "}\n";
 }
 
-namespace {
-// An engine's store, made when first asked for.
-struct GameSettings {
-    std::optional<SettingsStore> store;
-};
-} // namespace
-
-SettingsStore& SettingsStore::Of(Engine& engine) {
-    std::optional<SettingsStore>& store = engine.Service<GameSettings>().store;
-    const std::filesystem::path wanted = std::filesystem::path(AppEnvironment::Of(engine).PersistentDataPath()) /
-                                         FILE_NAME;
-    if (!store || store->path != wanted) store.emplace(wanted, Clock::Of(engine));
+SettingsStore& SettingsStore::At(std::optional<SettingsStore>& store, const AppEnvironment& environment,
+                                 const Clock& clock) {
+    const std::filesystem::path wanted = std::filesystem::path(environment.PersistentDataPath()) / FILE_NAME;
+    if (!store || store->path != wanted) store.emplace(wanted, clock);
     return *store;
 }
 
@@ -171,11 +160,12 @@ void SettingsStore::load() {
     std::string error = file.Error;
     if (file.status == RegularFile::Status::Read) {
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto parsed = Parse(text, error)) {
-            contents = std::move(*parsed);
+        Result<Contents> parsed = Parse(text);
+        if (parsed) {
+            contents = std::move(parsed).Value();
             return;
         }
-        error = path.string() + " is " + error;
+        error = path.string() + " is " + parsed.Error();
     }
     Debug::Log("SettingsStore: " + error + "; starting empty");
     keepOnSave = true;
@@ -218,8 +208,8 @@ bool SettingsStore::Save() {
         if (!UnreadableFile::KeepBeforeWriting(path, "SettingsStore", *clock)) return false;
         keepOnSave = false;
     }
-    if (auto error = AtomicFile::Write(path, Format(contents), *clock)) {
-        Debug::Log("SettingsStore: could not save: " + *error);
+    if (const Status written = AtomicFile::Write(path, Format(contents), *clock); !written.Ok()) {
+        Debug::Log("SettingsStore: could not save: " + written.Error());
         return false;
     }
     return true;

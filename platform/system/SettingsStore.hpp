@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Clock.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <string_view>
 
 namespace vorlix {
-
-class Engine;
 
 /// Key-value strings kept in a JSON object file. Every change is written through at once, as
 /// a whole-file atomic replace, so a kill never loses or damages what was set before it.
@@ -35,14 +35,21 @@ public:
         friend bool operator==(const Contents&, const Contents&) = default;
     };
     /// The contents of a file's text, or nullopt with `error` saying why it is not a store.
-    static std::optional<Contents> Parse(std::string_view text, std::string& error);
+    static Result<Contents> Parse(std::string_view text);
     /// The text of a file holding `contents` (keys in order, two-space indents).
     static std::string Format(const Contents& contents);
 
     /// `engine`'s game store: FILE_NAME in its AppEnvironment's PersistentDataPath(), stamping
     /// what it keeps aside with the engine's clock. It follows a change of that folder (--data-dir),
     /// so take it anew rather than keeping the reference across such a change.
-    static SettingsStore& Of(Engine& engine);
+    template <class Keeper>
+    static SettingsStore& Of(Keeper& engine) {
+        return At(engine.template Service<Held>().store, AppEnvironment::Of(engine), Clock::Of(engine));
+    }
+    /// An engine's store, made when first asked for.
+    struct Held;
+    /// The store in `held` for the data folder `environment` names now, made anew when it changed.
+    static SettingsStore& At(std::optional<SettingsStore>& held, const AppEnvironment& environment, const Clock& clock);
 
     /// A store kept in the file at `file` (read now); an unreadable file is kept aside under the
     /// time of `storeClock`, which must outlive the store.
@@ -68,6 +75,10 @@ private:
     Contents contents;
     /// The file could not be read: keep it aside before the first write over it.
     bool keepOnSave = false;
+};
+
+struct SettingsStore::Held {
+    std::optional<SettingsStore> store;
 };
 
 } // namespace vorlix

@@ -63,12 +63,11 @@ void prune(std::vector<Copy> copies, const std::filesystem::path& made) {
 
 } // namespace
 
-std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const std::filesystem::path& path,
-                                                                           const Clock& clock) {
+Result<std::filesystem::path> UnreadableFile::KeepAside(const std::filesystem::path& path, const Clock& clock) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return std::filesystem::path();
-        return "cannot look at " + path.string() + ": " + std::strerror(errno);
+        return Fail("cannot look at " + path.string() + ": " + std::strerror(errno));
     }
     std::filesystem::path subject = path;
     bool isRegular = S_ISREG(info.st_mode);
@@ -105,18 +104,19 @@ std::variant<std::filesystem::path, std::string> UnreadableFile::KeepAside(const
             prune(copies, copy);
             return copy;
         }
-        return "cannot set " + subject.string() + " aside as " + copy.string() + ": " + std::strerror(errno);
+        return Fail("cannot set " + subject.string() + " aside as " + copy.string() + ": " + std::strerror(errno));
     }
-    return "cannot set " + subject.string() + " aside: no free name for its copy";
+    return Fail("cannot set " + subject.string() + " aside: no free name for its copy");
 }
 
 bool UnreadableFile::KeepBeforeWriting(const std::filesystem::path& path, std::string_view owner, const Clock& clock) {
     auto kept = KeepAside(path, clock);
-    if (auto* error = std::get_if<std::string>(&kept)) {
-        Debug::Log(std::string(owner) + ": " + path.string() + " could not be read and is not written over: " + *error);
+    if (!kept) {
+        Debug::Log(std::string(owner) + ": " + path.string() +
+                   " could not be read and is not written over: " + kept.Error());
         return false;
     }
-    if (const auto& copy = std::get<std::filesystem::path>(kept); !copy.empty()) {
+    if (const auto& copy = kept.Value(); !copy.empty()) {
         Debug::Log(std::string(owner) + ": " + path.string() + " could not be read; it is kept as " + copy.string());
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/Clock.hpp"
+#include "platform/system/Result.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -25,8 +26,8 @@ public:
 
     /// The copy's path; an empty path when nothing is at `path`; or why it could not be kept
     /// (then nothing must write over it).
-    static std::variant<std::filesystem::path, std::string> KeepAside(const std::filesystem::path& path,
-                                                                      const Clock& clock = Clock::System());
+    static Result<std::filesystem::path> KeepAside(const std::filesystem::path& path,
+                                                   const Clock& clock = Clock::System());
 
     /// KeepAside with one log line, "OWNER: PATH could not be read; it is kept as COPY", or
     /// the reason it could not be kept. True when the caller may write over `path`.

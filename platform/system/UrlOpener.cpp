@@ -1,6 +1,5 @@
 #include "platform/system/UrlOpener.hpp"
 
-#include "platform/scene/Engine.hpp"
 #include "platform/system/Debug.hpp"
 
 #include <cctype>
@@ -61,8 +60,6 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     }
     return true;
 }
-
-UrlOpener& UrlOpener::Of(Engine& engine) { return engine.Service<UrlOpener>(); }
 
 bool UrlOpener::Open(std::string_view url) const {
     if (url.empty()) {

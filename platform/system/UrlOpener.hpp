@@ -6,8 +6,6 @@
 
 namespace vorlix {
 
-class Engine;
-
 /// Opens web links in the user's browser. Only "http://" and "https://" addresses with a host
 /// and no spaces or control characters are opened; anything else (the empty string too) is
 /// refused with a log line. The address is handed to the launcher as one argument: no shell
@@ -18,8 +16,11 @@ public:
     /// Hands an accepted address over; returns whether it was launched.
     using Launcher = std::function<bool(const std::string& url)>;
 
-    /// `engine`'s opener.
-    static UrlOpener& Of(Engine& engine);
+    /// `engine`'s opener (any keeper of services).
+    template <class Keeper>
+    static UrlOpener& Of(Keeper& engine) {
+        return engine.template Service<UrlOpener>();
+    }
 
     /// True when `url` was accepted and the launcher took it.
     bool Open(std::string_view url) const;

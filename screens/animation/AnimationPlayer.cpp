@@ -1,8 +1,8 @@
 #include "screens/animation/AnimationPlayer.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/AnimationEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
+#include "engine/animation/Animator.hpp"
 
 namespace vorlix {
 
@@ -11,7 +11,7 @@ void AnimationPlayer::Awake() { lookUpCompanions(); }
 void AnimationPlayer::lookUpCompanions() {
     if (!animator) animator = GetComponent<Animator>();
     if (!timer) timer = GetComponent<Timer>();
-    if (!eventCenter) eventCenter = &EventCenter::Instance();
+    if (!eventCenter) eventCenter = &AnimationEvents::Of(GetEngine());
 }
 
 void AnimationPlayer::Play(const std::string& clip, bool /*isDelayed*/) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <string>
 
 namespace vorlix {
 
 class Animator;
-class EventCenter;
+struct AnimationEvents;
 class Timer;
 
 /// Drives the Animator on its own object through named parameters. For the few timed
@@ -48,7 +48,7 @@ private:
 
     Animator* animator = nullptr;
     Timer* timer = nullptr;
-    EventCenter* eventCenter = nullptr;
+    AnimationEvents* eventCenter = nullptr;
 };
 
 } // namespace vorlix

@@ -1,9 +1,9 @@
 #include "screens/animation/SpriteUtils.hpp"
 
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Math.hpp"
+#include "engine/scene/Math.hpp"
 #include "screens/animation/ScreenPositioning.hpp"
 
 namespace vorlix {

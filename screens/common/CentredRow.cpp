@@ -1,7 +1,7 @@
 #include "screens/common/CentredRow.hpp"
 
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace vorlix {
 

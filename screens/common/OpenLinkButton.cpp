@@ -1,9 +1,9 @@
 #include "screens/common/OpenLinkButton.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/SettingsEvents.hpp"
 
 namespace vorlix {
 
-void OpenLinkButton::Clicked() { EventCenter::Instance().TriggerOpenLink(Type); }
+void OpenLinkButton::Clicked() { SettingsEvents::Of(GetEngine()).TriggerOpenLink(Type); }
 
 } // namespace vorlix

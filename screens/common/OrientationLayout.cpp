@@ -1,7 +1,7 @@
 #include "screens/common/OrientationLayout.hpp"
 
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace vorlix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Screen.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Screen.hpp"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "screens/common/ToggleButton.hpp"
 
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 
 namespace vorlix {
 

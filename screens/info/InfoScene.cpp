@@ -1,7 +1,5 @@
 #include "screens/info/InfoScene.hpp"
 
-#include "core/main/Main.hpp"
-
 namespace vorlix {
 
 void InfoScene::Init() {
@@ -9,11 +7,7 @@ void InfoScene::Init() {
     addListeners();
 }
 
-// Back where the player came from: the title or the settings (the settings when unknown).
-void InfoScene::CloseClicked() {
-    const Main* main = Main::Instance();
-    const bool fromTitle = main && main->PreviousScene() == SceneType::Title;
-    GotoScene(fromTitle ? SceneType::Title : SceneType::Settings, false);
-}
+// Back where the player came from (the title or the settings), however deep they went from here.
+void InfoScene::CloseClicked() { GoBack(); }
 
 } // namespace vorlix

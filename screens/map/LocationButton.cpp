@@ -2,12 +2,12 @@
 
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/UIColorManager.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/resources/ResourcePacks.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/resources/ResourcePacks.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +93,7 @@ void LocationButton::updatePack() {
     // picture would be a plain rectangle).
     if (locationThumbnail && !thumbnailShown) {
         if (status.state == ResourcePacks::State::Ready && !locationThumbnail->GetSprite() && !ThumbnailPath.empty())
-            locationThumbnail->SetSprite(Picture::Load(ThumbnailPath));
+            locationThumbnail->SetSprite(Picture::Load(GetEngine(), ThumbnailPath));
         thumbnailShown = locationThumbnail->GetSprite() != nullptr;
         if (locationThumbnail->Enabled() != thumbnailShown) locationThumbnail->SetEnabled(thumbnailShown);
     }

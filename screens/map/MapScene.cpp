@@ -1,7 +1,7 @@
 #include "screens/map/MapScene.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "screens/map/MapUI.hpp"
 
@@ -27,7 +27,7 @@ void MapScene::ChangeCurrentLocation(int index) {
         return;
     }
 
-    EventCenter::Instance().TriggerChangeCurrentLocation(index);
+    ProgressEvents::Of(GetEngine()).TriggerChangeCurrentLocation(index);
     if (subSceneUI) subSceneUI->Init(*data);
     if (mapUI) mapUI->ChangeCurrentLocation();
     GotoScene(SceneType::Title, false);

@@ -1,11 +1,11 @@
 #include "screens/map/MapUI.hpp"
 
 #include "core/data/GameData.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/ScrollRectUtils.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <vector>
 
@@ -35,7 +35,6 @@ public:
     /// Entry i stands for location i; there are never more entries than locations (the setup
     /// makes one per location).
     void SetLocationButtons(std::vector<LocationButton*> buttons) { locationButtons = std::move(buttons); }
-    const std::vector<LocationButton*>& LocationButtons() const { return locationButtons; }
 
 private:
     void updateTotalCount();

@@ -1,8 +1,8 @@
 #include "screens/map/ScrollRectUtils.hpp"
 
-#include "platform/scene/GameObject.hpp"
-#include "platform/scene/Transform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 
 namespace vorlix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace vorlix {
 

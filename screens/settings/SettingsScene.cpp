@@ -1,13 +1,13 @@
 #include "screens/settings/SettingsScene.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/SettingsEvents.hpp"
 #include "core/main/ProgressTransfer.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/PlayerFiles.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "screens/common/ToggleButton.hpp"
 #include "screens/settings/StatsCard.hpp"
 
@@ -26,7 +26,7 @@ void SettingsScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void SettingsScene::InfoClicked() { GotoScene(SceneType::Info, false); }
 
-void SettingsScene::ToggleAudioClicked() { EventCenter::Instance().TriggerToggleIsAudioOn(); }
+void SettingsScene::ToggleAudioClicked() { SettingsEvents::Of(GetEngine()).TriggerToggleIsAudioOn(); }
 
 void SettingsScene::NoAdsClicked() {}
 
@@ -89,13 +89,13 @@ void SettingsScene::RestoreClicked() {
         return;
     }
     auto read = ProgressBackup::ReadFile(newest);
-    if (auto* reason = std::get_if<std::string>(&read)) {
-        say("Not restored: " + *reason + ".");
+    if (!read) {
+        say("Not restored: " + read.Error() + ".");
         return;
     }
     offered = newest;
     say("Restore " + newest.filename().string() + "\nfrom " + PlayerFiles::Shown(folder) + ": " +
-        ProgressTransfer::Figures(std::get<ProgressBackup::Contents>(read).User) +
+        ProgressTransfer::Figures(read.Value().User) +
         "?\nTap Restore progress again. Your progress now is kept aside.");
 }
 

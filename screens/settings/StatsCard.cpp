@@ -1,8 +1,8 @@
 #include "screens/settings/StatsCard.hpp"
 
 #include "core/data/GameData.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/PersistentStorage.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <algorithm>
 

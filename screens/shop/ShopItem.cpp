@@ -1,9 +1,9 @@
 #include "screens/shop/ShopItem.hpp"
 
-#include "core/events/EventCenter.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace vorlix {
 
@@ -28,7 +28,7 @@ void ShopItem::Init(int gemCount) {
 void ShopItem::UpdateInteractable(int gemCount) { updateInteractable(gemCount); }
 
 void ShopItem::Clicked() {
-    if (button && button->IsInteractable()) EventCenter::Instance().TriggerShopTransaction(Type, Quantity, Price);
+    if (button && button->IsInteractable()) ShopEvents::Of(GetEngine()).TriggerShopTransaction(Type, Quantity, Price);
 }
 
 void ShopItem::ShowBought() {

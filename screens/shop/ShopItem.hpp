@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/types/ShopItemType.hpp"
-#include "platform/scene/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <vector>
 
-#include "platform/scene/Math.hpp"
+#include "engine/scene/Math.hpp"
 
 namespace vorlix {
 

@@ -2,13 +2,14 @@
 
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/main/Main.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/scene/GameObject.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "screens/shop/ShopItem.hpp"
 
 #include <string>
@@ -23,30 +24,26 @@ void ShopScene::Init() {
     updateStock();
     initItems();
 
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     const bool advertsAvailable = AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
     if (main && AdBanner && main->GetIsGemsRewardAvailable() && advertsAvailable) AdBanner->SetActive(true);
 }
 
 void ShopScene::addListeners() {
     VorlixScene::addListeners();
-    listeners.Add(eventCenter->OnShopTransaction, this, &ShopScene::OnShopTransaction);
+    listeners.Add(ShopEvents::Of(*eventCenter).OnShopTransaction, this, &ShopScene::OnShopTransaction);
 }
 
 void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
-    if (gemCount < price) return;
+    if (gemCount < price || !IsPowerUp(type)) return;
 
-    eventCenter->TriggerAdjustGemCount(-price);
-    if (Main* main = Main::Instance()) main->PlaySound(SoundType::SHOP_PURCHASE);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(-price);
+    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();
 
-    switch (type) {
-    case ShopItemType::SLOW_SPEED: eventCenter->TriggerUpdateSlowSpeedCount(quantity); break;
-    case ShopItemType::INCREASE_SIZE: eventCenter->TriggerUpdateIncreaseSizeCount(quantity); break;
-    case ShopItemType::PRECISION: eventCenter->TriggerUpdatePrecisionCount(quantity); break;
-    }
+    ShopEvents::Of(*eventCenter).TriggerUpdatePowerUpCount(type, quantity);
     updateStock();
     showBought(type, quantity, price);
 }
@@ -54,9 +51,8 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
 void ShopScene::updateStock() {
     if (!data) return;
     const UserData& user = data->User();
-    const std::array<int, 3> stock{user.SlowSpeedCount, user.IncreaseSizeCount, user.PrecisionCount};
-    for (size_t i = 0; i < StockTexts.size(); ++i) {
-        if (StockTexts[i]) StockTexts[i]->SetText(std::to_string(stock[i]));
+    for (const PowerUp& powerUp : POWER_UPS) {
+        if (Text* label = StockTexts[IndexOf(powerUp.Type)]) label->SetText(std::to_string(user.*powerUp.Stock));
     }
 }
 
@@ -72,7 +68,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
         if (auto* animator = label->GetComponent<Animator>()) animator->Play(BOUGHT_STATE);
     };
     play(GemCountText);
-    const auto index = static_cast<size_t>(type);
+    const size_t index = IndexOf(type);
     if (index < GainTexts.size() && GainTexts[index]) {
         GainTexts[index]->SetText(std::string("+").append(std::to_string(quantity)));
         play(GainTexts[index]);
@@ -82,7 +78,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
 void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void ShopScene::AdClicked() {
-    Main* main = Main::Instance();
+    Main* main = Main::In(GetEngine());
     if (!main || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
     // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);

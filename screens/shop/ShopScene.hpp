@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/PowerUps.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/types/ShopItemType.hpp"
 
@@ -21,18 +22,19 @@ public:
 
     Text* GemCountText = nullptr;
     std::vector<ShopItem*> Items;
-    /// The player's stock of each power-up, in ShopItemType order (scene setup; may be missing).
-    std::array<Text*, 3> StockTexts{};
+    /// The player's stock of each power-up, one per row of POWER_UPS (scene setup; may be missing).
+    std::array<Text*, POWER_UP_COUNT> StockTexts{};
     /// A label beside each stock that shows what a purchase added ("+3") as it plays its
     /// "Bought" animation (scene setup; may be missing).
-    std::array<Text*, 3> GainTexts{};
+    std::array<Text*, POWER_UP_COUNT> GainTexts{};
     /// Shown by the screen only when a gem reward is on offer; otherwise as the setup left it.
     GameObject* AdBanner = nullptr;
 
     void Init() override;
-    /// A purchase: refused when it costs more than the shop's count; otherwise takes the gems
-    /// (OnAdjustGemCount), updates the label and packs, grants the power-ups, then shows the
-    /// new stock and plays the purchase's answer (the pack, the gem label and the gain).
+    /// A purchase: refused when it costs more than the shop's count or names no power-up;
+    /// otherwise takes the gems (OnAdjustGemCount), updates the label and packs, grants the
+    /// power-ups (OnUpdatePowerUpCount), then shows the new stock and plays the purchase's
+    /// answer (the pack, the gem label and the gain).
     void OnShopTransaction(ShopItemType type, int quantity, int price);
     void CloseClicked();
     /// To the rewarded-gems screen (not on iOS), which records the reward as viewed once its

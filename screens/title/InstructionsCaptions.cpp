@@ -1,7 +1,7 @@
 #include "screens/title/InstructionsCaptions.hpp"
 
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/title/TitleUI.hpp"
 
 namespace vorlix {

@@ -1,18 +1,18 @@
 #include "screens/title/TitleScene.hpp"
 
-#include "core/events/EventCenter.hpp"
+#include "core/events/SettingsEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/types/SoundType.hpp"
 #include "screens/title/TitleUI.hpp"
 
 namespace vorlix {
 
-void TitleScene::Start() { listeners.Add(EventCenter::Instance().OnOpenLink, this, &TitleScene::OnOpenLink); }
+void TitleScene::Start() { listeners.Add(SettingsEvents::Of(GetEngine()).OnOpenLink, this, &TitleScene::OnOpenLink); }
 
 void TitleScene::Init() {
     VorlixScene::Init();
     addListeners();
-    main = Main::Instance();
+    main = Main::In(GetEngine());
     titleUI = GetComponent<TitleUI>();
     if (!main) return;
 
@@ -22,7 +22,7 @@ void TitleScene::Init() {
 }
 
 void TitleScene::GotoScene(SceneType scene, bool isFadedOut) {
-    if (Main* controller = Main::Instance()) controller->FadeOutSound(SoundType::TITLE, TITLE_MUSIC_FADE);
+    if (Main* controller = Main::In(GetEngine())) controller->FadeOutSound(SoundType::TITLE, TITLE_MUSIC_FADE);
     VorlixScene::GotoScene(scene, isFadedOut);
 }
 
@@ -34,12 +34,12 @@ void TitleScene::InfoClicked() { GotoScene(SceneType::Info, false); }
 
 void TitleScene::MapClicked() {
     // A tap may come in the frame the screen appears, before Init has taken the controller.
-    if (Main* controller = Main::Instance()) controller->SetIsMapPromptSeen(true);
+    if (Main* controller = Main::In(GetEngine())) controller->SetIsMapPromptSeen(true);
     GotoScene(SceneType::Map, false);
 }
 
 void TitleScene::ShopClicked() {
-    if (Main* controller = Main::Instance()) controller->SetIsShopPromptSeen(true);
+    if (Main* controller = Main::In(GetEngine())) controller->SetIsShopPromptSeen(true);
     GotoScene(SceneType::Shop, false);
 }
 

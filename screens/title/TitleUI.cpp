@@ -1,13 +1,13 @@
 #include "screens/title/TitleUI.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "screens/animation/AnimationPlayer.hpp"
 
 #include <string>
@@ -31,7 +31,7 @@ void TitleUI::initTitle() {
         if (AnimatedTitle) AnimatedTitle->SetActive(true);
         // The splash ended on black: the title's own black takes over in this frame and clears.
         if (FadeIn) FadeIn->SetActive(true);
-        EventCenter::Instance().TriggerHideFadeToBlack();
+        SplashEvents::Of(GetEngine()).TriggerHideFadeToBlack();
         // The rest of the screen comes in while the letters land; leaving earlier destroys the
         // timer with the screen, so nothing of this visit is shown and no flag is set.
         if (auto* timer = GetComponent<Timer>()) {
@@ -104,7 +104,7 @@ bool TitleUI::initInstructions() {
     if (basicSeen && main->IsPowerUpInstructionsSeen()) return false;
 
     const std::string path = INSTRUCTIONS_PATH + (basicSeen ? POWER_UP_INSTRUCTIONS_IMAGE : BASIC_INSTRUCTIONS_IMAGE);
-    if (Instructions) Instructions->SetSprite(Picture::Load(path));
+    if (Instructions) Instructions->SetSprite(Picture::Load(GetEngine(), path));
     if (InstructionsHolder) InstructionsHolder->SetActive(true);
 
     if (basicSeen) {

@@ -1,10 +1,12 @@
 #include "AdsFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdMobAdController.hpp"
 #include "ads/AdMobController.hpp"
 #include "content/AdsSetup.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
-#include "platform/testing/LogCapture.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 
@@ -142,7 +144,7 @@ TEST_F(AdMobControllerTest, LoadAdBuildsThePlacementFromItsTemplateBesideTheCont
     EXPECT_EQ(created->GetComponent<RewardedAdObject>()->PlacementName, "vorlix-gems");
 
     // The game's controller answers OnLoadAd; its object is a root, so the placement is one too.
-    EventCenter::Instance().TriggerLoadAd(AdType::INTERSTITIAL);
+    AdEvents::Instance().TriggerLoadAd(AdType::INTERSTITIAL);
     GameObject* interstitial = engine->MainScene()->FindObject("vorlix-interstitial");
     ASSERT_NE(interstitial, nullptr);
     EXPECT_EQ(interstitial->Parent(), nullptr);
@@ -153,7 +155,7 @@ TEST_F(AdMobControllerTest, LoadAdBuildsThePlacementFromItsTemplateBesideTheCont
 TEST_F(AdMobControllerTest, LoadAdOfAnUnknownTypeOnlyWarns) {
     LogCapture log;
     const size_t roots = engine->MainScene()->RootCount();
-    EventCenter::Instance().TriggerLoadAd(static_cast<AdType>(7));
+    AdEvents::Instance().TriggerLoadAd(static_cast<AdType>(7));
     EXPECT_TRUE(log.Contains("no ad object template exists for the type 7"));
     EXPECT_EQ(engine->MainScene()->RootCount(), roots);
 }
@@ -186,7 +188,7 @@ protected:
 TEST_F(AdMobControllerOnIOSTest, NothingIsInitialisedOrRelayed) {
     ASSERT_TRUE(Main::Instance()->IsIOS());
     EXPECT_EQ(ads->InitializeCalls(), 0);
-    auto& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpening(AdType::VORLIX_GEMS);
     bus.TriggerAdLoadFailed(AdType::VORLIX_GEMS);
     bus.TriggerAdFailedToShow(AdType::CONTINUE_LEVEL);

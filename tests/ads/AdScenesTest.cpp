@@ -1,12 +1,14 @@
 #include "AdsFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdScene.hpp"
 #include "ads/InterstitialScene.hpp"
 #include "ads/RewardedGems.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <functional>
 
@@ -109,9 +111,9 @@ TEST_F(AdScenesTest, TheInterstitialScreenGivesUpAfter1000SecondsWithAnAdvertErr
 struct LoadedWatcher {
     std::function<void()> check;
     explicit LoadedWatcher(std::function<void()> onLoaded) : check(std::move(onLoaded)) {
-        EventCenter::Instance().OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
+        AdEvents::Instance().OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
     }
-    ~LoadedWatcher() { EventCenter::Instance().OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
+    ~LoadedWatcher() { AdEvents::Instance().OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
     void OnAdLoaded(AdType) { check(); }
 };
 
@@ -283,7 +285,7 @@ TEST_F(AdScenesTest, AGemsAdvertThatNeverAnswersIsGivenUpAtTheTimeOut) {
 }
 
 TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
-    auto& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     const size_t closed = bus.OnAdClosed.Count();
     const size_t completed = bus.OnRewardedAdCompleted.Count();
     const size_t loaded = bus.OnAdLoaded.Count();

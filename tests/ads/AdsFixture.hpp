@@ -4,16 +4,13 @@
 #include "content/Setups.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
-#include "core/main/SceneController.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,37 +20,18 @@
 #include <string>
 #include <vector>
 
+namespace vorlix {
+struct AdEvents;
+struct ProgressEvents;
+} // namespace vorlix
+
 namespace vorlix::test {
 
 /// Writes every advertising event of the bus as one line, in the order they come.
 class AdEventRecorder {
 public:
-    AdEventRecorder(EventCenter& eventCenter, const ScriptedAdsProvider* provider) : bus(eventCenter), ads(provider) {
-        bus.OnAdLoaded.Subscribe(this, &AdEventRecorder::onAdLoaded);
-        bus.OnAdLoadFailed.Subscribe(this, &AdEventRecorder::onAdLoadFailed);
-        bus.OnAdFailedToShow.Subscribe(this, &AdEventRecorder::onAdFailedToShow);
-        bus.OnAdOpening.Subscribe(this, &AdEventRecorder::onAdOpening);
-        bus.OnUserEarnedReward.Subscribe(this, &AdEventRecorder::onUserEarnedReward);
-        bus.OnAdClosed.Subscribe(this, &AdEventRecorder::onAdClosed);
-        bus.OnAdLeavingApplication.Subscribe(this, &AdEventRecorder::onAdLeavingApplication);
-        bus.OnAdOpened.Subscribe(this, &AdEventRecorder::onAdOpened);
-        bus.OnRewardedAdCompleted.Subscribe(this, &AdEventRecorder::onRewardedAdCompleted);
-        bus.OnAdError.Subscribe(this, &AdEventRecorder::onAdError);
-        bus.OnAdjustGemCount.Subscribe(this, &AdEventRecorder::onAdjustGemCount);
-    }
-    ~AdEventRecorder() {
-        bus.OnAdLoaded.Unsubscribe(this, &AdEventRecorder::onAdLoaded);
-        bus.OnAdLoadFailed.Unsubscribe(this, &AdEventRecorder::onAdLoadFailed);
-        bus.OnAdFailedToShow.Unsubscribe(this, &AdEventRecorder::onAdFailedToShow);
-        bus.OnAdOpening.Unsubscribe(this, &AdEventRecorder::onAdOpening);
-        bus.OnUserEarnedReward.Unsubscribe(this, &AdEventRecorder::onUserEarnedReward);
-        bus.OnAdClosed.Unsubscribe(this, &AdEventRecorder::onAdClosed);
-        bus.OnAdLeavingApplication.Unsubscribe(this, &AdEventRecorder::onAdLeavingApplication);
-        bus.OnAdOpened.Unsubscribe(this, &AdEventRecorder::onAdOpened);
-        bus.OnRewardedAdCompleted.Unsubscribe(this, &AdEventRecorder::onRewardedAdCompleted);
-        bus.OnAdError.Unsubscribe(this, &AdEventRecorder::onAdError);
-        bus.OnAdjustGemCount.Unsubscribe(this, &AdEventRecorder::onAdjustGemCount);
-    }
+    AdEventRecorder(Engine& engine, const ScriptedAdsProvider* provider);
+    ~AdEventRecorder();
     AdEventRecorder(const AdEventRecorder&) = delete;
     AdEventRecorder& operator=(const AdEventRecorder&) = delete;
 
@@ -87,7 +65,8 @@ private:
     void onAdError() { lines.push_back("AdError"); }
     void onAdjustGemCount(int value) { lines.push_back("AdjustGemCount " + std::to_string(value)); }
 
-    EventCenter& bus;
+    AdEvents& bus;
+    ProgressEvents& progress;
     const ScriptedAdsProvider* ads;
 };
 
@@ -108,33 +87,7 @@ class AdsFixture : public ::testing::Test {
 protected:
     static constexpr float DT = 0.02f;
 
-    explicit AdsFixture(bool isIOS = false) {
-        folder = makeTempFolder();
-        engine = std::make_unique<Engine>();
-        AppEnvironment& environment = AppEnvironment::Of(*engine);
-        environment.SetPersistentDataPath(folder.string());
-        environment.SetIsIOS(isIOS);
-        auto provider = std::make_unique<ScriptedAdsProvider>();
-        ads = provider.get();
-        AdsSdk::Of(*engine).SetProvider(std::move(provider));
-        recorder = std::make_unique<AdEventRecorder>(EventCenter::Of(*engine), ads);
-
-        content::RegisterAds(*engine);
-        // Main checks at start-up that every location's blocks exist.
-        content::RegisterBlocks(*engine);
-        for (SceneType type : {SceneType::Splash, SceneType::Title, SceneType::Shop}) {
-            ScreenRegistry::Register<StubScreen>(*engine, type,
-                                                 [](Scene&, GameObject& root) { root.AddComponent<StubScreen>(); });
-        }
-        engine->RegisterScene("AdsTestMain", [](Scene& scene) {
-            GameObject& main = scene.CreateObject("Main");
-            main.AddComponent<SceneController>();
-            main.AddComponent<Main>();
-            main.AddComponent<AdMobController>();
-        });
-        engine->LoadMainScene("AdsTestMain");
-        Step(3);
-    }
+    explicit AdsFixture(bool isIOS = false);
 
     ~AdsFixture() override {
         recorder.reset(); // it leaves the engine's bus
@@ -153,28 +106,12 @@ protected:
     }
 
     /// Changes to `type` as a screen would, and waits until its screen has been initialised.
-    void ShowScreen(SceneType type) {
-        EventCenter::Instance().TriggerChangeScene(type, false);
-        for (int i = 0; i < 10 && !IsShown(type); ++i) Step();
-        ASSERT_TRUE(IsShown(type)) << "screen " << ToString(type) << " did not load";
-        // The screen's components start on the next frame.
-        Step();
-    }
+    void ShowScreen(SceneType type);
 
     /// Main shows `type` and its sub-scene is the only one loaded.
-    bool IsShown(SceneType type) const {
-        if (!Main::Instance() || Main::Instance()->CurrentScene() != type) return false;
-        int loaded = 0;
-        bool found = false;
-        for (const auto& scene : engine->LoadedScenes()) {
-            if (scene.get() == engine->MainScene() || !scene->IsLoaded()) continue;
-            ++loaded;
-            found = found || scene->Name() == ToString(type);
-        }
-        return found && loaded == 1;
-    }
+    bool IsShown(SceneType type) const;
 
-    int Gems() const { return Main::Instance()->Data().User().GemCount; }
+    int Gems() const;
     std::vector<std::string>& Events() { return recorder->lines; }
 
     std::unique_ptr<Engine> engine;

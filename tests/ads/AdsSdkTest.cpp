@@ -1,9 +1,9 @@
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/ads/InterstitialAdObject.hpp"
-#include "platform/ads/RewardedAdObject.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/ads/InterstitialAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gmock/gmock.h>

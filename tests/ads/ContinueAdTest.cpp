@@ -1,7 +1,9 @@
 #include "AdsFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
-#include "platform/ads/RewardedAdObject.hpp"
+#include "engine/ads/RewardedAdObject.hpp"
 
 #include <gmock/gmock.h>
 
@@ -123,7 +125,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
 
         // Callbacks that were on their way when the player left change nothing.
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

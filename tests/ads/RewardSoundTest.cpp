@@ -1,3 +1,5 @@
+#include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 #include "level/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,14 @@ class RewardSoundTest : public LevelFixture {
 protected:
     int plays(const std::string& clip) const {
         int count = 0;
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             count += e.kind == AudioSystem::Event::Kind::Play && e.clip == clip;
         }
         return count;
     }
     // Watches the gem advert to its end, with or without the reward.
     void watch(bool rewarded) {
-        EventCenter::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
         StepSeconds(0.2);
         ASSERT_TRUE(ads->LoadNow(GEMS));
         StepSeconds(0.1);

@@ -48,7 +48,7 @@ class RestoreOption : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(data);
-        ASSERT_TRUE(DataIOController::Save((data / "user-data").string(), progress(3, 4, 5)));
+        ASSERT_TRUE(DataIOController().Save((data / "user-data").string(), progress(3, 4, 5)));
     }
     test::TempFolder dir{"vorlix-restore"};
     fs::path data = dir.Path() / "data";

@@ -1,9 +1,9 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/GameData.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL.h>
@@ -66,11 +66,9 @@ protected:
         writeWav(folder / "sfx/meadow.wav", 4.0f);
         writeWav(folder / "sfx/desert.wav", 4.0f);
         resourceRoot.emplace(folder);
-        AudioSystem::UseRecorder();
     }
     ~AudioManagerTest() override {
         engine.reset();
-        AudioSystem::UseRecorder();
         fs::remove_all(folder);
     }
 
@@ -98,7 +96,7 @@ protected:
         return out;
     }
     std::string music() const { return audio.PlayingMusic() ? audio.PlayingMusic()->Path() : ""; }
-    const AudioSystem::Event& lastEvent() const { return AudioSystem::Events(*engine).back(); }
+    const AudioSystem::Event& lastEvent() const { return AudioSystem::Of(*engine).Events().back(); }
     bool sounds(const std::string& clip) const {
         const auto now = sounding();
         return std::find(now.begin(), now.end(), clip) != now.end();
@@ -134,7 +132,7 @@ TEST_F(AudioManagerTest, EachSoundTypePlaysTheClipOfItsOwnEntryOnItsChannel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.type)));
         audio.PlaySound(c.type);
-        ASSERT_FALSE(AudioSystem::Events(*engine).empty());
+        ASSERT_FALSE(AudioSystem::Of(*engine).Events().empty());
         EXPECT_EQ(lastEvent().kind, AudioSystem::Event::Kind::Play);
         EXPECT_EQ(lastEvent().clip, c.path);
         EXPECT_EQ(lastEvent().source, c.voice);
@@ -151,8 +149,8 @@ TEST_F(AudioManagerTest, AnEffectDoesNotCutOffTheOneBeforeIt) {
     audio.PlaySound(SoundType::POWER_UP_PRECISION);
     audio.PlaySound(SoundType::BLOCK_FALL);
     EXPECT_EQ(sounding(), (std::vector<std::string>{"sfx/match", "sfx/cut", "sfx/aim", "sfx/fall"}));
-    for (const auto& e : AudioSystem::Events(*engine)) EXPECT_NE(e.kind, AudioSystem::Event::Kind::Stop);
-    EXPECT_FLOAT_EQ(AudioSystem::Events(*engine).front().pitch, 1.5f);
+    for (const auto& e : AudioSystem::Of(*engine).Events()) EXPECT_NE(e.kind, AudioSystem::Event::Kind::Stop);
+    EXPECT_FLOAT_EQ(AudioSystem::Of(*engine).Events().front().pitch, 1.5f);
     StepSeconds(1.05);
     EXPECT_TRUE(sounding().empty()) << "each played its whole length";
 }
@@ -166,16 +164,16 @@ TEST_F(AudioManagerTest, MusicTakesOverFromTheMusicBeforeItAndLeavesTheEffectsAl
     EXPECT_FLOAT_EQ(lastEvent().fadeSeconds, AudioManager::LEVEL_MUSIC_FADE_IN);
     StepSeconds(5);
     EXPECT_EQ(music(), "sfx/meadow") << "the track loops";
-    const auto before = AudioSystem::Events(*engine).size();
+    const auto before = AudioSystem::Of(*engine).Events().size();
     audio.PlaySound(SoundType::LEVEL_MUSIC);
-    EXPECT_EQ(AudioSystem::Events(*engine).size(), before) << "the same loop goes on, not from its start";
+    EXPECT_EQ(AudioSystem::Of(*engine).Events().size(), before) << "the same loop goes on, not from its start";
 
     audio.PlaySound(SoundType::BLOCK_FALL);
     audio.PlaySound(SoundType::NEW_HIGH_SCORE);
     EXPECT_EQ(music(), "sfx/record");
     EXPECT_TRUE(sounds("sfx/fall"));
     EXPECT_TRUE(sounds("sfx/meadow")) << "fading out under the fanfare";
-    const auto& events = AudioSystem::Events(*engine);
+    const auto& events = AudioSystem::Of(*engine).Events();
     const auto fade = std::find_if(events.begin(), events.end(),
                                    [](const auto& e) { return e.kind == AudioSystem::Event::Kind::FadeOut; });
     ASSERT_NE(fade, events.end());
@@ -229,8 +227,8 @@ TEST_F(AudioManagerTest, TwoEffectsAMomentApartAreMixedTogetherOnTheDevice) {
     const fs::path mixed = folder / "mixed.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", mixed.c_str(), 1);
-    AudioSystem::UseDevice();
-    const bool opened = AudioSystem::OpenDevice();
+    AudioSystem::Of(*engine).UseDevice();
+    const bool opened = AudioSystem::Of(*engine).OpenDevice();
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
     ASSERT_TRUE(opened);
@@ -240,7 +238,7 @@ TEST_F(AudioManagerTest, TwoEffectsAMomentApartAreMixedTogetherOnTheDevice) {
     audio.PlaySound(SoundType::BLOCK_FALL); // square of 3000
     SDL_Delay(250);
     EXPECT_EQ(sounding(), (std::vector<std::string>{"sfx/match", "sfx/fall"}));
-    AudioSystem::CloseDevice();
+    AudioSystem::Of(*engine).CloseDevice();
 
     std::ifstream in(mixed, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

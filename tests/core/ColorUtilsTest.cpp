@@ -1,7 +1,7 @@
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/UIColorManager.hpp"
-#include "platform/render/SpriteRenderer.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/data/DataIOController.hpp"
 
-#include "platform/serialization/NrbfWriter.hpp"
+#include "engine/serialization/NrbfWriter.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
     };
     Loaded load() const {
         Loaded result;
-        DataIOController::Load(url, [&](std::shared_ptr<UserData> data, bool isFirstLoad) {
+        io.Load(url, [&](std::shared_ptr<UserData> data, bool isFirstLoad) {
             result.data = std::move(data);
             result.isFirstLoad = isFirstLoad;
             ++result.calls;
@@ -57,6 +57,7 @@ protected:
         return result;
     }
 
+    mutable DataIOController io;
     fs::path folder;
     std::string url;
 };
@@ -66,7 +67,18 @@ void appendText(std::vector<std::uint8_t>& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
-// The bytes .NET's binary formatter writes for a new vorlix.UserData, laid out by hand.
+void appendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+}
+
+bool isFlag(const UserData::Member& member) { return std::holds_alternative<bool UserData::*>(member.Field); }
+
+// Bytes of a member's value in the file: a Boolean takes one, an Int32 four.
+std::size_t valueSize(const UserData::Member& member) { return isFlag(member) ? 1 : 4; }
+
+// The bytes .NET's binary formatter writes for a new vorlix.UserData: the header and the
+// library laid out by hand, then the class's members as the record's member table lists them.
 std::vector<std::uint8_t> expectedNewRecordBytes() {
     std::vector<std::uint8_t> b;
     // Serialization header: type 0, root id 1, header id -1, version 1.0.
@@ -74,46 +86,76 @@ std::vector<std::uint8_t> expectedNewRecordBytes() {
     // Binary library: type 12, id 2, name of 61 (0x3D) bytes.
     append(b, {0x0C, 0x02, 0x00, 0x00, 0x00, 0x3D});
     appendText(b, "vorlix, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
-    // Class with members and types: type 5, object id 1, class name (15 bytes), 17 members.
+    // Class with members and types: type 5, object id 1, class name (15 bytes), member count.
     append(b, {0x05, 0x01, 0x00, 0x00, 0x00, 0x0F});
     appendText(b, "vorlix.UserData");
-    append(b, {0x11, 0x00, 0x00, 0x00});
-    append(b, {0x0B}), appendText(b, "IsFirstPlay");
-    append(b, {0x09}), appendText(b, "HighScore");
-    append(b, {0x0A}), appendText(b, "TotalCount");
-    append(b, {0x08}), appendText(b, "GemCount");
-    append(b, {0x0E}), appendText(b, "SlowSpeedCount");
-    append(b, {0x11}), appendText(b, "IncreaseSizeCount");
-    append(b, {0x0E}), appendText(b, "PrecisionCount");
-    append(b, {0x0F}), appendText(b, "CurrentLocation");
-    append(b, {0x10}), appendText(b, "UnlockedLocation");
-    append(b, {0x09}), appendText(b, "IsAudioOn");
-    append(b, {0x0B}), appendText(b, "IsGameRated");
-    append(b, {0x08}), appendText(b, "IsAdFree");
-    append(b, {0x17}), appendText(b, "IsBasicInstructionsSeen");
-    append(b, {0x19}), appendText(b, "IsPowerUpInstructionsSeen");
-    append(b, {0x0D}), appendText(b, "IsRateCTASeen");
-    append(b, {0x0F}), appendText(b, "IsMapPromptSeen");
-    append(b, {0x10}), appendText(b, "IsShopPromptSeen");
-    // 17 binary types: all primitive.
-    append(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    // Primitive types: Boolean, eight Int32, eight Boolean.
-    append(b, {1, 8, 8, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1, 1, 1, 1});
+    appendInt32(b, static_cast<std::int32_t>(UserData::MEMBER_COUNT));
+    // Each name with its length in one byte (every name is shorter than 128 bytes).
+    for (const auto& member : UserData::Members()) {
+        EXPECT_LT(member.Name.size(), 128u);
+        b.push_back(static_cast<std::uint8_t>(member.Name.size()));
+        appendText(b, member.Name);
+    }
+    // Binary types: all primitive (0); then the primitive types: Boolean 1, Int32 8.
+    for (std::size_t i = 0; i < UserData::MEMBER_COUNT; ++i) b.push_back(0);
+    for (const auto& member : UserData::Members()) b.push_back(isFlag(member) ? 1 : 8);
     // Library id 2.
     append(b, {0x02, 0x00, 0x00, 0x00});
-    // Values: true, 0, 0, 0, 3, 3, 3, 0, 0, true, then seven false.
-    append(b, {0x01});
-    append(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    append(b, {3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0});
-    append(b, {0, 0, 0, 0, 0, 0, 0, 0});
-    append(b, {0x01, 0, 0, 0, 0, 0, 0, 0});
+    // The values of a new record, in little-endian order.
+    const UserData fresh;
+    for (const auto& member : UserData::Members()) {
+        if (isFlag(member)) {
+            b.push_back(fresh.*std::get<bool UserData::*>(member.Field) ? 1 : 0);
+        } else {
+            appendInt32(b, fresh.*std::get<std::int32_t UserData::*>(member.Field));
+        }
+    }
     // Message end.
     append(b, {0x0B});
     return b;
 }
 
+// Where the value of member `name` starts in a file of `fileSize` bytes laid out as above: the
+// values stand last, before the one byte of the message end.
+std::size_t valueOffset(std::size_t fileSize, std::string_view name) {
+    std::size_t values = 0;
+    std::size_t before = 0;
+    bool found = false;
+    for (const auto& member : UserData::Members()) {
+        if (member.Name == name) found = true;
+        if (!found) before += valueSize(member);
+        values += valueSize(member);
+    }
+    EXPECT_TRUE(found) << name;
+    return fileSize - 1 - values + before;
+}
+
+// Laid out by hand once, as the formatter writes the record's first members, so that the
+// derived layout above is itself held to the format.
+TEST(UserDataFileLayout, TheFirstMembersAreWrittenAsTheFormatterWritesThem) {
+    const auto bytes = expectedNewRecordBytes();
+    const std::size_t classStart = 17 + 6 + 61;
+    const std::vector<std::uint8_t> head(bytes.begin() + static_cast<std::ptrdiff_t>(classStart),
+                                         bytes.begin() +
+                                             static_cast<std::ptrdiff_t>(classStart + 6 + 15 + 4 + 12 + 10));
+    std::vector<std::uint8_t> expected;
+    append(expected, {0x05, 0x01, 0x00, 0x00, 0x00, 0x0F});
+    appendText(expected, "vorlix.UserData");
+    appendInt32(expected, static_cast<std::int32_t>(UserData::MEMBER_COUNT));
+    append(expected, {0x0B}), appendText(expected, "IsFirstPlay");
+    append(expected, {0x09}), appendText(expected, "HighScore");
+    EXPECT_EQ(head, expected);
+    // The values: IsFirstPlay true, HighScore 0, ..., and a Boolean's byte.
+    EXPECT_EQ(bytes[valueOffset(bytes.size(), "IsFirstPlay")], 0x01);
+    const std::size_t stock = valueOffset(bytes.size(), "SlowSpeedCount");
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(stock),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(stock + 4)),
+              (std::vector<std::uint8_t>{3, 0, 0, 0}));
+    EXPECT_EQ(bytes.back(), 0x0B);
+}
+
 TEST_F(DataIOControllerTest, ANewRecordIsWrittenInTheDotNetLayoutByteForByte) {
-    ASSERT_TRUE(DataIOController::Save(url, UserData{}));
+    ASSERT_TRUE(io.Save(url, UserData{}));
     const auto written = readBytes(url);
     const auto expected = expectedNewRecordBytes();
     ASSERT_EQ(written.size(), expected.size());
@@ -124,8 +166,7 @@ TEST_F(DataIOControllerTest, ANewRecordIsWrittenInTheDotNetLayoutByteForByte) {
 
 TEST_F(DataIOControllerTest, AFileInTheDotNetLayoutLoadsAsTheRecordItHolds) {
     auto bytes = expectedNewRecordBytes();
-    const std::size_t valuesStart = bytes.size() - 1 - (1 + 8 * 4 + 8);
-    bytes[valuesStart + 1] = 0x2A; // the low byte of HighScore, right after IsFirstPlay
+    bytes[valueOffset(bytes.size(), "HighScore")] = 0x2A; // its low byte
     writeBytes(url, bytes);
     const Loaded loaded = load();
     ASSERT_TRUE(loaded.data);
@@ -156,7 +197,7 @@ TEST_F(DataIOControllerTest, SaveThenLoadGivesARecordEqualInEveryMember) {
     data.IsShopPromptSeen = true;
 
     int callbacks = 0;
-    ASSERT_TRUE(DataIOController::Save(url, data, [&](const UserData& saved) {
+    ASSERT_TRUE(io.Save(url, data, [&](const UserData& saved) {
         ++callbacks;
         EXPECT_EQ(saved, data);
     }));
@@ -239,6 +280,16 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         },
         [](UserData& u) { u.HighScore = 77, u.TotalCount = 1234, u.GemCount = 200; });
     readable(
+        "Int64 members at both ends of the Int32 range",
+        [](auto& m) {
+            memberNamed(m, "GemCount").Value = std::int64_t{std::numeric_limits<std::int32_t>::min()};
+            memberNamed(m, "TotalCount").Value = std::int64_t{std::numeric_limits<std::int32_t>::max()};
+        },
+        [](UserData& u) {
+            u.GemCount = std::numeric_limits<std::int32_t>::min();
+            u.TotalCount = std::numeric_limits<std::int32_t>::max();
+        });
+    readable(
         "Boolean member as Byte 2 and Int32 0",
         [](auto& m) {
             memberNamed(m, "IsGameRated").Value = std::uint8_t{2};
@@ -254,22 +305,26 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         },
         [](UserData&) {});
     auto boolean2 = foreignFile([](auto&) {});
-    boolean2[boolean2.size() - 2] = 2; // IsShopPromptSeen's byte
+    boolean2[valueOffset(boolean2.size(), "IsShopPromptSeen")] = 2;
     cases.push_back({"Boolean byte 2", boolean2, [] {
                          UserData u;
                          u.IsShopPromptSeen = true;
                          return u;
                      }()});
 
-    cases.push_back({"Int64 that does not fit",
+    cases.push_back({"Int64 above the Int32 range",
                      foreignFile([](auto& m) { memberNamed(m, "TotalCount").Value = std::int64_t{1} << 40; }),
+                     std::nullopt});
+    cases.push_back({"Int64 just below the Int32 range", foreignFile([](auto& m) {
+                         memberNamed(m, "GemCount").Value = std::int64_t{std::numeric_limits<std::int32_t>::min()} - 1;
+                     }),
                      std::nullopt});
     cases.push_back({"string for an Int32",
                      foreignFile([](auto& m) { memberNamed(m, "GemCount").Value = std::string("9"); }), std::nullopt});
     cases.push_back({"empty", {}, std::nullopt});
     cases.push_back({"garbage", {'h', 'e', 'l', 'l', 'o', '\n'}, std::nullopt});
     auto otherClass = expectedNewRecordBytes();
-    otherClass[0x11 + 6 + 61 + 6 + 7] = 'X'; // "vorlix.XserData"
+    otherClass[17 + 6 + 61 + 6 + 7] = 'X'; // "vorlix.XserData", after the header and the library
     cases.push_back({"another class", otherClass, std::nullopt});
     const auto whole = expectedNewRecordBytes();
     for (std::size_t cut = 1; cut < whole.size(); ++cut) {
@@ -299,7 +354,7 @@ TEST_F(DataIOControllerTest, ForeignAndDamagedFilesReadAsTheFormatterReadsThemAn
         EXPECT_EQ(readBytes(url), c.bytes) << "loading changes nothing";
 
         capture.Clear();
-        ASSERT_TRUE(DataIOController::Save(url, withScores, {}, clock));
+        ASSERT_TRUE(io.Save(url, withScores, {}, clock));
         EXPECT_EQ(load().data->HighScore, 77);
         const auto copies = copiesIn(folder);
         if (c.expected) {
@@ -321,7 +376,7 @@ TEST_F(DataIOControllerTest, OnlyTheNewestThreeUnreadableFilesAreKept) {
     for (int i = 0; i < 5; ++i) {
         writeBytes(url, {'x', static_cast<std::uint8_t>('0' + i)});
         load();
-        ASSERT_TRUE(DataIOController::Save(url, UserData{}, {}, clock));
+        ASSERT_TRUE(io.Save(url, UserData{}, {}, clock));
         clock.Advance(1);
     }
     std::vector<std::string> kept;
@@ -370,7 +425,7 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
 
         UserData saved;
         saved.HighScore = 5;
-        ASSERT_TRUE(DataIOController::Save(url, saved));
+        ASSERT_TRUE(io.Save(url, saved));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(url)));
         EXPECT_EQ(*load().data, saved);
         EXPECT_EQ(copiesIn(folder).size(), 1u);
@@ -380,11 +435,11 @@ TEST_F(DataIOControllerTest, FoldersFifosDevicesAndHugeFilesAreNotReadAndAreSetA
 TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     const fs::path elsewhere = folder / "synced";
     fs::create_directories(elsewhere);
-    ASSERT_TRUE(DataIOController::Save((elsewhere / "real-save").string(), UserData{}));
+    ASSERT_TRUE(io.Save((elsewhere / "real-save").string(), UserData{}));
     fs::create_symlink("synced/real-save", url);
     UserData saved;
     saved.TotalCount = 99;
-    ASSERT_TRUE(DataIOController::Save(url, saved));
+    ASSERT_TRUE(io.Save(url, saved));
     EXPECT_TRUE(fs::is_symlink(url));
     EXPECT_EQ(fs::read_symlink(url), "synced/real-save");
     EXPECT_EQ(readBytes((elsewhere / "real-save").string()), DataIOController::Encode(saved));
@@ -394,7 +449,7 @@ TEST_F(DataIOControllerTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
 TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     UserData old;
     old.HighScore = 17;
-    ASSERT_TRUE(DataIOController::Save(url, old));
+    ASSERT_TRUE(io.Save(url, old));
     const auto before = readBytes(url);
 
     UserData next = old;
@@ -404,7 +459,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
     int callbacks = 0;
     {
         test::FileSizeLimit limit(100); // the record is 440 bytes
-        saved = DataIOController::Save(url, next, [&](const UserData&) { ++callbacks; });
+        saved = io.Save(url, next, [&](const UserData&) { ++callbacks; });
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(callbacks, 0);
@@ -418,7 +473,7 @@ TEST_F(DataIOControllerTest, ASaveThatFailsHalfWayKeepsThePreviousFileWhole) {
 
 TEST_F(DataIOControllerTest, ASaveIntoAMissingFolderFailsWithOneLogLine) {
     LogCapture capture;
-    EXPECT_FALSE(DataIOController::Save((folder / "gone" / "user-data").string(), UserData{}));
+    EXPECT_FALSE(io.Save((folder / "gone" / "user-data").string(), UserData{}));
     EXPECT_EQ(capture.Lines().size(), 1u);
 }
 

@@ -1,11 +1,12 @@
 #include "core/events/EventCenter.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     }
     void OnInt(int value) { log.push_back(name + ":" + std::to_string(value)); }
     void OnIntInt(int a, int b) { log.push_back(name + ":" + std::to_string(a) + "," + std::to_string(b)); }
+    void OnPowerUpInt(ShopItemType type, int value) {
+        log.push_back(name + ":" + std::string(ToString(type)) + "," + std::to_string(value));
+    }
     void OnSceneBool(SceneType type, bool faded) {
         log.push_back(name + ":" + std::string(ToString(type)) + "," + (faded ? "true" : "false"));
     }
@@ -240,15 +244,19 @@ TEST_F(EventCenterTest, SubscriptionsFromTwoThreadsAtOnceAreAllKept) {
     EXPECT_EQ(bus.OnRewardedAdAvailable.Count(), 0u);
 }
 
-// Every trigger reaches its own event's list, with its arguments, and no other list.
-TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
+// Every trigger reaches its own event's list, with its arguments, and no other list. The events
+// come from the bus's own list, so one added there and not here fails the test.
+TEST_F(EventCenterTest, EveryEventOfTheListIsRaisedByItsOwnTriggerAlone) {
     std::vector<std::unique_ptr<Recorder>> recorders;
     auto make = [&](const char* name) -> Recorder* {
         recorders.push_back(std::make_unique<Recorder>(name, log));
         return recorders.back().get();
     };
-    Recorder* r[33];
-    int i = 0;
+#define VORLIX_EVENT_NAME(name, kind, parameters, arguments) #name,
+    const std::vector<std::string> listed{VORLIX_EVENT_LIST(VORLIX_EVENT_NAME)};
+#undef VORLIX_EVENT_NAME
+    std::vector<Recorder*> r(listed.size());
+    size_t i = 0;
     bus.OnChangeScene.Subscribe(r[i++] = make("ChangeScene"), &Recorder::OnSceneBool);
     bus.OnReturnToPreviousScene.Subscribe(r[i++] = make("ReturnToPreviousScene"), &Recorder::OnEvent);
     bus.OnSplashCompleted.Subscribe(r[i++] = make("SplashCompleted"), &Recorder::OnEvent);
@@ -256,16 +264,14 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnFadeToBlackCompleted.Subscribe(r[i++] = make("FadeToBlackCompleted"), &Recorder::OnEvent);
     bus.OnHideFadeToBlack.Subscribe(r[i++] = make("HideFadeToBlack"), &Recorder::OnEvent);
     bus.OnAnimationCompleted.Subscribe(r[i++] = make("AnimationCompleted"), &Recorder::OnString);
-    bus.OnChangeCurrentLocation.Subscribe(r[i++] = make("ChangeCurrentLocation"), &Recorder::OnInt);
     bus.OnLevelClicked.Subscribe(r[i++] = make("LevelClicked"), &Recorder::OnEvent);
     bus.OnBlockFell.Subscribe(r[i++] = make("BlockFell"), &Recorder::OnEvent);
+    bus.OnChangeCurrentLocation.Subscribe(r[i++] = make("ChangeCurrentLocation"), &Recorder::OnInt);
     bus.OnNewHighScore.Subscribe(r[i++] = make("NewHighScore"), &Recorder::OnInt);
     bus.OnAddToTotalCount.Subscribe(r[i++] = make("AddToTotalCount"), &Recorder::OnIntInt);
     bus.OnAdjustGemCount.Subscribe(r[i++] = make("AdjustGemCount"), &Recorder::OnInt);
-    bus.OnUpdateSlowSpeedCount.Subscribe(r[i++] = make("UpdateSlowSpeedCount"), &Recorder::OnInt);
-    bus.OnUpdateIncreaseSizeCount.Subscribe(r[i++] = make("UpdateIncreaseSizeCount"), &Recorder::OnInt);
-    bus.OnUpdatePrecisionCount.Subscribe(r[i++] = make("UpdatePrecisionCount"), &Recorder::OnInt);
     bus.OnPostLevelUpdateCompleted.Subscribe(r[i++] = make("PostLevelUpdateCompleted"), &Recorder::OnEvent);
+    bus.OnUpdatePowerUpCount.Subscribe(r[i++] = make("UpdatePowerUpCount"), &Recorder::OnPowerUpInt);
     bus.OnShopTransaction.Subscribe(r[i++] = make("ShopTransaction"), &Recorder::OnShop);
     bus.OnToggleIsAudioOn.Subscribe(r[i++] = make("ToggleIsAudioOn"), &Recorder::OnEvent);
     bus.OnOpenLink.Subscribe(r[i++] = make("OpenLink"), &Recorder::OnString);
@@ -282,7 +288,8 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnInterstitialCompleted.Subscribe(r[i++] = make("InterstitialCompleted"), &Recorder::OnEvent);
     bus.OnRewardedAdCompleted.Subscribe(r[i++] = make("RewardedAdCompleted"), &Recorder::OnBool);
     bus.OnAdError.Subscribe(r[i++] = make("AdError"), &Recorder::OnEvent);
-    ASSERT_EQ(i, 33);
+    ASSERT_EQ(i, listed.size()) << "every event of the list has a recorder here";
+    for (size_t k = 0; k < listed.size(); ++k) EXPECT_EQ(r[k]->name, listed[k]) << "in the list's order";
 
     bus.TriggerChangeScene(SceneType::RewardedGems, false);
     bus.TriggerReturnToPreviousScene();
@@ -297,9 +304,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.TriggerNewHighScore(42);
     bus.TriggerAddToTotalCount(25, 3);
     bus.TriggerAdjustGemCount(-150);
-    bus.TriggerUpdateSlowSpeedCount(-1);
-    bus.TriggerUpdateIncreaseSizeCount(5);
-    bus.TriggerUpdatePrecisionCount(10);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -1);
     bus.TriggerPostLevelUpdateCompleted();
     bus.TriggerShopTransaction(ShopItemType::PRECISION, 5, 120);
     bus.TriggerToggleIsAudioOn();
@@ -331,9 +336,7 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
                                             "NewHighScore:42",
                                             "AddToTotalCount:25,3",
                                             "AdjustGemCount:-150",
-                                            "UpdateSlowSpeedCount:-1",
-                                            "UpdateIncreaseSizeCount:5",
-                                            "UpdatePrecisionCount:10",
+                                            "UpdatePowerUpCount:INCREASE_SIZE,-1",
                                             "PostLevelUpdateCompleted",
                                             "ShopTransaction:PRECISION,5,120",
                                             "ToggleIsAudioOn",
@@ -361,16 +364,14 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     bus.OnFadeToBlackCompleted.Unsubscribe(r[i++], &Recorder::OnEvent);
     bus.OnHideFadeToBlack.Unsubscribe(r[i++], &Recorder::OnEvent);
     bus.OnAnimationCompleted.Unsubscribe(r[i++], &Recorder::OnString);
-    bus.OnChangeCurrentLocation.Unsubscribe(r[i++], &Recorder::OnInt);
     bus.OnLevelClicked.Unsubscribe(r[i++], &Recorder::OnEvent);
     bus.OnBlockFell.Unsubscribe(r[i++], &Recorder::OnEvent);
+    bus.OnChangeCurrentLocation.Unsubscribe(r[i++], &Recorder::OnInt);
     bus.OnNewHighScore.Unsubscribe(r[i++], &Recorder::OnInt);
     bus.OnAddToTotalCount.Unsubscribe(r[i++], &Recorder::OnIntInt);
     bus.OnAdjustGemCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdateSlowSpeedCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdateIncreaseSizeCount.Unsubscribe(r[i++], &Recorder::OnInt);
-    bus.OnUpdatePrecisionCount.Unsubscribe(r[i++], &Recorder::OnInt);
     bus.OnPostLevelUpdateCompleted.Unsubscribe(r[i++], &Recorder::OnEvent);
+    bus.OnUpdatePowerUpCount.Unsubscribe(r[i++], &Recorder::OnPowerUpInt);
     bus.OnShopTransaction.Unsubscribe(r[i++], &Recorder::OnShop);
     bus.OnToggleIsAudioOn.Unsubscribe(r[i++], &Recorder::OnEvent);
     bus.OnOpenLink.Unsubscribe(r[i++], &Recorder::OnString);
@@ -393,14 +394,21 @@ TEST_F(EventCenterTest, EachOfTheThirtyThreeTriggersRaisesItsOwnEvent) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST(SceneType, NamesAreTheSceneNamesAndParseBack) {
-    for (int value = 0; value <= 10; ++value) {
-        const auto type = static_cast<SceneType>(value);
-        EXPECT_EQ(ParseSceneType(ToString(type)), type) << value;
+TEST(SceneType, TheGameScreensHaveDistinctNamesAndAScreenNamedElsewhereIsTheSameByName) {
+    const std::vector<std::string_view> names = {"Splash",   "Title", "Map",          "Level",  "Shop",
+                                                 "Settings", "Info",  "Interstitial", "Reward", "RewardedGems"};
+    ASSERT_EQ(GAME_SCREENS.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(ToString(GAME_SCREENS[i]), names[i]);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(GAME_SCREENS[i], GAME_SCREENS[j]) << names[i];
     }
-    EXPECT_EQ(ToString(SceneType::Splash), "Splash");
-    EXPECT_EQ(ToString(SceneType::RewardedGems), "RewardedGems");
-    EXPECT_EQ(ParseSceneType("title"), std::nullopt);
+    EXPECT_EQ(ToString(SceneType::None), "None");
+    EXPECT_EQ(SceneType(), SceneType::None);
+    // A layer names its own screen; equal names are one screen, whoever spelled them.
+    constexpr SceneType credits{"Credits"};
+    EXPECT_EQ(credits, SceneType("Credits"));
+    EXPECT_NE(credits, SceneType::Info);
+    EXPECT_EQ(SceneType("Title"), SceneType::Title);
 }
 
 } // namespace

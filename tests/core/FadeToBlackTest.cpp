@@ -1,8 +1,8 @@
 #include "core/splash/FadeToBlack.hpp"
 #include "content/Content.hpp"
-#include "core/events/EventCenter.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "core/events/SplashEvents.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gmock/gmock.h>
@@ -27,10 +27,10 @@ protected:
     FadeToBlackTest() {
         content::RegisterContent(*engine);
         probe.engine = engine.get();
-        EventCenter::Instance().OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+        SplashEvents::Instance().OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
     }
     ~FadeToBlackTest() override {
-        EventCenter::Instance().OnFadeToBlackCompleted.Unsubscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+        SplashEvents::Instance().OnFadeToBlackCompleted.Unsubscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
     }
     float alpha() const { return fade.GetCanvasGroup()->Alpha; }
     // One frame per fade step.
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesOnceTheScreenIsBlack) {
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     ASSERT_NE(fade.CanvasObject(), nullptr);
     EXPECT_EQ(fade.CanvasObject()->Parent(), &holder);
     std::vector<float> alphas{alpha()};
@@ -61,7 +61,7 @@ TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesOnceTheScreen
 }
 
 TEST_F(FadeToBlackTest, FadeThatDestroysOnCompleteRemovesItsCanvas) {
-    EventCenter::Instance().TriggerFadeToBlackStart(true);
+    SplashEvents::Instance().TriggerFadeToBlackStart(true);
     const Ref<GameObject> canvas = fade.CanvasObject();
     for (int i = 0; i < 9; ++i) step();
     EXPECT_EQ(probe.times.size(), 1u);
@@ -71,10 +71,10 @@ TEST_F(FadeToBlackTest, FadeThatDestroysOnCompleteRemovesItsCanvas) {
 }
 
 TEST_F(FadeToBlackTest, SecondStartDuringAFadeMakesASecondCanvasThatTheFieldsFollow) {
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     step();
     const Ref<GameObject> first = fade.CanvasObject();
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     EXPECT_EQ(holder.ChildCount(), 2u);
     EXPECT_NE(fade.CanvasObject(), first.Get());
     EXPECT_TRUE(first.IsAlive());
@@ -82,10 +82,10 @@ TEST_F(FadeToBlackTest, SecondStartDuringAFadeMakesASecondCanvasThatTheFieldsFol
 }
 
 TEST_F(FadeToBlackTest, HideMakesTheCanvasClearWithoutStoppingTheFade) {
-    EventCenter::Instance().TriggerHideFadeToBlack(); // before any fade: nothing to hide
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerHideFadeToBlack(); // before any fade: nothing to hide
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     for (int i = 0; i < 3; ++i) step();
-    EventCenter::Instance().TriggerHideFadeToBlack();
+    SplashEvents::Instance().TriggerHideFadeToBlack();
     EXPECT_FLOAT_EQ(alpha(), 0.0f);
     EXPECT_NE(fade.CanvasObject(), nullptr);
     step();
@@ -93,7 +93,7 @@ TEST_F(FadeToBlackTest, HideMakesTheCanvasClearWithoutStoppingTheFade) {
 }
 
 TEST_F(FadeToBlackTest, BlackCanvasTemplateCoversTheScreenInBlackAboveTheScreens) {
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     GameObject* canvas = fade.CanvasObject();
     ASSERT_NE(canvas->GetComponent<Canvas>(), nullptr);
     EXPECT_TRUE(canvas->GetComponent<Canvas>()->Overlay) << "drawn over every screen";
@@ -103,7 +103,7 @@ TEST_F(FadeToBlackTest, BlackCanvasTemplateCoversTheScreenInBlackAboveTheScreens
 }
 
 TEST_F(FadeToBlackTest, DestroyedFadeLeavesTheBus) {
-    EventCenter& bus = EventCenter::Instance();
+    SplashEvents& bus = SplashEvents::Instance();
     const std::size_t starts = bus.OnFadeToBlackStart.Count();
     const std::size_t hides = bus.OnHideFadeToBlack.Count();
     engine->Destroy(&holder);

@@ -1,8 +1,8 @@
 #include "core/data/GameData.hpp"
 
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Capabilities.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "core/data/GameJSON.hpp"
 
 #include "core/types/SoundType.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,8 +54,8 @@ json validDocument() {
 
 TEST(GameJson, AValidDocumentFillsEveryRecord) {
     auto parsed = ParseGameJSON(validDocument().dump(), "game.json");
-    ASSERT_TRUE(std::holds_alternative<GameJSON>(parsed)) << std::get<std::string>(parsed);
-    const auto& game = std::get<GameJSON>(parsed);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    const auto& game = parsed.Value();
     ASSERT_EQ(game.locations.size(), 2u);
     EXPECT_EQ(game.locations[1].name, "harbour");
     EXPECT_EQ(game.locations[1].sun, "");
@@ -117,8 +117,8 @@ TEST(GameJson, FaultsNameTheFileAndTheKeyThatIsWrong) {
     for (const auto& c : cases) {
         const json document = validDocument().patch(json::parse(c.patch));
         auto parsed = ParseGameJSON(document.dump(), "game.json");
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.patch;
-        const auto& error = std::get<std::string>(parsed);
+        ASSERT_TRUE(!parsed.Ok()) << c.patch;
+        const auto& error = parsed.Error();
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.patch << "\n  gave: " << error;
         EXPECT_EQ(error.rfind("game.json: ", 0), 0u) << error;
     }
@@ -132,14 +132,14 @@ TEST(GameJson, MalformedTextNamesTheFileAndThePosition) {
     };
     for (const auto& [text, position] : cases) {
         auto parsed = ParseGameJSON(text, "data/game.json");
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
-        const auto& error = std::get<std::string>(parsed);
+        ASSERT_TRUE(!parsed.Ok()) << text;
+        const auto& error = parsed.Error();
         EXPECT_EQ(error.rfind("data/game.json: malformed JSON: ", 0), 0u) << error;
         EXPECT_NE(error.find(position), std::string::npos) << error;
     }
     auto topLevel = ParseGameJSON("[1, 2]", "g.json");
-    ASSERT_TRUE(std::holds_alternative<std::string>(topLevel));
-    EXPECT_EQ(std::get<std::string>(topLevel), "g.json: (document): expected an object, found an array");
+    ASSERT_TRUE(!topLevel.Ok());
+    EXPECT_EQ(topLevel.Error(), "g.json: (document): expected an object, found an array");
 }
 
 TEST(GameJson, AdAndProductDataMayBeLeftOutAsAWhole) {
@@ -147,9 +147,9 @@ TEST(GameJson, AdAndProductDataMayBeLeftOutAsAWhole) {
     document.erase("adData");
     document.erase("productData");
     auto parsed = ParseGameJSON(document.dump(), "game.json");
-    ASSERT_TRUE(std::holds_alternative<GameJSON>(parsed)) << std::get<std::string>(parsed);
-    EXPECT_EQ(std::get<GameJSON>(parsed).adData, AdData{});
-    EXPECT_EQ(std::get<GameJSON>(parsed).productData, ProductData{});
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    EXPECT_EQ(parsed.Value().adData, AdData{});
+    EXPECT_EQ(parsed.Value().productData, ProductData{});
 }
 
 TEST(GameJson, UnknownKeysAreIgnoredWithALogLineNamingThem) {
@@ -158,7 +158,7 @@ TEST(GameJson, UnknownKeysAreIgnoredWithALogLineNamingThem) {
     document["adDta"] = json::object();
     LogCapture capture;
     auto parsed = ParseGameJSON(document.dump(), "game.json");
-    ASSERT_TRUE(std::holds_alternative<GameJSON>(parsed)) << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     EXPECT_TRUE(capture.Contains("game.json: ignoring unknown key /locations/1/colour"));
     EXPECT_TRUE(capture.Contains("game.json: ignoring unknown key /adDta"));
     EXPECT_EQ(capture.Lines().size(), 2u);
@@ -166,9 +166,8 @@ TEST(GameJson, UnknownKeysAreIgnoredWithALogLineNamingThem) {
 
 TEST(GameJson, AMissingResourceIsAnErrorNamingIt) {
     auto parsed = LoadGameJSON("data/no-such-configuration");
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    EXPECT_EQ(std::get<std::string>(parsed).rfind("data/no-such-configuration: configuration not found", 0), 0u)
-        << std::get<std::string>(parsed);
+    ASSERT_TRUE(!parsed.Ok());
+    EXPECT_EQ(parsed.Error().rfind("data/no-such-configuration: configuration not found", 0), 0u) << parsed.Error();
 }
 
 // WCAG relative luminance of "#RRGGBB".
@@ -187,8 +186,8 @@ double contrast(const std::string& a, const std::string& b) {
 
 TEST(GameJson, ThePackagedConfigurationLoadsWithTheGamesContent) {
     auto parsed = LoadGameJSON("data/game");
-    ASSERT_TRUE(std::holds_alternative<GameJSON>(parsed)) << std::get<std::string>(parsed);
-    const auto& game = std::get<GameJSON>(parsed);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    const auto& game = parsed.Value();
 
     ASSERT_GE(game.locations.size(), 6u);
     EXPECT_EQ(game.locations.front().blockCountToUnlock, 0);

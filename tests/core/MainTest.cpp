@@ -2,22 +2,26 @@
 #include "content/Content.hpp"
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,6 +90,9 @@ fs::path makeTempFolder(const char* tag) {
     return pattern;
 }
 
+// A screen that no layer of the game has: named here, as a new screen is named by its own folder.
+constexpr SceneType CREDITS{"Credits"};
+
 // The real main scene and splash over a fresh data folder; the screens after the splash are
 // stubs that record their life.
 class MainTest : public ::testing::Test {
@@ -114,7 +121,8 @@ protected:
             return true;
         });
         content::RegisterContent(*engine);
-        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop}) registerStubScreen(*engine, type);
+        for (SceneType type : {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Info, CREDITS})
+            registerStubScreen(*engine, type);
         registerThemedStubScreen(*engine, SceneType::Settings);
     }
     void loadGame() {
@@ -135,7 +143,7 @@ protected:
     UserData& user() const { return main()->Data().User(); }
     UserData stored() const {
         UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+        DataIOController().Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
         return result;
     }
     std::vector<std::string> loadedSubScenes() const {
@@ -177,7 +185,7 @@ TEST_F(MainTest, FirstRunWithoutUserDataShowsTheSplashThenTheTitleWithANewRecord
     EXPECT_EQ(main()->CurrentScene(), SceneType::Splash) << "the splash lasts about 2.4 s";
     engine->RunFor(1.0, DT);
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Splash);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::None) << "the splash is not gone back to";
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
     EXPECT_THAT(screenLog(), ElementsAre("Title:Init"));
     auto* title = engine->Find("TitleScene")->GetComponent<StubScreen>();
@@ -196,7 +204,7 @@ TEST_F(MainTest, StoredUserDataIsLoadedAtStartUp) {
     UserData saved;
     saved.HighScore = 41;
     saved.GemCount = 7;
-    ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", saved));
+    ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", saved));
     startEngine();
     EXPECT_EQ(user(), saved);
     EXPECT_EQ(main()->HighScore(), 41);
@@ -283,21 +291,21 @@ TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     EXPECT_EQ(main()->PreviousScene(), SceneType::Title);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
+    EXPECT_EQ(main()->PreviousScene(), SceneType::None) << "going to the title returned to it";
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
 }
 
 TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     startAndShowTitle();
     const Ref<GameObject> before = engine->Find("TitleScene");
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Title:Init"));
     EXPECT_FALSE(before.IsAlive());
@@ -305,15 +313,61 @@ TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
 }
 
-TEST_F(MainTest, ReturnToPreviousScreenSwapsTheTwo) {
-    startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
-    settle();
-    EventCenter::Instance().TriggerReturnToPreviousScene();
-    settle();
-    EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
-    EXPECT_EQ(main()->PreviousScene(), SceneType::Map);
-    EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
+// Each sequence starts on the title; "back" is the bus's return, "=X" replaces the shown screen
+// with X, any other step asks for that screen.
+TEST_F(MainTest, NavigationReturnsWhereThePlayerCameFromAtAnyDepth) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        std::vector<std::string> stack; // from the first screen to the shown one
+    };
+    const Case cases[] = {
+        {"back twice from a screen opened two deep", {"Info", "Credits", "back", "back"}, {"Title"}},
+        {"back from the information opened by the settings", {"Settings", "Info", "back"}, {"Title", "Settings"}},
+        {"back from the information opened by the title", {"Info", "back"}, {"Title"}},
+        {"back after going deeper and back again",
+         {"Settings", "Info", "Credits", "back", "back"},
+         {"Title", "Settings"}},
+        {"a screen passed through is returned to", {"Settings", "Info", "Credits", "Settings"}, {"Title", "Settings"}},
+        {"the title from any depth is the first screen again", {"Settings", "Info", "Credits", "Title"}, {"Title"}},
+        {"to and fro stays two deep", {"Map", "Title", "Map", "Title", "Map"}, {"Title", "Map"}},
+        {"back skips a replaced screen", {"Shop", "=Map", "back"}, {"Title"}},
+        {"back on the first screen keeps it", {"back", "back"}, {"Title"}},
+    };
+    const auto screenNamed = [](const std::string& name) {
+        for (SceneType type :
+             {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info, CREDITS})
+            if (ToString(type) == name) return type;
+        ADD_FAILURE() << "no screen " << name;
+        return SceneType::None;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAndShowTitle();
+        for (const std::string& step : c.steps) {
+            if (step == "back") {
+                NavigationEvents::Instance().TriggerReturnToPreviousScene();
+            } else if (step[0] == '=') {
+                main()->ReplaceScene(screenNamed(step.substr(1)));
+            } else {
+                NavigationEvents::Instance().TriggerChangeScene(screenNamed(step), false);
+            }
+            settle();
+        }
+        std::vector<std::string> stack;
+        for (SceneType type : main()->Screens().Screens()) stack.emplace_back(ToString(type));
+        EXPECT_EQ(stack, c.stack);
+        const std::string shown = c.stack.back();
+        EXPECT_EQ(ToString(main()->CurrentScene()), shown);
+        EXPECT_THAT(loadedSubScenes(), ElementsAre(shown));
+        const bool moved = c.steps != std::vector<std::string>{"back", "back"};
+        if (moved) {
+            ASSERT_FALSE(screenLog().empty());
+            EXPECT_EQ(screenLog().back(), shown + ":Init");
+        } else {
+            EXPECT_TRUE(screenLog().empty()) << "nothing to go back to: the title stays, not reloaded";
+        }
+    }
 }
 
 // Asks for a screen from a frame routine, as a screen's timer would: after `frames` frames, in
@@ -325,7 +379,7 @@ public:
 private:
     Routine request(int frames, SceneType target) {
         for (int i = 0; i < frames; ++i) co_await NextFrame{};
-        EventCenter::Instance().TriggerChangeScene(target, false);
+        NavigationEvents::Instance().TriggerChangeScene(target, false);
     }
 };
 
@@ -337,7 +391,7 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
         engine.reset();
         startAndShowTitle();
         auto& requester = engine->MainScene()->CreateObject("Requester").AddComponent<LateRequester>();
-        EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+        NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
         requester.RequestAfter(framesBetween, SceneType::Shop);
         engine->Step(10, DT);
         EXPECT_EQ(main()->CurrentScene(), SceneType::Shop);
@@ -349,12 +403,12 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
 
 TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
     settle();
     screenLog().clear();
     // As the advert screen can: two events on one frame, both asking for the title.
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
-    EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Map:End", "Title:Init"));
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
@@ -362,7 +416,7 @@ TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
 
 TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
     startAndShowTitle();
-    EventCenter::Instance().TriggerChangeScene(SceneType::Settings, false);
+    NavigationEvents::Instance().TriggerChangeScene(SceneType::Settings, false);
     settle();
     GameObject* root = engine->Find("SettingsScene");
     ASSERT_NE(root, nullptr);
@@ -373,9 +427,9 @@ TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
 
 TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     user().SlowSpeedCount = 1;
-    bus.TriggerUpdateSlowSpeedCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_EQ(stored().SlowSpeedCount, 0);
 
@@ -383,9 +437,9 @@ TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     EXPECT_FALSE(main()->IsShopPromptNeeded());
     EXPECT_TRUE(stored().IsShopPromptSeen);
 
-    bus.TriggerUpdateSlowSpeedCount(-1); // below zero still counts as run out
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1); // below zero still counts as run out
     EXPECT_TRUE(main()->IsShopPromptNeeded());
-    bus.TriggerUpdateSlowSpeedCount(5);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 5);
     EXPECT_TRUE(main()->IsShopPromptNeeded()) << "buying more does not clear the prompt";
     EXPECT_EQ(stored().SlowSpeedCount, 4);
 }
@@ -396,10 +450,10 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
     user().SlowSpeedCount = MAX;
     user().IncreaseSizeCount = MAX;
     user().PrecisionCount = MAX;
-    EventCenter& bus = EventCenter::Instance();
-    bus.TriggerUpdateSlowSpeedCount(3);
-    bus.TriggerUpdateIncreaseSizeCount(3);
-    bus.TriggerUpdatePrecisionCount(3);
+    ShopEvents& bus = ShopEvents::Instance();
+    bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 3);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, 3);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, 3);
     const UserData saved = stored();
     EXPECT_EQ(saved.SlowSpeedCount, MAX);
     EXPECT_EQ(saved.IncreaseSizeCount, MAX);
@@ -408,16 +462,16 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ShopEvents& bus = ShopEvents::Instance();
     LogCapture log;
-    bus.TriggerUpdatePrecisionCount(-2);
-    bus.TriggerUpdateIncreaseSizeCount(-2);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -2);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -2);
     EXPECT_FALSE(main()->IsShopPromptNeeded()) << "stocks of 1 left";
-    bus.TriggerUpdateIncreaseSizeCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_TRUE(log.Contains("Main, setting isShopPromptNeeded to true"));
     main()->SetIsShopPromptSeen(true);
-    bus.TriggerUpdatePrecisionCount(-1);
+    bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
     EXPECT_EQ(stored().PrecisionCount, 0);
     EXPECT_EQ(stored().IncreaseSizeCount, 0);
@@ -425,7 +479,7 @@ TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
 
 TEST_F(MainTest, ProgressHandlersChangeTheRecordAndSaveIt) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     const GameData& data = main()->Data();
 
     bus.TriggerNewHighScore(12);
@@ -452,14 +506,14 @@ struct PostLevelProbe {
     int storedTotal = -1;
     void OnPostLevelUpdateCompleted() {
         ++calls;
-        DataIOController::Load(main->DataUrl(),
-                               [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
+        DataIOController().Load(main->DataUrl(),
+                                [&](std::shared_ptr<UserData> d, bool) { storedTotal = d->TotalCount; });
     }
 };
 
 TEST_F(MainTest, EndOfLevelSavesBeforeAnsweringWithPostLevelUpdate) {
     startAndShowTitle();
-    EventCenter& bus = EventCenter::Instance();
+    ProgressEvents& bus = ProgressEvents::Instance();
     PostLevelProbe probe{main()};
     bus.OnPostLevelUpdateCompleted.Subscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
     bus.TriggerAddToTotalCount(25, 3);
@@ -482,11 +536,11 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
     startAndShowTitle();
     AudioManager* audio = engine->Find("Main")->GetComponent<AudioManager>();
     ASSERT_TRUE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_FALSE(user().IsAudioOn);
     EXPECT_FALSE(stored().IsAudioOn);
     EXPECT_FALSE(audio->IsOn());
-    EventCenter::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Instance().TriggerToggleIsAudioOn();
     EXPECT_TRUE(user().IsAudioOn);
     EXPECT_TRUE(stored().IsAudioOn);
     EXPECT_TRUE(audio->IsOn());
@@ -495,9 +549,9 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
 TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogged) {
     startAndShowTitle();
     LogCapture log;
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_THAT(opened, ElementsAre(main()->Data().Links().website));
-    EventCenter::Instance().TriggerOpenLink("Rate");
+    SettingsEvents::Instance().TriggerOpenLink("Rate");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(log.Contains("UrlOpener: no link to open"));
 }
@@ -536,27 +590,26 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
     const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
 
-    EventCenter::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
     EXPECT_EQ(stored().CurrentLocation, noSun - locations.begin());
     EXPECT_FALSE(sun->gameObject().ActiveSelf());
-    EventCenter::Instance().TriggerChangeCurrentLocation(0);
+    ProgressEvents::Instance().TriggerChangeCurrentLocation(0);
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
     EXPECT_EQ(stored().CurrentLocation, 0);
 }
 
 TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
     makeEngine();
-    EventCenter& bus = EventCenter::Of(*engine);
-    const std::size_t changeHandlers = bus.OnChangeScene.Count();
-    const std::size_t locationHandlers = bus.OnChangeCurrentLocation.Count();
+    const std::size_t changeHandlers = NavigationEvents::Of(*engine).OnChangeScene.Count();
+    const std::size_t locationHandlers = ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count();
     loadGame();
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers + 1);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers + 1);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers + 1);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers + 1);
     EXPECT_NE(Main::Instance(), nullptr);
     engine->Destroy(engine->Find("Main"));
     engine->Tick(DT);
-    EXPECT_EQ(bus.OnChangeScene.Count(), changeHandlers);
-    EXPECT_EQ(bus.OnChangeCurrentLocation.Count(), locationHandlers);
+    EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers);
+    EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers);
     EXPECT_EQ(Main::Instance(), nullptr);
     startEngine();
     EXPECT_EQ(Main::Instance(), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";

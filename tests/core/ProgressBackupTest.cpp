@@ -70,7 +70,13 @@ TEST(ProgressBackup, ReadsWhatItWritesAndRefusesEveryDamagedOrForeignFile) {
          },
          "checksum does not match"},
         {"of a newer version", [] { return rewritten("version 1\n", "version 2\n"); }, "newer Vorlix"},
-        {"whose parts do not fill it", [] { return rewritten("user-data 440\n", "user-data 439\n"); }, "do not fill"},
+        {"whose parts do not fill it",
+         [] {
+             const std::size_t size = DataIOController::Encode(progress()).size();
+             return rewritten("user-data " + std::to_string(size) + "\n",
+                              "user-data " + std::to_string(size - 1) + "\n");
+         },
+         "do not fill"},
         {"holding the save twice", [] { return rewritten("settings.json", "user-data"); }, "twice"},
         {"whose save is no save", [] { return ProgressBackup::Write(bytesOf("not a record"), SETTINGS); },
          "save that cannot be read"},
@@ -85,15 +91,15 @@ TEST(ProgressBackup, ReadsWhatItWritesAndRefusesEveryDamagedOrForeignFile) {
         const Bytes file = c.file();
         auto read = ProgressBackup::Read(file);
         if (!c.refusal) {
-            ASSERT_TRUE(std::holds_alternative<ProgressBackup::Contents>(read)) << std::get<std::string>(read);
-            const auto& contents = std::get<ProgressBackup::Contents>(read);
+            ASSERT_TRUE(read.Ok()) << read.Error();
+            const auto& contents = read.Value();
             EXPECT_EQ(contents.User, progress());
             EXPECT_EQ(contents.SaveBytes, DataIOController::Encode(progress())) << "the save byte for byte";
             ASSERT_TRUE(contents.HasSettings);
             EXPECT_EQ(contents.Settings.Strings.at("timeLastGemsRewarded"), "-8586237700854775808");
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(read)) << "taken";
-            EXPECT_NE(std::get<std::string>(read).find(c.refusal), std::string::npos) << std::get<std::string>(read);
+            ASSERT_TRUE(!read.Ok()) << "taken";
+            EXPECT_NE(read.Error().find(c.refusal), std::string::npos) << read.Error();
         }
     }
 }

@@ -46,8 +46,8 @@ TEST(SaveFormatGrowth, AnOlderSaveWithoutANewlyAddedMemberReadsWithItsDefaultAnd
     const std::vector<std::uint8_t> older = DataIOController::Encode(someProgress());
 
     auto read = RecordCodec::Decode<GrownUserData>(older);
-    ASSERT_TRUE(std::holds_alternative<GrownUserData>(read)) << std::get<std::string>(read);
-    const GrownUserData& grown = std::get<GrownUserData>(read);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const GrownUserData& grown = read.Value();
     EXPECT_EQ(grown.ShieldCount, 3);
     EXPECT_TRUE(grown.IsNightSkyOn);
     EXPECT_EQ(static_cast<const UserData&>(grown), someProgress()) << "none of the progress is lost";
@@ -61,13 +61,13 @@ TEST(SaveFormatGrowth, TheGrownRecordRoundTripsAndTodaysGameStillReadsItsFile) {
     const std::vector<std::uint8_t> newer = RecordCodec::Encode(grown, DataIOController::LIBRARY_NAME);
 
     auto again = RecordCodec::Decode<GrownUserData>(newer);
-    ASSERT_TRUE(std::holds_alternative<GrownUserData>(again));
-    EXPECT_EQ(std::get<GrownUserData>(again).ShieldCount, 12);
-    EXPECT_FALSE(std::get<GrownUserData>(again).IsNightSkyOn);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Value().ShieldCount, 12);
+    EXPECT_FALSE(again.Value().IsNightSkyOn);
 
     auto today = DataIOController::Decode(newer);
-    ASSERT_TRUE(std::holds_alternative<UserData>(today)) << std::get<std::string>(today);
-    EXPECT_EQ(std::get<UserData>(today), someProgress()) << "the members it does not know are passed over";
+    ASSERT_TRUE(today.Ok()) << today.Error();
+    EXPECT_EQ(today.Value(), someProgress()) << "the members it does not know are passed over";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/scenes/ScreenRegistry.hpp"
 
-#include "platform/testing/LogCapture.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,19 @@ TEST_F(ScreenRegistryTest, ScenesNotNamedAfterAScreenAreNoneOfItsConcern) {
     engine->RegisterScene("Titles", [](Scene&) {});
     engine->RegisterScene("None", [](Scene&) {});
     EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "") << "the fixture's own main scene, a near name and None";
+}
+
+// A layer's own screen is a screen like the game's: its name, once registered as a screen, may
+// not be taken over by a plain scene.
+TEST_F(ScreenRegistryTest, ALayersOwnScreenTakenOverByAPlainSceneIsReported) {
+    constexpr SceneType credits{"Credits"};
+    ScreenRegistry::Register<ShopStub>(*engine, credits,
+                                       [](Scene&, GameObject& root) { root.AddComponent<ShopStub>(); });
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine), "");
+    engine->RegisterScene("Credits", [](Scene&) {});
+    EXPECT_EQ(ScreenRegistry::Mismatches(*engine),
+              "the scene 'Credits' is a screen's but was not registered as one, so its root object need not be "
+              "CreditsScene: register it with ScreenRegistry::Register<TheScreen>(engine, SceneType::Credits, setup)");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "core/splash/SplashScene.hpp"
 #include "content/Content.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/SplashEvents.hpp"
 #include "core/splash/FadeToBlack.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,10 @@ protected:
     SplashSceneTest() {
         content::RegisterContent(*engine);
         probe.engine = engine.get();
-        EventCenter::Instance().OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
+        SplashEvents::Instance().OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     ~SplashSceneTest() override {
-        EventCenter::Instance().OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
+        SplashEvents::Instance().OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     // Loads the splash and runs the frame in which it first becomes active; returns that time.
     double loadSplash() {
@@ -53,8 +53,8 @@ TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point4SecondsAfterItFirstBecame
     EXPECT_NEAR(probe.times[0] - started, 2.4, DT + 1e-6);
 
     // A later fade raises OnFadeToBlackCompleted again; the splash has stopped listening.
-    EventCenter::Instance().TriggerFadeToBlackCompleted();
-    EventCenter::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Instance().TriggerFadeToBlackCompleted();
+    SplashEvents::Instance().TriggerFadeToBlackStart(false);
     StepSeconds(1.0, DT);
     EXPECT_EQ(probe.times.size(), 1u);
 }
@@ -69,12 +69,12 @@ TEST_F(SplashSceneTest, BlackCanvasOutlivesTheSplashUntilTheNextScreenHidesIt) {
     Step(2, DT);
     ASSERT_TRUE(black.IsAlive()) << "no frame shows the backdrop alone while the title loads";
     EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 1.0f);
-    EventCenter::Instance().TriggerHideFadeToBlack();
+    SplashEvents::Instance().TriggerHideFadeToBlack();
     EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 0.0f);
 }
 
 TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
-    EventCenter& bus = EventCenter::Instance();
+    SplashEvents& bus = SplashEvents::Instance();
     const std::size_t before = bus.OnFadeToBlackCompleted.Count();
     loadSplash();
     StepSeconds(2.2, DT);

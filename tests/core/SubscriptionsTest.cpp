@@ -1,5 +1,6 @@
 #include "core/events/Subscriptions.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -23,36 +24,37 @@ public:
 protected:
     void addListeners() override {
         VorlixScene::addListeners();
-        listeners.Add(eventCenter->OnBlockFell, this, &ListeningScreen::OnBlockFell);
-        listeners.Add(eventCenter->OnAdClosed, this, &ListeningScreen::OnAdClosed);
+        listeners.Add(LevelEvents::Of(*eventCenter).OnBlockFell, this, &ListeningScreen::OnBlockFell);
+        listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &ListeningScreen::OnAdClosed);
     }
 };
 
 class SubscriptionsTest : public EngineFixture {
 protected:
-    EventCenter& bus = EventCenter::Instance();
+    LevelEvents& level = LevelEvents::Instance();
+    AdEvents& ads = AdEvents::Instance();
 };
 
 TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {
-    const std::size_t fellBefore = bus.OnBlockFell.Count();
-    const std::size_t closedBefore = bus.OnAdClosed.Count();
+    const std::size_t fellBefore = level.OnBlockFell.Count();
+    const std::size_t closedBefore = ads.OnAdClosed.Count();
     int calls = 0;
     GameObject& object = CreateObject("ListeningScene");
     ListeningScreen& screen = object.AddComponent<ListeningScreen>();
     screen.calls = &calls;
     Step();
     screen.Listen();
-    ASSERT_EQ(bus.OnBlockFell.Count(), fellBefore + 1);
-    bus.TriggerBlockFell();
-    bus.TriggerAdClosed(AdType::INTERSTITIAL);
+    ASSERT_EQ(level.OnBlockFell.Count(), fellBefore + 1);
+    level.TriggerBlockFell();
+    ads.TriggerAdClosed(AdType::INTERSTITIAL);
     ASSERT_EQ(calls, 2);
 
     engine->Destroy(&object);
     Step();
-    EXPECT_EQ(bus.OnBlockFell.Count(), fellBefore);
-    EXPECT_EQ(bus.OnAdClosed.Count(), closedBefore);
-    bus.TriggerBlockFell();
-    bus.TriggerAdClosed(AdType::INTERSTITIAL);
+    EXPECT_EQ(level.OnBlockFell.Count(), fellBefore);
+    EXPECT_EQ(ads.OnAdClosed.Count(), closedBefore);
+    level.TriggerBlockFell();
+    ads.TriggerAdClosed(AdType::INTERSTITIAL);
     EXPECT_EQ(calls, 2);
 }
 
@@ -75,17 +77,17 @@ TEST_F(SubscriptionsTest, ASubscriberDeletedByAnEarlierHandlerOfTheSameRaiseIsNo
         int calls = 0;
         auto victim = std::make_unique<Victim>(calls);
         Killer killer{&victim};
-        bus.OnLevelClicked.Subscribe(&killer, &Killer::OnLevelClicked);
+        level.OnLevelClicked.Subscribe(&killer, &Killer::OnLevelClicked);
         if (throughHandle) {
-            victim->listeners.Add(bus.OnLevelClicked, victim.get(), &Victim::OnLevelClicked);
+            victim->listeners.Add(level.OnLevelClicked, victim.get(), &Victim::OnLevelClicked);
         } else {
-            bus.OnLevelClicked.Subscribe(victim.get(), &Victim::OnLevelClicked);
+            level.OnLevelClicked.Subscribe(victim.get(), &Victim::OnLevelClicked);
         }
-        bus.TriggerLevelClicked();
+        level.TriggerLevelClicked();
         EXPECT_EQ(victim, nullptr);
         EXPECT_EQ(calls, 0);
-        bus.OnLevelClicked.Unsubscribe(&killer, &Killer::OnLevelClicked);
-        EXPECT_EQ(bus.OnLevelClicked.Count(), 0u);
+        level.OnLevelClicked.Unsubscribe(&killer, &Killer::OnLevelClicked);
+        EXPECT_EQ(level.OnLevelClicked.Count(), 0u);
     }
 }
 

@@ -2,10 +2,10 @@
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/MainUI.hpp"
 #include "core/theme/SubSceneUI.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <SDL.h>

@@ -1,8 +1,10 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 
 #include <gtest/gtest.h>
@@ -38,8 +40,8 @@ std::unique_ptr<Engine> startGame(const fs::path& folder, bool isIOS) {
 
 std::int32_t savedGems(const fs::path& folder) {
     std::int32_t gems = -1;
-    DataIOController::Load((folder / "user-data").string(),
-                           [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
+    DataIOController().Load((folder / "user-data").string(),
+                            [&gems](std::shared_ptr<UserData> user, bool) { gems = user->GemCount; });
     return gems;
 }
 
@@ -63,8 +65,8 @@ TEST(TwoGames, RunSideBySideInOneProcessAndShareNothing) {
     EXPECT_FALSE(AppEnvironment::Of(*b).GetCapabilities().AdvertsAvailable);
 
     const std::int32_t gemsB = mainB->Data().User().GemCount;
-    EventCenter::Of(*a).TriggerAdjustGemCount(50);
-    EventCenter::Of(*a).TriggerChangeScene(SceneType::Shop, false);
+    ProgressEvents::Of(*a).TriggerAdjustGemCount(50);
+    NavigationEvents::Of(*a).TriggerChangeScene(SceneType::Shop, false);
     a->Step(10, DT);
     b->Step(10, DT);
     EXPECT_EQ(mainA->Data().User().GemCount, gemsB + 50) << "both started from a fresh record";

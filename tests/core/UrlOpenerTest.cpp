@@ -1,6 +1,6 @@
 #include "platform/system/UrlOpener.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 namespace vorlix {
 namespace {
 
@@ -59,6 +63,36 @@ TEST(UserData, TheMemberTableCoversEveryMemberOnce) {
         }
         EXPECT_EQ(differences, 1) << member.Name;
         EXPECT_NE(changed, UserData{}) << member.Name << " is not compared";
+    }
+}
+
+// Files written by every earlier version hold these members, in this order and of these types;
+// a new member goes after them.
+TEST(UserData, TheRecordBeginsWithTheMembersThatSavedFilesHold) {
+    const std::pair<std::string_view, bool> stored[] = {
+        {"IsFirstPlay", true},
+        {"HighScore", false},
+        {"TotalCount", false},
+        {"GemCount", false},
+        {"SlowSpeedCount", false},
+        {"IncreaseSizeCount", false},
+        {"PrecisionCount", false},
+        {"CurrentLocation", false},
+        {"UnlockedLocation", false},
+        {"IsAudioOn", true},
+        {"IsGameRated", true},
+        {"IsAdFree", true},
+        {"IsBasicInstructionsSeen", true},
+        {"IsPowerUpInstructionsSeen", true},
+        {"IsRateCTASeen", true},
+        {"IsMapPromptSeen", true},
+        {"IsShopPromptSeen", true},
+    };
+    const auto& members = UserData::Members();
+    ASSERT_GE(members.size(), std::size(stored));
+    for (std::size_t i = 0; i < std::size(stored); ++i) {
+        EXPECT_EQ(members[i].Name, stored[i].first) << i;
+        EXPECT_EQ(std::holds_alternative<bool UserData::*>(members[i].Field), stored[i].second) << stored[i].first;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "support/GameProcess.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,11 @@ protected:
     void PrepareSettings() {
         SettingsStore::Contents contents;
         if (const Bytes text = readFile(data / SETTINGS)) {
-            std::string error;
-            if (auto parsed = SettingsStore::Parse(*text, error)) contents = *parsed;
+            if (auto parsed = SettingsStore::Parse(*text)) contents = *parsed;
         }
         contents.Strings.erase("timeLastGemsRewarded");
         contents.Others[FOREIGN_KEY] = R"({"volume":0.75})";
-        ASSERT_EQ(AtomicFile::Write(data / SETTINGS, SettingsStore::Format(contents)), std::nullopt);
+        ASSERT_TRUE(test::Succeeded(AtomicFile::Write(data / SETTINGS, SettingsStore::Format(contents))));
     }
 
     // Checks one file against what it must hold; false counts as a lost record.
@@ -170,15 +170,14 @@ protected:
         if (name == USER_DATA) {
             auto decoded = DataIOController::Decode(
                 std::span(reinterpret_cast<const std::uint8_t*>(actual->data()), actual->size()));
-            if (auto* error = std::get_if<std::string>(&decoded)) {
-                why = "user-data does not read: " + *error;
+            if (!decoded) {
+                why = "user-data does not read: " + decoded.Error();
                 return false;
             }
         } else {
-            std::string error;
-            auto parsed = SettingsStore::Parse(*actual, error);
+            auto parsed = SettingsStore::Parse(*actual);
             if (!parsed || !parsed->Others.contains(FOREIGN_KEY)) {
-                why = "settings.json does not read or lost another program's entry: " + error;
+                why = "settings.json does not read or lost another program's entry: " + (parsed ? "" : parsed.Error());
                 return false;
             }
         }
@@ -201,7 +200,7 @@ TEST_F(CrashTest, EveryKillInsideASaveLeavesTheLastOrThePreviousRecordOfBothFile
     // A player past the one-time panels of the title, which would cover the shop's button.
     UserData seen;
     seen.IsBasicInstructionsSeen = seen.IsPowerUpInstructionsSeen = seen.IsRateCTASeen = true;
-    ASSERT_TRUE(DataIOController::Save((data / USER_DATA).string(), seen));
+    ASSERT_TRUE(DataIOController().Save((data / USER_DATA).string(), seen));
     const Report gemsCount = Run(true, 0, run);
     ASSERT_TRUE(gemsCount.valid) << "the shim wrote no report; was it preloaded?\n" << run.log;
     ASSERT_EQ(run.exitCode, 0) << run.log;

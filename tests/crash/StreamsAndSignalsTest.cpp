@@ -99,7 +99,7 @@ std::optional<UserData> savedRecord(const fs::path& file) {
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto decoded = DataIOController::Decode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (auto* record = std::get_if<UserData>(&decoded)) return *record;
+    if (decoded) return decoded.Value();
     return std::nullopt;
 }
 

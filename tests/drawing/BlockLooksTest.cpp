@@ -5,9 +5,9 @@
 #include "content/BlocksSetup.hpp"
 #include "content/Setups.hpp"
 #include "drawing/DrawingFixture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/Block.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <gtest/gtest.h>
 

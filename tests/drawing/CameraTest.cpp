@@ -1,5 +1,5 @@
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteRenderer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #include "drawing/DrawingFixture.hpp"
 
-#include "platform/render/Camera.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/backend/Presentation.hpp"
-#include "platform/backend/SdlBackend.hpp"
-#include "platform/ui/Graphic.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/backend/SdlBackend.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <cstdint>

@@ -1,11 +1,12 @@
 #include "bench/support/AllocationCounter.hpp"
 #include "content/Content.hpp"
 #include "drawing/DrawingFixture.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/ScrollRect.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -257,8 +258,7 @@ TEST_F(DrawingTest, AScreenshotIsAPngOfTheFrameWithItsTopRowFirst) {
     MakeImage(canvas, "Top", {0, 960, 1080, 960}, {1, 0, 0, 1});
     Draw();
     const fs::path file = fs::temp_directory_path() / ("vorlix-drawing-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(systems.render->SaveScreenshot(*engine, file.string(), error)) << error;
+    ASSERT_TRUE(test::Succeeded(systems.render->SaveScreenshot(*engine, file.string())));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,7 +1,7 @@
 #include "FirstFrames.hpp"
 
 #include "content/Setups.hpp"
-#include "platform/render/Picture.hpp"
+#include "engine/pictures/Picture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,9 @@ using test::FirstFrames;
 
 TEST(FirstFrame, ShowsThePicturesThatAreStillDecodingInTheBackground) {
     const FirstFrames decodedHere = DrawFirstFrames({});
-    // The one background thread is busy with a big picture when the scene loads its logo and
+    // The background thread is busy with a big picture when the scene loads its logo and
     // draws it: the logo's decode cannot have finished unless the frame waits for it.
-    Picture::SetBackgroundDecoding(true);
-    const std::shared_ptr<Picture> big = Picture::Load("locations/night/foreground");
-    ASSERT_NE(big, nullptr);
-    const FirstFrames decodedBehind = DrawFirstFrames({});
-    Picture::WaitForDecodes();
-    Picture::SetBackgroundDecoding(false);
+    const FirstFrames decodedBehind = DrawFirstFrames({}, nullptr, nullptr, true);
     ASSERT_GT(decodedHere.width, 0);
     EXPECT_EQ(decodedBehind.texturesAfterFirst, decodedHere.texturesAfterFirst);
     EXPECT_TRUE(decodedBehind.first == decodedHere.first) << "the first frame lacks a picture";

@@ -1,11 +1,11 @@
 #include "FirstFrames.hpp"
 
-#include "platform/backend/Presentation.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void registerScene(Engine& engine) {
         glow.SetColor({0.19f, 0.25f, 0.42f, 0.55f});
         glow.CornerRadius = 380;
         Image& logo = place("Logo", {240, 840, 600, 600}).AddComponent<Image>();
-        logo.SetSprite(Picture::Load("ui/splash/logo"));
+        logo.SetSprite(Picture::Load(logo.gameObject().GetEngine(), "ui/splash/logo"));
         logo.PreserveAspect = true;
         Text& name = place("Name", {40, 400, 1000, 240}).AddComponent<Text>();
         name.SetText("VORLIX");
@@ -44,7 +44,8 @@ void registerScene(Engine& engine) {
 }
 } // namespace
 
-FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistration registerOther) {
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistration registerOther,
+                            bool decodeBehind) {
     FirstFrames out;
     SdlBackend window;
     config.width = 360;
@@ -58,6 +59,12 @@ FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistr
     {
         Engine engine;
         window.SetScreen(engine.GetScreen());
+        PicturePtr big;
+        if (decodeBehind) {
+            PictureCache::Of(engine).SetBackgroundDecoding(true);
+            big = Picture::Load(engine, "locations/night/foreground");
+            EXPECT_NE(big, nullptr);
+        }
         if (registerOther) {
             registerOther(engine);
         } else {
@@ -76,7 +83,6 @@ FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistr
         out.programsAfterSecond = window.Renderer().ProgramCount();
         out.keptPrograms = window.Renderer().KeptProgramCount();
     }
-    Picture::TrimCache();
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/SdlBackend.hpp"
+#include "engine/backend/SdlBackend.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +27,10 @@ struct FirstFrames {
 using SceneRegistration = void (*)(Engine&);
 
 /// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene
-/// twice; `scene` names another scene to draw instead, which `registerOther` registers.
-FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr,
-                            SceneRegistration registerOther = nullptr);
+/// twice; `scene` names another scene to draw instead, which `registerOther` registers. With
+/// `decodeBehind` the engine decodes in the background, its one thread busy with a big picture
+/// when the scene loads its own.
+FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr, SceneRegistration registerOther = nullptr,
+                            bool decodeBehind = false);
 
 } // namespace vorlix::test

@@ -1,9 +1,9 @@
-#include "platform/render/Picture.hpp"
-#include "platform/resources/Resources.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/testing/ResourceRootOverride.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/testing/ResourceRootOverride.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,11 +32,7 @@ protected:
         resourceRoot.emplace(root);
         screen.SetSize(540, 960);
     }
-    ~PictureTest() override {
-        Picture::SetBackgroundDecoding(false);
-        Picture::TrimCache();
-        fs::remove_all(root);
-    }
+    ~PictureTest() override { fs::remove_all(root); }
 
     // A w x h PNG: transparent but for an opaque red box at (bx, by) of size bw x bh.
     void WritePng(const std::string& path, int w, int h, int bx, int by, int bw, int bh) {
@@ -52,6 +48,7 @@ protected:
     std::optional<ResourceRootOverride> resourceRoot;
     Engine engine;
     Screen& screen = engine.GetScreen();
+    PictureCache& pictures = PictureCache::Of(engine);
 };
 
 // A PNG of any kind libpng writes: `samples` are the file's own samples, row after row.
@@ -133,7 +130,7 @@ TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
         writeRawPng(root / (path + ".png"), 2, 2, c.colourType, c.depth, c.interlaced, c.samples,
                     c.colourType == PNG_COLOR_TYPE_PALETTE ? palette : std::vector<png_color>{},
                     c.colourType == PNG_COLOR_TYPE_PALETTE ? std::vector<png_byte>{128} : std::vector<png_byte>{});
-        const PicturePtr picture = Picture::Load(path);
+        const PicturePtr picture = pictures.Load(path);
         ASSERT_NE(picture, nullptr) << c.name;
         // Reduced for a screen a quarter its size: one pixel, the average of the four.
         screen.SetSize(1, 1);
@@ -151,13 +148,13 @@ TEST_F(PictureTest, EveryKindOfPngReadsAsItsRgbaPixels) {
 
 TEST_F(PictureTest, LoadingReadsTheSizeAndAPathThatNamesNoPictureGivesNone) {
     WritePng("ui/icon.png", 64, 32, 0, 0, 64, 32);
-    const PicturePtr icon = Picture::Load("ui/icon");
+    const PicturePtr icon = pictures.Load("ui/icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Width(), 64);
     EXPECT_EQ(icon->Height(), 32);
-    EXPECT_EQ(Picture::Load("ui/icon"), icon);
-    EXPECT_EQ(Picture::Load("ui/none"), nullptr);
-    EXPECT_EQ(Picture::Load("../escape"), nullptr);
+    EXPECT_EQ(pictures.Load("ui/icon"), icon);
+    EXPECT_EQ(pictures.Load("ui/none"), nullptr);
+    EXPECT_EQ(pictures.Load("../escape"), nullptr);
     ASSERT_EQ(icon->Pixels().size(), 64u * 32 * 4);
     EXPECT_EQ(icon->Pixels()[0], 255);
     EXPECT_EQ(icon->Pixels()[3], 255);
@@ -166,7 +163,7 @@ TEST_F(PictureTest, LoadingReadsTheSizeAndAPathThatNamesNoPictureGivesNone) {
 TEST_F(PictureTest, AFileThatIsNoPictureIsRefusedAndABrokenOneDrawsNothing) {
     std::ofstream(root / "ui/text.png") << "not a picture at all";
     LogCapture log;
-    EXPECT_EQ(Picture::Load("ui/text"), nullptr);
+    EXPECT_EQ(pictures.Load("ui/text"), nullptr);
     EXPECT_TRUE(log.Contains("'ui/text' is not a picture"));
     // A PNG header with nothing after it: the size is known, the pixels never come.
     WritePng("ui/whole.png", 8, 8, 0, 0, 8, 8);
@@ -176,7 +173,7 @@ TEST_F(PictureTest, AFileThatIsNoPictureIsRefusedAndABrokenOneDrawsNothing) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::ofstream(root / "ui/cut.png", std::ios::binary) << bytes.substr(0, 40);
-    const PicturePtr cut = Picture::Load("ui/cut");
+    const PicturePtr cut = pictures.Load("ui/cut");
     ASSERT_NE(cut, nullptr);
     Picture::Upload upload;
     EXPECT_FALSE(cut->TakeUpload(upload, true, false));
@@ -186,7 +183,7 @@ TEST_F(PictureTest, AFileThatIsNoPictureIsRefusedAndABrokenOneDrawsNothing) {
 
 TEST_F(PictureTest, UploadsAreReducedToTheScreenAndToTheSizeTheyAreDrawnAt) {
     WritePng("ui/backdrop.png", 1080, 1920, 0, 0, 1080, 1920);
-    const PicturePtr backdrop = Picture::Load("ui/backdrop");
+    const PicturePtr backdrop = pictures.Load("ui/backdrop");
     Picture::Upload upload;
     ASSERT_TRUE(backdrop->TakeUpload(upload, true, false));
     EXPECT_EQ(upload.width, 540); // twice the screen: halved once
@@ -198,9 +195,43 @@ TEST_F(PictureTest, UploadsAreReducedToTheScreenAndToTheSizeTheyAreDrawnAt) {
     EXPECT_EQ(backdrop->Width(), 1080); // the picture itself keeps its size
 }
 
+// Each engine keeps its own pictures, reduced for its own screen, whichever engine ran last.
+TEST_F(PictureTest, EachEngineHasItsOwnCacheReducedForItsOwnScreen) {
+    WritePng("ui/backdrop.png", 1080, 1920, 0, 0, 1080, 1920);
+    Engine small;
+    small.GetScreen().SetSize(270, 480);
+    const PicturePtr ours = pictures.Load("ui/backdrop");
+    const PicturePtr theirs = Picture::Load(small, "ui/backdrop");
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(ours, theirs);
+    EXPECT_EQ(Picture::Load(small, "ui/backdrop"), theirs);
+    Picture::Upload upload;
+    ASSERT_TRUE(ours->TakeUpload(upload, true, false));
+    EXPECT_EQ(upload.width, 540);
+    ASSERT_TRUE(theirs->TakeUpload(upload, true, false));
+    EXPECT_EQ(upload.width, 270);
+}
+
+// A background decode still waiting when its engine goes is done where it is next asked for.
+TEST_F(PictureTest, APictureOutlivesItsEngineWithADecodeLeft) {
+    WritePng("ui/card.png", 200, 100, 0, 0, 200, 100);
+    PicturePtr card;
+    {
+        Engine brief;
+        PictureCache::Of(brief).SetBackgroundDecoding(true);
+        card = Picture::Load(brief, "ui/card");
+        ASSERT_NE(card, nullptr);
+    }
+    Picture::Upload upload;
+    ASSERT_TRUE(card->TakeUpload(upload, true, false));
+    EXPECT_EQ(upload.width, 200);
+    EXPECT_FALSE(card->IsBroken());
+}
+
 TEST_F(PictureTest, TransparentMarginsAreCutForTheUiButNotForTiling) {
     WritePng("ui/sun.png", 400, 400, 300, 40, 40, 40);
-    const PicturePtr sun = Picture::Load("ui/sun");
+    const PicturePtr sun = pictures.Load("ui/sun");
     Picture::Upload upload;
     ASSERT_TRUE(sun->TakeUpload(upload, true, false));
     ASSERT_TRUE(upload.cropped);
@@ -219,9 +250,9 @@ TEST_F(PictureTest, TransparentMarginsAreCutForTheUiButNotForTiling) {
 
 TEST_F(PictureTest, BackgroundDecodingHandsOverTheResultOnceAndStartsAgainWhenLetGo) {
     WritePng("ui/card.png", 200, 100, 0, 0, 200, 100);
-    Picture::SetBackgroundDecoding(true);
-    const PicturePtr card = Picture::Load("ui/card");
-    Picture::WaitForDecodes();
+    pictures.SetBackgroundDecoding(true);
+    const PicturePtr card = pictures.Load("ui/card");
+    pictures.WaitForDecodes();
     EXPECT_FALSE(card->IsDecoding());
     Picture::Upload upload;
     ASSERT_TRUE(card->TakeUpload(upload, false, false));
@@ -231,8 +262,8 @@ TEST_F(PictureTest, BackgroundDecodingHandsOverTheResultOnceAndStartsAgainWhenLe
     EXPECT_TRUE(card->TakeUpload(upload, true, false));
     // A result nobody takes is let go after a while, and decoded again when needed.
     EXPECT_FALSE(card->TakeUpload(upload, false, false));
-    Picture::WaitForDecodes();
-    Picture::ReleaseUntakenDecodes(0);
+    pictures.WaitForDecodes();
+    pictures.ReleaseUntakenDecodes(0);
     EXPECT_FALSE(card->TakeUpload(upload, false, false));
     EXPECT_TRUE(card->TakeUpload(upload, true, false));
     EXPECT_EQ(upload.height, 100);

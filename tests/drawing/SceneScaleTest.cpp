@@ -1,8 +1,8 @@
 #include "drawing/DrawingFixture.hpp"
 
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/render/RenderSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "drawing/DrawingFixture.hpp"
 
-#include "platform/render/Camera.hpp"
-#include "platform/render/MeshRenderer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 #include <gtest/gtest.h>
 

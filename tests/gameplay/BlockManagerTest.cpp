@@ -1,13 +1,15 @@
 #include "TowerFixture.hpp"
 
 #include "content/BlocksSetup.hpp"
-#include "platform/render/MeshRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace vorlix;
 using namespace vorlix::test;
@@ -35,6 +37,16 @@ protected:
 MATCHER_P(IsNear, expected, "") { return glm::distance(arg, expected) < 1e-3f; }
 
 } // namespace
+
+// The chime climbs the major scale one step per match and holds at the octave.
+TEST(BlockManagerChime, EachMatchInARowRingsAStepHigherUpToTheOctaveAndNoFurther) {
+    const std::pair<int, int> semitones[] = {{0, 0}, {1, 0},  {2, 2},  {3, 4},  {4, 5},  {5, 7},
+                                             {6, 9}, {7, 11}, {8, 12}, {9, 12}, {40, 12}};
+    for (const auto& [streak, steps] : semitones) {
+        EXPECT_FLOAT_EQ(BlockManager::MatchPitch(streak), std::exp2(static_cast<float>(steps) / 12.0f)) << streak;
+    }
+    EXPECT_FLOAT_EQ(BlockManager::MatchPitch(BlockManager::CHIME_STEPS), 2.0f) << "the octave";
+}
 
 TEST_F(BlockManagerTest, InitLowersTheFoundationAndTheFirstBlockStartsOnTheLeftTrack) {
     StartLevel();

@@ -1,7 +1,7 @@
 #include "TowerFixture.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/BlockShade.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <gmock/gmock.h>
 

@@ -2,11 +2,11 @@
 #include "content/Setups.hpp"
 #include "core/data/GameJSON.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
-#include "platform/physics/Rigidbody.hpp"
-#include "platform/render/MeshRenderer.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <set>
@@ -24,9 +24,10 @@ protected:
 
     static std::vector<std::string> ConfiguredBlockTypes() {
         const GameJSONResult result = LoadGameJSON("data/game");
-        if (const auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+        if (!result) ADD_FAILURE() << result.Error();
         std::vector<std::string> types;
-        if (const auto* json = std::get_if<GameJSON>(&result)) {
+        if (result) {
+            const GameJSON* json = &*result;
             for (const auto& location : json->locations) types.push_back(location.blockType);
         }
         return types;

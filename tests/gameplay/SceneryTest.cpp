@@ -1,8 +1,8 @@
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/camera/LevelCamera.hpp"
 #include "gameplay/scenery/RotateAround.hpp"
 #include "gameplay/scenery/Rotator.hpp"
 #include "gameplay/scenery/TextureTilingController.hpp"
-#include "platform/render/MeshRenderer.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <glm/geometric.hpp>

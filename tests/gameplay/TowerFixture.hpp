@@ -1,16 +1,16 @@
 #pragma once
 
 #include "content/Setups.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/motion/LerpUtils.hpp"
 #include "gameplay/scenery/Floor.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <cmath>
@@ -31,7 +31,7 @@ protected:
     TowerFixture() {
         content::RegisterBlocks(*engine);
         physics = &PhysicsWorld::Install(*engine);
-        EventCenter::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
 
         GameObject& level = CreateObject("Level");
         manager = &level.AddComponent<BlockManager>();
@@ -53,7 +53,7 @@ protected:
     }
 
     ~TowerFixture() override {
-        EventCenter::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
         engine.reset();
     }
 

@@ -1,5 +1,5 @@
 #include "gameplay/tower/Tower.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace vorlix;
@@ -17,7 +17,7 @@ TEST_F(TowerTest, OnLevelClickedLowersTheTowerOneStep) {
 }
 
 TEST_F(TowerTest, ADestroyedTowerLeavesTheBusWhetherOrNotItWasAttached) {
-    auto& bus = EventCenter::Instance().OnLevelClicked;
+    auto& bus = LevelEvents::Instance().OnLevelClicked;
     const size_t before = bus.Count();
     GameObject& attached = CreateObject("attached");
     Tower& tower = attached.AddComponent<Tower>();
@@ -30,5 +30,5 @@ TEST_F(TowerTest, ADestroyedTowerLeavesTheBusWhetherOrNotItWasAttached) {
     engine->Destroy(&loose);
     Step();
     EXPECT_EQ(bus.Count(), before);
-    EventCenter::Instance().TriggerLevelClicked(); // reaches no destroyed tower
+    LevelEvents::Instance().TriggerLevelClicked(); // reaches no destroyed tower
 }

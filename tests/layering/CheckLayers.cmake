@@ -1,8 +1,11 @@
 # Refuses an include that runs against the layering. A file of layer L (its top folder) may
 # include L itself and the layers L uses, directly or through those (the USES of vorlix_layer
-# in the top CMakeLists.txt); code outside TEST_ONLY may not include TEST_ONLY at all.
+# in the top CMakeLists.txt); code outside TEST_ONLY may not include TEST_ONLY at all. Inside
+# a layer, the sub-folders (core/main, core/scenes, ...) may not include one another in a
+# circle: each include that closes one is refused with the circle it closes. Files at the top of
+# a layer belong to no sub-folder.
 #
-#   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=platform/testing]
+#   cmake -DROOT=TREE -DRULES="core:platform;gameplay:core;..." [-DTEST_ONLY=engine/testing]
 #         -P CheckLayers.cmake
 #
 # Prints one line for each include it refuses and fails; prints nothing when all is well.
@@ -44,7 +47,16 @@ while(changed)
   endforeach()
 endwhile()
 
+# The sub-folder a file or include belongs to: its first two folders ("core/main"); empty for
+# what lies at the top of its layer.
+function(folder_of path out)
+  string(REGEX MATCH "^[^/]+/[^/]+/" folder "${path}")
+  string(REGEX REPLACE "/$" "" folder "${folder}")
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
 set(refused "")
+set(folders "")
 foreach(layer ${layers})
   if(NOT IS_DIRECTORY ${ROOT}/${layer})
     continue()
@@ -60,7 +72,23 @@ foreach(layer ${layers})
         continue()
       endif()
       string(REGEX REPLACE "/.*$" "" top "${path}")
-      if(top STREQUAL layer OR NOT top IN_LIST layers)
+      if(top STREQUAL layer)
+        folder_of(${file} from)
+        folder_of(${path} to)
+        if(from AND to AND NOT from STREQUAL to)
+          string(MAKE_C_IDENTIFIER "${from}" from_id)
+          string(MAKE_C_IDENTIFIER "${to}" to_id)
+          if(NOT to IN_LIST next_${from_id})
+            list(APPEND next_${from_id} ${to})
+            set(why_${from_id}_${to_id} "${file}: includes ${path}")
+          endif()
+          if(NOT from IN_LIST folders)
+            list(APPEND folders ${from})
+          endif()
+        endif()
+        continue()
+      endif()
+      if(NOT top IN_LIST layers)
         continue()
       endif()
       if(NOT top IN_LIST allowed_${layer})
@@ -71,6 +99,47 @@ foreach(layer ${layers})
         list(APPEND refused "${file}: includes ${path}: ${layer}/ may use only ${may}")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# For each include between sub-folders: is there a way back? The shortest one is named.
+foreach(from ${folders})
+  string(MAKE_C_IDENTIFIER "${from}" from_id)
+  foreach(to ${next_${from_id}})
+    string(MAKE_C_IDENTIFIER "${to}" to_id)
+    set(queue ${to})
+    set(seen ${to})
+    set(parent_${to_id} "")
+    set(found FALSE)
+    while(queue AND NOT found)
+      list(POP_FRONT queue at)
+      string(MAKE_C_IDENTIFIER "${at}" at_id)
+      foreach(further ${next_${at_id}})
+        if(further IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${further})
+        string(MAKE_C_IDENTIFIER "${further}" further_id)
+        set(parent_${further_id} ${at})
+        if(further STREQUAL from)
+          set(found TRUE)
+          break()
+        endif()
+        list(APPEND queue ${further})
+      endforeach()
+    endwhile()
+    if(found)
+      set(circle ${from})
+      set(step ${from})
+      while(NOT step STREQUAL to)
+        string(MAKE_C_IDENTIFIER "${step}" step_id)
+        set(step ${parent_${step_id}})
+        list(PREPEND circle ${step})
+      endwhile()
+      list(PREPEND circle ${from})
+      string(REPLACE ";" " -> " circle "${circle}")
+      list(APPEND refused "${why_${from_id}_${to_id}}: closes a circle of sub-folders: ${circle}")
+    endif()
   endforeach()
 endforeach()
 

@@ -1,6 +1,6 @@
 #include "LevelFixture.hpp"
 
-#include "platform/ads/TestAdsProvider.hpp"
+#include "engine/ads/TestAdsProvider.hpp"
 
 #include <gmock/gmock.h>
 

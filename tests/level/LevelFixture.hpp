@@ -3,22 +3,20 @@
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
+#include "engine/ads/AdsSdk.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Presentation.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/ScriptedAdsProvider.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "gameplay/tower/BlockManager.hpp"
 #include "level/LevelScene.hpp"
 #include "level/LevelUI.hpp"
 #include "level/autoplay/AutoPlayer.hpp"
-#include "platform/ads/AdsSdk.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/Presentation.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
-#include "platform/testing/ScriptedAdsProvider.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,47 +61,10 @@ protected:
 
     /// Starts the game (a new run of the app, in the same data folder) and waits for the title,
     /// splash and fade included. Adverts come from a scripted provider (`ads`) unless another is given.
-    void StartGame(bool isIOS = false, std::unique_ptr<AdsProvider> provider = nullptr) {
-        AudioSystem::UseRecorder();
-        engine = std::make_unique<Engine>();
-        AppEnvironment& environment = AppEnvironment::Of(*engine);
-        environment.SetPersistentDataPath(folder.string());
-        environment.SetIsIOS(isIOS);
-        content::RegisterContent(*engine);
-        if (!provider) {
-            auto scripted = std::make_unique<ScriptedAdsProvider>();
-            ads = scripted.get();
-            provider = std::move(scripted);
-        } else {
-            ads = nullptr;
-        }
-        AdsSdk::Of(*engine).SetProvider(std::move(provider));
-        // The recorder stays subscribed until the bus goes with its engine.
-        EventCenter& bus = EventCenter::Of(*engine);
-        bus.OnAddToTotalCount.Subscribe(&recorder, &TotalsRecorder::OnAddToTotalCount);
-        bus.OnNewHighScore.Subscribe(&recorder, &TotalsRecorder::OnNewHighScore);
-        bus.OnChangeCurrentLocation.Subscribe(&recorder, &TotalsRecorder::OnChangeCurrentLocation);
-        bus.OnAdError.Subscribe(&recorder, &TotalsRecorder::OnAdError);
-        Presentation::InstallHeadless(*engine);
-        PhysicsWorld::Install(*engine);
-        engine->LoadMainScene(content::MAIN_SCENE);
-        StepUntil([this] { return Screen() == SceneType::Title && engine->GetLoadedScene("Title"); }, 10);
-        ASSERT_EQ(Screen(), SceneType::Title);
-    }
+    void StartGame(bool isIOS = false, std::unique_ptr<AdsProvider> provider = nullptr);
 
     /// Changes to the level as the title's start control does and waits until it is ready.
-    void EnterLevel() {
-        EventCenter::Instance().TriggerChangeScene(SceneType::Level, false);
-        // Ready once the game controller has initialised it: the foundation stands.
-        StepUntil(
-            [this] {
-                GameObject* tower = Level() ? Level()->Find(BlockManager::TOWER_TRANSFORM_PATH) : nullptr;
-                return tower && tower->ChildCount() > 0;
-            },
-            5);
-        ASSERT_NE(Level(), nullptr) << "the level did not load";
-        ASSERT_GT(Level()->Find(BlockManager::TOWER_TRANSFORM_PATH)->ChildCount(), 0u) << "the level did not start";
-    }
+    void EnterLevel();
 
     /// Runs frames until `done` holds or `seconds` of game time have passed.
     template <class Done>
@@ -117,15 +78,10 @@ protected:
     }
     void StepSeconds(double seconds) { engine->RunFor(seconds, DT); }
 
-    SceneType Screen() const { return Main::Instance()->CurrentScene(); }
-    UserData& User() const { return Main::Instance()->Data().User(); }
+    SceneType Screen() const;
+    UserData& User() const;
     /// The user data as the file on disk holds it.
-    UserData Stored() const {
-        UserData result;
-        DataIOController::Load(Main::Instance()->DataUrl(),
-                               [&](std::shared_ptr<UserData> data, bool) { result = *data; });
-        return result;
-    }
+    UserData Stored() const;
 
     /// The level's root object, once its sub-scene is loaded and shown.
     GameObject* Level() const {
@@ -156,7 +112,9 @@ protected:
             why = "no button " + name;
             return false;
         }
-        return engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button, why);
+        const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button);
+        if (!pressed.Ok()) why = pressed.Error();
+        return pressed.Ok();
     }
     /// The back key (Escape) as a player presses it.
     void PressBack() {
@@ -197,7 +155,7 @@ protected:
 
     /// Whether a sound was played through the game's audio source since the game started.
     bool Played(const std::string& clip) const {
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             if (e.kind == AudioSystem::Event::Kind::Play && e.clip == clip) return true;
         }
         return false;

@@ -1,20 +1,26 @@
 #include "LevelFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/events/NavigationEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "ads/AdScene.hpp"
 #include "content/BlocksSetup.hpp"
 #include "core/types/AdType.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "gameplay/camera/TowerFraming.hpp"
 #include "gameplay/effects/SliderShadow.hpp"
 #include "gameplay/effects/StopEffects.hpp"
-#include "platform/render/Camera.hpp"
+#include "gameplay/tower/PowerUpEffects.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -35,7 +41,7 @@ protected:
     /// The player takes the offer, and the rewarded advert opens, rewards and closes.
     void ContinueWithReward() {
         Scene().ContinueLevelWithAdClicked();
-        EventCenter& bus = EventCenter::Instance();
+        AdEvents& bus = AdEvents::Instance();
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -52,12 +58,12 @@ protected:
         Scene().PrecisionClicked();
     }
     bool AnyPowerUpEnabled() const {
-        return Ui().SlowSpeedButton->IsInteractable() || Ui().IncreaseSizeButton->IsInteractable() ||
-               Ui().PrecisionButton->IsInteractable();
+        return std::any_of(Ui().PowerUpButtons.begin(), Ui().PowerUpButtons.end(),
+                           [](const Button* button) { return button->IsInteractable(); });
     }
     bool AllPowerUpsEnabled() const {
-        return Ui().SlowSpeedButton->IsInteractable() && Ui().IncreaseSizeButton->IsInteractable() &&
-               Ui().PrecisionButton->IsInteractable();
+        return std::all_of(Ui().PowerUpButtons.begin(), Ui().PowerUpButtons.end(),
+                           [](const Button* button) { return button->IsInteractable(); });
     }
     Camera* CameraNamed(const char* name) const {
         GameObject* object = Level()->FindInDescendants(name);
@@ -400,7 +406,7 @@ TEST_F(LevelSceneTest, TheFirstLevelAfterStartUpAndThenEveryFourthIsFollowedByAn
         counters.push_back(Main::Instance()->LevelsSinceInterstitial());
         if (Screen() == SceneType::Interstitial) {
             ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Interstitial") != nullptr; }, 5));
-            EventCenter::Instance().TriggerChangeScene(SceneType::Title, false);
+            NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
         }
         ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 5));
     }
@@ -456,7 +462,7 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(recorder.totals.size(), 1u);
     EXPECT_FALSE(Shown("TimerCountdown"));
 
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -485,15 +491,49 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(Stored().PrecisionCount, 2);
 }
 
+// Each button of the HUD is a power-up of the table: pressed, it spends one of its own stock
+// and nothing else; one that lasts holds its button until its time is up.
+TEST_F(LevelSceneTest, EveryPowerUpButtonSpendsOneOfItsOwnStockAndNoOther) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    for (const PowerUp& powerUp : POWER_UPS) {
+        SCOPED_TRACE(std::string(powerUp.Id));
+        GameObject* object = Level()->FindInDescendants(std::string(powerUp.Id) + "Button");
+        ASSERT_NE(object, nullptr);
+        Button* button = object->GetComponent<Button>();
+        ASSERT_EQ(button, Ui().ButtonOf(powerUp.Type));
+        ASSERT_TRUE(button->IsInteractable());
+        const UserData before = Stored();
+        const int count = Blocks().Count();
+        engine->Tick(DT); // the press meets the HUD as last drawn
+        ASSERT_TRUE(test::Succeeded(engine->GetSubsystem<InputSystem>()->PressButton(*engine, *button)));
+        for (const PowerUp& other : POWER_UPS) {
+            EXPECT_EQ(Stored().*other.Stock, before.*other.Stock - (other.Type == powerUp.Type ? 1 : 0)) << other.Id;
+        }
+        EXPECT_EQ(TextOf(Ui().CountOf(powerUp.Type)), std::to_string(before.*powerUp.Stock - 1));
+        const int seconds = EffectOf(powerUp.Type).Seconds;
+        if (seconds > 0) {
+            EXPECT_FALSE(button->IsInteractable()) << "while it acts";
+            EXPECT_EQ(Blocks().Count(), count);
+            StepSeconds(seconds + 0.05);
+            EXPECT_TRUE(button->IsInteractable()) << "its time is up";
+        } else {
+            EXPECT_EQ(Blocks().Count(), count + 1) << "it lands the sliding block";
+            EXPECT_EQ(TextOf(Ui().BlockCount), std::to_string(count + 1));
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileItRuns) {
     StartGame();
     EnterLevel();
     Tap();
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 2);
-    EXPECT_EQ(TextOf(Ui().SlowSpeedCount), "2");
-    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable()) << "shown disabled while it runs";
-    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::SLOW_SPEED)), "2");
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable()) << "shown disabled while it runs";
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     std::vector<std::string> labels;
     for (int second = 0; second < 5; ++second) {
         labels.push_back(Shown("TimerCountdown") ? TextOf(Ui().TimerCountdown) : "hidden");
@@ -506,7 +546,7 @@ TEST_F(LevelSceneTest, SlowSpeedCountsDownFiveToOneAndCannotBeStartedAgainWhileI
     EXPECT_THAT(labels, ElementsAre("5", "4", "3", "2", "1", "hidden"));
     EXPECT_EQ(Stock("slow"), 2) << "presses while it runs are refused";
 
-    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     Scene().SlowSpeedClicked();
     EXPECT_EQ(Stock("slow"), 1) << "allowed again once it has run out";
 }
@@ -537,7 +577,7 @@ TEST_F(LevelSceneTest, IncreaseSizeAndPrecisionLandABlockAndTheCountShowsItAtOnc
     EXPECT_EQ(Blocks().Count(), 2);
     EXPECT_EQ(TextOf(Ui().BlockCount), "2");
     EXPECT_EQ(Stock("size"), 2);
-    EXPECT_EQ(TextOf(Ui().IncreaseSizeCount), "2");
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::INCREASE_SIZE)), "2");
     Scene().PrecisionClicked();
     EXPECT_EQ(Blocks().Count(), 3);
     EXPECT_EQ(Stock("precision"), 2);
@@ -551,13 +591,39 @@ TEST_F(LevelSceneTest, ThePowerUpButtonIsDisabledOnceItsLastUseIsSpent) {
     User().PrecisionCount = 1;
     EnterLevel();
     Tap();
-    EXPECT_TRUE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     Scene().PrecisionClicked();
-    EXPECT_EQ(TextOf(Ui().PrecisionCount), "0");
-    EXPECT_FALSE(Ui().PrecisionButton->IsInteractable());
+    EXPECT_EQ(TextOf(Ui().CountOf(ShopItemType::PRECISION)), "0");
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     Scene().PrecisionClicked();
     EXPECT_EQ(Stock("precision"), 0);
     EXPECT_EQ(Blocks().Count(), 1);
+}
+
+// The continue is taken only from the offer on screen: pressed during play it does nothing (and
+// the offer still comes), and once taken there is no offer to take again.
+TEST_F(LevelSceneTest, TheContinueIsTakenOnlyWhileItsOfferWaits) {
+    StartGame();
+    EnterLevel();
+    Tap();
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(Shown("ContinueAd")) << "during play";
+    Match();
+    Miss();
+    ASSERT_TRUE(Shown("ContinueLevelWithAdUI")) << "the press during play did not use the continue";
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_TRUE(Shown("ContinueAd"));
+    AdEvents& bus = AdEvents::Instance();
+    bus.TriggerAdOpened();
+    bus.TriggerUserEarnedReward("coins", 10);
+    bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    StepSeconds(3.05);
+    Match();
+    Miss();
+    EXPECT_FALSE(Shown("ContinueLevelWithAdUI"));
+    Scene().ContinueLevelWithAdClicked();
+    EXPECT_FALSE(Shown("ContinueAd")) << "taken once already";
+    EXPECT_EQ(recorder.totals.size(), 2u);
 }
 
 TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
@@ -568,7 +634,7 @@ TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
     EXPECT_TRUE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerRewardedAdCompleted(false);
+    AdEvents::Instance().TriggerRewardedAdCompleted(false);
     EXPECT_EQ(Screen(), SceneType::Title) << "a level with the continue taken shows no interstitial";
     EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), 3);
 }
@@ -578,9 +644,9 @@ TEST_F(LevelSceneTest, AnAdvertClosedWithoutARewardLeavesOneSecondLater) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdOpened();
     EXPECT_FALSE(Shown("LoadingIcon"));
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.9);
     EXPECT_EQ(Screen(), SceneType::Level);
     StepSeconds(0.2);
@@ -592,10 +658,10 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    EventCenter::Instance().TriggerAdOpened();
-    EventCenter::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Instance().TriggerAdOpened();
+    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.5);
-    EventCenter::Instance().TriggerUserEarnedReward("coins", 5);
+    AdEvents::Instance().TriggerUserEarnedReward("coins", 5);
     StepSeconds(0.6);
     EXPECT_EQ(Screen(), SceneType::Level);
     EXPECT_TRUE(Shown("ContinueCountdown"));
@@ -644,7 +710,7 @@ TEST_F(LevelSceneTest, SlowSpeedEndingDuringTheWaitDoesNotKeepTheAdvertsTimeOutA
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
     Scene().ContinueLevelWithAdClicked();
     StepSeconds(5.1); // slow speed's countdown ends while the time-out runs
-    EventCenter& bus = EventCenter::Instance();
+    AdEvents& bus = AdEvents::Instance();
     bus.TriggerAdOpened(); // cancels the time-out, and only the time-out
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -774,12 +840,12 @@ TEST_F(LevelSceneTest, NothingPausesOnceTheLevelHasEnded) {
 TEST_F(LevelSceneTest, ConsecutiveMatchesRaiseTheChimeStepByStepAndACutResetsIt) {
     StartGame();
     EnterLevel();
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     PlayMatches(3);
     StopAt(40);
     Match();
     std::vector<std::pair<std::string, float>> plays;
-    for (const auto& e : AudioSystem::Events(*engine)) {
+    for (const auto& e : AudioSystem::Of(*engine).Events()) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.emplace_back(e.clip, e.pitch);
     }
     ASSERT_EQ(plays.size(), 5u);
@@ -862,29 +928,30 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
     auto pressRefused = [&](Button* button) {
         engine->Tick(DT);
         GameObject* refused = button->gameObject().FindInDescendants(LevelUI::REFUSED_NAME);
-        std::string why;
-        if (!refused ||
-            !engine->GetSubsystem<InputSystem>()->PressButton(*engine, *refused->GetComponent<Button>(), why))
-            return "not refused: " + why;
+        if (!refused) return std::string("not refused: no refused face");
+        const Status pressed = engine->GetSubsystem<InputSystem>()->PressButton(*engine,
+                                                                                *refused->GetComponent<Button>());
+        if (!pressed.Ok()) return "not refused: " + pressed.Error();
         return Shown("PowerUpHint") ? TextOf(Ui().PowerUpHint) : std::string("no reason shown");
     };
     auto isGrey = [](const Color& c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f; };
-    Image* face = Ui().SlowSpeedButton->GetComponent<Image>();
-    Image* badge = Ui().SlowSpeedButton->gameObject().FindInDescendants("Badge")->GetComponent<Image>();
+    Image* face = Ui().ButtonOf(ShopItemType::SLOW_SPEED)->GetComponent<Image>();
+    Image* badge =
+        Ui().ButtonOf(ShopItemType::SLOW_SPEED)->gameObject().FindInDescendants("Badge")->GetComponent<Image>();
 
     // Before the first block.
-    EXPECT_FALSE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_FALSE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     EXPECT_TRUE(isGrey(face->GetColor()));
     EXPECT_TRUE(isGrey(badge->GetColor()));
-    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Only while a block slides");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::SLOW_SPEED)), "Only while a block slides");
 
     Tap();
-    EXPECT_TRUE(Ui().SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(Ui().ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     EXPECT_FALSE(isGrey(face->GetColor())) << "enabled in the screen's colours";
     EXPECT_FALSE(Shown(LevelUI::REFUSED_NAME)) << "presses reach the button itself";
-    EXPECT_EQ(pressRefused(Ui().PrecisionButton), "None left: get more in the shop");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::PRECISION)), "None left: get more in the shop");
     Scene().SlowSpeedClicked();
-    EXPECT_EQ(pressRefused(Ui().SlowSpeedButton), "Already slowed down");
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::SLOW_SPEED)), "Already slowed down");
     EXPECT_EQ(User().SlowSpeedCount, 2) << "a refused press spends nothing";
     StepSeconds(2.0);
     EXPECT_FALSE(Shown("PowerUpHint")) << "the reason shows for a moment";
@@ -893,7 +960,8 @@ TEST_F(LevelSceneTest, ARefusedPowerUpLooksDisabledAndSaysWhyWhenPressed) {
     EXPECT_TRUE(Shown("TimerCountdown"));
     Match();
     Miss(false);
-    EXPECT_EQ(pressRefused(Ui().IncreaseSizeButton), "Only while a block slides") << "in the beat after a miss";
+    EXPECT_EQ(pressRefused(Ui().ButtonOf(ShopItemType::INCREASE_SIZE)), "Only while a block slides")
+        << "in the beat after a miss";
     StepSeconds(LevelScene::RESULTS_DELAY);
     EXPECT_FALSE(Shown("TimerCountdown")) << "not on the results";
 }

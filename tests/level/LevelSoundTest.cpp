@@ -1,4 +1,5 @@
 #include "LevelFixture.hpp"
+#include "core/main/Main.hpp"
 
 #include "core/audio/AudioManager.hpp"
 
@@ -17,7 +18,7 @@ protected:
     std::string music() const { return audio().PlayingMusic() ? audio().PlayingMusic()->Path() : ""; }
     std::vector<std::string> plays() const {
         std::vector<std::string> out;
-        for (const auto& e : AudioSystem::Events(*engine)) {
+        for (const auto& e : AudioSystem::Of(*engine).Events()) {
             if (e.kind == AudioSystem::Event::Kind::Play) out.push_back(e.clip);
         }
         return out;
@@ -30,7 +31,7 @@ TEST_F(LevelSoundTest, TheLocationsTrackPlaysUnderTheLevelAndEachPowerUpSoundsOv
     EnterLevel();
     StepSeconds(1);
     EXPECT_EQ(music(), "locations/meadow/music");
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     Tap();
     Scene().SlowSpeedClicked();
     Scene().IncreaseSizeClicked();
@@ -48,13 +49,13 @@ TEST_F(LevelSoundTest, TheFanfareOfANewBestTakesTheMusicAndTheMissPlaysOut) {
     StartGame();
     EnterLevel();
     PlayMatches(2);
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     Miss();
     StepSeconds(1.5);
     EXPECT_TRUE(Played("audio/block-fall"));
     EXPECT_TRUE(Played("audio/new-high-score"));
     EXPECT_EQ(music(), "audio/new-high-score");
-    for (const auto& e : AudioSystem::Events(*engine)) {
+    for (const auto& e : AudioSystem::Of(*engine).Events()) {
         EXPECT_FALSE(e.kind == AudioSystem::Event::Kind::Stop && e.clip == "audio/block-fall") << "the miss plays out";
     }
 }

@@ -1,12 +1,12 @@
 #include "level/LevelUI.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/LevelEvents.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/internal/UiLayout.hpp"
 #include "level/LevelClickArea.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/UiLayout.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,18 +22,17 @@ protected:
     LevelUITest() : root(CreateObject("Level")), ui(root.AddComponent<LevelUI>()) {
         ui.BlockCount = &label("BlockCount");
         ui.HighScore = &label("HighScore");
-        ui.IncreaseSizeCount = &label("IncreaseSizeCount");
-        ui.SlowSpeedCount = &label("SlowSpeedCount");
-        ui.PrecisionCount = &label("PrecisionCount");
+        for (const PowerUp& powerUp : POWER_UPS) {
+            ui.PowerUpCounts[IndexOf(powerUp.Type)] = &label(std::string(powerUp.Id) + "Count");
+            ui.PowerUpButtons[IndexOf(powerUp.Type)] =
+                &root.CreateChild(std::string(powerUp.Id) + "Button").AddComponent<Button>();
+        }
         ui.TimerCountdown = &label("TimerCountdown");
         ui.AddedGemCountHolder = &root.CreateChild("AddedGemCountHolder");
         ui.AddedGemCount = &label("AddedGemCount");
         ui.TotalCountHolder = &root.CreateChild("TotalCountHolder");
         ui.TotalCount = &label("TotalCount");
         ui.UnlockedLocationHolder = &root.CreateChild("UnlockedLocationHolder");
-        ui.IncreaseSizeButton = &root.CreateChild("IncreaseSizeButton").AddComponent<Button>();
-        ui.SlowSpeedButton = &root.CreateChild("SlowSpeedButton").AddComponent<Button>();
-        ui.PrecisionButton = &root.CreateChild("PrecisionButton").AddComponent<Button>();
         ui.CloseButton = &root.CreateChild("CloseButton");
         ui.NextButton = &root.CreateChild("NextButton");
         ui.UnlockedLocationUI = &root.CreateChild("UnlockedLocationUI");
@@ -61,12 +60,12 @@ TEST_F(LevelUITest, InitShowsTheRecordAndHidesEverythingAfterTheLevel) {
 
     EXPECT_EQ(ui.HighScore->GetText(), "42") << "the stored score carries no mark";
     EXPECT_EQ(ui.BlockCount->GetText(), "0");
-    EXPECT_EQ(ui.SlowSpeedCount->GetText(), "1");
-    EXPECT_EQ(ui.IncreaseSizeCount->GetText(), "0");
-    EXPECT_EQ(ui.PrecisionCount->GetText(), "7");
-    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
-    EXPECT_FALSE(ui.IncreaseSizeButton->IsInteractable());
-    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
+    EXPECT_EQ(ui.CountOf(ShopItemType::SLOW_SPEED)->GetText(), "1");
+    EXPECT_EQ(ui.CountOf(ShopItemType::INCREASE_SIZE)->GetText(), "0");
+    EXPECT_EQ(ui.CountOf(ShopItemType::PRECISION)->GetText(), "7");
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
+    EXPECT_FALSE(ui.ButtonOf(ShopItemType::INCREASE_SIZE)->IsInteractable());
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     EXPECT_TRUE(shown(ui.CloseButton));
     for (const GameObject* hidden :
          {ui.NextButton, ui.AddedGemCountHolder, ui.TotalCountHolder, ui.UnlockedLocationHolder, ui.UnlockedLocationUI,
@@ -92,25 +91,27 @@ TEST_F(LevelUITest, GemsEarnedShowZeroUnlessPositiveAndThenCarryAPlus) {
 
 TEST_F(LevelUITest, APowerUpButtonIsEnabledOnlyWithAStockAndWhileTheLevelSaysItCanAct) {
     ui.UpdateSlowSpeedCount(0);
-    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
+    EXPECT_FALSE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     ui.UpdateSlowSpeedCount(2);
-    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
     // A stock below zero is not zero: the level refuses such a press itself.
     ui.UpdatePrecisionCount(-1);
-    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
-    EXPECT_EQ(ui.PrecisionCount->GetText(), "-1");
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::PRECISION)->IsInteractable());
+    EXPECT_EQ(ui.CountOf(ShopItemType::PRECISION)->GetText(), "-1");
 
     // Not ready: disabled whatever the stock, also when the stock changes meanwhile.
     ui.UpdateIncreaseSizeCount(3);
-    ui.SetPowerUpsReady(false, true, false);
-    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
-    EXPECT_TRUE(ui.IncreaseSizeButton->IsInteractable());
-    EXPECT_FALSE(ui.PrecisionButton->IsInteractable());
+    ui.SetPowerUpReady(ShopItemType::SLOW_SPEED, false);
+    ui.SetPowerUpReady(ShopItemType::PRECISION, false);
+    EXPECT_FALSE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::INCREASE_SIZE)->IsInteractable());
+    EXPECT_FALSE(ui.ButtonOf(ShopItemType::PRECISION)->IsInteractable());
     ui.UpdateSlowSpeedCount(5);
-    EXPECT_FALSE(ui.SlowSpeedButton->IsInteractable());
-    ui.SetPowerUpsReady(true, true, true);
-    EXPECT_TRUE(ui.SlowSpeedButton->IsInteractable());
-    EXPECT_TRUE(ui.PrecisionButton->IsInteractable());
+    EXPECT_FALSE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
+    ui.SetPowerUpReady(ShopItemType::SLOW_SPEED, true);
+    ui.SetPowerUpReady(ShopItemType::PRECISION, true);
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::SLOW_SPEED)->IsInteractable());
+    EXPECT_TRUE(ui.ButtonOf(ShopItemType::PRECISION)->IsInteractable());
 }
 
 TEST_F(LevelUITest, TheHighScoreLabelShowsItsArgumentUnchanged) {
@@ -120,13 +121,13 @@ TEST_F(LevelUITest, TheHighScoreLabelShowsItsArgumentUnchanged) {
 
 TEST_F(LevelUITest, RestartBringsPlayBackButLeavesTheUnlockedLocationPanel) {
     ui.ShowPostLevelInfo(5, 10, false);
-    for (const Button* powerUp : {ui.SlowSpeedButton, ui.IncreaseSizeButton, ui.PrecisionButton}) {
+    for (const Button* powerUp : ui.PowerUpButtons) {
         EXPECT_FALSE(shown(&powerUp->gameObject())) << "the results show the tower instead";
     }
     ui.ShowContinueLevelWithAdUI();
     ui.UnlockedLocationUI->SetActive(true);
     ui.Restart();
-    for (const Button* powerUp : {ui.SlowSpeedButton, ui.IncreaseSizeButton, ui.PrecisionButton}) {
+    for (const Button* powerUp : ui.PowerUpButtons) {
         EXPECT_TRUE(shown(&powerUp->gameObject()));
     }
     EXPECT_TRUE(shown(ui.CloseButton));
@@ -135,6 +136,31 @@ TEST_F(LevelUITest, RestartBringsPlayBackButLeavesTheUnlockedLocationPanel) {
     EXPECT_FALSE(shown(ui.TotalCountHolder));
     EXPECT_FALSE(shown(ui.ContinueLevelWithAdUI));
     EXPECT_TRUE(shown(ui.UnlockedLocationUI));
+}
+
+// The ring belongs to the button it sits on: only that power-up shows and counts on it, and
+// the seconds take the place of that button's icon.
+TEST_F(LevelUITest, OnlyThePowerUpWhoseButtonHoldsTheRingCountsDownOnIt) {
+    Button* owner = ui.ButtonOf(ShopItemType::SLOW_SPEED);
+    GameObject& icon = owner->gameObject().CreateChild("Icon");
+    ui.TimerCountdown = &owner->gameObject().CreateChild("Ring").AddComponent<Text>();
+    ui.Init(UserData{});
+    ASSERT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+    for (const PowerUp& other : POWER_UPS) {
+        if (other.Type == ShopItemType::SLOW_SPEED) continue;
+        ui.SetPowerUpActing(other.Type, true);
+        ui.UpdatePowerUpCountdown(other.Type, 4);
+        EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject())) << other.Id;
+        EXPECT_EQ(ui.TimerCountdown->GetText(), "") << other.Id;
+    }
+    ui.SetPowerUpActing(ShopItemType::SLOW_SPEED, true);
+    ui.UpdatePowerUpCountdown(ShopItemType::SLOW_SPEED, 5);
+    EXPECT_TRUE(shown(&ui.TimerCountdown->gameObject()));
+    EXPECT_EQ(ui.TimerCountdown->GetText(), "5");
+    EXPECT_FALSE(shown(&icon));
+    ui.SetPowerUpActing(ShopItemType::SLOW_SPEED, false);
+    EXPECT_FALSE(shown(&ui.TimerCountdown->gameObject()));
+    EXPECT_TRUE(shown(&icon));
 }
 
 TEST_F(LevelUITest, TheCountdownLabelIsShownOnlyWhileActive) {
@@ -187,7 +213,7 @@ struct ClickCounter {
 TEST(LevelClickArea, EachClickIsAnnouncedOnTheBus) {
     ClickCounter counter;
     Engine engine;
-    EventCenter& bus = EventCenter::Of(engine);
+    LevelEvents& bus = LevelEvents::Of(engine);
     bus.OnLevelClicked.Subscribe(&counter, &ClickCounter::OnLevelClicked);
     engine.RegisterScene("ClickAreaMain", [](Scene&) {});
     Scene& scene = engine.LoadMainScene("ClickAreaMain");

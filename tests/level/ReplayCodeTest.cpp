@@ -1,6 +1,6 @@
 #include "level/replay/ReplayCode.hpp"
+#include "engine/scene/Engine.hpp"
 #include "level/replay/ReplayFiles.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/RegularFile.hpp"
 

@@ -1,4 +1,6 @@
 #include "LevelFixture.hpp"
+#include "core/events/AdEvents.hpp"
+#include "core/main/Main.hpp"
 
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
@@ -9,8 +11,8 @@
 #include "level/replay/ReplayWatch.hpp"
 #include "platform/system/RegularFile.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "gameplay/tower/Tower.hpp"
-#include "platform/render/MeshRenderer.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -86,7 +88,7 @@ protected:
         MissAndWaitForResults();
         if (run.continues) {
             Scene().ContinueLevelWithAdClicked();
-            EventCenter& bus = EventCenter::Instance();
+            AdEvents& bus = AdEvents::Instance();
             bus.TriggerAdOpened();
             bus.TriggerUserEarnedReward("coins", 10);
             bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

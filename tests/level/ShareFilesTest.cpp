@@ -39,20 +39,20 @@ TEST(ShareFiles, ACardGoesIntoItsFolderUnderANewNameEachTime) {
     const test::TempFolder folder("vorlix-share");
     const fs::path pictures = folder.Path() / "Pictures";
     const auto first = ShareFiles::Save(pictures, "20270104-203000", W, H, picture(10), "");
-    ASSERT_TRUE(first.Error.empty()) << first.Error;
-    EXPECT_EQ(first.Picture, pictures / "Vorlix" / "vorlix-20270104-203000.png");
-    EXPECT_TRUE(first.Replay.empty());
-    EXPECT_EQ(pngSize(first.Picture), std::make_pair(W, H));
+    ASSERT_TRUE(first.Ok()) << first.Error();
+    EXPECT_EQ(first->Picture, pictures / "Vorlix" / "vorlix-20270104-203000.png");
+    EXPECT_TRUE(first->Replay.empty());
+    EXPECT_EQ(pngSize(first->Picture), std::make_pair(W, H));
 
     // The same second again: the first card stays as it was.
-    const auto before = fs::file_size(first.Picture);
+    const auto before = fs::file_size(first->Picture);
     const auto second = ShareFiles::Save(pictures, "20270104-203000", W, H, picture(200), "1.CODE");
-    ASSERT_TRUE(second.Error.empty()) << second.Error;
-    EXPECT_EQ(second.Picture, pictures / "Vorlix" / "vorlix-20270104-203000-2.png");
-    EXPECT_EQ(second.Replay, pictures / "Vorlix" / "vorlix-20270104-203000-2.vorlix-replay");
-    EXPECT_EQ(text(second.Replay), "1.CODE\n");
-    EXPECT_EQ(fs::file_size(first.Picture), before);
-    EXPECT_EQ(pngSize(second.Picture), std::make_pair(W, H));
+    ASSERT_TRUE(second.Ok()) << second.Error();
+    EXPECT_EQ(second->Picture, pictures / "Vorlix" / "vorlix-20270104-203000-2.png");
+    EXPECT_EQ(second->Replay, pictures / "Vorlix" / "vorlix-20270104-203000-2.vorlix-replay");
+    EXPECT_EQ(text(second->Replay), "1.CODE\n");
+    EXPECT_EQ(fs::file_size(first->Picture), before);
+    EXPECT_EQ(pngSize(second->Picture), std::make_pair(W, H));
 }
 
 TEST(ShareFiles, APlantedLinkIsRefusedAndWhatItLeadsToIsUntouched) {
@@ -82,8 +82,8 @@ TEST(ShareFiles, APlantedLinkIsRefusedAndWhatItLeadsToIsUntouched) {
             fs::create_symlink(victim, pictures / c.planted);
         }
         const auto saved = ShareFiles::Save(pictures, "20270104-203000", W, H, picture(10), c.code);
-        EXPECT_TRUE(saved.Picture.empty());
-        EXPECT_NE(saved.Error.find("refused"), std::string::npos) << saved.Error;
+        ASSERT_FALSE(saved.Ok());
+        EXPECT_NE(saved.Error().find("refused"), std::string::npos) << saved.Error();
         if (folderLink) {
             EXPECT_TRUE(fs::is_empty(victim));
         } else {

@@ -1,6 +1,7 @@
 #include "platform/system/AtomicFile.hpp"
+#include "support/ResultAssertions.hpp"
 
-#include "platform/testing/LogCapture.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
@@ -62,51 +63,51 @@ protected:
 
 TEST_F(AtomicFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
     const fs::path file = folder / "data";
-    EXPECT_EQ(AtomicFile::Write(file, "first version, rather long"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(file, "first version, rather long")));
     EXPECT_EQ(read(file), "first version, rather long");
-    EXPECT_EQ(AtomicFile::Write(file, "second"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(file, "second")));
     EXPECT_EQ(read(file), "second");
-    EXPECT_EQ(AtomicFile::Write(file, ""), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(file, "")));
     EXPECT_EQ(read(file), "");
     EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceHalfWayLeavesTheOldFileAndNoTemporary) {
     const fs::path file = folder / "data";
-    ASSERT_EQ(AtomicFile::Write(file, "old content"), std::nullopt);
+    ASSERT_TRUE(test::Succeeded(AtomicFile::Write(file, "old content")));
 
-    std::optional<std::string> error;
+    Status error;
     {
         test::FileSizeLimit limit(4096);
         error = AtomicFile::Write(file, std::string(10000, 'n'));
     }
 
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;
+    ASSERT_TRUE(!error.Ok());
+    EXPECT_NE(error.Error().find("cannot write"), std::string::npos) << error.Error();
     EXPECT_EQ(read(file), "old content");
     EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(AtomicFileTest, FailuresToCreateOrRenameSayWhatFailedAndLeaveNothingBehind) {
     const auto noFolder = AtomicFile::Write(folder / "absent" / "data", "x");
-    ASSERT_TRUE(noFolder.has_value());
-    EXPECT_NE(noFolder->find("cannot create a temporary file"), std::string::npos) << *noFolder;
+    ASSERT_TRUE(!noFolder.Ok());
+    EXPECT_NE(noFolder.Error().find("cannot create a temporary file"), std::string::npos) << noFolder.Error();
 
     EXPECT_EQ(filesInFolder(), 0u);
 }
 
 TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThroughAndStayLinks) {
     fs::create_directories(folder / "real");
-    ASSERT_EQ(AtomicFile::Write(folder / "real" / "data", "old"), std::nullopt);
+    ASSERT_TRUE(test::Succeeded(AtomicFile::Write(folder / "real" / "data", "old")));
     fs::create_symlink("real/data", folder / "relative");
     fs::create_symlink(folder / "relative", folder / "chain");
     fs::create_symlink("real/not-yet", folder / "dangling");
 
-    EXPECT_EQ(AtomicFile::Write(folder / "relative", "via a relative link"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "relative", "via a relative link")));
     EXPECT_EQ(read(folder / "real" / "data"), "via a relative link");
-    EXPECT_EQ(AtomicFile::Write(folder / "chain", "via two links"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "chain", "via two links")));
     EXPECT_EQ(read(folder / "real" / "data"), "via two links");
-    EXPECT_EQ(AtomicFile::Write(folder / "dangling", "made"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "dangling", "made")));
     EXPECT_EQ(read(folder / "real" / "not-yet"), "made");
     for (const char* link : {"relative", "chain", "dangling"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator{}), 2)
@@ -147,7 +148,7 @@ TEST_F(AtomicFileTest, ANonRegularTargetIsNeverReplacedAndTheLinkToItIsSetAside)
         if (c.throughLink) fs::create_symlink("elsewhere/thing", folder / "user-data");
 
         LogCapture log;
-        EXPECT_EQ(AtomicFile::Write(folder / "user-data", "progress"), std::nullopt);
+        EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "user-data", "progress")));
 
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "user-data")));
         EXPECT_EQ(read(folder / "user-data"), "progress");
@@ -173,14 +174,14 @@ TEST_F(AtomicFileTest, ANonRegularTargetIsNeverReplacedAndTheLinkToItIsSetAside)
     // A chain of links that loops is a link to nothing usable.
     fs::create_symlink("loop-b", folder / "loop-a");
     fs::create_symlink("loop-a", folder / "loop-b");
-    EXPECT_EQ(AtomicFile::Write(folder / "loop-a", "x"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "loop-a", "x")));
     EXPECT_EQ(read(folder / "loop-a"), "x");
     EXPECT_TRUE(fs::is_symlink(folder / "loop-b"));
 }
 
 TEST_F(AtomicFileTest, AFileWrittenThroughALinkKeepsItsModeAndOwner) {
     fs::create_directories(folder / "synced");
-    ASSERT_EQ(AtomicFile::Write(folder / "synced" / "save", "old"), std::nullopt);
+    ASSERT_TRUE(test::Succeeded(AtomicFile::Write(folder / "synced" / "save", "old")));
     ASSERT_EQ(::chmod((folder / "synced" / "save").c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
     // Root can hand it to another user, as a shared folder would have it.
@@ -189,7 +190,7 @@ TEST_F(AtomicFileTest, AFileWrittenThroughALinkKeepsItsModeAndOwner) {
     }
     fs::create_symlink("synced/save", folder / "user-data");
 
-    EXPECT_EQ(AtomicFile::Write(folder / "user-data", "new"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "user-data", "new")));
     struct stat info {};
     ASSERT_EQ(::stat((folder / "synced" / "save").c_str(), &info), 0);
     EXPECT_EQ(read(folder / "synced" / "save"), "new");
@@ -201,7 +202,7 @@ TEST_F(AtomicFileTest, AFileWrittenThroughALinkKeepsItsModeAndOwner) {
         fs::create_directories(folder / "theirs");
         ASSERT_EQ(::chown((folder / "theirs").c_str(), 4321, 4322), 0);
         fs::create_symlink("theirs/new", folder / "settings.json");
-        EXPECT_EQ(AtomicFile::Write(folder / "settings.json", "x"), std::nullopt);
+        EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "settings.json", "x")));
         EXPECT_TRUE(fs::is_empty(folder / "theirs"));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "settings.json")));
     }

@@ -1,6 +1,7 @@
 #include "platform/system/AtomicPng.hpp"
 #include "support/FileSizeLimit.hpp"
 #include "support/GameProcess.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
     const fs::path file = folder / "shot.png";
     const std::vector<std::uint8_t> pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,   255, 255,
                                               10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120};
-    ASSERT_EQ(AtomicPng::Write(file, 3, 2, pixels), std::nullopt);
+    ASSERT_TRUE(test::Succeeded(AtomicPng::Write(file, 3, 2, pixels)));
 
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -41,12 +42,12 @@ TEST(AtomicPng, APictureReadsBackPixelForPixelAndAFailedWriteLeavesTheOldOne) {
     std::ifstream in(file, std::ios::binary);
     const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::vector<std::uint8_t> big(256 * 256 * 4, 7);
-    std::optional<std::string> error;
+    Status error;
     {
         test::FileSizeLimit limit(64);
         error = AtomicPng::Write(file, 256, 256, big);
     }
-    ASSERT_TRUE(error.has_value());
+    ASSERT_TRUE(!error.Ok());
     std::ifstream again(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
@@ -59,7 +60,7 @@ TEST(AtomicPng, APictureHasTheModeOfANewFileOfTheUsers) {
     const mode_t before = ::umask(027);
     const auto error = AtomicPng::Write(temp.Path() / "shot.png", 1, 1, pixel);
     ::umask(before);
-    ASSERT_EQ(error, std::nullopt);
+    ASSERT_TRUE(test::Succeeded(error));
     struct stat info {};
     ASSERT_EQ(::stat((temp.Path() / "shot.png").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);

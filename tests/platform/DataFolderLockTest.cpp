@@ -1,8 +1,9 @@
 #include "platform/system/DataFolderLock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
 #include "support/GameProcess.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(DataFolderLockTest, ALockFileDeletedOrAFolderReplacedUnderTheHolderStopsI
     fs::create_directories(data);
     std::optional<DataFolderLock> holder = DataFolderLock::Acquire(data);
     ASSERT_EQ(holder->GetState(), DataFolderLock::State::Held);
-    EXPECT_EQ(AtomicFile::Write(data / "user-data", "first"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(data / "user-data", "first")));
 
     fs::remove(data / "vorlix.lock");
     std::ofstream(data / ".user-data.tmp-Ab12Cd") << "the holder's save in flight";
@@ -121,11 +122,11 @@ TEST_F(DataFolderLockTest, ALockFileDeletedOrAFolderReplacedUnderTheHolderStopsI
     {
         LogCapture log;
         const auto refused = AtomicFile::Write(data / "user-data", "second");
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_NE(refused->find("the lock file " + (data / "vorlix.lock").string() + " has been removed"),
+        ASSERT_TRUE(!refused.Ok());
+        EXPECT_NE(refused.Error().find("the lock file " + (data / "vorlix.lock").string() + " has been removed"),
                   std::string::npos)
-            << *refused;
-        EXPECT_TRUE(AtomicFile::Write(data / "settings.json", "x").has_value());
+            << refused.Error();
+        EXPECT_FALSE(AtomicFile::Write(data / "settings.json", "x").Ok());
         EXPECT_EQ(log.Lines().size(), 1u) << "said once";
     }
     holder.reset();
@@ -137,13 +138,13 @@ TEST_F(DataFolderLockTest, ALockFileDeletedOrAFolderReplacedUnderTheHolderStopsI
     {
         LogCapture log;
         const auto refused = AtomicFile::Write(data / "user-data", "third");
-        ASSERT_TRUE(refused.has_value());
-        EXPECT_NE(refused->find("the data folder " + data.string() + " has been removed or replaced"),
+        ASSERT_TRUE(!refused.Ok());
+        EXPECT_NE(refused.Error().find("the data folder " + data.string() + " has been removed or replaced"),
                   std::string::npos)
-            << *refused;
+            << refused.Error();
         EXPECT_TRUE(fs::is_empty(data));
     }
-    EXPECT_EQ(AtomicFile::Write(folder / "elsewhere", "outside the folder"), std::nullopt);
+    EXPECT_TRUE(test::Succeeded(AtomicFile::Write(folder / "elsewhere", "outside the folder")));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "platform/system/DateTime.hpp"
-#include "platform/scene/Engine.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
 #include "platform/system/Clock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/SettingsStore.hpp"
 #include "platform/system/Timestamp.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

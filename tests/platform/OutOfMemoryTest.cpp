@@ -1,8 +1,9 @@
 #include "platform/system/OutOfMemory.hpp"
-#include "platform/physics/PhysicsMemory.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/internal/PhysicsMemory.hpp"
 #include "platform/system/AtomicFile.hpp"
 #include "support/GameProcess.hpp"
+#include "support/ResultAssertions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ std::string read(const fs::path& path) {
 TEST(OutOfMemoryDeathTest, AFailedPhysicsAllocationEndsTheGameWithOneLineAndTheSaveWhole) {
     test::TempFolder temp{"vorlix-memory"};
     const fs::path save = temp.Path() / "user-data";
-    ASSERT_EQ(AtomicFile::Write(save, "the last good save"), std::nullopt);
+    ASSERT_TRUE(test::Succeeded(AtomicFile::Write(save, "the last good save")));
     EXPECT_EXIT(
         {
             PhysicsMemory::FailAllocation(2);

@@ -1,5 +1,5 @@
 #include "platform/system/UnreadableFile.hpp"
-#include "platform/testing/FakeClock.hpp"
+#include "engine/testing/FakeClock.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ class UnreadableFileTest : public ::testing::Test {
 protected:
     fs::path keep(const fs::path& path) {
         auto kept = UnreadableFile::KeepAside(path, clock);
-        if (auto* error = std::get_if<std::string>(&kept)) ADD_FAILURE() << *error;
-        return std::holds_alternative<fs::path>(kept) ? std::get<fs::path>(kept) : fs::path();
+        if (!kept) ADD_FAILURE() << kept.Error();
+        return kept ? kept.Value() : fs::path();
     }
     std::set<std::string> names() const {
         std::set<std::string> all;

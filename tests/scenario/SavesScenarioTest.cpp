@@ -3,7 +3,7 @@
 // screenshot target and a configuration naming blocks that do not exist.
 
 #include "core/data/DataIOController.hpp"
-#include "platform/resources/Resources.hpp"
+#include "engine/resources/Resources.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "support/GameProcess.hpp"
 
@@ -112,7 +112,7 @@ TEST_F(SavesScenarioTest, UnderAFileSizeLimitSavesFailAndTheGamePlaysOnWithTheOl
     old.HighScore = 77;
     old.TotalCount = 1234;
     fs::create_directories(Data());
-    ASSERT_TRUE(DataIOController::Save(UserDataFile().string(), old));
+    ASSERT_TRUE(DataIOController().Save(UserDataFile().string(), old));
     const std::string before = readText(UserDataFile());
 
     const ProcessRun run = PlayWithFileSizeLimit({"--autoplay-until", "2", "--frames", "900"}, 300);
@@ -153,7 +153,7 @@ TEST_F(SavesScenarioTest, ASavePathThatIsNoFileStartsANewRecordAndTheFirstSaveSe
             << run.log;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(UserDataFile())));
         UserData saved;
-        DataIOController::Load(UserDataFile().string(), [&](std::shared_ptr<UserData> data, bool) { saved = *data; });
+        DataIOController().Load(UserDataFile().string(), [&](std::shared_ptr<UserData> data, bool) { saved = *data; });
         EXPECT_EQ(saved.TotalCount, 1);
     }
 }

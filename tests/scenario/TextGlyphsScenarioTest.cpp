@@ -1,8 +1,8 @@
 // The fonts in resources/fonts are cut to the glyphs the game shows (scripts/subset-fonts):
 // every text on every screen, as the real program shows them, must be in both weights.
 
-#include "platform/render/TextCache.hpp"
-#include "platform/resources/Resources.hpp"
+#include "engine/render/TextCache.hpp"
+#include "engine/resources/Resources.hpp"
 #include "support/GameProcess.hpp"
 
 #include <SDL_ttf.h>

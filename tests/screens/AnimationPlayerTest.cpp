@@ -1,7 +1,7 @@
 #include "screens/animation/AnimationPlayer.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/AnimationEvents.hpp"
 #include "core/timer/Timer.hpp"
-#include "platform/animation/Animator.hpp"
+#include "engine/animation/Animator.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,12 @@ protected:
         object.AddComponent<Timer>();
         player = &object.AddComponent<AnimationPlayer>();
         recorder.animator = animator;
-        EventCenter::Instance().OnAnimationCompleted.Subscribe(&recorder, &CompletionRecorder::OnAnimationCompleted);
+        AnimationEvents::Instance().OnAnimationCompleted.Subscribe(&recorder,
+                                                                   &CompletionRecorder::OnAnimationCompleted);
     }
     ~AnimationPlayerTest() override {
-        EventCenter::Instance().OnAnimationCompleted.Unsubscribe(&recorder, &CompletionRecorder::OnAnimationCompleted);
+        AnimationEvents::Instance().OnAnimationCompleted.Unsubscribe(&recorder,
+                                                                     &CompletionRecorder::OnAnimationCompleted);
         engine.reset();
     }
 

@@ -4,10 +4,11 @@
 
 #include "ScreenFixture.hpp"
 #include "core/data/GameData.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Scene.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/map/LocationButton.hpp"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ float contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a
 /// picture covers the canvas exactly).
 class Sky {
 public:
-    explicit Sky(const LocationInfo& location) : picture(Picture::Load(location.background)) {
+    Sky(Engine& engine, const LocationInfo& location) : picture(Picture::Load(engine, location.background)) {
         EXPECT_TRUE(picture && !picture->Pixels().empty()) << location.background << " does not load";
     }
     /// The luminance at (u, v): fractions of the canvas from its lower-left corner.
@@ -105,17 +106,16 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     player.UnlockedLocation = 6;
     StoreUserData(player);
     StartGame(1);
-    const int locations = static_cast<int>(main()->Data().Locations().size());
+    const int locations = static_cast<int>(data().Locations().size());
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
-        EventCenter::Instance().TriggerChangeCurrentLocation(location);
-        const Sky sky(main()->Data().Locations()[location]);
+        ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
+        const Sky sky(*engine, data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {
             Go(screen);
             ASSERT_EQ(CurrentScreen(), screen);
-            EXPECT_EQ(lowContrastButtons(sky), "")
-                << main()->Data().Locations()[location].name << ", screen " << static_cast<int>(screen);
+            EXPECT_EQ(lowContrastButtons(sky), "") << data().Locations()[location].name << ", screen " << screen;
         }
     }
 }

@@ -34,7 +34,7 @@ TEST_F(InfoTest, EachLinkButtonOpensItsLink) {
     std::vector<std::string> expected;
     for (const auto& [button, key] : links) {
         Click(button);
-        expected.push_back(main()->Data().GetLink(key));
+        expected.push_back(data().GetLink(key));
     }
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(CurrentScreen(), SceneType::Info);

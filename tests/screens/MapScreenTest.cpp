@@ -1,9 +1,10 @@
 #include "ScreenFixture.hpp"
+#include "core/events/ProgressEvents.hpp"
 #include "core/theme/ColorUtils.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
 #include "screens/map/LocationButton.hpp"
 #include "screens/map/MapScene.hpp"
 #include "screens/map/ScrollRectUtils.hpp"
@@ -44,7 +45,7 @@ protected:
         return object && object->ActiveInHierarchy();
     }
     Color background(int index) const { return card(index).GetComponent<Image>()->GetColor(); }
-    const std::vector<LocationInfo>& locations() const { return main()->Data().Locations(); }
+    const std::vector<LocationInfo>& locations() const { return data().Locations(); }
     int threshold(int index) const { return locations()[static_cast<size_t>(index)].blockCountToUnlock; }
 };
 
@@ -100,7 +101,7 @@ TEST_F(MapTest, TheSelectedButtonIsLightAndTheOthersDarkWhileLocksAndTotalsStayL
 
 TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle) {
     openMap(5000, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     // The map is no longer found by name once it is asked to close; its objects live on to
     // the end of the frame.
     Image* picked = card(4).GetComponent<Image>();
@@ -121,7 +122,7 @@ TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle)
 
 TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
     openMap(0, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     user().GemCount = 77; // a change nobody has saved yet: a save writes it
     Click(button(0));
     EXPECT_EQ(changes.count, 1);
@@ -131,7 +132,7 @@ TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
 
 TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
     openMap(99, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     Click(button(1));
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(CurrentScreen(), SceneType::Map);
@@ -144,7 +145,7 @@ TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
 
 TEST_F(MapTest, AnIndexThatNamesNoLocationIsRefused) {
     openMap(100000, 0);
-    test::EventProbe<int> changes(EventCenter::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
     auto* screen = Get<MapScene>("MapScene");
     ASSERT_NE(screen, nullptr);
     screen->ChangeCurrentLocation(-1);

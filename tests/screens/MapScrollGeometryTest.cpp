@@ -1,6 +1,6 @@
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "screens/map/ScrollRectUtils.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -1,6 +1,6 @@
 #include "screens/common/OrientationLayout.hpp"
-#include "platform/scene/Screen.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "support/EngineFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,14 @@
 
 #include "content/Content.hpp"
 #include "core/data/DataIOController.hpp"
-#include "core/events/EventCenter.hpp"
-#include "core/main/Main.hpp"
-#include "platform/scene/Engine.hpp"
+#include "core/data/GameData.hpp"
+#include "core/events/Event.hpp"
+#include "core/types/SceneType.hpp"
+#include "engine/scene/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/UrlOpener.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Graphic.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace vorlix {
+class Main;
+} // namespace vorlix
 
 namespace vorlix::test {
 
@@ -40,33 +45,12 @@ protected:
 
     /// Writes the user-data file a returning player would have.
     void StoreUserData(const UserData& record) const {
-        ASSERT_TRUE(DataIOController::Save(folder.string() + "/user-data", record));
+        ASSERT_TRUE(DataIOController().Save(folder.string() + "/user-data", record));
     }
 
     /// Starts the game (a new run of the app) and waits for the splash to end, `afterTitle`
     /// seconds into the first title.
-    void StartGame(double afterTitle = 0.1) {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        AppEnvironment& environment = AppEnvironment::Of(*engine);
-        environment.SetPersistentDataPath(folder.string());
-        environment.SetIsIOS(isIOS);
-        environment.SetHasStore(hasStore);
-        SetUpRun(*engine);
-        UrlOpener::Of(*engine).SetLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-        content::RegisterContent(*engine);
-        engine->LoadMainScene(content::MAIN_SCENE);
-        engine->Tick(DT);
-        for (int frame = 0;
-             frame < 400 && (!main() || main()->CurrentScene() != SceneType::Title || !Find("TitleScene")); ++frame) {
-            engine->Tick(DT);
-        }
-        ASSERT_NE(Find("TitleScene"), nullptr) << "the title follows the splash";
-        engine->RunFor(afterTitle, DT);
-    }
+    void StartGame(double afterTitle = 0.1);
 
     /// What a test adds to each run's engine before the game starts in it.
     virtual void SetUpRun(Engine&) {}
@@ -90,10 +74,7 @@ protected:
     }
 
     /// Goes to a screen the way its buttons would, and waits for it.
-    void Go(SceneType scene) {
-        EventCenter::Instance().TriggerChangeScene(scene, false);
-        Settle();
-    }
+    void Go(SceneType scene);
 
     /// The first shown (active) object of that name in the loaded scenes.
     GameObject* Find(const std::string& name) const { return engine->Find(name); }
@@ -108,15 +89,13 @@ protected:
         return text ? text->GetText() : "<no text " + name + ">";
     }
 
-    Main* main() const { return Main::Instance(); }
-    UserData& user() const { return main()->Data().User(); }
+    Main* main() const;
+    /// The configuration and live user data of the running game.
+    GameData& data() const;
+    UserData& user() const;
     /// The user data as the file on disk holds it.
-    UserData stored() const {
-        UserData result;
-        DataIOController::Load(main()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
-        return result;
-    }
-    SceneType CurrentScreen() const { return main()->CurrentScene(); }
+    UserData stored() const;
+    SceneType CurrentScreen() const;
 
     std::filesystem::path folder;
     /// How the next StartGame's run is set up: as the iOS build, with an app store.

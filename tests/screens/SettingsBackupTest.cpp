@@ -1,5 +1,6 @@
 #include "ScreenFixture.hpp"
 #include "core/data/ProgressBackup.hpp"
+#include "core/events/ProgressEvents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(SettingsBackupTest, ABackupRestoredLaterBringsItsProgressBackAndKeepsTheP
     EXPECT_TRUE(Shown("BackupCard"));
 
     // Played on after the backup.
-    EventCenter::Instance().TriggerNewHighScore(12);
+    ProgressEvents::Instance().TriggerNewHighScore(12);
     const Bytes later = contentsOf(folder / "user-data");
 
     // The first tap says what the newest backup holds; only the second restores it.

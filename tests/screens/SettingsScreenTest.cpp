@@ -2,7 +2,7 @@
 #include "screens/settings/SettingsScene.hpp"
 #include "screens/settings/StatsCard.hpp"
 
-#include "platform/ui/RectTransform.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_F(SettingsTest, StatisticsShowTheStoredFiguresOnACardThatClosesAgain) {
     EXPECT_EQ(TextOf("HighScoreText"), "37");
     EXPECT_EQ(TextOf("TotalCountText"), "412");
     EXPECT_EQ(TextOf("GemCountText"), "1250");
-    const size_t locations = main()->Data().Locations().size();
+    const size_t locations = data().Locations().size();
     EXPECT_EQ(TextOf("LocationsText"), "3 of " + std::to_string(locations));
     EXPECT_EQ(user(), stored()) << "looking changes nothing";
 

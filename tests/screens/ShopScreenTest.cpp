@@ -1,17 +1,22 @@
 #include "ScreenFixture.hpp"
-#include "platform/animation/Animator.hpp"
+#include "core/data/PowerUps.hpp"
+#include "core/events/ProgressEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/main/Main.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/testing/FakeClock.hpp"
+#include "engine/testing/LogCapture.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
-#include "platform/testing/FakeClock.hpp"
-#include "platform/testing/LogCapture.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "screens/shop/ShopItem.hpp"
 #include "screens/shop/ShopScene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -64,9 +69,10 @@ protected:
 
 TEST_F(ShopTest, EveryPowerUpHasAtLeastTwoPacksWithinReachOfTheGemRewards) {
     openShop(0);
-    int perType[3] = {0, 0, 0};
+    std::array<int, POWER_UP_COUNT> perType{};
     for (const ShopItem* item : screen->Items) {
-        ++perType[static_cast<int>(item->Type)];
+        ASSERT_TRUE(IsPowerUp(item->Type));
+        ++perType[IndexOf(item->Type)];
         EXPECT_GT(item->Quantity, 0);
         // Never more than one rewarded video's gems, so every pack is reachable.
         EXPECT_GT(item->Price, 0);
@@ -100,33 +106,47 @@ TEST_F(ShopTest, ExactlyThePriceIsAffordableAndBuyingItDisablesEveryPack) {
 TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
     openShop(200);
     std::vector<std::string> order;
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount,
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount,
                                [&](int value) { order.push_back("gems " + std::to_string(value)); });
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount, [&](int value) {
-        order.push_back("precision " + std::to_string(value) + " shown " + TextOf("GemCount") +
+    test::EventProbe<ShopItemType, int> precision(ShopEvents::Instance().OnUpdatePowerUpCount, [&](ShopItemType type,
+                                                                                                   int value) {
+        order.push_back(std::string(ToString(type)) + " " + std::to_string(value) + " shown " + TextOf("GemCount") +
                         (enabled(pack("Precision10Button")) ? " large on" : " large off"));
     });
     Click("Precision3Button");
-    EXPECT_EQ(order, (std::vector<std::string>{"gems -75", "precision 3 shown 125 large off"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"gems -75", "PRECISION 3 shown 125 large off"}));
     EXPECT_EQ(stored().PrecisionCount, 6);
     EXPECT_EQ(stored().GemCount, 125);
 }
 
-TEST_F(ShopTest, EachTypeRaisesItsOwnPowerUpEvent) {
-    openShop(1000);
-    test::EventProbe<int> slow(EventCenter::Instance().OnUpdateSlowSpeedCount);
-    test::EventProbe<int> size(EventCenter::Instance().OnUpdateIncreaseSizeCount);
-    test::EventProbe<int> precision(EventCenter::Instance().OnUpdatePrecisionCount);
-    Click("IncreaseSize10Button");
-    EXPECT_EQ(size.count, 1);
-    EXPECT_EQ(slow.count + precision.count, 0);
-    EXPECT_EQ(stored().IncreaseSizeCount, 13);
+// Every pack of every power-up grants its own power-up, its own quantity, and no other.
+TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
+    openShop(100000);
+    std::vector<std::pair<ShopItemType, int>> granted;
+    test::EventProbe<ShopItemType, int> probe(ShopEvents::Instance().OnUpdatePowerUpCount,
+                                              [&](ShopItemType type, int count) { granted.emplace_back(type, count); });
+    for (const PowerUp& powerUp : POWER_UPS) {
+        for (const PowerUpPack& offer : powerUp.Packs) {
+            SCOPED_TRACE(std::string(powerUp.Id) + std::to_string(offer.Quantity));
+            const UserData before = user();
+            granted.clear();
+            Click(std::string(powerUp.Id) + std::to_string(offer.Quantity) + "Button");
+            EXPECT_EQ(granted, (std::vector<std::pair<ShopItemType, int>>{{powerUp.Type, offer.Quantity}}));
+            EXPECT_EQ(stored().*powerUp.Stock, before.*powerUp.Stock + offer.Quantity);
+            EXPECT_EQ(stored().GemCount, before.GemCount - offer.Price);
+            for (const PowerUp& other : POWER_UPS) {
+                if (other.Type != powerUp.Type) {
+                    EXPECT_EQ(stored().*other.Stock, before.*other.Stock);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ShopTest, ATransactionAboveTheShopsCountChangesNothing) {
     openShop(50);
-    test::EventProbe<int> gems(EventCenter::Instance().OnAdjustGemCount);
-    EventCenter::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
+    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount);
+    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
     EXPECT_EQ(gems.count, 0);
     EXPECT_EQ(TextOf("GemCount"), "50");
     EXPECT_EQ(user().PrecisionCount, 3);

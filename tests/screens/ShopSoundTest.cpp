@@ -1,5 +1,6 @@
 #include "ScreenFixture.hpp"
-#include "platform/audio/AudioSystem.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "engine/audio/AudioSystem.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,17 @@ class ShopSoundTest : public test::ScreenFixture {};
 
 // A purchase answers with its sound, over whatever else plays; one refused for want of gems is silent.
 TEST_F(ShopSoundTest, APurchaseSoundsOnAnEffectVoiceAndARefusedOneIsSilent) {
-    AudioSystem::UseRecorder();
     UserData record;
     record.GemCount = 75;
     StoreUserData(record);
     StartGame();
     Click("ShopButton");
     ASSERT_EQ(CurrentScreen(), SceneType::Shop);
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     Click("Precision3Button");
-    EventCenter::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
+    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
     std::vector<std::string> plays;
-    for (const auto& e : AudioSystem::Events(*engine)) {
+    for (const auto& e : AudioSystem::Of(*engine).Events()) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.push_back(e.clip + " on " + e.source);
     }
     EXPECT_EQ(plays, std::vector<std::string>{"audio/shop-purchase on Effect 1"});

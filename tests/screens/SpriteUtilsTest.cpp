@@ -1,7 +1,7 @@
 #include "screens/animation/SpriteUtils.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/SpriteRenderer.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "screens/animation/ScreenPositioning.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -1,13 +1,16 @@
 #include "ScreenFixture.hpp"
 #include "core/audio/AudioManager.hpp"
+#include "core/events/SettingsEvents.hpp"
+#include "core/events/ShopEvents.hpp"
+#include "core/main/Main.hpp"
 #include "core/theme/ColorUtils.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/audio/AudioSource.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/scene/Screen.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/pictures/Picture.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
 
@@ -51,15 +54,14 @@ protected:
 // The title's music loops while the title shows: leaving it fades the music out, whichever
 // screen comes next, and every later visit brings it back.
 TEST_F(TitleTest, TheTitleMusicLoopsWhileTheTitleShowsAndFadesOutWhenItIsLeft) {
-    AudioSystem::UseRecorder();
     StartGame();
     ASSERT_EQ(music(), "audio/title");
     engine->RunFor(25, DT);
     EXPECT_EQ(music(), "audio/title") << "longer than the theme: it loops";
-    AudioSystem::ClearEvents(*engine);
+    AudioSystem::Of(*engine).ClearEvents();
     Click("SettingsButton");
-    ASSERT_FALSE(AudioSystem::Events(*engine).empty());
-    const auto& fade = AudioSystem::Events(*engine)[0];
+    ASSERT_FALSE(AudioSystem::Of(*engine).Events().empty());
+    const auto& fade = AudioSystem::Of(*engine).Events()[0];
     EXPECT_EQ(fade.kind, AudioSystem::Event::Kind::FadeOut);
     EXPECT_EQ(fade.clip, "audio/title");
     EXPECT_FLOAT_EQ(fade.fadeSeconds, TitleScene::TITLE_MUSIC_FADE);
@@ -102,7 +104,7 @@ TEST_F(TitleTest, NewPlayerSeesTheOneTimeSequenceOverSuccessiveVisits) {
     EXPECT_FALSE(Shown("AnimatedTitle"));
     ASSERT_TRUE(Shown("Title"));
     Color titleColor;
-    ASSERT_TRUE(ColorUtils::TryParseHtmlString(main()->Data().CurrentLocationInfo().titleColor, titleColor));
+    ASSERT_TRUE(ColorUtils::TryParseHtmlString(data().CurrentLocationInfo().titleColor, titleColor));
     EXPECT_EQ(Get<Text>("Title")->GetColor(), titleColor);
     EXPECT_EQ(music(), "audio/title") << "the theme plays at every visit";
     EXPECT_FALSE(Shown("TotalCount"));
@@ -134,7 +136,7 @@ TEST_F(TitleTest, FirstTitleOfALaterRunShowsTheTargetAndTheMapPromptOnce) {
     StartGame(3.1);
     EXPECT_TRUE(Shown("TotalCount"));
     ASSERT_TRUE(Shown("Target"));
-    EXPECT_EQ(TextOf("TargetAmount"), std::to_string(main()->Data().Locations()[1].blockCountToUnlock));
+    EXPECT_EQ(TextOf("TargetAmount"), std::to_string(data().Locations()[1].blockCountToUnlock));
     EXPECT_TRUE(pulsing("MapButton"));
     EXPECT_TRUE(stored().IsMapPromptSeen);
 
@@ -168,7 +170,7 @@ TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) 
 TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     StartGame();
     Go(SceneType::Settings);
-    EventCenter::Instance().TriggerUpdatePrecisionCount(-user().PrecisionCount);
+    ShopEvents::Instance().TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
     ASSERT_TRUE(main()->IsShopPromptNeeded());
     main()->SetIsNewLocation(true);
     Go(SceneType::Title);
@@ -272,13 +274,13 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
     StartGame(3.1);
     ASSERT_TRUE(Shown("RateCTA"));
 
-    EventCenter::Instance().TriggerOpenLink("website");
+    SettingsEvents::Instance().TriggerOpenLink("website");
     EXPECT_TRUE(Shown("RateCTA"));
 
     Press("RateButton");
     EXPECT_FALSE(Shown("RateCTA"));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], main()->Data().GetLink("rate"));
+    EXPECT_EQ(opened[1], data().GetLink("rate"));
 
     revisit();
     EXPECT_FALSE(Shown("RateCTA")) << "the rate call is shown once";
@@ -286,7 +288,7 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
 
 TEST_F(TitleTest, WithTheLastLocationUnlockedThereIsNoTargetAndNoMapPrompt) {
     StartGame();
-    const int last = static_cast<int>(main()->Data().Locations().size()) - 1;
+    const int last = static_cast<int>(data().Locations().size()) - 1;
     user().UnlockedLocation = last;
     user().IsBasicInstructionsSeen = user().IsPowerUpInstructionsSeen = user().IsRateCTASeen = true;
     Go(SceneType::Settings);

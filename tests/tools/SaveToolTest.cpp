@@ -1,5 +1,6 @@
 #include "core/data/DataIOController.hpp"
 #include "core/data/ProgressBackup.hpp"
+#include "core/data/UserData.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -115,24 +116,8 @@ TEST_F(SaveToolTest, SetOnANewFileThenShowPrintsTheRecordWithThatValue) {
     ASSERT_EQ(show.status, 0) << show.err;
 
     const auto record = nlohmann::ordered_json::parse(show.out);
-    ASSERT_EQ(record.size(), 17u);
-    const std::vector<std::string> names{"IsFirstPlay",
-                                         "HighScore",
-                                         "TotalCount",
-                                         "GemCount",
-                                         "SlowSpeedCount",
-                                         "IncreaseSizeCount",
-                                         "PrecisionCount",
-                                         "CurrentLocation",
-                                         "UnlockedLocation",
-                                         "IsAudioOn",
-                                         "IsGameRated",
-                                         "IsAdFree",
-                                         "IsBasicInstructionsSeen",
-                                         "IsPowerUpInstructionsSeen",
-                                         "IsRateCTASeen",
-                                         "IsMapPromptSeen",
-                                         "IsShopPromptSeen"};
+    std::vector<std::string> names;
+    for (const auto& member : vorlix::UserData::Members()) names.emplace_back(member.Name);
     std::vector<std::string> shown;
     for (const auto& item : record.items()) shown.push_back(item.key());
     EXPECT_EQ(shown, names);

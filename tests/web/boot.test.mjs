@@ -1,5 +1,5 @@
 // The browser start: the page's boot screen before the game, its retry after a failed fetch,
-// and the resource packs that arrive after the start (fetched as the player reaches a
+// what waits until the title shows, and the resource packs that arrive after the start (fetched as the player reaches a
 // location, shown on the map's card while they come, kept for offline play).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -146,6 +146,42 @@ test("a failed fetch of the start offers a retry, which fetches again and starts
     // Only what failed was fetched again.
     assert.ok(fetched.includes("/vorlix.wasm"), fetched.join(", "));
     assert.ok(!fetched.includes("/vorlix.data"), fetched.join(", "));
+  } finally {
+    await browser.close();
+  }
+});
+
+test("what the title does not show comes after it: the service worker, the sounds, and the theme once they are here", async () => {
+  const browser = await launch({ profile: join(work, "after-title") });
+  try {
+    let release;
+    const held = new Promise((done) => (release = done));
+    await browser.context.route("**/packs/after-title.data", async (route) => {
+      await held;
+      await route.continue();
+    });
+    const game = await openPage(browser, site.url + "?script=" + encodeURIComponent("wait 8;expect-sound title;quit"));
+    await game.waitFor((s) => s.running && s.frame >= 1 && s.scene === "Splash", "the splash");
+    const registrations = () => game.page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length);
+    assert.equal(await registrations(), 0, "no service worker while the start's bytes come");
+
+    await game.waitForScene("Title");
+    // The page asks for it once it has seen the title (it looks every 100 ms).
+    await game.page.waitForFunction(() => Module.vorlixPacks.status("after-title") !== -1, null, { timeout: 5_000 });
+    const files = await game.page.evaluate(() => ({
+      theme: FS.analyzePath("/resources/audio/title.ogg").exists,
+      effect: FS.analyzePath("/resources/audio/block-matched.ogg").exists,
+      backdrop: FS.analyzePath("/resources/locations/meadow/background.png").exists,
+      pack: Module.vorlixPacks.status("after-title"),
+    }));
+    assert.deepEqual(files, { theme: false, effect: false, backdrop: true, pack: 0 }, "the title came before its sounds");
+    await game.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistrations()).length === 1, null, { timeout: 10_000 });
+
+    release();
+    await game.page.waitForFunction(() => Module.vorlixPacks.status("after-title") === 2, null, { timeout: 20_000 });
+    // The theme the title asked for while it was on its way plays once it is here.
+    await game.waitFor((s) => s.exitCode !== undefined, "the script's end", 30).catch(() => {});
+    assert.equal((await game.status()).exitCode, "0", game.lines.slice(-10).join("\n"));
   } finally {
     await browser.close();
   }

@@ -1068,8 +1068,6 @@ const std::vector<std::string>& LocationArt::Ids() {
     return ids;
 }
 
-Vec2 LocationArt::SunCentre(const std::string& id) { return styles().at(id).sun.centre; }
-
 Canvas LocationArt::Composite(const std::string& id) {
     const Style& s = styles().at(id);
     Canvas bg = background(s);

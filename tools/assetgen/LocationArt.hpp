@@ -29,9 +29,6 @@ public:
 
     /// Background, sun and foreground composited on the reference canvas (also the advert's base).
     static Canvas Composite(const std::string& id);
-
-    /// Where the sun picture's centre sits on the reference canvas, drawn at its own size.
-    static Vec2 SunCentre(const std::string& id);
 };
 
 } // namespace vorlix

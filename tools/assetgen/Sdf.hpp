@@ -39,7 +39,6 @@ public:
     /// Ellipse (approximate distance, good near the edge, which is all anti-aliasing needs).
     static float Ellipse(Vec2 p, Vec2 centre, Vec2 radii);
 
-    static float Union(float a, float b) { return std::min(a, b); }
     static float Subtract(float a, float b) { return std::max(a, -b); }
     static float Intersect(float a, float b) { return std::max(a, b); }
 };

@@ -47,24 +47,25 @@ bool isBackup(const std::vector<std::uint8_t>& bytes) {
 
 // The record in FILE (a save, or a backup when `backups` allows it), or why there is none
 // (`missing` tells that there is no file at all).
-std::variant<UserData, std::string> readRecord(const std::string& file, bool& missing, bool backups) {
+Result<UserData> readRecord(const std::string& file, bool& missing, bool backups) {
     const RegularFile::Result read = RegularFile::Read(file, ProgressBackup::MAX_FILE_BYTES);
     missing = read.status == RegularFile::Status::Missing;
-    if (missing) return file + ": no such file";
-    if (read.status != RegularFile::Status::Read) return read.Error;
+    if (missing) return Fail(file + ": no such file");
+    if (read.status != RegularFile::Status::Read) return Fail(read.Error);
     if (isBackup(read.Bytes)) {
-        if (!backups) return file + " is a progress backup, which is not changed here: restore it (vorlix --restore)";
+        if (!backups)
+            return Fail(file + " is a progress backup, which is not changed here: restore it (vorlix --restore)");
         auto backup = ProgressBackup::Read(read.Bytes);
-        if (auto* reason = std::get_if<std::string>(&backup)) return file + " " + *reason;
-        return std::get<ProgressBackup::Contents>(backup).User;
+        if (!backup) return Fail(file + " " + backup.Error());
+        return backup.Value().User;
     }
     if (read.Bytes.size() > DataIOController::MAX_FILE_BYTES) {
-        return file + " is larger than " + std::to_string(DataIOController::MAX_FILE_BYTES) +
-               " bytes, far more than a save";
+        return Fail(file + " is larger than " + std::to_string(DataIOController::MAX_FILE_BYTES) +
+                    " bytes, far more than a save");
     }
     auto decoded = DataIOController::Decode(read.Bytes);
-    if (auto* reason = std::get_if<std::string>(&decoded)) return file + ": not a user-data file: " + *reason;
-    return std::get<UserData>(decoded);
+    if (!decoded) return Fail(file + ": not a user-data file: " + decoded.Error());
+    return decoded.Value();
 }
 
 const UserData::Member* findMember(std::string_view name) {
@@ -74,38 +75,38 @@ const UserData::Member* findMember(std::string_view name) {
     return nullptr;
 }
 
-// Applies one "Name=Value" to `data`; the reason when it cannot.
-std::optional<std::string> assign(UserData& data, const std::string& assignment) {
+// Applies one "Name=Value" to `data`; a failure says why it cannot.
+Status assign(UserData& data, const std::string& assignment) {
     const auto equals = assignment.find('=');
-    if (equals == std::string::npos) return "\"" + assignment + "\" is not Name=Value";
+    if (equals == std::string::npos) return Fail("\"" + assignment + "\" is not Name=Value");
     const std::string name = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
     const UserData::Member* member = findMember(name);
-    if (!member) return "unknown member \"" + name + "\"";
+    if (!member) return Fail("unknown member \"" + name + "\"");
     if (auto* flag = std::get_if<bool UserData::*>(&member->Field)) {
         if (value == "true") data.** flag = true;
         else if (value == "false") data.** flag = false;
-        else return name + " takes true or false, not \"" + value + "\"";
-        return std::nullopt;
+        else return Fail(name + " takes true or false, not \"" + value + "\"");
+        return {};
     }
     auto field = std::get<std::int32_t UserData::*>(member->Field);
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-        return name + " takes a 32-bit integer, not \"" + value + "\"";
+        return Fail(name + " takes a 32-bit integer, not \"" + value + "\"");
     }
     data.*field = number;
-    return std::nullopt;
+    return {};
 }
 
 int show(const std::string& file, std::ostream& out, std::ostream& err) {
     bool missing = false;
     auto record = readRecord(file, missing, true);
-    if (auto* reason = std::get_if<std::string>(&record)) {
-        err << "vorlix-save: " << *reason << "\n";
+    if (!record) {
+        err << "vorlix-save: " << record.Error() << "\n";
         return SaveTool::EXIT_ERROR;
     }
-    out << UserDataToJson<nlohmann::ordered_json>(std::get<UserData>(record)).dump(2) << "\n";
+    out << UserDataToJson<nlohmann::ordered_json>(record.Value()).dump(2) << "\n";
     return SaveTool::EXIT_OK;
 }
 
@@ -113,21 +114,21 @@ int set(const std::string& file, const std::vector<std::string>& assignments, st
     bool missing = false;
     auto record = readRecord(file, missing, false);
     UserData data;
-    if (auto* reason = std::get_if<std::string>(&record)) {
+    if (!record) {
         if (!missing) {
-            err << "vorlix-save: " << *reason << " (left as it is)\n";
+            err << "vorlix-save: " << record.Error() << " (left as it is)\n";
             return SaveTool::EXIT_ERROR;
         }
     } else {
-        data = std::get<UserData>(record);
+        data = record.Value();
     }
     for (const auto& assignment : assignments) {
-        if (auto reason = assign(data, assignment)) {
-            err << "vorlix-save: " << *reason << "; nothing written\n";
+        if (const Status assigned = assign(data, assignment); !assigned.Ok()) {
+            err << "vorlix-save: " << assigned.Error() << "; nothing written\n";
             return SaveTool::EXIT_ERROR;
         }
     }
-    if (!DataIOController::Save(file, data)) {
+    if (!DataIOController().Save(file, data)) {
         err << "vorlix-save: could not save " << file << "\n";
         return SaveTool::EXIT_ERROR;
     }

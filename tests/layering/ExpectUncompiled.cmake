@@ -1,0 +1,41 @@
+# Builds each planted file (tests/layering/planted) and passes only when every refused include
+# fails to compile for want of the header, and every allowed one compiles.
+#   cmake -DBUILD=DIR "-DPLANTED=verdict:target:layer:header;..." -P ExpectUncompiled.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT BUILD OR NOT PLANTED)
+  message(FATAL_ERROR "ExpectUncompiled: give BUILD (the build folder) and PLANTED (the planted files)")
+endif()
+set(failures "")
+foreach(planted ${PLANTED})
+  string(REPLACE ":" ";" parts "${planted}")
+  list(GET parts 0 verdict)
+  list(GET parts 1 target)
+  list(GET parts 2 layer)
+  list(GET parts 3 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${target}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(output "${out}${err}")
+  if(verdict STREQUAL "allowed")
+    if(NOT result EQUAL 0)
+      list(APPEND failures "${layer}/ could not include ${header}, which it may:\n${output}")
+    endif()
+    continue()
+  endif()
+  if(result EQUAL 0)
+    list(APPEND failures "${layer}/ compiled an include of ${header}, which it may not")
+    continue()
+  endif()
+  string(FIND "${output}" "${header}: No such file or directory" at)
+  if(at EQUAL -1)
+    list(APPEND failures "${layer}/ including ${header} failed, but not for want of the header:\n${output}")
+  endif()
+endforeach()
+
+if(failures)
+  foreach(line ${failures})
+    message("${line}")
+  endforeach()
+  message(FATAL_ERROR "ExpectUncompiled: the include views let through or refused the wrong includes")
+endif()
