@@ -327,7 +327,7 @@ TEST_F(ChallengeTest, BeatingARunAtAnotherLocationShowsItsBackdropUntilTheLevelI
     StartGame();
     ReplayRecord run = Record(RunCase{"Elsewhere", 7, 2}).Record();
     run.location = 2;
-    GameData& data = Main::Instance()->Data();
+    GameData& data = Main::In(*engine)->Data();
     data.User().UnlockedLocation = 3;
     ASSERT_EQ(data.User().CurrentLocation, 0);
     Offer(run);
