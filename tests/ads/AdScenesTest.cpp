@@ -109,11 +109,12 @@ TEST_F(AdScenesTest, TheInterstitialScreenGivesUpAfter1000SecondsWithAnAdvertErr
 
 // Subscribed after the screen: sees what the screen did with OnAdLoaded before the advert shows.
 struct LoadedWatcher {
+    AdEvents& bus;
     std::function<void()> check;
-    explicit LoadedWatcher(std::function<void()> onLoaded) : check(std::move(onLoaded)) {
-        AdEvents::Instance().OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
+    LoadedWatcher(AdEvents& events, std::function<void()> onLoaded) : bus(events), check(std::move(onLoaded)) {
+        bus.OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
     }
-    ~LoadedWatcher() { AdEvents::Instance().OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
+    ~LoadedWatcher() { bus.OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
     void OnAdLoaded(AdType) { check(); }
 };
 
@@ -122,7 +123,7 @@ TEST_F(AdScenesTest, TheLoadingIconGoesJustBeforeTheAdvertShows) {
     ASSERT_NE(loadingIcon(), nullptr);
     EXPECT_TRUE(loadingIcon()->ActiveSelf());
     std::vector<std::string> seen;
-    LoadedWatcher watcher([&] {
+    LoadedWatcher watcher(AdEvents::Of(*engine), [&] {
         seen.push_back(std::string(loadingIcon()->ActiveSelf() ? "icon shown" : "icon hidden") +
                        (ads->IsShowRequested(GEMS) ? ", advert shown" : ", advert not shown yet"));
     });
@@ -213,7 +214,7 @@ TEST_F(AdScenesTest, AGemsAdvertThatFailsBeforeItOpensReturnsToTheShopAtOnceAndT
         settle();
         EXPECT_TRUE(IsShown(SceneType::Shop));
         EXPECT_EQ(Gems(), gems);
-        EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable()) << "an advert that never showed costs nothing";
+        EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable()) << "an advert that never showed costs nothing";
     }
 }
 
@@ -242,7 +243,7 @@ TEST_F(AdScenesTest, TheCloseControlLeavesEitherAdvertScreenAndGivesTheAdvertUp)
         EXPECT_TRUE(IsShown(c.next));
         EXPECT_FALSE(ads->IsShowRequested(c.placement));
         EXPECT_EQ(Gems(), gems);
-        EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable());
+        EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable());
     }
 }
 
@@ -251,10 +252,10 @@ TEST_F(AdScenesTest, TheOfferCountsAsTakenWhenTheAdvertOpensAndFromThenOnItsClos
     ShowScreen(SceneType::RewardedGems);
     ads->LoadNow(GEMS);
     Step();
-    EXPECT_TRUE(Main::Instance()->GetIsGemsRewardAvailable()) << "loaded is not yet seen";
+    EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable()) << "loaded is not yet seen";
     ads->Open(GEMS);
     Step();
-    EXPECT_FALSE(Main::Instance()->GetIsGemsRewardAvailable());
+    EXPECT_FALSE(Main::In(*engine)->GetIsGemsRewardAvailable());
 
     // Leaving the app through the open advert (relayed as a failure) does not end the screen.
     ads->LeaveApplication(GEMS);
@@ -285,7 +286,7 @@ TEST_F(AdScenesTest, AGemsAdvertThatNeverAnswersIsGivenUpAtTheTimeOut) {
 }
 
 TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     const size_t closed = bus.OnAdClosed.Count();
     const size_t completed = bus.OnRewardedAdCompleted.Count();
     const size_t loaded = bus.OnAdLoaded.Count();

@@ -115,7 +115,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "next control");
         acceptTheOffer();
-        const int counter = Main::Instance()->LevelsSinceInterstitial();
+        const int counter = Main::In(*engine)->LevelsSinceInterstitial();
         if (backKey) {
             PressBack();
         } else {
@@ -125,7 +125,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
 
         // Callbacks that were on their way when the player left change nothing.
-        AdEvents& bus = AdEvents::Instance();
+        AdEvents& bus = AdEvents::Of(*engine);
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -139,7 +139,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
         EXPECT_EQ(engine->GetLoadedScene("Level"), nullptr);
         EXPECT_FALSE(ads->IsShowRequested(CONTINUE));
-        EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter) << "a level with the continue taken";
+        EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), counter) << "a level with the continue taken";
         EXPECT_EQ(recorder.totals.size(), 1u);
         engine.reset();
         recorder.totals.clear();

@@ -23,7 +23,7 @@ protected:
     }
     // Watches the gem advert to its end, with or without the reward.
     void watch(bool rewarded) {
-        NavigationEvents::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
+        NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::RewardedGems, false);
         StepSeconds(0.2);
         ASSERT_TRUE(ads->LoadNow(GEMS));
         StepSeconds(0.1);
@@ -39,11 +39,11 @@ protected:
 TEST_F(RewardSoundTest, TheGemRewardSoundsOnceWithTheGemsAndNotWithoutThem) {
     StartGame();
     if (ads->IsInitializeRequested()) ads->CompleteInitialization();
-    const int gems = Main::Instance()->Data().User().GemCount;
+    const int gems = Main::In(*engine)->Data().User().GemCount;
     watch(false);
     EXPECT_EQ(plays("audio/gems-rewarded"), 0);
     watch(true);
-    EXPECT_EQ(Main::Instance()->Data().User().GemCount, gems + Main::GEMS_PER_REWARDED_AD);
+    EXPECT_EQ(Main::In(*engine)->Data().User().GemCount, gems + Main::GEMS_PER_REWARDED_AD);
     EXPECT_EQ(plays("audio/gems-rewarded"), 1);
 }
 

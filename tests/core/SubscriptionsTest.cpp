@@ -31,8 +31,8 @@ protected:
 
 class SubscriptionsTest : public EngineFixture {
 protected:
-    LevelEvents& level = LevelEvents::Instance();
-    AdEvents& ads = AdEvents::Instance();
+    LevelEvents& level = LevelEvents::Of(*engine);
+    AdEvents& ads = AdEvents::Of(*engine);
 };
 
 TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {

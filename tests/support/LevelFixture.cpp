@@ -35,7 +35,7 @@ void LevelFixture::StartGame(bool isIOS, std::unique_ptr<AdsProvider> provider) 
 }
 
 void LevelFixture::EnterLevel() {
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Level, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Level, false);
     // Ready once the game controller has initialised it: the foundation stands.
     StepUntil(
         [this] {
@@ -47,12 +47,13 @@ void LevelFixture::EnterLevel() {
     ASSERT_GT(Level()->Find(BlockManager::TOWER_TRANSFORM_PATH)->ChildCount(), 0u) << "the level did not start";
 }
 
-SceneType LevelFixture::Screen() const { return Main::Instance()->CurrentScene(); }
-UserData& LevelFixture::User() const { return Main::Instance()->Data().User(); }
+SceneType LevelFixture::Screen() const { return Main::In(*engine)->CurrentScene(); }
+UserData& LevelFixture::User() const { return Main::In(*engine)->Data().User(); }
 
 UserData LevelFixture::Stored() const {
     UserData result;
-    DataIOController().Load(Main::Instance()->DataUrl(), [&](std::shared_ptr<UserData> data, bool) { result = *data; });
+    DataIOController().Load(Main::In(*engine)->DataUrl(),
+                            [&](std::shared_ptr<UserData> data, bool) { result = *data; });
     return result;
 }
 

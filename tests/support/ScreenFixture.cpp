@@ -29,11 +29,11 @@ void ScreenFixture::StartGame(double afterTitle) {
 }
 
 void ScreenFixture::Go(SceneType scene) {
-    NavigationEvents::Instance().TriggerChangeScene(scene, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(scene, false);
     Settle();
 }
 
-Main* ScreenFixture::main() const { return Main::Instance(); }
+Main* ScreenFixture::main() const { return Main::In(*engine); }
 GameData& ScreenFixture::data() const { return main()->Data(); }
 UserData& ScreenFixture::user() const { return data().User(); }
 
