@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -173,6 +175,26 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
                 const auto value = finiteFloat(text);
                 if (value && *value >= RenderScale::STEPS[std::size(RenderScale::STEPS) - 1] && *value <= 1) return "";
                 return "must be a number from 0.7072 to 1, not '" + text + "'";
+            },
+            ""));
+    app.add_option("--today", options.today,
+                   "Take DATE as today: the game's clock starts at its midnight and runs on (for pictures that "
+                   "show the date)")
+        ->type_name("DATE")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const bool digits = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                                    std::all_of(text.begin(), text.end(), [](char c) {
+                                        return c == '-' || std::isdigit(static_cast<unsigned char>(c));
+                                    });
+                const int year = digits ? std::stoi(text.substr(0, 4)) : 0;
+                const int month = digits ? std::stoi(text.substr(5, 2)) : 0;
+                const int day = digits ? std::stoi(text.substr(8, 2)) : 0;
+                const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+                constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+                const int last = month >= 1 && month <= 12 ? DAYS[month - 1] + (month == 2 && leap ? 1 : 0) : 0;
+                if (year >= 1 && day >= 1 && day <= last) return "";
+                return "must be a date YYYY-MM-DD, not '" + text + "'";
             },
             ""));
     app.add_option("--scene", options.scene, "Show this registered scene instead of the game (for example demo)")

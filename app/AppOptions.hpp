@@ -28,6 +28,8 @@ struct AppOptions {
     std::optional<std::string> replay;     ///< a replay file played back instead of a level being played
     /// The scene held at this share of each side of the screen; none: a dense screen chooses.
     std::optional<float> renderScale;
+    /// --today YYYY-MM-DD: the game's clock starts at that day's midnight (repeatable pictures).
+    std::optional<std::string> today;
 };
 
 /// Parses the command line; returns an exit code when the run should stop at once (--help, errors).

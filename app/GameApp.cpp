@@ -25,6 +25,7 @@
 #include "level/replay/ReplayWatch.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/AtomicFile.hpp"
+#include "platform/system/Clock.hpp"
 #include "platform/system/DataFolderLock.hpp"
 #include "platform/system/Debug.hpp"
 #include "platform/system/OutOfMemory.hpp"
@@ -220,6 +221,15 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, int& exitCode
     if (!options.headless) AudioSystem::Of(engine).UseDevice();
     Presentation::Install(engine, run->backend->Device());
     if (options.renderScale) engine.GetSubsystem<RenderSystem>()->SceneScale().Hold(*options.renderScale);
+    if (options.today) {
+        const std::string& day = *options.today;
+        const DateTime midnight = DateTime::FromCalendar(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)),
+                                                         std::stoi(day.substr(8, 2)), 0, 0, 0, DateTimeKind::Local);
+        const auto start = std::chrono::steady_clock::now();
+        vorlix::Clock::Of(engine).SetSource([midnight, start] {
+            return midnight.AddSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        });
+    }
     // Offscreen there is nothing to show between the pictures a headless run takes.
     if (options.headless && wantsPicture) engine.GetSubsystem<RenderSystem>()->DrawsEveryFrame = false;
     if (script) {

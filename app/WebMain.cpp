@@ -6,6 +6,7 @@
 #include "app/Bench.hpp"
 #include "app/GameApp.hpp"
 #include "app/WebOptions.hpp"
+#include "content/LocationPacks.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserDataJson.hpp"
 #include "core/main/Main.hpp"
@@ -80,6 +81,7 @@ BrowserRun& current() {
 
 void end(int code) {
     emscripten_cancel_main_loop();
+    content::SetPageEngine(nullptr);
     current().run.reset();
     Debug::Log("GameApp: the run ended with exit code " + std::to_string(code));
     tellPageExit(code);
@@ -188,6 +190,8 @@ int StartInBrowser(const char* programName) {
         tellPageExit(exitCode);
         return exitCode;
     }
+    // The page's hooks between frames read this game (content/LocationPacks).
+    content::SetPageEngine(&current().run->GetEngine());
     // The browser calls the step once per displayed frame; main returns and the run lives on.
     emscripten_set_main_loop(step, 0, 0);
     // The first frame now, not at the first display frame: a browser that has just started

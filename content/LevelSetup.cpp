@@ -3,6 +3,7 @@
 #include "content/AdsSetup.hpp"
 #include "content/BlocksSetup.hpp"
 #include "content/ReplayControls.hpp"
+#include "content/ShareControls.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/data/PowerUps.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
@@ -600,6 +601,7 @@ void buildLevel(Scene&, GameObject& root) {
 
     buildWorld(root, screen, blocks);
     buildHud(*canvas, screen, ui, theme, layout);
+    BuildShareControls(root, *canvas, theme, layout);
     // Every stop gets its answer on screen in the frame of the tap.
     effects.World = root.Find("3d");
     shadow.World = effects.World;

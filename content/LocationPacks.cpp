@@ -28,6 +28,17 @@ std::string LocationPack(const LocationInfo& location) {
     return slash == std::string_view::npos ? std::string() : std::string(rest.substr(0, slash));
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Set by the browser's run alone (SetPageEngine).
+Engine* pageEngine = nullptr;
+
+const Main* pageMain() { return pageEngine ? Main::In(*pageEngine) : nullptr; }
+} // namespace
+
+void SetPageEngine(Engine* engine) { pageEngine = engine; }
+#endif
+
 } // namespace vorlix::content
 
 #ifdef __EMSCRIPTEN__
@@ -39,8 +50,7 @@ using namespace vorlix;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
     static std::string wanted;
     wanted.clear();
-    // Called by the page between frames, with no engine at hand: the page runs one game.
-    const Main* main = Main::Instance();
+    const Main* main = content::pageMain();
     if (!main || !main->HasData() || !main->Data().UserPtr()) return wanted.c_str();
     if (main->CurrentScene() == SceneType::None || main->CurrentScene() == SceneType::Splash) return wanted.c_str();
     const int total = main->Data().User().TotalCount;
@@ -69,8 +79,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_wanted_pack() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorlix_location_card(int index) {
     static std::string text;
     nlohmann::json out;
-    // Called by the page's tests, with no engine at hand: the page runs one game.
-    const Main* main = Main::Instance();
+    const Main* main = content::pageMain();
     GameObject* card = main ? Automation::FindObject(main->GetEngine(), "Location" + std::to_string(index) + "Button")
                             : nullptr;
     const auto* button = card ? card->GetComponent<LocationButton>() : nullptr;

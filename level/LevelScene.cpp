@@ -9,6 +9,7 @@
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
 #include "core/main/GameContext.hpp"
+#include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Engine.hpp"
@@ -19,6 +20,7 @@
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayFiles.hpp"
 #include "level/replay/ReplayWatch.hpp"
+#include "level/replay/RunBackdrop.hpp"
 #include "platform/system/AppEnvironment.hpp"
 #include "platform/system/Debug.hpp"
 
@@ -59,7 +61,10 @@ void LevelScene::Init() {
         levelUI->ShowChallengeOffer(true, watch.Record().blocks);
     }
     recorder.Begin(VORLIX_VERSION, location);
-    if (isWatching) levelUI->ShowWatching(true);
+    if (isWatching) {
+        levelUI->ShowWatching(true);
+        showRunBackdrop(location);
+    }
     addListeners();
     initLevel();
     if (GameContext* main = GameContext::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
@@ -521,6 +526,7 @@ void LevelScene::WatchChosen() {
     watch.Accept();
     isWatching = true;
     recorder.Begin(VORLIX_VERSION, useLocation(watch.Record().location));
+    showRunBackdrop(recorder.Record().location);
     // No block moves yet: the tower is built again of the run's blocks.
     initLevel();
     levelUI->ShowChallengeOffer(false);
@@ -536,6 +542,7 @@ void LevelScene::BeatItChosen() {
     watch.End();
     const int location = useLocation(wanted >= 0 && wanted <= userData->UnlockedLocation ? wanted : 0);
     recorder.Begin(VORLIX_VERSION, location);
+    showRunBackdrop(location);
     initLevel();
     levelUI->ShowChallengeOffer(false);
     levelUI->ShowChallengeTarget(challengeBlocks);
@@ -569,8 +576,15 @@ bool LevelScene::watchedContinueFollows() const {
     return done < events.size() && events[done].action == ReplayAction::Continue;
 }
 
+void LevelScene::showRunBackdrop(int location) {
+    if (location == data->User().CurrentLocation) return;
+    RunBackdrop::Show(GetEngine(), *data, location, GetComponent<SubSceneUI>());
+    isShowingRunBackdrop = true;
+}
+
 void LevelScene::leave(SceneType scene) {
     isLeaving = true;
+    if (isShowingRunBackdrop) RunBackdrop::Restore(GetEngine(), *data);
     if (isWatching) ReplayWatch::Of(GetEngine()).End();
     // The sub-scene goes at the next frame; until then nothing may fire or open over the next screen.
     if (timer) {

@@ -99,6 +99,7 @@ public:
     bool IsChoosing() const { return isChoosing; }
     /// The blocks of the run being beaten; 0 in a level without a challenge.
     int ChallengeBlocks() const { return challengeBlocks; }
+    const GameData* Data() const { return data; }
     static constexpr int SKIP_SPEED = 16;
     /// What the player has done in this level so far.
     const ReplayRecorder& Recorder() const { return recorder; }
@@ -148,6 +149,8 @@ private:
     bool watcherTouchesTower() const;
     void setWatchSpeed(int factor);
     int useLocation(int index);
+    /// A shared run's level at another location than the player's: that location's look.
+    void showRunBackdrop(int location);
 
     LevelUI* levelUI = nullptr;
     BlockManager* blockManager = nullptr;
@@ -187,6 +190,7 @@ private:
     int watchSpeed = 1;
     bool isChoosing = false;
     int challengeBlocks = 0;
+    bool isShowingRunBackdrop = false;
     ReplayRecorder recorder;
     // One handle per countdown: stopping one never reaches another.
     Timer::CountDownHandle adLoadTimeout;

@@ -29,6 +29,7 @@ target_link_options(vorlix PRIVATE
   "SHELL:--pre-js ${web}/backup.js" # the progress backup's download and file picker
   "SHELL:--pre-js ${web}/cards.js" "SHELL:--pre-js ${web}/storage.js" "SHELL:--pre-js ${web}/tabs.js"
   "SHELL:--pre-js ${web}/packs.js"
+  "SHELL:--pre-js ${web}/share.js" # the share card's share sheet or download
   "SHELL:--post-js ${web}/post.js"
   # The start pack (vorlix.data, WebPacks.cmake): resources keep their paths under /resources;
   # the launcher icon is not read by the game, and what goes into later packs stays out.
@@ -38,7 +39,7 @@ target_link_options(vorlix PRIVATE
   "SHELL:--preload-file ${web}/scripts@/scripts")
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/packs.js ${web}/post.js
              ${web}/library-functions.json)
-set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js ${web}/share.js)
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/cards.js ${web}/storage.js ${web}/tabs.js)
 if(VORLIX_WEB_WASM_OPT)
   find_program(VORLIX_WASM_OPT wasm-opt REQUIRED)

@@ -4,18 +4,15 @@
 
 namespace vorlix {
 
-EventCenter& EventCenter::Instance() { return Of(Engine::Current()); }
-
 // Made with the engine's other services, and gone only after every scene's OnDestroy, so that
 // handlers unsubscribing during shutdown still find it.
 EventCenter& EventCenter::Of(Engine& engine) { return engine.Service<EventCenter>(); }
 
 EventCenter& EventCenterOf(Engine& engine) { return EventCenter::Of(engine); }
 
-#define VORLIX_DEFINE_GROUP_ACCESS(Group)                                \
-    Group& Group::Of(EventCenter& eventCenter) { return eventCenter; }   \
-    Group& Group::Of(Engine& engine) { return EventCenter::Of(engine); } \
-    Group& Group::Instance() { return EventCenter::Instance(); }
+#define VORLIX_DEFINE_GROUP_ACCESS(Group)                              \
+    Group& Group::Of(EventCenter& eventCenter) { return eventCenter; } \
+    Group& Group::Of(Engine& engine) { return EventCenter::Of(engine); }
 VORLIX_DEFINE_GROUP_ACCESS(NavigationEvents)
 VORLIX_DEFINE_GROUP_ACCESS(SplashEvents)
 VORLIX_DEFINE_GROUP_ACCESS(AnimationEvents)

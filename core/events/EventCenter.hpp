@@ -39,11 +39,8 @@ class EventCenter : public NavigationEvents,
                     public SettingsEvents,
                     public AdEvents {
 public:
-    /// The bus of the running engine (Engine::Current()), created on first use and never replaced
-    /// while that engine lives. Only for code with no engine at hand: a component asks
-    /// `Of(GetEngine())`.
-    static EventCenter& Instance();
-    /// The bus of a given engine.
+    /// The bus of `engine`, created on first use and never replaced while that engine lives; a
+    /// component asks `Of(GetEngine())`.
     static EventCenter& Of(Engine& engine);
 
     EventCenter(const EventCenter&) = delete;

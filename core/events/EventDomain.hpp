@@ -44,9 +44,8 @@ using EventOf = typename detail::EventFor<Signature>::Type;
     void Trigger##name parameters { detail::EventRaise::Of(On##name) arguments; } \
     static_assert(std::is_same_v<EventOf<void parameters>::Handler, kind>, "On" #name " takes a " #kind);
 
-// The three ways to reach a group of the bus, declared in the group so that code using only
-// that group includes only its header: of a bus, of an engine, of the running engine.
+// The two ways to reach a group of the bus, declared in the group so that code using only that
+// group includes only its header: of a bus, of an engine.
 #define VORLIX_EVENT_GROUP_ACCESS(Group)        \
     static Group& Of(EventCenter& eventCenter); \
-    static Group& Of(Engine& engine);           \
-    static Group& Instance();
+    static Group& Of(Engine& engine);

@@ -6,18 +6,14 @@
 
 namespace vorlix {
 
-/// Base of a scene component of which one instance is expected in an engine. `Instance()` finds
-/// it among the running engine's loaded scenes on first use and again after the held one was
-/// destroyed (a reloaded main scene); it never creates one. Each engine holds its own.
+/// Base of a scene component of which one instance is expected in an engine. `In(engine)` finds
+/// it among that engine's loaded scenes on first use and again after the held one was destroyed
+/// (a reloaded main scene); it never creates one. Each engine holds its own.
 template <class T>
 class Singleton : public Component {
 public:
-    /// The held instance of the running engine (Engine::Current()), or the first active and
-    /// enabled T of its loaded scenes; null when there is none. Only for code with no engine at
-    /// hand (the page's hooks between frames): a component asks `In(GetEngine())`.
-    static T* Instance() { return Engine::HasCurrent() ? In(Engine::Current()) : nullptr; }
-
-    /// The same for a given engine.
+    /// The held instance of `engine`, or the first active and enabled T of its loaded scenes;
+    /// null when there is none. A component asks `In(GetEngine())`.
     static T* In(Engine& engine) {
         Ref<T>& instance = engine.Service<Held>().instance;
         if (T* held = instance.Get()) return held;

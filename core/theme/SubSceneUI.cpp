@@ -5,8 +5,9 @@
 
 namespace vorlix {
 
-void SubSceneUI::Init(const GameData& data) {
-    const LocationInfo& location = data.CurrentLocationInfo();
+void SubSceneUI::Init(const GameData& data) { Apply(data.CurrentLocationInfo()); }
+
+void SubSceneUI::Apply(const LocationInfo& location) {
     UIColorManager::SetTextsColor(&HeaderTexts, location.headerTextColor);
     UIColorManager::SetImagesColor(&HeaderImages, location.headerTextColor);
     UIColorManager::SetImagesColor(&Controls, location.controlColor);

@@ -7,6 +7,7 @@
 namespace vorlix {
 
 class GameData;
+struct LocationInfo;
 class Image;
 class Text;
 
@@ -24,6 +25,8 @@ public:
     /// Headings and heading images take headerTextColor, controls and their labels controlColor,
     /// control backgrounds controlBGColor, all from data's CurrentLocationInfo.
     virtual void Init(const GameData& data);
+    /// The same colours from another location (a level playing a shared run at its own).
+    void Apply(const LocationInfo& location);
 };
 
 } // namespace vorlix

@@ -858,8 +858,9 @@ void GlRenderer::Draw(const DrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     // A counted frame is drawn off the screen, into the counter's framebuffer.
     counting = countPixels && shaded.Begin(list.width, list.height);
-    target = counting ? shaded.Framebuffer() : 0;
+    target = counting ? shaded.Framebuffer() : pictureTarget;
     drawTarget = target;
+    if (pictureTarget != 0 && !counting) glBindFramebuffer(GL_FRAMEBUFFER, pictureTarget);
     viewWidth = list.width;
     viewHeight = list.height;
     drawAgain = counting;
@@ -882,7 +883,7 @@ void GlRenderer::Draw(const DrawList& list) {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.height) * sceneScale)));
     // (A counted frame is drawn whole: the counter's stencil is the screen's size.)
-    const bool scaled = list.camera.active && !counting && sceneWidth < list.width &&
+    const bool scaled = list.camera.active && !counting && pictureTarget == 0 && sceneWidth < list.width &&
                         prepareScene(sceneWidth, sceneHeight);
     if (scaled) {
         drawTarget = scene.framebuffer;
@@ -922,8 +923,8 @@ void GlRenderer::Draw(const DrawList& list) {
     if (counting) {
         stats.pixels[static_cast<size_t>(pass)] += shaded.Take();
         shaded.End();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        target = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureTarget);
+        target = pictureTarget;
     }
     glBindVertexArray(0);
     if (missingPictures > 0) settled = false;
@@ -946,6 +947,40 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::DrawPicture(const DrawList& list, std::vector<std::uint8_t>& rgba) {
+    if (!ready || list.width <= 0 || list.height <= 0) return false;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    GLuint framebuffer = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, list.width, list.height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, list.width, list.height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool drawn = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (drawn) {
+        pictureTarget = framebuffer;
+        Draw(list);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        int width = 0;
+        int height = 0;
+        drawn = ReadPixels(width, height, rgba);
+        pictureTarget = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &colour);
+    // The screen still shows the frame before: the next one is drawn whatever it shows.
+    drawAgain = true;
+    return drawn;
 }
 
 bool GlRenderer::ShowsLastDraw() const { return ready && !drawAgain && madeIn == GlContext::Generation(); }

@@ -44,6 +44,7 @@ public:
 
     void Draw(const DrawList& list) override;
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    bool DrawPicture(const DrawList& list, std::vector<std::uint8_t>& rgba) override;
     void WaitUntilDrawn() override;
     void ObjectDestroyed(const GameObject& object) override;
     DrawStats LastDrawStats() const override { return stats; }
@@ -184,10 +185,11 @@ private:
     int stillFrames = 0;
     bool settled = true; ///< the last Draw showed all it was given
     bool countPixels = false;
-    bool counting = false;   ///< this frame's pixels are counted (drawn off the screen)
-    bool drawAgain = false;  ///< the screen does not show the last Draw (counted off it), or counting began
-    unsigned target = 0;     ///< the framebuffer the frame is drawn into
-    unsigned drawTarget = 0; ///< the one the part now drawn goes to (a scaled scene's, or `target`)
+    bool counting = false;      ///< this frame's pixels are counted (drawn off the screen)
+    bool drawAgain = false;     ///< the screen does not show the last Draw (counted off it), or counting began
+    unsigned target = 0;        ///< the framebuffer the frame is drawn into
+    unsigned pictureTarget = 0; ///< while DrawPicture draws: its framebuffer, in place of the screen
+    unsigned drawTarget = 0;    ///< the one the part now drawn goes to (a scaled scene's, or `target`)
     ShadedPixels shaded;
     PixelPass pass = PixelPass::Hud; ///< what the draws now are for, in the pixel counts
     void countQuad(const Matrix4& xform, const Rect& rect);

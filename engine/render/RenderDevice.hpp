@@ -42,6 +42,14 @@ public:
         (void)rgba;
         return false;
     }
+    /// Draws `list` into a picture of its own size, off the screen (the screen keeps what it
+    /// showed, and the next frame is drawn anew); RGBA rows top first. False when this device
+    /// makes no pixels or cannot draw off the screen.
+    virtual bool DrawPicture(const DrawList& list, std::vector<std::uint8_t>& rgba) {
+        (void)list;
+        (void)rgba;
+        return false;
+    }
     /// Returns once everything drawn so far is on the screen's buffer (a browser's WebGL draws in
     /// another process, and returns from the calls long before).
     virtual void WaitUntilDrawn() {}

@@ -157,6 +157,7 @@ void RenderSystem::Build(Engine& engine, DrawList& out) {
     if (UiSystem* ui = engine.GetSubsystem<UiSystem>()) {
         const auto& elements = ui->Elements();
         for (const UiCanvas& c : ui->Canvases()) {
+            if (LeftOut && c.root == LeftOut) continue;
             auto& target = c.layer == CanvasLayer::Background ? out.backdrop : out.ui;
             for (size_t i = c.first; i < c.first + c.count; ++i) addUi(elements[i], c.layer, target);
         }
@@ -275,6 +276,25 @@ Status RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
     std::vector<std::uint8_t> rgba;
     if (!device->ReadPixels(w, h, rgba)) return Fail("this run draws no pixels (headless without a picture)");
     return AtomicPng::Write(path, w, h, rgba);
+}
+
+} // namespace vorlix
+
+namespace vorlix {
+
+Status RenderSystem::DrawPicture(Engine& engine, std::vector<std::uint8_t>& rgba) {
+    // As for a screenshot: the first draw starts decoding what was never drawn, the second has it.
+    DrawList shot;
+    bool drawn = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        PictureCache::Of(engine).WaitForDecodes();
+        Build(engine, shot);
+        drawn = device->DrawPicture(shot, rgba);
+        if (!drawn) break;
+    }
+    Invalidate();
+    if (!drawn) return Fail("this run draws no pixels off the screen");
+    return {};
 }
 
 } // namespace vorlix

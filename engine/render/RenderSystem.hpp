@@ -48,10 +48,17 @@ public:
     static constexpr double UNTAKEN_DECODE_SECONDS = 2.0;
     static constexpr std::uint64_t RELEASE_CHECK_FRAMES = 60;
 
+    /// A canvas whose root is this object is not drawn (a picture made of the scenes without
+    /// their HUD); null draws every canvas.
+    const GameObject* LeftOut = nullptr;
     /// Builds the frame the scenes show now.
     void Build(Engine& engine, DrawList& out);
     /// Draws the current state again and writes it as a PNG; a failure says why it cannot.
     Status SaveScreenshot(Engine& engine, const std::string& path);
+
+    /// Draws what the scenes show now at the engine's screen size into `rgba`, off the screen
+    /// (every picture in it decoded); a failure when the device draws no pixels.
+    Status DrawPicture(Engine& engine, std::vector<std::uint8_t>& rgba);
 
     RenderDevice& Device() { return *device; }
     /// The scene's resolution on a dense screen: chosen from the frames' times, or held.

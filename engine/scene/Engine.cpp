@@ -10,15 +10,6 @@
 namespace vorlix {
 
 namespace {
-// The engines alive, oldest first, and the one whose frame, build or shutdown runs now: what
-// Engine::Current() answers the game's static Instance views with. Process-wide by nature: it
-// is how a view with no engine at hand finds one.
-std::vector<Engine*>& liveEngines() {
-    static std::vector<Engine*> all;
-    return all;
-}
-Engine* runningEngine = nullptr;
-
 // Frames longer than this many fixed steps drop the rest of their time: after a pause or a
 // stall the game resumes where it was instead of replaying seconds of physics at once.
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
@@ -28,49 +19,26 @@ constexpr double WAIT_TOLERANCE = 1e-6;
 constexpr int MAX_DESTROY_ROUNDS = 32;
 } // namespace
 
-// Makes an engine the running one while it runs a frame, builds or shuts down; nests.
-class Engine::RunningScope {
-public:
-    explicit RunningScope(Engine& engine) : previous(runningEngine) { runningEngine = &engine; }
-    ~RunningScope() { runningEngine = previous; }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
-
-private:
-    Engine* previous;
-};
-
-Engine::Engine() { liveEngines().push_back(this); }
+Engine::Engine() = default;
 
 Engine::~Engine() {
-    {
-        RunningScope running(*this);
-        // Everything gets its OnDestroy, so that subscribers leave the services cleanly.
-        for (auto& scene : scenes) {
-            for (auto& root : scene->roots) Destroy(root.get());
-        }
-        for (auto& scene : unloadingScenes) {
-            for (auto& root : scene->roots) Destroy(root.get());
-        }
-        destroyMarked();
-        for (auto& r : routines) {
-            if (!r.finished && r.handle) r.handle.destroy();
-        }
-        routines.clear();
-        scenes.clear();
-        unloadingScenes.clear();
-        subsystems.clear();
-        services.Clear();
+    // Everything gets its OnDestroy, so that subscribers leave the services cleanly.
+    for (auto& scene : scenes) {
+        for (auto& root : scene->roots) Destroy(root.get());
     }
-    std::erase(liveEngines(), this);
+    for (auto& scene : unloadingScenes) {
+        for (auto& root : scene->roots) Destroy(root.get());
+    }
+    destroyMarked();
+    for (auto& r : routines) {
+        if (!r.finished && r.handle) r.handle.destroy();
+    }
+    routines.clear();
+    scenes.clear();
+    unloadingScenes.clear();
+    subsystems.clear();
+    services.Clear();
 }
-
-Engine& Engine::Current() {
-    assert(HasCurrent() && "no engine is alive");
-    return runningEngine ? *runningEngine : *liveEngines().back();
-}
-
-bool Engine::HasCurrent() { return runningEngine || !liveEngines().empty(); }
 
 std::uint64_t Engine::RegisterScene(const std::string& name, SceneSetup setup) {
     sceneSetups[name] = {std::move(setup), ++lastSceneRegistration};
@@ -98,7 +66,6 @@ bool Engine::HasTemplate(const std::string& path) const { return templateSetups.
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Tick(float unscaledDeltaTime) {
-    RunningScope running(*this);
     time.unscaledDeltaTime = unscaledDeltaTime;
     time.unscaledTime += unscaledDeltaTime;
     const float deltaTime = unscaledDeltaTime * timeScale;
@@ -394,7 +361,6 @@ Scene& Engine::buildScene(const std::string& name) {
     scenes.push_back(std::make_unique<Scene>(name, *this));
     Scene& scene = *scenes.back();
     scene.loaded = true;
-    RunningScope running(*this);
     BeginBuild();
     sceneSetups.at(name).setup(scene);
     EndBuild();
@@ -490,7 +456,6 @@ GameObject* Engine::instantiateInto(const std::string& path, Scene& scene, GameO
     }
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    RunningScope running(*this);
     BeginBuild();
     GameObject& root = parent ? parent->CreateChild(std::move(name)) : scene.CreateObject(std::move(name));
     it->second(root);

@@ -56,12 +56,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine whose frame, scene build or shutdown runs now; outside those, the newest one
-    /// alive. Only the game's static Instance views read it: code with a component or a scene
-    /// at hand takes that one's engine (GetEngine()).
-    static Engine& Current();
-    static bool HasCurrent();
-
     // --- registries (filled by content/) ---
     /// Registers the setup of the scene `name`, in place of any earlier one; the number given
     /// back tells this registration from every other (SceneRegistration).
@@ -231,8 +225,6 @@ private:
     void finishRoutine(RoutineRecord& record);
     Scene& buildScene(const std::string& name);
     GameObject* instantiateInto(const std::string& path, Scene& scene, GameObject* parent);
-
-    class RunningScope;
 
     struct RegisteredScene {
         SceneSetup setup;

@@ -69,20 +69,20 @@ mode_t currentUmask() {
 
 } // namespace
 
-Status AtomicPng::Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba) {
+Result<std::vector<std::uint8_t>> AtomicPng::Encode(int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return Fail("cannot write " + path.string() + ": no picture to write");
+        return Fail("no picture to write");
     }
     // SDL only reads the pixels through the surface.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return Fail(std::string("cannot write ") + path.string() + ": " + SDL_GetError());
+    if (!surface) return Fail(SDL_GetError());
     MemoryStream png;
     SDL_RWops* stream = SDL_AllocRW();
     if (!stream) {
         SDL_FreeSurface(surface);
-        return Fail(std::string("cannot write ") + path.string() + ": " + SDL_GetError());
+        return Fail(SDL_GetError());
     }
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = &png;
@@ -93,8 +93,14 @@ Status AtomicPng::Write(const std::filesystem::path& path, int width, int height
     stream->close = &MemoryStream::close;
     const int encoded = IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
-    if (encoded != 0) return Fail(std::string("cannot encode ") + path.string() + " as PNG: " + IMG_GetError());
-    if (Status written = AtomicFile::Write(path, png.bytes); !written.Ok()) return written;
+    if (encoded != 0) return Fail(std::string("cannot encode as PNG: ") + IMG_GetError());
+    return std::move(png.bytes);
+}
+
+Status AtomicPng::Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba) {
+    Result<std::vector<std::uint8_t>> png = Encode(width, height, rgba);
+    if (!png.Ok()) return Fail("cannot write " + path.string() + ": " + png.Error());
+    if (Status written = AtomicFile::Write(path, *png); !written.Ok()) return written;
     // A picture is the user's own file, not private like a save: it gets the mode any new file
     // of theirs gets (AtomicFile's temporary files are made readable by their owner only).
     // Failing that, the picture is still written, only more private.

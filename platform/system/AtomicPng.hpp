@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vorlix {
 
@@ -18,6 +19,8 @@ public:
     /// `rgba` holds `height` rows of `width` RGBA pixels, top row first. A failure says what
     /// failed.
     static Status Write(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba);
+    /// The PNG bytes of a picture given as for Write.
+    static Result<std::vector<std::uint8_t>> Encode(int width, int height, std::span<const std::uint8_t> rgba);
 };
 
 } // namespace vorlix

@@ -52,14 +52,18 @@ std::function<void(const std::string&)>& pending() {
 
 std::optional<std::filesystem::path> PlayerFiles::DownloadDirIn(std::string_view text,
                                                                 const std::filesystem::path& home) {
+    return UserDirIn(text, "XDG_DOWNLOAD_DIR", home);
+}
+
+std::optional<std::filesystem::path> PlayerFiles::UserDirIn(std::string_view text, std::string_view key,
+                                                            const std::filesystem::path& home) {
     std::optional<std::filesystem::path> found;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        constexpr std::string_view KEY = "XDG_DOWNLOAD_DIR=";
-        if (!line.starts_with(KEY)) continue;
-        std::string_view value = line.substr(KEY.size());
+        if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") continue;
+        std::string_view value = line.substr(key.size() + 1);
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
         // The file's own rule: "$HOME/..." or an absolute path, nothing else.
@@ -74,7 +78,11 @@ std::optional<std::filesystem::path> PlayerFiles::DownloadDirIn(std::string_view
     return found;
 }
 
-std::filesystem::path PlayerFiles::DownloadFolder() {
+std::filesystem::path PlayerFiles::DownloadFolder() { return userFolder("XDG_DOWNLOAD_DIR", "Downloads"); }
+
+std::filesystem::path PlayerFiles::PicturesFolder() { return userFolder("XDG_PICTURES_DIR", "Pictures"); }
+
+std::filesystem::path PlayerFiles::userFolder(std::string_view key, std::string_view fallback) {
     const std::filesystem::path home = homeFolder();
 #ifndef __EMSCRIPTEN__
     std::filesystem::path config = home / ".config";
@@ -83,10 +91,12 @@ std::filesystem::path PlayerFiles::DownloadFolder() {
     const RegularFile::Result file = RegularFile::Read(config / "user-dirs.dirs", MAX_USER_DIRS_BYTES);
     if (file.status == RegularFile::Status::Read) {
         const std::string_view text(reinterpret_cast<const char*>(file.Bytes.data()), file.Bytes.size());
-        if (auto folder = DownloadDirIn(text, home)) return *folder;
+        if (auto folder = UserDirIn(text, key, home)) return *folder;
     }
+#else
+    (void)key;
 #endif
-    return home / "Downloads";
+    return home / std::string(fallback);
 }
 
 PlayerFiles::Given PlayerFiles::Give(std::string_view name, std::span<const std::uint8_t> bytes) {

@@ -27,6 +27,11 @@ public:
     /// XDG_DOWNLOAD_DIR in the text of a user-dirs.dirs file, "$HOME" replaced by `home`; nothing
     /// when the file does not set it to an absolute path or one under $HOME.
     static std::optional<std::filesystem::path> DownloadDirIn(std::string_view text, const std::filesystem::path& home);
+    /// The same for any key of the file ("XDG_PICTURES_DIR").
+    static std::optional<std::filesystem::path> UserDirIn(std::string_view text, std::string_view key,
+                                                          const std::filesystem::path& home);
+    /// The desktop's pictures folder: XDG_PICTURES_DIR as for DownloadFolder, else ~/Pictures.
+    static std::filesystem::path PicturesFolder();
 
     /// Gives `bytes` to the player as a file named `name` (a plain file name): written whole and
     /// atomically into DownloadFolder(), created when missing, replacing a file of that name; in
@@ -44,6 +49,9 @@ public:
 
     /// `path` for showing: the home folder written as "~".
     static std::string Shown(const std::filesystem::path& path);
+
+private:
+    static std::filesystem::path userFolder(std::string_view key, std::string_view fallback);
 };
 
 } // namespace vorlix

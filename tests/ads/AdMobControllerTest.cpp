@@ -144,7 +144,7 @@ TEST_F(AdMobControllerTest, LoadAdBuildsThePlacementFromItsTemplateBesideTheCont
     EXPECT_EQ(created->GetComponent<RewardedAdObject>()->PlacementName, "vorlix-gems");
 
     // The game's controller answers OnLoadAd; its object is a root, so the placement is one too.
-    AdEvents::Instance().TriggerLoadAd(AdType::INTERSTITIAL);
+    AdEvents::Of(*engine).TriggerLoadAd(AdType::INTERSTITIAL);
     GameObject* interstitial = engine->MainScene()->FindObject("vorlix-interstitial");
     ASSERT_NE(interstitial, nullptr);
     EXPECT_EQ(interstitial->Parent(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(AdMobControllerTest, LoadAdBuildsThePlacementFromItsTemplateBesideTheCont
 TEST_F(AdMobControllerTest, LoadAdOfAnUnknownTypeOnlyWarns) {
     LogCapture log;
     const size_t roots = engine->MainScene()->RootCount();
-    AdEvents::Instance().TriggerLoadAd(static_cast<AdType>(7));
+    AdEvents::Of(*engine).TriggerLoadAd(static_cast<AdType>(7));
     EXPECT_TRUE(log.Contains("no ad object template exists for the type 7"));
     EXPECT_EQ(engine->MainScene()->RootCount(), roots);
 }
@@ -188,7 +188,7 @@ protected:
 TEST_F(AdMobControllerOnIOSTest, NothingIsInitialisedOrRelayed) {
     ASSERT_TRUE(GameContext::In(*engine)->IsIOS());
     EXPECT_EQ(ads->InitializeCalls(), 0);
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     bus.TriggerAdOpening(AdType::VORLIX_GEMS);
     bus.TriggerAdLoadFailed(AdType::VORLIX_GEMS);
     bus.TriggerAdFailedToShow(AdType::CONTINUE_LEVEL);

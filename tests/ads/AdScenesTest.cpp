@@ -109,11 +109,12 @@ TEST_F(AdScenesTest, TheInterstitialScreenGivesUpAfter1000SecondsWithAnAdvertErr
 
 // Subscribed after the screen: sees what the screen did with OnAdLoaded before the advert shows.
 struct LoadedWatcher {
+    AdEvents& bus;
     std::function<void()> check;
-    explicit LoadedWatcher(std::function<void()> onLoaded) : check(std::move(onLoaded)) {
-        AdEvents::Instance().OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
+    LoadedWatcher(AdEvents& events, std::function<void()> onLoaded) : bus(events), check(std::move(onLoaded)) {
+        bus.OnAdLoaded.Subscribe(this, &LoadedWatcher::OnAdLoaded);
     }
-    ~LoadedWatcher() { AdEvents::Instance().OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
+    ~LoadedWatcher() { bus.OnAdLoaded.Unsubscribe(this, &LoadedWatcher::OnAdLoaded); }
     void OnAdLoaded(AdType) { check(); }
 };
 
@@ -122,7 +123,7 @@ TEST_F(AdScenesTest, TheLoadingIconGoesJustBeforeTheAdvertShows) {
     ASSERT_NE(loadingIcon(), nullptr);
     EXPECT_TRUE(loadingIcon()->ActiveSelf());
     std::vector<std::string> seen;
-    LoadedWatcher watcher([&] {
+    LoadedWatcher watcher(AdEvents::Of(*engine), [&] {
         seen.push_back(std::string(loadingIcon()->ActiveSelf() ? "icon shown" : "icon hidden") +
                        (ads->IsShowRequested(GEMS) ? ", advert shown" : ", advert not shown yet"));
     });
@@ -286,7 +287,7 @@ TEST_F(AdScenesTest, AGemsAdvertThatNeverAnswersIsGivenUpAtTheTimeOut) {
 }
 
 TEST_F(AdScenesTest, ScreensLeaveTheBusAsTheyFoundIt) {
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     const size_t closed = bus.OnAdClosed.Count();
     const size_t completed = bus.OnRewardedAdCompleted.Count();
     const size_t loaded = bus.OnAdLoaded.Count();

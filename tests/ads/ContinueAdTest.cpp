@@ -125,7 +125,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
 
         // Callbacks that were on their way when the player left change nothing.
-        AdEvents& bus = AdEvents::Instance();
+        AdEvents& bus = AdEvents::Of(*engine);
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);

@@ -23,7 +23,7 @@ protected:
     }
     // Watches the gem advert to its end, with or without the reward.
     void watch(bool rewarded) {
-        NavigationEvents::Instance().TriggerChangeScene(SceneType::RewardedGems, false);
+        NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::RewardedGems, false);
         StepSeconds(0.2);
         ASSERT_TRUE(ads->LoadNow(GEMS));
         StepSeconds(0.1);

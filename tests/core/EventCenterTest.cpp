@@ -48,12 +48,12 @@ public:
 class EventCenterTest : public ::testing::Test {
 protected:
     Engine engine;
-    EventCenter& bus = EventCenter::Instance();
+    EventCenter& bus = EventCenter::Of(engine);
     std::vector<std::string> log;
 };
 
 TEST_F(EventCenterTest, InstanceIsTheSameObjectEveryTime) {
-    EXPECT_EQ(&EventCenter::Instance(), &EventCenter::Instance());
+    EXPECT_EQ(&EventCenter::Of(engine), &EventCenter::Of(engine));
 }
 
 TEST_F(EventCenterTest, HandlersRunInSubscriptionOrderWithTheRaisedArguments) {
@@ -80,16 +80,17 @@ TEST_F(EventCenterTest, RaisingWithoutSubscribersDoesNothing) {
 // Like the splash screen: its handler removes itself while the raise is running.
 class SelfRemover {
 public:
-    explicit SelfRemover(std::vector<std::string>& sharedLog) : log(sharedLog) {}
+    SelfRemover(EventCenter& eventCenter, std::vector<std::string>& sharedLog) : bus(eventCenter), log(sharedLog) {}
     void OnFadeToBackCompleted() {
         log.push_back("remover");
-        EventCenter::Instance().OnFadeToBlackCompleted.Unsubscribe(this, &SelfRemover::OnFadeToBackCompleted);
+        bus.OnFadeToBlackCompleted.Unsubscribe(this, &SelfRemover::OnFadeToBackCompleted);
     }
+    EventCenter& bus;
     std::vector<std::string>& log;
 };
 
 TEST_F(EventCenterTest, HandlerThatUnsubscribesItselfDuringARaiseIsNotCalledAgainWhileTheOthersStillRun) {
-    SelfRemover remover(log);
+    SelfRemover remover(bus, log);
     Recorder after("after", log);
     bus.OnFadeToBlackCompleted.Subscribe(&remover, &SelfRemover::OnFadeToBackCompleted);
     bus.OnFadeToBlackCompleted.Subscribe(&after, &Recorder::OnEvent);
@@ -151,19 +152,20 @@ TEST_F(EventCenterTest, UnsubscribingWhatIsNotThereLeavesTheListUnchanged) {
 // Subscribes a newcomer while handling the raise.
 class Recruiter {
 public:
-    explicit Recruiter(Recorder& recruit) : newcomer(recruit) {}
+    Recruiter(EventCenter& eventCenter, Recorder& recruit) : bus(eventCenter), newcomer(recruit) {}
     void OnSplashCompleted() {
         ++calls;
-        EventCenter::Instance().OnSplashCompleted.Subscribe(&newcomer, &Recorder::OnEvent);
-        EventCenter::Instance().OnSplashCompleted.Unsubscribe(this, &Recruiter::OnSplashCompleted);
+        bus.OnSplashCompleted.Subscribe(&newcomer, &Recorder::OnEvent);
+        bus.OnSplashCompleted.Unsubscribe(this, &Recruiter::OnSplashCompleted);
     }
+    EventCenter& bus;
     Recorder& newcomer;
     int calls = 0;
 };
 
 TEST_F(EventCenterTest, SubscriberAddedDuringARaiseIsFirstCalledOnTheNextRaise) {
     Recorder newcomer("newcomer", log);
-    Recruiter recruiter(newcomer);
+    Recruiter recruiter(bus, newcomer);
     bus.OnSplashCompleted.Subscribe(&recruiter, &Recruiter::OnSplashCompleted);
 
     bus.TriggerSplashCompleted();
@@ -177,17 +179,18 @@ TEST_F(EventCenterTest, SubscriberAddedDuringARaiseIsFirstCalledOnTheNextRaise) 
 // The end of a level: the controller answers one raise with another, which must finish first.
 class Controller {
 public:
-    explicit Controller(std::vector<std::string>& sharedLog) : log(sharedLog) {}
+    Controller(EventCenter& eventCenter, std::vector<std::string>& sharedLog) : bus(eventCenter), log(sharedLog) {}
     void OnAddToTotalCount(int, int) {
         log.push_back("controller saves");
-        EventCenter::Instance().TriggerPostLevelUpdateCompleted();
+        bus.TriggerPostLevelUpdateCompleted();
         log.push_back("controller returns");
     }
+    EventCenter& bus;
     std::vector<std::string>& log;
 };
 
 TEST_F(EventCenterTest, RaisesNestAndTheInnerRaiseFinishesBeforeTheOuterGoesOn) {
-    Controller controller(log);
+    Controller controller(bus, log);
     Recorder level("level shows results", log), later("later subscriber", log);
     bus.OnAddToTotalCount.Subscribe(&controller, &Controller::OnAddToTotalCount);
     bus.OnAddToTotalCount.Subscribe(&later, &Recorder::OnIntInt);

@@ -27,10 +27,10 @@ protected:
     FadeToBlackTest() {
         content::RegisterContent(*engine);
         probe.engine = engine.get();
-        SplashEvents::Instance().OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+        SplashEvents::Of(*engine).OnFadeToBlackCompleted.Subscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
     }
     ~FadeToBlackTest() override {
-        SplashEvents::Instance().OnFadeToBlackCompleted.Unsubscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
+        SplashEvents::Of(*engine).OnFadeToBlackCompleted.Unsubscribe(&probe, &CompletionProbe::OnFadeToBlackCompleted);
     }
     float alpha() const { return fade.GetCanvasGroup()->Alpha; }
     // One frame per fade step.
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesOnceTheScreenIsBlack) {
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     ASSERT_NE(fade.CanvasObject(), nullptr);
     EXPECT_EQ(fade.CanvasObject()->Parent(), &holder);
     std::vector<float> alphas{alpha()};
@@ -61,7 +61,7 @@ TEST_F(FadeToBlackTest, AlphaGrowsInWideningStepsAndCompletionComesOnceTheScreen
 }
 
 TEST_F(FadeToBlackTest, FadeThatDestroysOnCompleteRemovesItsCanvas) {
-    SplashEvents::Instance().TriggerFadeToBlackStart(true);
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(true);
     const Ref<GameObject> canvas = fade.CanvasObject();
     for (int i = 0; i < 9; ++i) step();
     EXPECT_EQ(probe.times.size(), 1u);
@@ -71,10 +71,10 @@ TEST_F(FadeToBlackTest, FadeThatDestroysOnCompleteRemovesItsCanvas) {
 }
 
 TEST_F(FadeToBlackTest, SecondStartDuringAFadeMakesASecondCanvasThatTheFieldsFollow) {
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     step();
     const Ref<GameObject> first = fade.CanvasObject();
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     EXPECT_EQ(holder.ChildCount(), 2u);
     EXPECT_NE(fade.CanvasObject(), first.Get());
     EXPECT_TRUE(first.IsAlive());
@@ -82,10 +82,10 @@ TEST_F(FadeToBlackTest, SecondStartDuringAFadeMakesASecondCanvasThatTheFieldsFol
 }
 
 TEST_F(FadeToBlackTest, HideMakesTheCanvasClearWithoutStoppingTheFade) {
-    SplashEvents::Instance().TriggerHideFadeToBlack(); // before any fade: nothing to hide
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerHideFadeToBlack(); // before any fade: nothing to hide
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     for (int i = 0; i < 3; ++i) step();
-    SplashEvents::Instance().TriggerHideFadeToBlack();
+    SplashEvents::Of(*engine).TriggerHideFadeToBlack();
     EXPECT_FLOAT_EQ(alpha(), 0.0f);
     EXPECT_NE(fade.CanvasObject(), nullptr);
     step();
@@ -93,7 +93,7 @@ TEST_F(FadeToBlackTest, HideMakesTheCanvasClearWithoutStoppingTheFade) {
 }
 
 TEST_F(FadeToBlackTest, BlackCanvasTemplateCoversTheScreenInBlackAboveTheScreens) {
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     GameObject* canvas = fade.CanvasObject();
     ASSERT_NE(canvas->GetComponent<Canvas>(), nullptr);
     EXPECT_TRUE(canvas->GetComponent<Canvas>()->Overlay) << "drawn over every screen";
@@ -103,7 +103,7 @@ TEST_F(FadeToBlackTest, BlackCanvasTemplateCoversTheScreenInBlackAboveTheScreens
 }
 
 TEST_F(FadeToBlackTest, DestroyedFadeLeavesTheBus) {
-    SplashEvents& bus = SplashEvents::Instance();
+    SplashEvents& bus = SplashEvents::Of(*engine);
     const std::size_t starts = bus.OnFadeToBlackStart.Count();
     const std::size_t hides = bus.OnHideFadeToBlack.Count();
     engine->Destroy(&holder);

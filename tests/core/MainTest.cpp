@@ -139,7 +139,7 @@ protected:
     }
     void settle() { engine->Step(4, DT); }
 
-    Main* main() const { return Main::Instance(); }
+    Main* main() const { return Main::In(*engine); }
     UserData& user() const { return main()->Data().User(); }
     UserData stored() const {
         UserData result;
@@ -291,10 +291,10 @@ TEST_F(MainTest, AScreenRegisteredUnderAMismatchedNameStopsStartUpWithOneMessage
 
 TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
     startAndShowTitle();
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Map, false);
     settle();
     EXPECT_EQ(main()->PreviousScene(), SceneType::Title);
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Map:Init", "Map:End", "Title:Init"));
     EXPECT_EQ(main()->CurrentScene(), SceneType::Title);
@@ -305,7 +305,7 @@ TEST_F(MainTest, TwoChangesInARowUnloadTheShownScreenBeforeLoadingTheNext) {
 TEST_F(MainTest, ChangeToTheShownScreenReloadsItAndInitialisesTheNewOne) {
     startAndShowTitle();
     const Ref<GameObject> before = engine->Find("TitleScene");
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Title:End", "Title:Init"));
     EXPECT_FALSE(before.IsAlive());
@@ -346,11 +346,11 @@ TEST_F(MainTest, NavigationReturnsWhereThePlayerCameFromAtAnyDepth) {
         startAndShowTitle();
         for (const std::string& step : c.steps) {
             if (step == "back") {
-                NavigationEvents::Instance().TriggerReturnToPreviousScene();
+                NavigationEvents::Of(*engine).TriggerReturnToPreviousScene();
             } else if (step[0] == '=') {
                 main()->ReplaceScene(screenNamed(step.substr(1)));
             } else {
-                NavigationEvents::Instance().TriggerChangeScene(screenNamed(step), false);
+                NavigationEvents::Of(*engine).TriggerChangeScene(screenNamed(step), false);
             }
             settle();
         }
@@ -379,7 +379,7 @@ public:
 private:
     Routine request(int frames, SceneType target) {
         for (int i = 0; i < frames; ++i) co_await NextFrame{};
-        NavigationEvents::Instance().TriggerChangeScene(target, false);
+        NavigationEvents::Of(GetEngine()).TriggerChangeScene(target, false);
     }
 };
 
@@ -391,7 +391,7 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
         engine.reset();
         startAndShowTitle();
         auto& requester = engine->MainScene()->CreateObject("Requester").AddComponent<LateRequester>();
-        NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
+        NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Map, false);
         requester.RequestAfter(framesBetween, SceneType::Shop);
         engine->Step(10, DT);
         EXPECT_EQ(main()->CurrentScene(), SceneType::Shop);
@@ -403,12 +403,12 @@ TEST_F(MainTest, ChangeRequestedDuringAChangeCompletesWithTheLatestTarget) {
 
 TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
     startAndShowTitle();
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Map, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Map, false);
     settle();
     screenLog().clear();
     // As the advert screen can: two events on one frame, both asking for the title.
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Title, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Title, false);
     settle();
     EXPECT_THAT(screenLog(), ElementsAre("Map:End", "Title:Init"));
     EXPECT_THAT(loadedSubScenes(), ElementsAre("Title"));
@@ -416,7 +416,7 @@ TEST_F(MainTest, TwoRequestsForTheSameScreenShowItOnce) {
 
 TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
     startAndShowTitle();
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Settings, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Settings, false);
     settle();
     GameObject* root = engine->Find("SettingsScene");
     ASSERT_NE(root, nullptr);
@@ -427,7 +427,7 @@ TEST_F(MainTest, ScreenIsRecolouredOnInitWhenItHasASubSceneUI) {
 
 TEST_F(MainTest, StockRunningOutAsksForTheShopPromptUntilItIsSeen) {
     startAndShowTitle();
-    ShopEvents& bus = ShopEvents::Instance();
+    ShopEvents& bus = ShopEvents::Of(*engine);
     user().SlowSpeedCount = 1;
     bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, -1);
     EXPECT_TRUE(main()->IsShopPromptNeeded());
@@ -450,7 +450,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
     user().SlowSpeedCount = MAX;
     user().IncreaseSizeCount = MAX;
     user().PrecisionCount = MAX;
-    ShopEvents& bus = ShopEvents::Instance();
+    ShopEvents& bus = ShopEvents::Of(*engine);
     bus.TriggerUpdatePowerUpCount(ShopItemType::SLOW_SPEED, 3);
     bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, 3);
     bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, 3);
@@ -462,7 +462,7 @@ TEST_F(MainTest, AStockAtThe32BitLimitStaysThereAndIsSavedSo) {
 
 TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
     startAndShowTitle();
-    ShopEvents& bus = ShopEvents::Instance();
+    ShopEvents& bus = ShopEvents::Of(*engine);
     LogCapture log;
     bus.TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -2);
     bus.TriggerUpdatePowerUpCount(ShopItemType::INCREASE_SIZE, -2);
@@ -479,7 +479,7 @@ TEST_F(MainTest, EachStockHandlerTestsOnlyItsOwnStock) {
 
 TEST_F(MainTest, ProgressHandlersChangeTheRecordAndSaveIt) {
     startAndShowTitle();
-    ProgressEvents& bus = ProgressEvents::Instance();
+    ProgressEvents& bus = ProgressEvents::Of(*engine);
     const GameData& data = main()->Data();
 
     bus.TriggerNewHighScore(12);
@@ -513,7 +513,7 @@ struct PostLevelProbe {
 
 TEST_F(MainTest, EndOfLevelSavesBeforeAnsweringWithPostLevelUpdate) {
     startAndShowTitle();
-    ProgressEvents& bus = ProgressEvents::Instance();
+    ProgressEvents& bus = ProgressEvents::Of(*engine);
     PostLevelProbe probe{main()};
     bus.OnPostLevelUpdateCompleted.Subscribe(&probe, &PostLevelProbe::OnPostLevelUpdateCompleted);
     bus.TriggerAddToTotalCount(25, 3);
@@ -536,11 +536,11 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
     startAndShowTitle();
     AudioManager* audio = engine->Find("Main")->GetComponent<AudioManager>();
     ASSERT_TRUE(audio->IsOn());
-    SettingsEvents::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Of(*engine).TriggerToggleIsAudioOn();
     EXPECT_FALSE(user().IsAudioOn);
     EXPECT_FALSE(stored().IsAudioOn);
     EXPECT_FALSE(audio->IsOn());
-    SettingsEvents::Instance().TriggerToggleIsAudioOn();
+    SettingsEvents::Of(*engine).TriggerToggleIsAudioOn();
     EXPECT_TRUE(user().IsAudioOn);
     EXPECT_TRUE(stored().IsAudioOn);
     EXPECT_TRUE(audio->IsOn());
@@ -549,9 +549,9 @@ TEST_F(MainTest, AudioToggledTwiceReturnsToTheStartAndSavesEachTime) {
 TEST_F(MainTest, LinkKeysOpenTheirAddressAndAKeyWithoutOneOpensNothingAndIsLogged) {
     startAndShowTitle();
     LogCapture log;
-    SettingsEvents::Instance().TriggerOpenLink("website");
+    SettingsEvents::Of(*engine).TriggerOpenLink("website");
     EXPECT_THAT(opened, ElementsAre(main()->Data().Links().website));
-    SettingsEvents::Instance().TriggerOpenLink("Rate");
+    SettingsEvents::Of(*engine).TriggerOpenLink("Rate");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(log.Contains("UrlOpener: no link to open"));
 }
@@ -590,10 +590,10 @@ TEST_F(MainTest, ChangingLocationSavesItAndRepaintsTheBackdropBehindTheScreen) {
     const Image* sun = engine->Find("Main")->GetComponent<BackgroundUI>()->Sun;
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
 
-    ProgressEvents::Instance().TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
+    ProgressEvents::Of(*engine).TriggerChangeCurrentLocation(static_cast<int>(noSun - locations.begin()));
     EXPECT_EQ(stored().CurrentLocation, noSun - locations.begin());
     EXPECT_FALSE(sun->gameObject().ActiveSelf());
-    ProgressEvents::Instance().TriggerChangeCurrentLocation(0);
+    ProgressEvents::Of(*engine).TriggerChangeCurrentLocation(0);
     EXPECT_TRUE(sun->gameObject().ActiveSelf());
     EXPECT_EQ(stored().CurrentLocation, 0);
 }
@@ -605,14 +605,14 @@ TEST_F(MainTest, DestroyedMainLeavesTheBusAndIsNoLongerTheInstance) {
     loadGame();
     EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers + 1);
     EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers + 1);
-    EXPECT_NE(Main::Instance(), nullptr);
+    EXPECT_NE(Main::In(*engine), nullptr);
     engine->Destroy(engine->Find("Main"));
     engine->Tick(DT);
     EXPECT_EQ(NavigationEvents::Of(*engine).OnChangeScene.Count(), changeHandlers);
     EXPECT_EQ(ProgressEvents::Of(*engine).OnChangeCurrentLocation.Count(), locationHandlers);
-    EXPECT_EQ(Main::Instance(), nullptr);
+    EXPECT_EQ(Main::In(*engine), nullptr);
     startEngine();
-    EXPECT_EQ(Main::Instance(), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";
+    EXPECT_EQ(Main::In(*engine), engine->Find("Main")->GetComponent<Main>()) << "found again in the new engine";
 }
 
 } // namespace

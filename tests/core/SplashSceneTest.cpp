@@ -24,10 +24,10 @@ protected:
     SplashSceneTest() {
         content::RegisterContent(*engine);
         probe.engine = engine.get();
-        SplashEvents::Instance().OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
+        SplashEvents::Of(*engine).OnSplashCompleted.Subscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     ~SplashSceneTest() override {
-        SplashEvents::Instance().OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
+        SplashEvents::Of(*engine).OnSplashCompleted.Unsubscribe(&probe, &SplashProbe::OnSplashCompleted);
     }
     // Loads the splash and runs the frame in which it first becomes active; returns that time.
     double loadSplash() {
@@ -53,8 +53,8 @@ TEST_F(SplashSceneTest, SplashCompletesOnceAbout2Point4SecondsAfterItFirstBecame
     EXPECT_NEAR(probe.times[0] - started, 2.4, DT + 1e-6);
 
     // A later fade raises OnFadeToBlackCompleted again; the splash has stopped listening.
-    SplashEvents::Instance().TriggerFadeToBlackCompleted();
-    SplashEvents::Instance().TriggerFadeToBlackStart(false);
+    SplashEvents::Of(*engine).TriggerFadeToBlackCompleted();
+    SplashEvents::Of(*engine).TriggerFadeToBlackStart(false);
     StepSeconds(1.0, DT);
     EXPECT_EQ(probe.times.size(), 1u);
 }
@@ -69,12 +69,12 @@ TEST_F(SplashSceneTest, BlackCanvasOutlivesTheSplashUntilTheNextScreenHidesIt) {
     Step(2, DT);
     ASSERT_TRUE(black.IsAlive()) << "no frame shows the backdrop alone while the title loads";
     EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 1.0f);
-    SplashEvents::Instance().TriggerHideFadeToBlack();
+    SplashEvents::Of(*engine).TriggerHideFadeToBlack();
     EXPECT_FLOAT_EQ(black->GetComponent<CanvasGroup>()->Alpha, 0.0f);
 }
 
 TEST_F(SplashSceneTest, SplashUnloadedDuringTheFadeLeavesNoHandlerBehind) {
-    SplashEvents& bus = SplashEvents::Instance();
+    SplashEvents& bus = SplashEvents::Of(*engine);
     const std::size_t before = bus.OnFadeToBlackCompleted.Count();
     loadSplash();
     StepSeconds(2.2, DT);

@@ -33,8 +33,8 @@ protected:
 
 class SubscriptionsTest : public EngineFixture {
 protected:
-    LevelEvents& level = LevelEvents::Instance();
-    AnimationEvents& animation = AnimationEvents::Instance();
+    LevelEvents& level = LevelEvents::Of(*engine);
+    AnimationEvents& animation = AnimationEvents::Of(*engine);
 };
 
 TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {

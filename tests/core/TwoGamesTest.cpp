@@ -81,7 +81,7 @@ TEST(TwoGames, RunSideBySideInOneProcessAndShareNothing) {
     // One game ends; the other plays on.
     a.reset();
     b->Step(10, DT);
-    EXPECT_EQ(Main::Instance(), mainB);
+    EXPECT_EQ(Main::In(*b), mainB);
     EXPECT_EQ(mainB->CurrentScene(), SceneType::Title);
 
     b.reset();

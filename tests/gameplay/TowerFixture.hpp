@@ -31,7 +31,7 @@ protected:
     TowerFixture() {
         content::RegisterBlocks(*engine);
         physics = &PhysicsWorld::Install(*engine);
-        LevelEvents::Instance().OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Of(*engine).OnBlockFell.Subscribe(this, &TowerFixture::OnBlockFell);
 
         GameObject& level = CreateObject("Level");
         manager = &level.AddComponent<BlockManager>();
@@ -53,7 +53,7 @@ protected:
     }
 
     ~TowerFixture() override {
-        LevelEvents::Instance().OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
+        LevelEvents::Of(*engine).OnBlockFell.Unsubscribe(this, &TowerFixture::OnBlockFell);
         engine.reset();
     }
 

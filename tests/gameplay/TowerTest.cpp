@@ -17,7 +17,7 @@ TEST_F(TowerTest, OnLevelClickedLowersTheTowerOneStep) {
 }
 
 TEST_F(TowerTest, ADestroyedTowerLeavesTheBusWhetherOrNotItWasAttached) {
-    auto& bus = LevelEvents::Instance().OnLevelClicked;
+    auto& bus = LevelEvents::Of(*engine).OnLevelClicked;
     const size_t before = bus.Count();
     GameObject& attached = CreateObject("attached");
     Tower& tower = attached.AddComponent<Tower>();
@@ -30,5 +30,5 @@ TEST_F(TowerTest, ADestroyedTowerLeavesTheBusWhetherOrNotItWasAttached) {
     engine->Destroy(&loose);
     Step();
     EXPECT_EQ(bus.Count(), before);
-    LevelEvents::Instance().TriggerLevelClicked(); // reaches no destroyed tower
+    LevelEvents::Of(*engine).TriggerLevelClicked(); // reaches no destroyed tower
 }

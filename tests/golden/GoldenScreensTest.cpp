@@ -4,6 +4,7 @@
 // pictures into the tree; look at every one of them before committing it.
 
 #include "support/GameProcess.hpp"
+#include "support/ScopedEnv.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -54,6 +55,8 @@ struct Screens {
     std::vector<std::string> args;
     std::string script; ///< {OUT} stands for the folder the pictures go to
     std::vector<std::string> shots;
+    /// A shot the game wrote into the pictures folder (the share card) rather than a screenshot.
+    std::string card{};
 };
 
 // What a failure says the parameter was: its name, not its bytes.
@@ -149,6 +152,13 @@ quit
          {"--autoplay", "3"},
          "wait 40\nscreenshot {OUT}/level-tall.png\nquit\n",
          {"level-tall"}},
+        {"ShareCard",
+         "540x960",
+         VETERAN + " TotalCount=150 UnlockedLocation=1 HighScore=35",
+         {"--today", "2027-01-04"},
+         std::string(TO_THE_END) + "wait 1.5\nclick ShareButton\nwait 0.2\nscreenshot {OUT}/results.png\nquit\n",
+         {"share-card"},
+         "share-card"},
         {"Ice",
          "540x960",
          VETERAN + " TotalCount=5000 UnlockedLocation=6 CurrentLocation=4 HighScore=35",
@@ -233,8 +243,20 @@ TEST_P(GoldenScreens, LookAsReviewed) {
     std::ofstream(folder.Path() / "script.txt") << script;
     std::vector<std::string> args{"--window", run.window, "--script", (folder.Path() / "script.txt").string()};
     args.insert(args.end(), run.args.begin(), run.args.end());
+    // A home of the run's own: what the game gives the player stays in the test's folder.
+    const fs::path home = folder.Path() / "home";
+    fs::create_directories(home);
+    const vorlix::test::ScopedEnv homeEnv("HOME", home.string());
+    const vorlix::test::ScopedEnv configEnv("XDG_CONFIG_HOME", (home / ".config").string());
     const auto game = vorlix::test::RunGame(data, args, folder.Path() / "log.txt");
     ASSERT_EQ(game.exitCode, 0) << game.log;
+    if (!run.card.empty()) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(home / "Pictures" / "Vorlix", error)) {
+            if (entry.path().extension() == ".png") fs::copy_file(entry.path(), folder.Path() / (run.card + ".png"));
+        }
+        ASSERT_TRUE(fs::exists(folder.Path() / (run.card + ".png"))) << game.log;
+    }
 
     for (const std::string& shot : run.shots) {
         SCOPED_TRACE(shot);

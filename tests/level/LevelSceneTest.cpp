@@ -41,7 +41,7 @@ protected:
     /// The player takes the offer, and the rewarded advert opens, rewards and closes.
     void ContinueWithReward() {
         Scene().ContinueLevelWithAdClicked();
-        AdEvents& bus = AdEvents::Instance();
+        AdEvents& bus = AdEvents::Of(*engine);
         bus.TriggerAdOpened();
         bus.TriggerUserEarnedReward("coins", 10);
         bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -113,7 +113,7 @@ TEST_P(LevelHighScoreTest, OnlyACountAboveTheHighScoreIsANewOneAndIsMarked) {
     Miss();
 
     EXPECT_EQ(TextOf(Ui().HighScore), c.label);
-    EXPECT_EQ(Main::Instance()->HighScore(), c.isNew ? c.landed : c.stored);
+    EXPECT_EQ(Main::In(*engine)->HighScore(), c.isNew ? c.landed : c.stored);
     EXPECT_EQ(recorder.highScores, c.isNew ? std::vector<int>{c.landed} : std::vector<int>{});
     EXPECT_EQ(Played("audio/new-high-score"), c.isNew);
     EXPECT_TRUE(log.Contains(std::string("playEndOfLevelSound, isNewLocationUnlocked = False, isNewHighScore = ") +
@@ -157,7 +157,7 @@ TEST_P(ContinuedLevelTest, TheSecondEndReportsOnlyWhatWasBuiltSinceTheFirst) {
     const int before = c.matchesBefore + c.cutsBefore;
     EXPECT_THAT(recorder.totals, ElementsAre(Pair(before, c.matchesBefore), Pair(c.matchesAfter, c.matchesAfter)));
     EXPECT_EQ(User().TotalCount, before + c.matchesAfter);
-    const int gems = (c.matchesBefore + c.matchesAfter) * Main::Instance()->Data().GemsPerMatch();
+    const int gems = (c.matchesBefore + c.matchesAfter) * Main::In(*engine)->Data().GemsPerMatch();
     EXPECT_EQ(User().GemCount - gemsAtStart, gems);
     EXPECT_EQ(TextOf(Ui().AddedGemCount), gems > 0 ? std::string("+").append(std::to_string(gems)) : "0")
         << "gems of both ends";
@@ -266,10 +266,10 @@ TEST_F(LevelSceneTest, OnIOSTheLevelIsOverAtOnceAndTheSceneryCameraTakesOverTheV
     // Over: power-ups do nothing, a tap leaves.
     PressAllPowerUps();
     EXPECT_EQ(Stock("slow") + Stock("size") + Stock("precision"), 9);
-    const int counter = Main::Instance()->LevelsSinceInterstitial();
+    const int counter = Main::In(*engine)->LevelsSinceInterstitial();
     Tap();
     EXPECT_EQ(Screen(), SceneType::Title) << "no interstitial on iOS";
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter + 1);
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), counter + 1);
 }
 
 // The end of a level eases the camera out until the top and the foundation are both in view,
@@ -333,7 +333,7 @@ TEST_F(LevelSceneTest, TheCameraAtTheEndOfALevelFramesTheTopAndTheFoundation) {
 
 TEST_F(LevelSceneTest, AnUnlockEndsTheLevelWithTheNewLocationAndItsPanelLeadsThere) {
     StartGame();
-    const auto& locations = Main::Instance()->Data().Locations();
+    const auto& locations = Main::In(*engine)->Data().Locations();
     ASSERT_GE(locations.size(), 2u);
     User().TotalCount = locations[1].blockCountToUnlock - 1;
     EnterLevel();
@@ -349,18 +349,18 @@ TEST_F(LevelSceneTest, AnUnlockEndsTheLevelWithTheNewLocationAndItsPanelLeadsThe
     EXPECT_TRUE(Shown("SceneryCamera"));
     EXPECT_TRUE(Played("audio/new-location"));
 
-    const int counter = Main::Instance()->LevelsSinceInterstitial();
+    const int counter = Main::In(*engine)->LevelsSinceInterstitial();
     Scene().NewLocationBackgroundClicked();
     EXPECT_THAT(recorder.locations, ElementsAre(1));
     EXPECT_EQ(User().CurrentLocation, 1);
-    EXPECT_TRUE(Main::Instance()->IsNewLocation());
+    EXPECT_TRUE(Main::In(*engine)->IsNewLocation());
     EXPECT_EQ(Screen(), SceneType::Title);
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter) << "an unlocked level is not counted";
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), counter) << "an unlocked level is not counted";
 }
 
 TEST_F(LevelSceneTest, ClosingAfterAnUnlockAlsoMovesToTheNewLocation) {
     StartGame();
-    User().TotalCount = Main::Instance()->Data().Locations()[1].blockCountToUnlock - 1;
+    User().TotalCount = Main::In(*engine)->Data().Locations()[1].blockCountToUnlock - 1;
     EnterLevel();
     PlayMatches(1);
     Miss();
@@ -381,11 +381,11 @@ TEST_P(LevelLeaveTest, ATapDuringTheOfferLeavesForTheInterstitialOnceTheCounterH
     const LeaveCase c = GetParam();
     StartGame();
     EnterLevel();
-    Main::Instance()->SetLevelsSinceInterstitial(c.counter);
+    Main::In(*engine)->SetLevelsSinceInterstitial(c.counter);
     PlayToOffer(1);
     Tap();
     EXPECT_EQ(Screen(), c.next);
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), c.counterAfter);
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), c.counterAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, LevelLeaveTest,
@@ -403,10 +403,10 @@ TEST_F(LevelSceneTest, TheFirstLevelAfterStartUpAndThenEveryFourthIsFollowedByAn
         Miss();
         Scene().CloseClicked(); // declines the offer
         next.push_back(Screen());
-        counters.push_back(Main::Instance()->LevelsSinceInterstitial());
+        counters.push_back(Main::In(*engine)->LevelsSinceInterstitial());
         if (Screen() == SceneType::Interstitial) {
             ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Interstitial") != nullptr; }, 5));
-            NavigationEvents::Instance().TriggerChangeScene(SceneType::Title, false);
+            NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Title, false);
         }
         ASSERT_TRUE(StepUntil([this] { return engine->GetLoadedScene("Title") != nullptr; }, 5));
     }
@@ -418,14 +418,14 @@ TEST_F(LevelSceneTest, TheFirstLevelAfterStartUpAndThenEveryFourthIsFollowedByAn
 TEST_F(LevelSceneTest, AContinuedLevelIsLeftForTheTitleWithoutCounting) {
     StartGame();
     EnterLevel();
-    Main::Instance()->SetLevelsSinceInterstitial(3);
+    Main::In(*engine)->SetLevelsSinceInterstitial(3);
     PlayToOffer(0);
     ContinueWithReward();
     StepSeconds(3.05);
     Miss();
     Tap();
     EXPECT_EQ(Screen(), SceneType::Title);
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), 3);
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), 3);
 }
 
 TEST_F(LevelSceneTest, PowerUpsAreRefusedBeforeTheFirstBlockAndDuringTheOffer) {
@@ -462,7 +462,7 @@ TEST_F(LevelSceneTest, WhileWaitingForTheAdvertAndDuringTheCountdownNothingIsSpe
     EXPECT_EQ(recorder.totals.size(), 1u);
     EXPECT_FALSE(Shown("TimerCountdown"));
 
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -613,7 +613,7 @@ TEST_F(LevelSceneTest, TheContinueIsTakenOnlyWhileItsOfferWaits) {
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI")) << "the press during play did not use the continue";
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     bus.TriggerAdOpened();
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -629,14 +629,14 @@ TEST_F(LevelSceneTest, TheContinueIsTakenOnlyWhileItsOfferWaits) {
 TEST_F(LevelSceneTest, AFailedContinueAdvertLeavesForTheTitle) {
     StartGame();
     EnterLevel();
-    Main::Instance()->SetLevelsSinceInterstitial(3);
+    Main::In(*engine)->SetLevelsSinceInterstitial(3);
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
     EXPECT_TRUE(Shown("ContinueAd"));
     EXPECT_TRUE(Shown("LoadingIcon"));
-    AdEvents::Instance().TriggerRewardedAdCompleted(false);
+    AdEvents::Of(*engine).TriggerRewardedAdCompleted(false);
     EXPECT_EQ(Screen(), SceneType::Title) << "a level with the continue taken shows no interstitial";
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), 3);
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), 3);
 }
 
 TEST_F(LevelSceneTest, AnAdvertClosedWithoutARewardLeavesOneSecondLater) {
@@ -644,9 +644,9 @@ TEST_F(LevelSceneTest, AnAdvertClosedWithoutARewardLeavesOneSecondLater) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    AdEvents::Instance().TriggerAdOpened();
+    AdEvents::Of(*engine).TriggerAdOpened();
     EXPECT_FALSE(Shown("LoadingIcon"));
-    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Of(*engine).TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.9);
     EXPECT_EQ(Screen(), SceneType::Level);
     StepSeconds(0.2);
@@ -658,10 +658,10 @@ TEST_F(LevelSceneTest, ARewardThatComesJustAfterTheCloseStillContinues) {
     EnterLevel();
     PlayToOffer(1);
     Scene().ContinueLevelWithAdClicked();
-    AdEvents::Instance().TriggerAdOpened();
-    AdEvents::Instance().TriggerAdClosed(AdType::CONTINUE_LEVEL);
+    AdEvents::Of(*engine).TriggerAdOpened();
+    AdEvents::Of(*engine).TriggerAdClosed(AdType::CONTINUE_LEVEL);
     StepSeconds(0.5);
-    AdEvents::Instance().TriggerUserEarnedReward("coins", 5);
+    AdEvents::Of(*engine).TriggerUserEarnedReward("coins", 5);
     StepSeconds(0.6);
     EXPECT_EQ(Screen(), SceneType::Level);
     EXPECT_TRUE(Shown("ContinueCountdown"));
@@ -710,7 +710,7 @@ TEST_F(LevelSceneTest, SlowSpeedEndingDuringTheWaitDoesNotKeepTheAdvertsTimeOutA
     ASSERT_TRUE(Shown("ContinueLevelWithAdUI"));
     Scene().ContinueLevelWithAdClicked();
     StepSeconds(5.1); // slow speed's countdown ends while the time-out runs
-    AdEvents& bus = AdEvents::Instance();
+    AdEvents& bus = AdEvents::Of(*engine);
     bus.TriggerAdOpened(); // cancels the time-out, and only the time-out
     bus.TriggerUserEarnedReward("coins", 10);
     bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -1004,12 +1004,12 @@ TEST_F(LevelSceneTest, TwoLeavingTapsInOneFrameCountTheLevelOnce) {
     EnterLevel();
     Tap();
     Miss();
-    const int counter = Main::Instance()->LevelsSinceInterstitial();
+    const int counter = Main::In(*engine)->LevelsSinceInterstitial();
     LevelScene& scene = Scene();
     scene.Clicked();
     scene.Clicked();
     scene.CloseClicked();
-    EXPECT_EQ(Main::Instance()->LevelsSinceInterstitial(), counter + 1);
+    EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), counter + 1);
 }
 
 } // namespace

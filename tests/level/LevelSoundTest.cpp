@@ -14,7 +14,7 @@ namespace {
 
 class LevelSoundTest : public LevelFixture {
 protected:
-    AudioManager& audio() const { return *Main::Instance()->GetComponent<AudioManager>(); }
+    AudioManager& audio() const { return *Main::In(*engine)->GetComponent<AudioManager>(); }
     std::string music() const { return audio().PlayingMusic() ? audio().PlayingMusic()->Path() : ""; }
     std::vector<std::string> plays() const {
         std::vector<std::string> out;

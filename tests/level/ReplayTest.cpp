@@ -2,6 +2,8 @@
 #include "core/events/AdEvents.hpp"
 #include "core/main/GameContext.hpp"
 
+#include "core/theme/BackgroundUI.hpp"
+#include "core/theme/ColorUtils.hpp"
 #include "level/replay/ChallengeMarker.hpp"
 #include "level/replay/ReplayCode.hpp"
 #include "level/replay/ReplayFiles.hpp"
@@ -86,7 +88,7 @@ protected:
         MissAndWaitForResults();
         if (run.continues) {
             Scene().ContinueLevelWithAdClicked();
-            AdEvents& bus = AdEvents::Instance();
+            AdEvents& bus = AdEvents::Of(*engine);
             bus.TriggerAdOpened();
             bus.TriggerUserEarnedReward("coins", 10);
             bus.TriggerAdClosed(AdType::CONTINUE_LEVEL);
@@ -318,6 +320,34 @@ TEST_F(ChallengeTest, BeatItPlaysALevelWithTheChallengersHeightMarkedAndSaysYouB
     EXPECT_FALSE(Shown("ChallengeTarget"));
     EXPECT_TRUE(Shown("ChallengeVerdict"));
     EXPECT_EQ(TextOf(Ui().ChallengeVerdict), "YOU BEAT " + std::to_string(target) + "!");
+}
+
+// A shared run's level stands at the run's location, which the backdrop and the HUD's colours
+// follow; leaving gives the player's own location back.
+TEST_F(ChallengeTest, BeatingARunAtAnotherLocationShowsItsBackdropUntilTheLevelIsLeft) {
+    StartGame();
+    ReplayRecord run = Record(RunCase{"Elsewhere", 7, 2}).Record();
+    run.location = 2;
+    GameData& data = GameContext::In(*engine)->Data();
+    data.User().UnlockedLocation = 3;
+    ASSERT_EQ(data.User().CurrentLocation, 0);
+    Offer(run);
+    std::string why;
+    ASSERT_TRUE(PressAsPlayer("BeatItButton", why)) << why;
+    const BackgroundUI& backdrop = *engine->Find("Main")->GetComponent<BackgroundUI>();
+    const auto shows = [&backdrop] { return backdrop.Background->GetSprite()->Path(); };
+    EXPECT_EQ(shows(), data.Locations()[2].background);
+    EXPECT_EQ(Blocks().BlockType(), data.Locations()[2].blockType);
+    Color header;
+    ASSERT_TRUE(ColorUtils::TryParseHtmlString(data.Locations()[2].headerTextColor, header));
+    EXPECT_EQ(Ui().BlockCount->GetColor(), header) << "the HUD in the run's location's colours";
+    Tap();
+    Miss();
+    StepSeconds(1.5);
+    ASSERT_TRUE(PressAsPlayer("NextButton", why)) << why;
+    StepSeconds(1);
+    EXPECT_EQ(shows(), data.Locations()[0].background);
+    EXPECT_EQ(data.User().CurrentLocation, 0) << "the player's own location is not changed";
 }
 
 } // namespace

@@ -32,12 +32,12 @@ protected:
         object.AddComponent<Timer>();
         player = &object.AddComponent<AnimationPlayer>();
         recorder.animator = animator;
-        AnimationEvents::Instance().OnAnimationCompleted.Subscribe(&recorder,
-                                                                   &CompletionRecorder::OnAnimationCompleted);
+        AnimationEvents::Of(*engine).OnAnimationCompleted.Subscribe(&recorder,
+                                                                    &CompletionRecorder::OnAnimationCompleted);
     }
     ~AnimationPlayerTest() override {
-        AnimationEvents::Instance().OnAnimationCompleted.Unsubscribe(&recorder,
-                                                                     &CompletionRecorder::OnAnimationCompleted);
+        AnimationEvents::Of(*engine).OnAnimationCompleted.Unsubscribe(&recorder,
+                                                                      &CompletionRecorder::OnAnimationCompleted);
         engine.reset();
     }
 

@@ -109,7 +109,7 @@ TEST_F(ButtonContrast, EveryMenuButtonStandsOutFromEveryLocationsSky) {
     const int locations = static_cast<int>(data().Locations().size());
     ASSERT_EQ(locations, 7);
     for (int location = 0; location < locations; ++location) {
-        ProgressEvents::Instance().TriggerChangeCurrentLocation(location);
+        ProgressEvents::Of(*engine).TriggerChangeCurrentLocation(location);
         const Sky sky(*engine, data().Locations()[location]);
         for (SceneType screen :
              {SceneType::Title, SceneType::Map, SceneType::Shop, SceneType::Settings, SceneType::Info}) {

@@ -101,7 +101,7 @@ TEST_F(MapTest, TheSelectedButtonIsLightAndTheOthersDarkWhileLocksAndTotalsStayL
 
 TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle) {
     openMap(5000, 0);
-    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Of(*engine).OnChangeCurrentLocation);
     // The map is no longer found by name once it is asked to close; its objects live on to
     // the end of the frame.
     Image* picked = card(4).GetComponent<Image>();
@@ -122,7 +122,7 @@ TEST_F(MapTest, PickingTakesTheNewColoursBeforeTheMapClosesAndReturnsToTheTitle)
 
 TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
     openMap(0, 0);
-    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Of(*engine).OnChangeCurrentLocation);
     user().GemCount = 77; // a change nobody has saved yet: a save writes it
     Click(button(0));
     EXPECT_EQ(changes.count, 1);
@@ -132,7 +132,7 @@ TEST_F(MapTest, PickingTheCurrentLocationStillRaisesSavesAndCloses) {
 
 TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
     openMap(99, 0);
-    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Of(*engine).OnChangeCurrentLocation);
     Click(button(1));
     EXPECT_EQ(changes.count, 0);
     EXPECT_EQ(CurrentScreen(), SceneType::Map);
@@ -145,7 +145,7 @@ TEST_F(MapTest, ATapOnALockedLocationChangesNothingButTellsWhatUnlocksIt) {
 
 TEST_F(MapTest, AnIndexThatNamesNoLocationIsRefused) {
     openMap(100000, 0);
-    test::EventProbe<int> changes(ProgressEvents::Instance().OnChangeCurrentLocation);
+    test::EventProbe<int> changes(ProgressEvents::Of(*engine).OnChangeCurrentLocation);
     auto* screen = Get<MapScene>("MapScene");
     ASSERT_NE(screen, nullptr);
     screen->ChangeCurrentLocation(-1);

@@ -66,7 +66,7 @@ TEST_F(SettingsBackupTest, ABackupRestoredLaterBringsItsProgressBackAndKeepsTheP
     EXPECT_TRUE(Shown("BackupCard"));
 
     // Played on after the backup.
-    ProgressEvents::Instance().TriggerNewHighScore(12);
+    ProgressEvents::Of(*engine).TriggerNewHighScore(12);
     const Bytes later = contentsOf(folder / "user-data");
 
     // The first tap says what the newest backup holds; only the second restores it.

@@ -106,10 +106,10 @@ TEST_F(ShopTest, ExactlyThePriceIsAffordableAndBuyingItDisablesEveryPack) {
 TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
     openShop(200);
     std::vector<std::string> order;
-    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount,
+    test::EventProbe<int> gems(ProgressEvents::Of(*engine).OnAdjustGemCount,
                                [&](int value) { order.push_back("gems " + std::to_string(value)); });
-    test::EventProbe<ShopItemType, int> precision(ShopEvents::Instance().OnUpdatePowerUpCount, [&](ShopItemType type,
-                                                                                                   int value) {
+    test::EventProbe<ShopItemType, int> precision(ShopEvents::Of(*engine).OnUpdatePowerUpCount, [&](ShopItemType type,
+                                                                                                    int value) {
         order.push_back(std::string(ToString(type)) + " " + std::to_string(value) + " shown " + TextOf("GemCount") +
                         (enabled(pack("Precision10Button")) ? " large on" : " large off"));
     });
@@ -123,7 +123,7 @@ TEST_F(ShopTest, APurchaseUpdatesLabelAndPacksBeforeThePowerUpEvent) {
 TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
     openShop(100000);
     std::vector<std::pair<ShopItemType, int>> granted;
-    test::EventProbe<ShopItemType, int> probe(ShopEvents::Instance().OnUpdatePowerUpCount,
+    test::EventProbe<ShopItemType, int> probe(ShopEvents::Of(*engine).OnUpdatePowerUpCount,
                                               [&](ShopItemType type, int count) { granted.emplace_back(type, count); });
     for (const PowerUp& powerUp : POWER_UPS) {
         for (const PowerUpPack& offer : powerUp.Packs) {
@@ -145,8 +145,8 @@ TEST_F(ShopTest, EveryPackGrantsItsOwnPowerUp) {
 
 TEST_F(ShopTest, ATransactionAboveTheShopsCountChangesNothing) {
     openShop(50);
-    test::EventProbe<int> gems(ProgressEvents::Instance().OnAdjustGemCount);
-    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
+    test::EventProbe<int> gems(ProgressEvents::Of(*engine).OnAdjustGemCount);
+    ShopEvents::Of(*engine).TriggerShopTransaction(ShopItemType::PRECISION, 10, 51);
     EXPECT_EQ(gems.count, 0);
     EXPECT_EQ(TextOf("GemCount"), "50");
     EXPECT_EQ(user().PrecisionCount, 3);

@@ -22,7 +22,7 @@ TEST_F(ShopSoundTest, APurchaseSoundsOnAnEffectVoiceAndARefusedOneIsSilent) {
     ASSERT_EQ(CurrentScreen(), SceneType::Shop);
     AudioSystem::Of(*engine).ClearEvents();
     Click("Precision3Button");
-    ShopEvents::Instance().TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
+    ShopEvents::Of(*engine).TriggerShopTransaction(ShopItemType::PRECISION, 3, 75); // nothing left to pay with
     std::vector<std::string> plays;
     for (const auto& e : AudioSystem::Of(*engine).Events()) {
         if (e.kind == AudioSystem::Event::Kind::Play) plays.push_back(e.clip + " on " + e.source);

@@ -170,7 +170,7 @@ TEST_F(TitleTest, NewLocationShowsTheTargetAndHoldsBackInstructionsAndRateCall) 
 TEST_F(TitleTest, ShopPromptComesTogetherWithANewLocation) {
     StartGame();
     Go(SceneType::Settings);
-    ShopEvents::Instance().TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
+    ShopEvents::Of(*engine).TriggerUpdatePowerUpCount(ShopItemType::PRECISION, -user().PrecisionCount);
     ASSERT_TRUE(main()->IsShopPromptNeeded());
     main()->SetIsNewLocation(true);
     Go(SceneType::Title);
@@ -274,7 +274,7 @@ TEST_F(TitleTest, RateLinkHidesTheRateCallWhileOtherLinksLeaveIt) {
     StartGame(3.1);
     ASSERT_TRUE(Shown("RateCTA"));
 
-    SettingsEvents::Instance().TriggerOpenLink("website");
+    SettingsEvents::Of(*engine).TriggerOpenLink("website");
     EXPECT_TRUE(Shown("RateCTA"));
 
     Press("RateButton");

@@ -66,7 +66,7 @@ AdsFixture::AdsFixture(bool isIOS) {
 }
 
 void AdsFixture::ShowScreen(SceneType type) {
-    NavigationEvents::Instance().TriggerChangeScene(type, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(type, false);
     for (int i = 0; i < 10 && !IsShown(type); ++i) Step();
     ASSERT_TRUE(IsShown(type)) << "screen " << ToString(type) << " did not load";
     // The screen's components start on the next frame.
@@ -74,7 +74,7 @@ void AdsFixture::ShowScreen(SceneType type) {
 }
 
 bool AdsFixture::IsShown(SceneType type) const {
-    if (!Main::Instance() || Main::Instance()->CurrentScene() != type) return false;
+    if (!Main::In(*engine) || Main::In(*engine)->CurrentScene() != type) return false;
     int loaded = 0;
     bool found = false;
     for (const auto& scene : engine->LoadedScenes()) {
@@ -85,6 +85,6 @@ bool AdsFixture::IsShown(SceneType type) const {
     return found && loaded == 1;
 }
 
-int AdsFixture::Gems() const { return Main::Instance()->Data().User().GemCount; }
+int AdsFixture::Gems() const { return Main::In(*engine)->Data().User().GemCount; }
 
 } // namespace vorlix::test

@@ -35,7 +35,7 @@ void LevelFixture::StartGame(bool isIOS, std::unique_ptr<AdsProvider> provider) 
 }
 
 void LevelFixture::EnterLevel() {
-    NavigationEvents::Instance().TriggerChangeScene(SceneType::Level, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(SceneType::Level, false);
     // Ready once the game controller has initialised it: the foundation stands.
     StepUntil(
         [this] {

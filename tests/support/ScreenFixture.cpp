@@ -29,7 +29,7 @@ void ScreenFixture::StartGame(double afterTitle) {
 }
 
 void ScreenFixture::Go(SceneType scene) {
-    NavigationEvents::Instance().TriggerChangeScene(scene, false);
+    NavigationEvents::Of(*engine).TriggerChangeScene(scene, false);
     Settle();
 }
 
