@@ -2,14 +2,14 @@
 
 #include "ads/AdMobAdController.hpp"
 #include "core/events/AdEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 namespace vorlix {
 
 void InterstitialScene::Init() {
     AdScene::Init();
     addListeners();
-    if (Main* main = Main::In(GetEngine())) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
+    if (GameContext* main = GameContext::In(GetEngine())) main->FadeOutSound(SoundType::LEVEL_MUSIC, ADVERT_MUSIC_FADE);
 }
 
 void InterstitialScene::addListeners() {

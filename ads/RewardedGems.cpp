@@ -4,7 +4,7 @@
 #include "core/data/GameData.hpp"
 #include "core/events/AdEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -36,7 +36,7 @@ void RewardedGems::OnAdOpened() {
     if (isLeaving || isAdOpened) return;
     isAdOpened = true;
     // The offer counts as taken only now: an advert that never showed costs the player nothing.
-    if (Main* main = Main::In(GetEngine())) main->SetGemsRewardViewed();
+    if (GameContext* main = GameContext::In(GetEngine())) main->SetGemsRewardViewed();
 }
 
 void RewardedGems::OnUserEarnedReward(const std::string&, double amount) {
@@ -54,7 +54,7 @@ void RewardedGems::OnAdClosed(AdType) {
     // The reward may still be on its way when the advert closes: give it a second, showing
     // the gem count it would go to (where the shop shows it) rather than an empty screen.
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
-    if (Main* main = Main::In(GetEngine()); main && main->HasData() && RewardGemCount) {
+    if (GameContext* main = GameContext::In(GetEngine()); main && main->HasData() && RewardGemCount) {
         RewardGemCount->SetText(std::to_string(main->Data().User().GemCount));
     }
     if (RewardCard) RewardCard->SetActive(true);
@@ -87,9 +87,9 @@ void RewardedGems::onRewardCountdownCompleted() {
 void RewardedGems::grantReward() {
     if (isLeaving || isGranted) return;
     isGranted = true;
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     const int before = main && main->HasData() ? main->Data().User().GemCount : 0;
-    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(Main::GEMS_PER_REWARDED_AD);
+    ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(GameContext::GEMS_PER_REWARDED_AD);
     if (main) main->PlaySound(SoundType::GEMS_REWARDED);
     const int after = main && main->HasData() ? main->Data().User().GemCount : before;
     StartRoutine(showReward(before, after));

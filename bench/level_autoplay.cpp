@@ -3,7 +3,7 @@
 // builds the tower first (not timed) and goes on playing while the frames are measured.
 
 #include "content/Content.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/Presentation.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -51,7 +51,7 @@ public:
 
     /// Blocks landed in the level being played, or -1 outside a level.
     int Count() const {
-        const Main* main = Main::In(*engine);
+        const GameContext* main = GameContext::In(*engine);
         if (!main || main->CurrentScene() != SceneType::Level) return -1;
         GameObject* level = engine->Find("LevelScene");
         const auto* blocks = level ? level->GetComponent<BlockManager>() : nullptr;

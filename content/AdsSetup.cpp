@@ -6,7 +6,7 @@
 #include "ads/RewardedGems.hpp"
 #include "content/Setups.hpp"
 #include "content/ui/Widgets.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
@@ -133,8 +133,8 @@ void buildRewardedGems(Scene&, GameObject& root) {
     // The way back to the shop while the advert loads (the back key presses it too).
     Widgets::CreateCloseButton(*canvas, &theme, [&screen] { screen.CloseClicked(); });
     screen.LoadingIcon = &createLoadingCard(
-        *canvas, "LoadingIcon", "Watch it to the end for " + std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
-        &theme);
+        *canvas, "LoadingIcon",
+        "Watch it to the end for " + std::to_string(GameContext::GEMS_PER_REWARDED_AD) + " gems", &theme);
     buildReward(*canvas, screen, theme);
     BuildAdPlacement(root.CreateChild(placementName(AdType::VORLIX_GEMS)), AdType::VORLIX_GEMS);
 }

@@ -1,12 +1,13 @@
 #include "content/LocationPacks.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/main/Main.hpp"
 #include "engine/resources/ResourcePacks.hpp"
 
 #include <string_view>
 
 #ifdef __EMSCRIPTEN__
+// The page's hooks below are the only users of the controller here.
+#include "core/main/Main.hpp"
 #include "engine/automation/Automation.hpp"
 #include "engine/scene/Engine.hpp"
 #include "engine/ui/Graphic.hpp"

@@ -3,7 +3,7 @@
 #include "content/LocationPacks.hpp"
 #include "content/ui/Widgets.hpp"
 #include "core/data/GameData.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "engine/animation/AnimationClips.hpp"
@@ -53,7 +53,7 @@ Vector2 fromCentre(float x, float y) { return {x, y - Canvas::REFERENCE_HEIGHT /
 
 /// The locations of the game data, when the game controller has read it.
 const std::vector<LocationInfo>* configuredLocations(Engine& engine) {
-    const Main* main = Main::In(engine);
+    const GameContext* main = GameContext::In(engine);
     return main && main->HasData() ? &main->Data().Locations() : nullptr;
 }
 
@@ -106,7 +106,7 @@ LocationButton& buildLocationCard(GameObject& content, int index, float x, const
     // A location whose pictures have not arrived cannot be played yet: the tap asks for them.
     // A locked one still gets the map's answer to a locked location.
     button.AddOnClick([&screen, &entry, index, locked = location.blockCountToUnlock] {
-        const Main* main = Main::In(screen.GetEngine());
+        const GameContext* main = GameContext::In(screen.GetEngine());
         const bool isLocked = main && main->HasData() && main->Data().UserPtr() &&
                               main->Data().User().TotalCount < locked;
         if (!isLocked && !entry.PackReady()) {

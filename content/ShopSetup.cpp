@@ -2,7 +2,7 @@
 
 #include "content/ui/Widgets.hpp"
 #include "core/data/PowerUps.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/scenes/ScreenRegistry.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "engine/animation/AnimationClips.hpp"
@@ -153,7 +153,7 @@ void buildShop(Scene&, GameObject& root) {
     GameObject& banner = Widgets::CreateElement(canvas, "AdBanner", {0.5f, 0.5f}, fromCentre(0, BANNER_Y),
                                                 {1080 - 2 * Widgets::MARGIN, 200});
     Widgets::CreateButton(banner, "AdButton", {0.5f, 0.5f}, {0, 0}, {1080 - 2 * Widgets::MARGIN, 200},
-                          {"video", "Watch a video: +" + std::to_string(Main::GEMS_PER_REWARDED_AD) + " gems",
+                          {"video", "Watch a video: +" + std::to_string(GameContext::GEMS_PER_REWARDED_AD) + " gems",
                            Widgets::LABEL_SIZE},
                           &theme, [&screen] { screen.AdClicked(); });
     screen.AdBanner = &banner;

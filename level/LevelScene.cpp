@@ -8,7 +8,7 @@
 #include "core/events/LevelEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/render/Camera.hpp"
@@ -67,7 +67,7 @@ void LevelScene::Init() {
     }
     addListeners();
     initLevel();
-    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
+    if (GameContext* main = GameContext::In(GetEngine())) main->PlaySound(SoundType::LEVEL_MUSIC);
 }
 
 void LevelScene::addListeners() {
@@ -178,10 +178,10 @@ void LevelScene::usePowerUp(ShopItemType type) {
     // An effect may make the block manager forget the matches so far (slow speed does): none of
     // those it reports from then on was reported at a first end.
     preContinueMatched = std::min(preContinueMatched, blockManager->MatchedCount());
-    Main::In(GetEngine())->PlaySound(powerUp.Sound);
+    GameContext::In(GetEngine())->PlaySound(powerUp.Sound);
     if (!isWatching) {
         ShopEvents::Of(GetEngine()).TriggerUpdatePowerUpCount(type, -1);
-        levelUI->UpdatePowerUpCount(type, Main::In(GetEngine())->Data().User().*powerUp.Stock);
+        levelUI->UpdatePowerUpCount(type, GameContext::In(GetEngine())->Data().User().*powerUp.Stock);
     }
     if (effect.Seconds > 0) {
         levelUI->SetPowerUpActing(type, true);
@@ -227,7 +227,7 @@ void LevelScene::finishLevel() {
 }
 
 bool LevelScene::checkForNewHighScore(int count) {
-    if (Main::In(GetEngine())->HighScore() >= count) return false;
+    if (GameContext::In(GetEngine())->HighScore() >= count) return false;
     levelUI->UpdateHighScore("\u2022" + std::to_string(count));
     ProgressEvents::Of(GetEngine()).TriggerNewHighScore(count);
     return true;
@@ -296,9 +296,9 @@ void LevelScene::playEndOfLevelSound() {
     Debug::Log(std::string("playEndOfLevelSound, isNewLocationUnlocked = ") + boolText(isNewLocationUnlocked) +
                ", isNewHighScore = " + boolText(isNewHighScore));
     if (isNewLocationUnlocked) {
-        Main::In(GetEngine())->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
+        GameContext::In(GetEngine())->PlaySound(SoundType::NEW_LOCATION_UNLOCKED);
     } else if (isNewHighScore) {
-        Main::In(GetEngine())->PlaySound(SoundType::NEW_HIGH_SCORE);
+        GameContext::In(GetEngine())->PlaySound(SoundType::NEW_HIGH_SCORE);
     }
 }
 
@@ -351,7 +351,7 @@ void LevelScene::OnAdOpened() {
     timer->StopCountDown(adLoadTimeout);
     if (GameObject* icon = LoadingIcon.Get()) icon->SetActive(false);
     levelUI->HideContinueWithAdUI();
-    Main::In(GetEngine())
+    GameContext::In(GetEngine())
         ->FadeOutSound(SoundType::LEVEL_MUSIC,
                        AdScene::ADVERT_MUSIC_FADE); // the advert brings its own sound
 }
@@ -403,7 +403,7 @@ void LevelScene::continueLevel() {
         levelUI->ShowChallengeTarget(challengeBlocks);
         if (auto* marker = GetComponent<ChallengeMarker>()) marker->SetTarget(challengeBlocks);
     }
-    Main::In(GetEngine())->PlaySound(SoundType::LEVEL_MUSIC);
+    GameContext::In(GetEngine())->PlaySound(SoundType::LEVEL_MUSIC);
     if (GameObject* ad = ContinueAd.Get()) ad->SetActive(false);
     // Back to the view of play while the large 3-2-1 counts down.
     if (towerFraming) towerFraming->Return();
@@ -467,7 +467,7 @@ void LevelScene::setPaused(bool paused) {
 
 void LevelScene::incrementLevelAndGotoTitle() {
     if (isLeaving) return;
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     ProgressEvents::Of(GetEngine()).TriggerChangeCurrentLocation(main->Data().User().UnlockedLocation);
     main->SetIsNewLocation(true);
     leave(SceneType::Title);
@@ -475,11 +475,11 @@ void LevelScene::incrementLevelAndGotoTitle() {
 
 void LevelScene::gotoInterstitialOrTitle() {
     if (isLeaving) return;
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     const int levels = main->LevelsSinceInterstitial();
     if (isContinueLevelWithAdUsed || isWatching) {
         leave(SceneType::Title);
-    } else if (levels < Main::INTERSTITIAL_INTERVAL ||
+    } else if (levels < GameContext::INTERSTITIAL_INTERVAL ||
                !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) {
         main->SetLevelsSinceInterstitial(levels + 1);
         leave(SceneType::Title);

@@ -2,7 +2,7 @@
 
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/pictures/Picture.hpp"
 #include "engine/render/Camera.hpp"
@@ -392,7 +392,7 @@ void LevelUI::hidePostLevelUI() {
 }
 
 void LevelUI::showUnlockedLocationUI() {
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     if (!main || !main->HasData()) return;
     const GameData& data = main->Data();
     const auto& locations = data.Locations();

@@ -1,7 +1,7 @@
 #include "content/ui/Widgets.hpp"
 
 #include "core/data/GameData.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/theme/SubSceneUI.hpp"
 #include "core/timer/Timer.hpp"
@@ -157,7 +157,7 @@ AnimationPlayer& Widgets::AddPulse(GameObject& button) {
 
 Color Widgets::CurrentTitleColor(Engine& engine) {
     Color color = Color::White();
-    const Main* main = Main::In(engine);
+    const GameContext* main = GameContext::In(engine);
     if (main && main->HasData() && main->Data().UserPtr()) {
         ColorUtils::TryParseHtmlString(main->Data().CurrentLocationInfo().titleColor, color);
     }

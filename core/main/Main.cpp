@@ -34,6 +34,8 @@ namespace vorlix {
 
 // ---------------------------------------------------------------- properties
 
+GameContext* GameContext::In(Engine& engine) { return Main::In(engine); }
+
 int Main::HighScore() const { return Data().User().HighScore; }
 
 Main::Main() = default;

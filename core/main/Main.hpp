@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/Subscriptions.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/main/ScreenStack.hpp"
 #include "core/main/Singleton.hpp"
 #include "core/types/SceneType.hpp"
@@ -26,13 +27,12 @@ struct LocationInfo;
 /// `SceneController` and `AudioManager`. Starts the game when it first becomes active, owns the
 /// one `GameData`, switches screens on request, applies and saves every change of progress,
 /// and keeps the run-time flags the title and level screens consult.
-class Main : public Singleton<Main> {
+/// Screens and components ask for it as a `GameContext`; this header is for what creates or drives it.
+class Main : public Singleton<Main>, public GameContext {
 public:
-    /// Start value of LevelsSinceInterstitial: the first level to end is followed by an advert.
-    static constexpr int INTERSTITIAL_INTERVAL = 3;
-    static constexpr int GEMS_PER_REWARDED_AD = 200;
+    using Singleton<Main>::In;
+
     static constexpr std::string_view JSON_PATH = "data/game";
-    static constexpr std::string_view DATA_FILE_NAME = "/user-data";
     static constexpr std::string_view TIME_LAST_GEMS_REWARDED = "timeLastGemsRewarded";
     /// Seconds before the rewarded-gems offer comes back.
     static constexpr int GEM_REWARD_AVAILABILITY_INTERVAL = 1200;
@@ -41,43 +41,43 @@ public:
     ~Main() override;
 
     // --- properties ---
-    int HighScore() const;
+    int HighScore() const override;
     /// Configuration and the live user data; valid once start-up has read them.
-    GameData& Data();
-    const GameData& Data() const;
+    GameData& Data() override;
+    const GameData& Data() const override;
     /// Whether start-up has read the configuration (false before it, or when it failed).
-    bool HasData() const { return data != nullptr; }
+    bool HasData() const override { return data != nullptr; }
     /// The location at Data().User().UnlockedLocation.
-    const LocationInfo& UnlockedLocationInfo() const;
-    bool IsJustStarted() const { return isJustStarted; }
-    void SetIsJustStarted(bool value) { isJustStarted = value; }
-    bool IsNewLocation() const { return isNewLocation; }
-    void SetIsNewLocation(bool value) { isNewLocation = value; }
-    int LevelsSinceInterstitial() const { return levelsSinceInterstitial; }
-    void SetLevelsSinceInterstitial(int value) { levelsSinceInterstitial = value; }
+    const LocationInfo& UnlockedLocationInfo() const override;
+    bool IsJustStarted() const override { return isJustStarted; }
+    void SetIsJustStarted(bool value) override { isJustStarted = value; }
+    bool IsNewLocation() const override { return isNewLocation; }
+    void SetIsNewLocation(bool value) override { isNewLocation = value; }
+    int LevelsSinceInterstitial() const override { return levelsSinceInterstitial; }
+    void SetLevelsSinceInterstitial(int value) override { levelsSinceInterstitial = value; }
     // One-time flags of the user data: writing sets the flag and saves.
-    bool IsBasicInstructionsSeen() const;
-    void SetIsBasicInstructionsSeen(bool value);
-    bool IsPowerUpInstructionsSeen() const;
-    void SetIsPowerUpInstructionsSeen(bool value);
-    bool IsRateCTASeen() const;
-    void SetIsRateCTASeen(bool value);
-    bool IsMapPromptSeen() const;
-    void SetIsMapPromptSeen(bool value);
-    bool IsShopPromptSeen() const;
+    bool IsBasicInstructionsSeen() const override;
+    void SetIsBasicInstructionsSeen(bool value) override;
+    bool IsPowerUpInstructionsSeen() const override;
+    void SetIsPowerUpInstructionsSeen(bool value) override;
+    bool IsRateCTASeen() const override;
+    void SetIsRateCTASeen(bool value) override;
+    bool IsMapPromptSeen() const override;
+    void SetIsMapPromptSeen(bool value) override;
+    bool IsShopPromptSeen() const override;
     /// Clears IsShopPromptNeeded first, then sets the flag and saves.
-    void SetIsShopPromptSeen(bool value);
-    bool IsShopPromptNeeded() const { return isShopPromptNeeded; }
-    bool IsIOS() const { return isIOS; }
+    void SetIsShopPromptSeen(bool value) override;
+    bool IsShopPromptNeeded() const override { return isShopPromptNeeded; }
+    bool IsIOS() const override { return isIOS; }
 
     /// The screen shown or being loaded (None before the first change), and the one going back
     /// returns to (None when there is none).
-    SceneType CurrentScene() const { return screens.Top(); }
+    SceneType CurrentScene() const override { return screens.Top(); }
     SceneType PreviousScene() const { return screens.Below(); }
     /// The way the player came, from the first screen to the shown one.
     const ScreenStack& Screens() const { return screens; }
     /// Full path of the user-data file (set during start-up).
-    const std::string& DataUrl() const { return dataUrl; }
+    const std::string& DataUrl() const override { return dataUrl; }
 
     /// Start-up could not go on (the configuration is missing or malformed): the message, naming
     /// the file and what is wrong, that the application reports before it exits with a failure.
@@ -109,13 +109,13 @@ public:
     void ReplaceScene(SceneType type);
     /// Whether the shop may offer gems for a rewarded advert: never offered yet, or more than
     /// GEM_REWARD_AVAILABILITY_INTERVAL whole seconds since the last one.
-    bool GetIsGemsRewardAvailable();
+    bool GetIsGemsRewardAvailable() override;
     /// Records now as the time of the last rewarded-gems advert.
-    void SetGemsRewardViewed();
+    void SetGemsRewardViewed() override;
     /// Plays the sound of `type` at `pitch` times its rate (1 as recorded).
-    void PlaySound(SoundType type, float pitch = 1.0f);
+    void PlaySound(SoundType type, float pitch = 1.0f) override;
     /// Fades the sound of `type` out over `seconds` if it is what plays now.
-    void FadeOutSound(SoundType type, float seconds);
+    void FadeOutSound(SoundType type, float seconds) override;
     /// Stores a date-time in the settings store as the decimal text of its stored form.
     void writeTimestamp(const std::string& key, const DateTime& time);
 

@@ -3,7 +3,7 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/data/DataIOController.hpp"
 #include "core/data/GameData.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/theme/MainUI.hpp"
 #include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -25,7 +25,7 @@ namespace {
 constexpr int MAX_SAME_SECOND = 9;
 
 std::filesystem::path userDataFile(Engine& engine) {
-    return AppEnvironment::Of(engine).PersistentDataPath() + std::string(Main::DATA_FILE_NAME);
+    return AppEnvironment::Of(engine).PersistentDataPath() + std::string(GameContext::DATA_FILE_NAME);
 }
 
 // Keeps a copy of the file at `path`, beside it, as NAME.before-restore-STAMP: the copy's path,
@@ -80,7 +80,7 @@ std::string ProgressTransfer::Figures(const UserData& user) {
 
 ProgressTransfer::Backup ProgressTransfer::Make(Engine& engine) {
     std::vector<std::uint8_t> save;
-    if (const Main* main = Main::In(engine); main && main->HasData() && main->Data().UserPtr()) {
+    if (const GameContext* main = GameContext::In(engine); main && main->HasData() && main->Data().UserPtr()) {
         save = DataIOController::Encode(main->Data().User());
     } else {
         const RegularFile::Result file = RegularFile::Read(userDataFile(engine), DataIOController::MAX_FILE_BYTES);
@@ -134,12 +134,12 @@ ProgressTransfer::Outcome ProgressTransfer::Restore(Engine& engine, const Progre
     }
 
     // Into play at once: the record the screens read, its sound setting and its backdrop.
-    if (Main* main = Main::In(engine); main && main->HasData() && main->Data().UserPtr()) {
+    if (GameContext* main = GameContext::In(engine); main && main->HasData() && main->Data().UserPtr()) {
         GameData& data = main->Data();
         data.User() = backup.User;
         data.SetUserData(data.UserPtr()); // keeps the locations in range, as a load does
-        if (auto* audio = main->GetComponent<AudioManager>()) audio->ToggleIsAudioOn(data.User().IsAudioOn);
-        if (auto* ui = main->GetComponent<MainUI>()) ui->Init(data);
+        if (auto* audio = engine.FindObjectOfType<AudioManager>()) audio->ToggleIsAudioOn(data.User().IsAudioOn);
+        if (auto* ui = engine.FindObjectOfType<MainUI>()) ui->Init(data);
     }
     Debug::Log("ProgressTransfer: " + outcome.Line +
                (saveCopy.empty() ? std::string(" There was no progress before it.")

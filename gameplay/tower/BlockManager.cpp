@@ -1,7 +1,7 @@
 #include "gameplay/tower/BlockManager.hpp"
 
 #include "core/events/LevelEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/Engine.hpp"
@@ -24,7 +24,7 @@ void BlockManager::PlaySound(SoundType type, float pitch) {
         soundSink(type);
         return;
     }
-    if (Main* main = Main::In(GetEngine())) main->PlaySound(type, pitch);
+    if (GameContext* main = GameContext::In(GetEngine())) main->PlaySound(type, pitch);
 }
 
 float BlockManager::MatchPitch(int streak) {

@@ -1,6 +1,6 @@
 #include "level/autoplay/AutoPlayer.hpp"
 
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "engine/ads/TestAdvertOverlay.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -74,7 +74,7 @@ void AutoPlayer::FrameStart(Engine& engine) {
         return;
     }
 
-    const Main* main = Main::In(engine);
+    const GameContext* main = GameContext::In(engine);
     if (!main) return;
     const SceneType shown = main->CurrentScene();
     if (shown == SceneType::Title) {

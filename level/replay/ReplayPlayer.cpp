@@ -1,7 +1,7 @@
 #include "level/replay/ReplayPlayer.hpp"
 
 #include "core/events/NavigationEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "gameplay/blocks/Block.hpp"
 #include "gameplay/blocks/PlaneMotion.hpp"
 #include "gameplay/tower/BlockManager.hpp"
@@ -20,7 +20,7 @@ constexpr const char* TAP_HINT = "TapHint";
 void ReplayPlayer::FrameStart(Engine& engine) {
     const ReplayWatch& watch = ReplayWatch::Of(engine);
     if (finished || !(watch.IsWatching() || watch.IsOffered())) return;
-    const Main* main = Main::In(engine);
+    const GameContext* main = GameContext::In(engine);
     if (!main) return;
     // Once the title stands: asked for while the change to it is under way, the level would
     // come over the splash's last dark frame.

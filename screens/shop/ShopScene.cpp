@@ -4,8 +4,9 @@
 #include "core/data/UserData.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "engine/animation/Animator.hpp"
+#include "engine/scene/Engine.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -24,7 +25,7 @@ void ShopScene::Init() {
     updateStock();
     initItems();
 
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     const bool advertsAvailable = AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable;
     if (main && AdBanner && main->GetIsGemsRewardAvailable() && advertsAvailable) AdBanner->SetActive(true);
 }
@@ -38,7 +39,7 @@ void ShopScene::OnShopTransaction(ShopItemType type, int quantity, int price) {
     if (gemCount < price || !IsPowerUp(type)) return;
 
     ProgressEvents::Of(*eventCenter).TriggerAdjustGemCount(-price);
-    if (Main* main = Main::In(GetEngine())) main->PlaySound(SoundType::SHOP_PURCHASE);
+    if (GameContext* main = GameContext::In(GetEngine())) main->PlaySound(SoundType::SHOP_PURCHASE);
     gemCount -= price;
     updateGemCount();
     updateItemsInteractable();
@@ -78,7 +79,7 @@ void ShopScene::showBought(ShopItemType type, int quantity, int price) {
 void ShopScene::CloseClicked() { GotoScene(SceneType::Title, false); }
 
 void ShopScene::AdClicked() {
-    Main* main = Main::In(GetEngine());
+    GameContext* main = GameContext::In(GetEngine());
     if (!main || !AppEnvironment::Of(GetEngine()).GetCapabilities().AdvertsAvailable) return;
     // The rewarded-gems screen records the reward as viewed once its advert has opened.
     GotoScene(SceneType::RewardedGems, false);

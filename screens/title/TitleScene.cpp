@@ -1,7 +1,7 @@
 #include "screens/title/TitleScene.hpp"
 
 #include "core/events/SettingsEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/types/SoundType.hpp"
 #include "screens/title/TitleUI.hpp"
 
@@ -12,7 +12,7 @@ void TitleScene::Start() { listeners.Add(SettingsEvents::Of(GetEngine()).OnOpenL
 void TitleScene::Init() {
     VorlixScene::Init();
     addListeners();
-    main = Main::In(GetEngine());
+    main = GameContext::In(GetEngine());
     titleUI = GetComponent<TitleUI>();
     if (!main) return;
 
@@ -22,7 +22,8 @@ void TitleScene::Init() {
 }
 
 void TitleScene::GotoScene(SceneType scene, bool isFadedOut) {
-    if (Main* controller = Main::In(GetEngine())) controller->FadeOutSound(SoundType::TITLE, TITLE_MUSIC_FADE);
+    if (GameContext* controller = GameContext::In(GetEngine()))
+        controller->FadeOutSound(SoundType::TITLE, TITLE_MUSIC_FADE);
     VorlixScene::GotoScene(scene, isFadedOut);
 }
 
@@ -34,12 +35,12 @@ void TitleScene::InfoClicked() { GotoScene(SceneType::Info, false); }
 
 void TitleScene::MapClicked() {
     // A tap may come in the frame the screen appears, before Init has taken the controller.
-    if (Main* controller = Main::In(GetEngine())) controller->SetIsMapPromptSeen(true);
+    if (GameContext* controller = GameContext::In(GetEngine())) controller->SetIsMapPromptSeen(true);
     GotoScene(SceneType::Map, false);
 }
 
 void TitleScene::ShopClicked() {
-    if (Main* controller = Main::In(GetEngine())) controller->SetIsShopPromptSeen(true);
+    if (GameContext* controller = GameContext::In(GetEngine())) controller->SetIsShopPromptSeen(true);
     GotoScene(SceneType::Shop, false);
 }
 

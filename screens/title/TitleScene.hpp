@@ -6,7 +6,7 @@
 
 namespace vorlix {
 
-class Main;
+class GameContext;
 class TitleUI;
 
 /// The hub screen: leads to the level, map, shop, settings and information screens. Its
@@ -39,7 +39,7 @@ protected:
     void Start() override;
 
 private:
-    Main* main = nullptr;
+    GameContext* main = nullptr;
     TitleUI* titleUI = nullptr;
 };
 

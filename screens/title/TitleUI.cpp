@@ -2,7 +2,7 @@
 
 #include "core/data/GameData.hpp"
 #include "core/events/SplashEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "core/timer/Timer.hpp"
 #include "engine/pictures/Picture.hpp"
@@ -14,7 +14,7 @@
 
 namespace vorlix {
 
-void TitleUI::Init(Main* gameController, bool justStarted) {
+void TitleUI::Init(GameContext* gameController, bool justStarted) {
     main = gameController;
     isJustStarted = justStarted;
     initTitle();

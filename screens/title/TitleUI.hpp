@@ -9,7 +9,7 @@ namespace vorlix {
 class AnimationPlayer;
 class GameObject;
 class Image;
-class Main;
+class GameContext;
 class Text;
 class Timer;
 
@@ -46,7 +46,7 @@ public:
     AnimationPlayer* MapButtonAnimator = nullptr;
     AnimationPlayer* ShopButtonAnimator = nullptr;
 
-    void Init(Main* gameController, bool justStarted);
+    void Init(GameContext* gameController, bool justStarted);
     void HideRateCTA();
 
 private:
@@ -60,7 +60,7 @@ private:
     void playMapPrompt();
     void playShopPrompt();
 
-    Main* main = nullptr;
+    GameContext* main = nullptr;
     bool isJustStarted = false;
 };
 

@@ -1,6 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 #include "ads/AdMobAdController.hpp"
 #include "ads/AdMobController.hpp"
@@ -186,7 +186,7 @@ protected:
 };
 
 TEST_F(AdMobControllerOnIOSTest, NothingIsInitialisedOrRelayed) {
-    ASSERT_TRUE(Main::In(*engine)->IsIOS());
+    ASSERT_TRUE(GameContext::In(*engine)->IsIOS());
     EXPECT_EQ(ads->InitializeCalls(), 0);
     AdEvents& bus = AdEvents::Of(*engine);
     bus.TriggerAdOpening(AdType::VORLIX_GEMS);

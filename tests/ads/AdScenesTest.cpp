@@ -1,6 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 #include "ads/AdScene.hpp"
 #include "ads/InterstitialScene.hpp"
@@ -143,7 +143,7 @@ TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsAtTheCloseShowsThemArr
         ads->Reward(GEMS, amount);
         ads->Close(GEMS);
         Step();
-        EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+        EXPECT_EQ(Gems(), gems + GameContext::GEMS_PER_REWARDED_AD);
         GameObject* gain = engine->Find("Gain");
         ASSERT_NE(gain, nullptr) << "the gain is shown at once";
         EXPECT_EQ(gain->GetComponent<Text>()->GetText(), "+200");
@@ -153,11 +153,11 @@ TEST_F(AdScenesTest, AnyPositiveRewardGrantsExactly200GemsAtTheCloseShowsThemArr
         EXPECT_GT(gain->GetComponent<RectTransform>()->AnchoredPosition.y, startY + 100) << "on its way up";
         StepSeconds(RewardedGems::REWARD_FLIGHT_SECONDS * 0.5 + 0.05);
         EXPECT_EQ(engine->Find("GemCount")->GetComponent<Text>()->GetText(),
-                  std::to_string(gems + Main::GEMS_PER_REWARDED_AD));
+                  std::to_string(gems + GameContext::GEMS_PER_REWARDED_AD));
         EXPECT_TRUE(IsShown(SceneType::RewardedGems));
         StepSeconds(RewardedGems::REWARD_HOLD_SECONDS);
         settle();
-        EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+        EXPECT_EQ(Gems(), gems + GameContext::GEMS_PER_REWARDED_AD);
         EXPECT_TRUE(IsShown(SceneType::Shop));
     }
 }
@@ -214,7 +214,8 @@ TEST_F(AdScenesTest, AGemsAdvertThatFailsBeforeItOpensReturnsToTheShopAtOnceAndT
         settle();
         EXPECT_TRUE(IsShown(SceneType::Shop));
         EXPECT_EQ(Gems(), gems);
-        EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable()) << "an advert that never showed costs nothing";
+        EXPECT_TRUE(GameContext::In(*engine)->GetIsGemsRewardAvailable())
+            << "an advert that never showed costs nothing";
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(AdScenesTest, TheCloseControlLeavesEitherAdvertScreenAndGivesTheAdvertUp)
         EXPECT_TRUE(IsShown(c.next));
         EXPECT_FALSE(ads->IsShowRequested(c.placement));
         EXPECT_EQ(Gems(), gems);
-        EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable());
+        EXPECT_TRUE(GameContext::In(*engine)->GetIsGemsRewardAvailable());
     }
 }
 
@@ -252,10 +253,10 @@ TEST_F(AdScenesTest, TheOfferCountsAsTakenWhenTheAdvertOpensAndFromThenOnItsClos
     ShowScreen(SceneType::RewardedGems);
     ads->LoadNow(GEMS);
     Step();
-    EXPECT_TRUE(Main::In(*engine)->GetIsGemsRewardAvailable()) << "loaded is not yet seen";
+    EXPECT_TRUE(GameContext::In(*engine)->GetIsGemsRewardAvailable()) << "loaded is not yet seen";
     ads->Open(GEMS);
     Step();
-    EXPECT_FALSE(Main::In(*engine)->GetIsGemsRewardAvailable());
+    EXPECT_FALSE(GameContext::In(*engine)->GetIsGemsRewardAvailable());
 
     // Leaving the app through the open advert (relayed as a failure) does not end the screen.
     ads->LeaveApplication(GEMS);
@@ -269,7 +270,7 @@ TEST_F(AdScenesTest, TheOfferCountsAsTakenWhenTheAdvertOpensAndFromThenOnItsClos
     StepSeconds(1.1);
     settle();
     EXPECT_TRUE(IsShown(SceneType::Shop));
-    EXPECT_EQ(Gems(), gems + Main::GEMS_PER_REWARDED_AD);
+    EXPECT_EQ(Gems(), gems + GameContext::GEMS_PER_REWARDED_AD);
 }
 
 TEST_F(AdScenesTest, AGemsAdvertThatNeverAnswersIsGivenUpAtTheTimeOut) {

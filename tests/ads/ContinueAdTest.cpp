@@ -1,6 +1,6 @@
 #include "AdsFixture.hpp"
 #include "core/events/AdEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "level/LevelFixture.hpp"
 
 #include "engine/ads/RewardedAdObject.hpp"
@@ -115,7 +115,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "next control");
         acceptTheOffer();
-        const int counter = Main::In(*engine)->LevelsSinceInterstitial();
+        const int counter = GameContext::In(*engine)->LevelsSinceInterstitial();
         if (backKey) {
             PressBack();
         } else {
@@ -139,7 +139,7 @@ TEST_F(ContinueAdTest, WhileTheAdvertLoadsTheNextControlAndTheBackKeyLeaveAndNot
         EXPECT_EQ(Screen(), SceneType::Title);
         EXPECT_EQ(engine->GetLoadedScene("Level"), nullptr);
         EXPECT_FALSE(ads->IsShowRequested(CONTINUE));
-        EXPECT_EQ(Main::In(*engine)->LevelsSinceInterstitial(), counter) << "a level with the continue taken";
+        EXPECT_EQ(GameContext::In(*engine)->LevelsSinceInterstitial(), counter) << "a level with the continue taken";
         EXPECT_EQ(recorder.totals.size(), 1u);
         engine.reset();
         recorder.totals.clear();

@@ -1,5 +1,5 @@
 #include "core/events/NavigationEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "level/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -39,11 +39,11 @@ protected:
 TEST_F(RewardSoundTest, TheGemRewardSoundsOnceWithTheGemsAndNotWithoutThem) {
     StartGame();
     if (ads->IsInitializeRequested()) ads->CompleteInitialization();
-    const int gems = Main::In(*engine)->Data().User().GemCount;
+    const int gems = GameContext::In(*engine)->Data().User().GemCount;
     watch(false);
     EXPECT_EQ(plays("audio/gems-rewarded"), 0);
     watch(true);
-    EXPECT_EQ(Main::In(*engine)->Data().User().GemCount, gems + Main::GEMS_PER_REWARDED_AD);
+    EXPECT_EQ(GameContext::In(*engine)->Data().User().GemCount, gems + GameContext::GEMS_PER_REWARDED_AD);
     EXPECT_EQ(plays("audio/gems-rewarded"), 1);
 }
 

@@ -1,5 +1,5 @@
 #include "core/events/Subscriptions.hpp"
-#include "core/events/AdEvents.hpp"
+#include "core/events/AnimationEvents.hpp"
 #include "core/events/LevelEvents.hpp"
 #include "core/scenes/VorlixScene.hpp"
 #include "support/EngineFixture.hpp"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace vorlix {
 namespace {
@@ -19,25 +20,26 @@ public:
     int* calls = nullptr;
     void Listen() { addListeners(); }
     void OnBlockFell() { ++*calls; }
-    void OnAdClosed(AdType) { ++*calls; }
+    void OnAnimationCompleted(const std::string&) { ++*calls; }
 
 protected:
     void addListeners() override {
         VorlixScene::addListeners();
         listeners.Add(LevelEvents::Of(*eventCenter).OnBlockFell, this, &ListeningScreen::OnBlockFell);
-        listeners.Add(AdEvents::Of(*eventCenter).OnAdClosed, this, &ListeningScreen::OnAdClosed);
+        listeners.Add(AnimationEvents::Of(*eventCenter).OnAnimationCompleted, this,
+                      &ListeningScreen::OnAnimationCompleted);
     }
 };
 
 class SubscriptionsTest : public EngineFixture {
 protected:
     LevelEvents& level = LevelEvents::Of(*engine);
-    AdEvents& ads = AdEvents::Of(*engine);
+    AnimationEvents& animation = AnimationEvents::Of(*engine);
 };
 
 TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {
     const std::size_t fellBefore = level.OnBlockFell.Count();
-    const std::size_t closedBefore = ads.OnAdClosed.Count();
+    const std::size_t endedBefore = animation.OnAnimationCompleted.Count();
     int calls = 0;
     GameObject& object = CreateObject("ListeningScene");
     ListeningScreen& screen = object.AddComponent<ListeningScreen>();
@@ -46,15 +48,15 @@ TEST_F(SubscriptionsTest, ADestroyedScreenLeavesTheBusAndIsNeverCalledAgain) {
     screen.Listen();
     ASSERT_EQ(level.OnBlockFell.Count(), fellBefore + 1);
     level.TriggerBlockFell();
-    ads.TriggerAdClosed(AdType::INTERSTITIAL);
+    animation.TriggerAnimationCompleted("Shown");
     ASSERT_EQ(calls, 2);
 
     engine->Destroy(&object);
     Step();
     EXPECT_EQ(level.OnBlockFell.Count(), fellBefore);
-    EXPECT_EQ(ads.OnAdClosed.Count(), closedBefore);
+    EXPECT_EQ(animation.OnAnimationCompleted.Count(), endedBefore);
     level.TriggerBlockFell();
-    ads.TriggerAdClosed(AdType::INTERSTITIAL);
+    animation.TriggerAnimationCompleted("Shown");
     EXPECT_EQ(calls, 2);
 }
 

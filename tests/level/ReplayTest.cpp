@@ -1,6 +1,6 @@
 #include "LevelFixture.hpp"
 #include "core/events/AdEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 #include "core/theme/BackgroundUI.hpp"
 #include "core/theme/ColorUtils.hpp"
@@ -98,7 +98,7 @@ protected:
         }
         ReplayRecorder recorded = Scene().Recorder();
         // Straight back to the title, not by way of an interstitial advert.
-        Main::In(*engine)->SetLevelsSinceInterstitial(0);
+        GameContext::In(*engine)->SetLevelsSinceInterstitial(0);
         Scene().CloseClicked();
         // The title stands and has saved what it saves on being shown.
         StepUntil([this] { return Screen() == SceneType::Title && engine->GetLoadedScene("Title"); }, 5);
@@ -191,7 +191,7 @@ TEST_F(ReplayShiftTest, ATapOneStepEarlierOrLaterPartsFromTheRecordingAtThatStop
         EXPECT_EQ(outcome.differsAt, static_cast<int>(cut) + 1) << "shifted by " << shift;
         EXPECT_EQ(outcome.line, "replay: differs from the recording at stop " + std::to_string(cut + 1));
         StepUntil([this] { return Screen() == SceneType::Level && Scene().ShowsResults(); }, 5);
-        Main::In(*engine)->SetLevelsSinceInterstitial(0);
+        GameContext::In(*engine)->SetLevelsSinceInterstitial(0);
         Scene().CloseClicked();
         StepUntil([this] { return Screen() == SceneType::Title; }, 5);
     }
@@ -291,7 +291,8 @@ TEST_F(ChallengeTest, BeatItPlaysALevelWithTheChallengersHeightMarkedAndSaysYouB
     ASSERT_TRUE(PressAsPlayer("BeatItButton", why)) << why;
     EXPECT_FALSE(Scene().IsWatching());
     EXPECT_EQ(Scene().ChallengeBlocks(), target);
-    EXPECT_EQ(Blocks().BlockType(), Main::In(*engine)->Data().Locations()[0].blockType) << "location 3 is locked";
+    EXPECT_EQ(Blocks().BlockType(), GameContext::In(*engine)->Data().Locations()[0].blockType)
+        << "location 3 is locked";
     EXPECT_EQ(TextOf(Ui().ChallengeTarget), "TO BEAT " + std::to_string(target));
     EXPECT_TRUE(Shown("ChallengeTarget"));
 
@@ -327,7 +328,7 @@ TEST_F(ChallengeTest, BeatingARunAtAnotherLocationShowsItsBackdropUntilTheLevelI
     StartGame();
     ReplayRecord run = Record(RunCase{"Elsewhere", 7, 2}).Record();
     run.location = 2;
-    GameData& data = Main::In(*engine)->Data();
+    GameData& data = GameContext::In(*engine)->Data();
     data.User().UnlockedLocation = 3;
     ASSERT_EQ(data.User().CurrentLocation, 0);
     Offer(run);

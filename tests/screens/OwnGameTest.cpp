@@ -1,7 +1,7 @@
 #include "content/Content.hpp"
 #include "core/data/GameData.hpp"
 #include "core/data/UserData.hpp"
-#include "core/events/EventCenter.hpp"
+#include "core/events/NavigationEvents.hpp"
 #include "core/main/Main.hpp"
 #include "engine/scene/Engine.hpp"
 #include "platform/system/AppEnvironment.hpp"
@@ -88,7 +88,7 @@ TEST(OwnGame, AScreenCalledBetweenFramesActsOnItsOwnGameOnly) {
         Game mine;
         for (int frame = 0; frame < 175; ++frame) mine.engine->Tick(DT); // past the splash
         for (SceneType screen : c.way) {
-            EventCenter::Of(*mine.engine).TriggerChangeScene(screen, false);
+            NavigationEvents::Of(*mine.engine).TriggerChangeScene(screen, false);
             mine.engine->Step(4, DT);
         }
         Game other; // the newest game from here on

@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace vorlix {
-class Main;
+class GameContext;
 } // namespace vorlix
 
 namespace vorlix::test {
@@ -89,7 +89,7 @@ protected:
         return text ? text->GetText() : "<no text " + name + ">";
     }
 
-    Main* main() const;
+    GameContext* main() const;
     /// The configuration and live user data of the running game.
     GameData& data() const;
     UserData& user() const;

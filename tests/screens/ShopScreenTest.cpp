@@ -2,7 +2,7 @@
 #include "core/data/PowerUps.hpp"
 #include "core/events/ProgressEvents.hpp"
 #include "core/events/ShopEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/testing/FakeClock.hpp"
 #include "engine/testing/LogCapture.hpp"
@@ -76,7 +76,7 @@ TEST_F(ShopTest, EveryPowerUpHasAtLeastTwoPacksWithinReachOfTheGemRewards) {
         EXPECT_GT(item->Quantity, 0);
         // Never more than one rewarded video's gems, so every pack is reachable.
         EXPECT_GT(item->Price, 0);
-        EXPECT_LE(item->Price, Main::GEMS_PER_REWARDED_AD);
+        EXPECT_LE(item->Price, GameContext::GEMS_PER_REWARDED_AD);
     }
     for (int count : perType) EXPECT_GE(count, 2);
 }

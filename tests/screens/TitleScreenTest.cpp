@@ -2,7 +2,7 @@
 #include "core/audio/AudioManager.hpp"
 #include "core/events/SettingsEvents.hpp"
 #include "core/events/ShopEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 #include "core/theme/ColorUtils.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"

@@ -3,7 +3,7 @@
 #include "core/events/AdEvents.hpp"
 #include "core/events/NavigationEvents.hpp"
 #include "core/events/ProgressEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 namespace vorlix::test {
 
@@ -47,12 +47,12 @@ void LevelFixture::EnterLevel() {
     ASSERT_GT(Level()->Find(BlockManager::TOWER_TRANSFORM_PATH)->ChildCount(), 0u) << "the level did not start";
 }
 
-SceneType LevelFixture::Screen() const { return Main::In(*engine)->CurrentScene(); }
-UserData& LevelFixture::User() const { return Main::In(*engine)->Data().User(); }
+SceneType LevelFixture::Screen() const { return GameContext::In(*engine)->CurrentScene(); }
+UserData& LevelFixture::User() const { return GameContext::In(*engine)->Data().User(); }
 
 UserData LevelFixture::Stored() const {
     UserData result;
-    DataIOController().Load(Main::In(*engine)->DataUrl(),
+    DataIOController().Load(GameContext::In(*engine)->DataUrl(),
                             [&](std::shared_ptr<UserData> data, bool) { result = *data; });
     return result;
 }

@@ -1,7 +1,7 @@
 #include "screens/ScreenFixture.hpp"
 
 #include "core/events/NavigationEvents.hpp"
-#include "core/main/Main.hpp"
+#include "core/main/GameContext.hpp"
 
 namespace vorlix::test {
 
@@ -33,7 +33,7 @@ void ScreenFixture::Go(SceneType scene) {
     Settle();
 }
 
-Main* ScreenFixture::main() const { return Main::In(*engine); }
+GameContext* ScreenFixture::main() const { return GameContext::In(*engine); }
 GameData& ScreenFixture::data() const { return main()->Data(); }
 UserData& ScreenFixture::user() const { return data().User(); }
 
