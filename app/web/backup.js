@@ -8,8 +8,9 @@ Module["vorlixBackup"] = {
   maxBytes: 2 * 1024 * 1024,
   scratch: "/tmp/vorlix-chosen",
 
-  download: function (name, bytes) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  /** Hands `bytes` to the browser as a downloaded file (of MIME `type`, a backup's when absent). */
+  download: function (name, bytes, type) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: type || "application/octet-stream" }));
     var link = document.createElement("a");
     link.href = url;
     link.download = name;

@@ -10,16 +10,9 @@ Module["vorlixShare"] = {
     return location.origin + location.pathname + "#replay=" + code;
   },
 
+  // The same download a progress backup uses (backup.js comes first among the pre-js files).
   download: function (name, bytes) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
-    var link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    link.style.display = "none";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    Module["vorlixBackup"].download(name, bytes, "image/png");
   },
 
   /** 1: offered to the share sheet, 2: downloaded. */

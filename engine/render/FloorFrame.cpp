@@ -1,5 +1,7 @@
 #include "engine/render/FloorFrame.hpp"
 
+#include "engine/render/internal/SmallProgram.hpp"
+
 #include <GLES3/gl3.h>
 
 #include <cstddef>
@@ -28,38 +30,10 @@ void main() { colour = texture(picture, uv); }
 )";
 constexpr int TEXTURE_SIDE = 256;
 
-unsigned shader(unsigned type, const char* source) {
-    const unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 } // namespace
 
 FloorFrame::FloorFrame() {
-    const unsigned vs = shader(GL_VERTEX_SHADER, VERTEX);
-    const unsigned fs = shader(GL_FRAGMENT_SHADER, FRAGMENT);
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    program = LinkSmallProgram(VERTEX, FRAGMENT);
     glGenVertexArrays(1, &vao);
     // A gradient, so that the sampling is real work and not a constant.
     std::vector<std::uint8_t> rgba(static_cast<size_t>(TEXTURE_SIDE) * TEXTURE_SIDE * 4);

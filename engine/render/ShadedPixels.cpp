@@ -1,5 +1,7 @@
 #include "engine/render/ShadedPixels.hpp"
 
+#include "engine/render/internal/SmallProgram.hpp"
+
 #include <GLES3/gl3.h>
 
 #include <cstddef>
@@ -24,19 +26,6 @@ uniform float u_value;
 out vec4 o_color;
 void main() { o_color = vec4(u_value, 0.0, 0.0, 0.0); }
 )";
-
-unsigned compile(unsigned type, const char* source) {
-    const unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 void countOn() {
     glEnable(GL_STENCIL_TEST);
@@ -74,22 +63,7 @@ void ShadedPixels::release() {
 bool ShadedPixels::Begin(int w, int h) {
     if (failed || w <= 0 || h <= 0) return false;
     if (!program) {
-        const unsigned vs = compile(GL_VERTEX_SHADER, VERTEX);
-        const unsigned fs = compile(GL_FRAGMENT_SHADER, FRAGMENT);
-        if (vs && fs) {
-            program = glCreateProgram();
-            glAttachShader(program, vs);
-            glAttachShader(program, fs);
-            glLinkProgram(program);
-            GLint ok = 0;
-            glGetProgramiv(program, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                glDeleteProgram(program);
-                program = 0;
-            }
-        }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        program = LinkSmallProgram(VERTEX, FRAGMENT);
         if (!program) {
             failed = true;
             return false;
