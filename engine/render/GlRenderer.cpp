@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vorlix {
 
@@ -49,6 +50,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture);
     glDeleteSamplers(1, &uiSampler);
     glDeleteSamplers(1, &worldSampler);
+    glDeleteSamplers(1, &surfaceSampler);
     glDeleteSamplers(1, &exactSampler);
 }
 
@@ -135,6 +137,13 @@ bool GlRenderer::Init(std::string& error) {
     glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // A grain laid by world size is seen at about one size on a box: sampled from the one mip
+    // level that fits it (see surfaceLevel), without the cost of working out a level per pixel.
+    glGenSamplers(1, &surfaceSampler);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The composed backdrop is copied pixel for pixel.
     glGenSamplers(1, &exactSampler);
     glSamplerParameteri(exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -177,7 +186,10 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
                               (needWidth > info.fullWidth * REUPLOAD_GROWTH ||
                                needHeight > info.fullHeight * REUPLOAD_GROWTH);
         // A picture first shown in the UI and then on a box needs its full size and mip levels.
-        if (!tooSmall && (info.mips || !world)) return picture.textureId;
+        if (!tooSmall && (info.mips || !world)) {
+            if (!world && info.baseLevel != 0) setBaseLevel(picture.textureId, info, 0);
+            return picture.textureId;
+        }
         // Drawn bigger than it was uploaded for, or tiled in the world now: upload it again.
         glDeleteTextures(1, &it->first);
         textures.erase(it);
@@ -354,8 +366,34 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
             return;
         }
     }
+    if (!item.picture && item.cornerRadius > 0 && drawRoundedInParts(item, screen)) return;
     drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius,
              texture);
+}
+
+bool GlRenderer::drawRoundedInParts(const DrawList::Ui& item, const Matrix4& screen) {
+    // Most of a rounded shape is a plain rectangle: the part a pixel inside every corner's curve
+    // is drawn flat (without blending when opaque), and only the ring around it works out the
+    // distance to the curved outline. Upright shapes only, big enough for it to pay.
+    const Matrix4& m = item.toPixels;
+    if (std::fabs(m[0][1]) > 1e-4f || std::fabs(m[1][0]) > 1e-4f) return false;
+    const float scale = std::min(std::fabs(m[0][0]), std::fabs(m[1][1]));
+    const Rect& r = item.rect;
+    if (r.width <= 0 || r.height <= 0 || scale <= 0) return false;
+    const float radius = std::min(item.cornerRadius, 0.5f * std::min(r.width, r.height)) * scale;
+    if (radius < ROUNDED_PARTS_MIN_RADIUS) return false;
+    // The inner rectangle's corner lies a pixel inside the curve: sqrt(2) (radius - k) <= radius - 1.
+    const float k = (radius - (radius - 1.0f) / std::sqrt(2.0f)) / scale;
+    if (2 * k >= std::min(r.width, r.height)) return false;
+    const Matrix4 xform = screen * m;
+    const Rect inner{r.x + k, r.y + k, r.width - 2 * k, r.height - 2 * k};
+    drawQuad(xform, inner, item.uv, item.color, false, 0, 0, nullptr, true);
+    const Rect ring[4] = {{r.x, r.y, r.width, k},
+                          {r.x, r.yMax() - k, r.width, k},
+                          {r.x, r.y + k, k, r.height - 2 * k},
+                          {r.xMax() - k, r.y + k, k, r.height - 2 * k}};
+    for (const Rect& part : ring) drawQuad(xform, part, item.uv, item.color, false, item.cornerRadius, 0, &r);
+    return true;
 }
 
 GlRenderer::TextSize GlRenderer::textSize(const DrawList::Ui& item, float pixelsPerUnit) {
@@ -540,7 +578,18 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                     : first < list.firstTransparentMesh    ? PixelPass::Opaque
                                                            : PixelPass::Effects);
             glFrontFace(flip ? GL_CW : GL_CCW);
-            if (textured) glBindTexture(GL_TEXTURE_2D, texture);
+            if (textured) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                const bool worldSized = variant == ShaderVariant::MeshSurface || variant == ShaderVariant::MeshGlass;
+                auto info = textures.find(texture);
+                if (worldSized && info != textures.end() && info->second.mips) {
+                    const int level = surfaceLevel(list, first, last, info->second);
+                    if (level != info->second.baseLevel) setBaseLevel(texture, info->second, level);
+                    glBindSampler(0, surfaceSampler);
+                } else {
+                    glBindSampler(0, worldSampler);
+                }
+            }
             const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
             for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
                 glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE,
@@ -567,6 +616,31 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+int GlRenderer::surfaceLevel(const DrawList& list, size_t first, size_t last, const TextureInfo& info) const {
+    // Texels per pixel where the nearest box of the run stands: the level that brings it
+    // nearest to one (the level a per-pixel choice takes on a face seen head-on).
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = first; i < last; ++i) nearest = std::min(nearest, std::fabs(list.meshes[i].depth));
+    const Matrix4& p = list.camera.projection;
+    const bool orthographic = std::fabs(p[2][3]) < 1e-6f;
+    const float pixelsPerUnit = std::fabs(p[1][1]) * 0.5f * static_cast<float>(viewHeight) /
+                                (orthographic ? 1.0f : std::max(nearest, 1e-3f));
+    const Vector2& scale = list.meshes[first].material->textureScale;
+    const float texelsPerUnit = std::max(std::fabs(scale.x) * static_cast<float>(info.width),
+                                         std::fabs(scale.y) * static_cast<float>(info.height));
+    if (!(pixelsPerUnit > 0) || !(texelsPerUnit > 0)) return 0;
+    const int levels = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(info.width, info.height))))) +
+                       1;
+    const int level = static_cast<int>(std::lround(std::log2(texelsPerUnit / pixelsPerUnit)));
+    return std::clamp(level, 0, levels - 1);
+}
+
+void GlRenderer::setBaseLevel(unsigned texture, TextureInfo& info, int level) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+    info.baseLevel = level;
 }
 
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
@@ -617,7 +691,7 @@ void GlRenderer::rebuildForNewContext() {
     stillFrames = 0;
     blending = true;
     cubeVao = cubeVbo = cubeIbo = instanceVbo = quadVao = quadVbo = whiteTexture = 0;
-    uiSampler = worldSampler = exactSampler = 0;
+    uiSampler = worldSampler = surfaceSampler = exactSampler = 0;
     reducedForWidth = reducedForHeight = 0;
     ready = false;
     std::string error;

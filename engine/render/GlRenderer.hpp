@@ -63,6 +63,8 @@ public:
     static constexpr std::uint64_t FRAMES_WITHOUT_FLAT_VARIANT = 1;
     /// Width of the highlight along box edges, in world units.
     static constexpr float EDGE_WIDTH = 2.5f;
+    /// Rounded shapes with a smaller corner radius (in pixels) are drawn in one piece.
+    static constexpr float ROUNDED_PARTS_MIN_RADIUS = 6.0f;
 
     size_t TextureCount() const { return textures.size(); }
     /// Shader variants built so far, and how many of them came from kept binaries.
@@ -82,6 +84,7 @@ private:
         bool cropped = false; ///< only the part inside `crop` (picture fractions, rows top first)
         Vector4 crop{0, 0, 1, 1};
         bool opaque = false; ///< every texel's alpha is 1
+        int baseLevel = 0;   ///< the mip level sampled from (a box's grain: the one that fits it)
     };
     /// What the composed backdrop was made from.
     struct ComposedItem {
@@ -114,6 +117,9 @@ private:
     unsigned textureFor(const Picture& picture, bool world, int needWidth = 0, int needHeight = 0);
     void drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list);
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
+    /// A plain rounded shape as a flat middle and a ring of rounded edges; false when it is
+    /// drawn whole (turned, or too small for it to pay).
+    bool drawRoundedInParts(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
     /// A label's size and its box's, in pixels, as the text cache takes them.
     struct TextSize {
@@ -149,6 +155,10 @@ private:
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list, bool backdropBehind);
+    /// The mip level that brings the run's picture nearest to a texel a pixel on its nearest box.
+    int surfaceLevel(const DrawList& list, size_t first, size_t last, const TextureInfo& info) const;
+    /// Samples the texture from `level` on (it is bound after).
+    void setBaseLevel(unsigned texture, TextureInfo& info, int level);
     /// The shader a box's material asks for, given the texture it has this frame.
     static ShaderVariant meshVariant(const Material& material, unsigned texture);
     /// The context was replaced (GlContext): everything is made again in the new one.
@@ -210,7 +220,7 @@ private:
     std::vector<ShaderVariant> meshVariants; ///< each mesh's shader this frame
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
-    unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;
+    unsigned uiSampler = 0, worldSampler = 0, surfaceSampler = 0, exactSampler = 0;
     std::unordered_map<unsigned, TextureInfo> textures;
     std::shared_ptr<TextureRegister> textureRegister = std::make_shared<TextureRegister>(*this);
     TextCache texts;
