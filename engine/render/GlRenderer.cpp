@@ -30,6 +30,9 @@ constexpr Face FACES[6] = {
 };
 constexpr int INDICES_PER_GROUP = 12;
 
+// GL_EXT_texture_format_BGRA8888's format (GLES2/gl2ext.h does not go with gl3.h).
+constexpr GLenum BGRA_EXT = 0x80E1;
+
 void setColor(int location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 } // namespace
 
@@ -150,6 +153,19 @@ bool GlRenderer::Init(std::string& error) {
     glSamplerParameteri(exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // A multisampled screen takes no copy from a framebuffer (WebGL's antialiased canvas).
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    backdropCopies = sampleBuffers == 0;
+    backdropCopyChecked = false;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    bgraTextures = false;
+    for (GLint i = 0; i < extensions && !bgraTextures; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        bgraTextures = name && std::strcmp(name, "GL_EXT_texture_format_BGRA8888") == 0;
+    }
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while setting up";
@@ -659,7 +675,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     prepareInstances(list);
     drawMeshes(list, 0, list.firstTransparentMesh);
     glDepthMask(GL_FALSE);
-    if (backdropBehind) drawComposedBackdrop(list, true);
+    if (backdropBehind) drawComposedBackdrop(list, BackdropOrder::Behind);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
         setPass(PixelPass::Effects);
@@ -732,13 +748,27 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
     }
     if (composed.width != list.width || composed.height != list.height || !composed.texture) {
         releaseBackdrop();
-        glGenTextures(1, &composed.texture);
-        glBindTexture(GL_TEXTURE_2D, composed.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.width, list.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &composed.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // In the screen's own byte order where the driver offers it: a software rasteriser then
+        // copies the backdrop to the screen as memory.
+        bool complete = false;
+        for (const bool bgra : {bgraTextures, false}) {
+            if (composed.texture) releaseBackdrop();
+            while (glGetError() != GL_NO_ERROR) {}
+            const GLenum format = bgra ? BGRA_EXT : GL_RGBA;
+            glGenTextures(1, &composed.texture);
+            glBindTexture(GL_TEXTURE_2D, composed.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, bgra ? BGRA_EXT : GL_RGBA8, list.width, list.height, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &composed.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
+            complete = glGetError() == GL_NO_ERROR &&
+                       glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            composed.screenOrder = bgra;
+            if (complete || !bgra) break;
+            bgraTextures = false; // refused once: not asked again
+        }
+        if (!complete) {
             glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
             releaseBackdrop();
             composed.unsupported = true;
@@ -864,14 +894,41 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
     return composed.texture != 0;
 }
 
-void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
+bool GlRenderer::copyComposedBackdrop(const DrawList& list) {
+    // A copy of framebuffers shades nothing: a software rasteriser copies the memory (in the
+    // screen's byte order, as it is composed where the driver can), cheaper than shading even
+    // the part of the screen no box hides.
+    setPass(PixelPass::Backdrop);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.framebuffer);
+    glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget);
+    ++stats.drawCalls;
+    // Counted as written, though no shader ran for them (the counter sees only shaded pixels).
+    if (counting) {
+        const double all = static_cast<double>(list.width) * list.height;
+        stats.pixels[static_cast<size_t>(pass)] += all;
+        stats.covered[static_cast<size_t>(pass)] += all;
+    }
+    if (!backdropCopyChecked) {
+        backdropCopyChecked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Debug::LogWarning("GlRenderer: the backdrop cannot be copied to the screen; it is drawn");
+            backdropCopies = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::drawComposedBackdrop(const DrawList& list, BackdropOrder order) {
     // At depth 1 everywhere: behind the world it shows only where no opaque box was drawn, so
     // what they hide is never shaded. In the menus it is depth-tested too (the buffer is cleared
     // to the far plane), one state for the driver to build its program for.
     Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
     screen[0][2] = screen[1][2] = screen[2][2] = 0;
     screen[3][2] = 1;
-    if (!behindWorld) {
+    const bool tested = order == BackdropOrder::Tested;
+    if (tested) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -882,11 +939,9 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     glBindSampler(0, viewWidth == list.width ? exactSampler : uiSampler);
     glActiveTexture(GL_TEXTURE0);
     // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
-    // (A program of its own for the copy saved nothing measurable and costs the driver a
-    // megabyte: the picture variant does it.)
     drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
              Color::White(), true, 0, composed.texture, nullptr, true);
-    if (!behindWorld) {
+    if (tested) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
@@ -945,13 +1000,9 @@ void GlRenderer::Draw(const DrawList& list) {
     blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     programs.ForgetBinding();
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     missingPictures = 0;
     settled = true;
-    // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
-    // opaque boxes, where they left the screen empty.
-    const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    const bool composedReady = prepareBackdrop(list);
     // On a dense screen the backdrop and the world may be drawn at a share of its pixels, and
     // scaled up under the HUD.
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
@@ -959,6 +1010,14 @@ void GlRenderer::Draw(const DrawList& list) {
     // (A counted frame is drawn whole: the counter's stencil is the screen's size.)
     const bool scaled = list.camera.active && !counting && pictureTarget == 0 && sceneWidth < list.width &&
                         prepareScene(sceneWidth, sceneHeight);
+    // Copied pixel for pixel before anything else, the backdrop covers every pixel: no colour
+    // to clear. Else, behind a world whose camera clears nothing, it is drawn after the opaque
+    // boxes, where they left the screen empty.
+    // (Copied before the clear: a copy into a frame begun would make the driver finish that part.)
+    const bool copied = composedReady && backdropCopies && !scaled && copyComposedBackdrop(list);
+    const bool backdropBehind = composedReady && !copied && list.camera.active && list.camera.background.a <= 0;
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+    glClear(copied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scaled) {
         drawTarget = scene.framebuffer;
         viewWidth = sceneWidth;
@@ -969,12 +1028,10 @@ void GlRenderer::Draw(const DrawList& list) {
     } else if (scene.texture && !list.camera.active) {
         releaseScene(); // the menus have no world to scale
     }
-    if (!backdropBehind) {
-        if (prepareBackdrop(list)) {
-            drawComposedBackdrop(list, false);
-        } else {
-            drawUi(list.backdrop, list);
-        }
+    if (composedReady && !copied && !backdropBehind) {
+        drawComposedBackdrop(list, BackdropOrder::Tested);
+    } else if (!composedReady) {
+        drawUi(list.backdrop, list);
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
     if (scaled) {

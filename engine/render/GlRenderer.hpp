@@ -108,6 +108,7 @@ private:
         unsigned framebuffer = 0;
         bool complete = false;
         bool unsupported = false;
+        bool screenOrder = false; ///< its bytes in the window's order (BGRA), copied rather than shaded
     };
     /// Frames a new backdrop holds still before it is first composed.
     static constexpr int STILL_FRAMES_BEFORE_COMPOSING = 3;
@@ -136,7 +137,12 @@ private:
     bool isOpaque(unsigned texture) const;
     /// True when the backdrop is composed and its texture up to date (composed now if need be).
     bool prepareBackdrop(const DrawList& list);
-    void drawComposedBackdrop(const DrawList& list, bool behindWorld);
+    /// Behind: after the opaque boxes, where they left the screen empty. Tested: first, but
+    /// depth-tested as Behind (the menus, or where it cannot be copied).
+    enum class BackdropOrder { Behind, Tested };
+    void drawComposedBackdrop(const DrawList& list, BackdropOrder order);
+    /// Copies the composed backdrop over the whole screen; false when the driver refused.
+    bool copyComposedBackdrop(const DrawList& list);
     void drawMeshes(const DrawList& list, size_t begin, size_t end);
     /// Resolves the boxes' textures and uploads their per-instance data, once a frame.
     void prepareInstances(const DrawList& list);
@@ -207,6 +213,9 @@ private:
     void setPass(PixelPass next);
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
+    bool bgraTextures = false;        ///< the driver takes (and draws into) textures in BGRA order
+    bool backdropCopies = true;       ///< the composed backdrop is copied to the screen (not multisampled)
+    bool backdropCopyChecked = false; ///< the first copy's error flag was read
     /// The frame each shader variant last got the light (meshes' variants only).
     std::uint64_t lightSetFor[static_cast<size_t>(ShaderVariant::Count)] = {};
     unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0, instanceVbo = 0;
