@@ -461,7 +461,18 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
         x += (std::round(p.x) - p.x) / ppu;
         y += (std::round(p.y) - p.y) / ppu;
     }
-    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, true, 0, entry->texture);
+    if (entry->inkWidth <= 0 || entry->inkHeight <= 0) return;
+    // Only the part with glyphs in it.
+    const float perTexelX = w / static_cast<float>(entry->width);
+    const float perTexelY = h / static_cast<float>(entry->height);
+    const Rect ink{x + static_cast<float>(entry->inkX) * perTexelX,
+                   y + static_cast<float>(entry->height - entry->inkY - entry->inkHeight) * perTexelY,
+                   static_cast<float>(entry->inkWidth) * perTexelX, static_cast<float>(entry->inkHeight) * perTexelY};
+    const Vector4 uv(static_cast<float>(entry->inkX) / static_cast<float>(entry->width),
+                     static_cast<float>(entry->inkY) / static_cast<float>(entry->height),
+                     static_cast<float>(entry->inkX + entry->inkWidth) / static_cast<float>(entry->width),
+                     static_cast<float>(entry->inkY + entry->inkHeight) / static_cast<float>(entry->height));
+    drawQuad(screen * item.toPixels, ink, uv, item.color, true, 0, entry->texture);
 }
 
 void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list) {
