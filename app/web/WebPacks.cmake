@@ -15,6 +15,18 @@
 # site), VORLIX_LATER_PACK_OUTPUTS (the same, absolute) and VORLIX_LATER_PACK_EXCLUDES (the link
 # options that keep their files out of the start pack).
 set(resources ${CMAKE_SOURCE_DIR}/resources)
+# The packs are made from a copy of the resources with smaller pictures (WebPictures.cmake).
+set(VORLIX_WEB_RESOURCES ${CMAKE_BINARY_DIR}/web-resources)
+set(VORLIX_WEB_RESOURCES_STAMP ${CMAKE_BINARY_DIR}/web-resources.stamp)
+file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${resources}/*)
+add_custom_command(OUTPUT ${VORLIX_WEB_RESOURCES_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${resources} -DOUT=${VORLIX_WEB_RESOURCES}
+          -P ${CMAKE_CURRENT_LIST_DIR}/WebPictures.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${VORLIX_WEB_RESOURCES_STAMP}
+  DEPENDS ${resource_files} ${CMAKE_CURRENT_LIST_DIR}/WebPictures.cmake
+  COMMENT "Making the browser's pictures smaller"
+  VERBATIM)
+add_custom_target(vorlix_web_resources DEPENDS ${VORLIX_WEB_RESOURCES_STAMP})
 file(READ ${resources}/data/game.json game_json)
 string(JSON first_background GET "${game_json}" locations 0 background)
 string(JSON first_music GET "${game_json}" locations 0 music)
@@ -33,8 +45,8 @@ function(add_pack name)
   set(preloads "")
   foreach(file ${ARGN})
     file(RELATIVE_PATH relative ${resources} ${file})
-    list(APPEND preloads "${file}@/resources/${relative}")
-    list(APPEND VORLIX_LATER_PACK_EXCLUDES "SHELL:--exclude-file ${file}")
+    list(APPEND preloads "${VORLIX_WEB_RESOURCES}/${relative}@/resources/${relative}")
+    list(APPEND VORLIX_LATER_PACK_EXCLUDES "SHELL:--exclude-file ${VORLIX_WEB_RESOURCES}/${relative}")
   endforeach()
   set(out ${VORLIX_SITE_DIR}/packs)
   set(work ${CMAKE_BINARY_DIR}/packs)
@@ -43,7 +55,7 @@ function(add_pack name)
     COMMAND ${VORLIX_FILE_PACKAGER} ${out}/${name}.data --preload ${preloads} --js-output=${work}/${name}.js
             --separate-metadata
     COMMAND ${CMAKE_COMMAND} -E copy ${work}/${name}.js.metadata ${out}/${name}.json
-    DEPENDS ${ARGN}
+    DEPENDS ${ARGN} ${VORLIX_WEB_RESOURCES_STAMP}
     COMMENT "Packing ${name}"
     VERBATIM)
   list(APPEND VORLIX_LATER_PACKS ${name})

@@ -33,10 +33,12 @@ target_link_options(vorlix PRIVATE
   "SHELL:--post-js ${web}/post.js"
   # The start pack (vorlix.data, WebPacks.cmake): resources keep their paths under /resources;
   # the launcher icon is not read by the game, and what goes into later packs stays out.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
+  "SHELL:--preload-file ${VORLIX_WEB_RESOURCES}@/resources"
+  "SHELL:--exclude-file ${VORLIX_WEB_RESOURCES}/ui/app-icon.png"
   ${VORLIX_LATER_PACK_EXCLUDES}
   "SHELL:--preload-file ${web}/scripts@/scripts")
+add_dependencies(vorlix vorlix_web_resources)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${VORLIX_WEB_RESOURCES_STAMP})
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/packs.js ${web}/post.js
              ${web}/library-functions.json)
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js ${web}/share.js)

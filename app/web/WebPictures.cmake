@@ -1,0 +1,50 @@
+cmake_minimum_required(VERSION 3.25)
+# Copies the resources (SOURCE) into the folder the browser's packs are made from (OUT), with
+# its pictures made smaller for the download: a PNG is reduced to a palette of at most 256
+# colours by pngquant (Debian's, dithered) when that keeps it at quality 90 or better and
+# saves bytes, else copied as it is. The sky backdrops (background.png) and the blocks' surface
+# textures are smooth gradients or sampled in 3D, where a palette shows bands: they stay as
+# they are. Every other file is copied. A file is made again only when its source is newer;
+# what no longer has a source is removed.
+find_program(PNGQUANT pngquant REQUIRED)
+file(REAL_PATH ${SOURCE} source_real)
+file(MAKE_DIRECTORY ${OUT})
+file(REAL_PATH ${OUT} out_real)
+if(source_real STREQUAL out_real)
+  message(FATAL_ERROR "${OUT} is the resources folder itself: its pictures would be replaced")
+endif()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/*)
+file(GLOB_RECURSE staged RELATIVE ${OUT} ${OUT}/*)
+foreach(file ${staged})
+  if(NOT EXISTS ${SOURCE}/${file})
+    file(REMOVE ${OUT}/${file})
+  endif()
+endforeach()
+foreach(file ${sources})
+  set(in ${SOURCE}/${file})
+  set(out ${OUT}/${file})
+  if(EXISTS ${out} AND NOT ${in} IS_NEWER_THAN ${out})
+    continue()
+  endif()
+  get_filename_component(dir ${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  get_filename_component(name ${file} NAME)
+  if(file MATCHES "\\.png$" AND NOT name STREQUAL "background.png" AND NOT file MATCHES "^3d/")
+    file(REMOVE ${out}.quant)
+    # Exit code 98 (no bytes saved) and 99 (quality below 90) leave no file: the source is kept.
+    execute_process(COMMAND ${PNGQUANT} --quality=90-100 --speed=1 --strip --output ${out}.quant -- ${in}
+                    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(EXISTS ${out}.quant)
+      file(SIZE ${in} before)
+      file(SIZE ${out}.quant after)
+      if(after LESS before)
+        file(RENAME ${out}.quant ${out})
+        continue()
+      endif()
+      file(REMOVE ${out}.quant)
+    elseif(NOT result EQUAL 98 AND NOT result EQUAL 99)
+      message(FATAL_ERROR "pngquant failed on ${file} (${result})")
+    endif()
+  endif()
+  file(COPY_FILE ${in} ${out})
+endforeach()
