@@ -38,7 +38,7 @@ target_link_options(vorlix PRIVATE
   ${VORLIX_LATER_PACK_EXCLUDES}
   "SHELL:--preload-file ${web}/scripts@/scripts")
 add_dependencies(vorlix vorlix_web_resources)
-set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${VORLIX_WEB_RESOURCES_STAMP})
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${VORLIX_WEB_RESOURCES_OUTPUTS})
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/packs.js ${web}/post.js
              ${web}/library-functions.json)
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js ${web}/share.js)
