@@ -35,7 +35,7 @@ add_custom_command(OUTPUT ${VORLIX_WEB_RESOURCES_STAMP}
           -DSTAMP=${VORLIX_WEB_RESOURCES_STAMP}
           -P ${CMAKE_CURRENT_LIST_DIR}/WebResources.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${VORLIX_WEB_RESOURCES_STAMP}
-  DEPENDS ${resource_files} ${CMAKE_CURRENT_LIST_DIR}/WebResources.cmake
+  DEPENDS ${resource_files} ${CMAKE_CURRENT_LIST_DIR}/WebResources.cmake ${CMAKE_CURRENT_LIST_DIR}/PngSquash.cmake
   COMMENT "Making the browser's pictures smaller"
   VERBATIM)
 # Debian's fonttools, whose pyftsubset runs on the system's python3.
