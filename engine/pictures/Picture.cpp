@@ -101,6 +101,21 @@ bool decodePngReduced(const std::filesystem::path& file, int screenWidth, int sc
     return true;
 }
 
+// A picture PngRows cannot read (interlaced, or not a PNG), whole, by SDL_image. The browser
+// build's packs hold only PNGs it can read (app/web/WebResources.cmake checks): there the
+// second decoder stays out of the download.
+SDL_Surface* loadWhole(const std::filesystem::path& file, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    (void)file;
+    error = "the browser build reads non-interlaced PNG only";
+    return nullptr;
+#else
+    SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
+    if (!loaded) error = IMG_GetError();
+    return loaded;
+#endif
+}
+
 // RGBA8 rows top first, reduced by 2^halvings, or empty with a message. A reduced picture
 // is converted a band of rows at a time, so the full-size RGBA copy never exists.
 std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int screenWidth, int screenHeight,
@@ -108,11 +123,8 @@ std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int s
     std::vector<std::uint8_t> out;
     if (decodePngReduced(file, screenWidth, screenHeight, width, height, reduced, out, error)) return out;
     if (!error.empty()) return out;
-    SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
-    if (!loaded) {
-        error = IMG_GetError();
-        return out;
-    }
+    SDL_Surface* loaded = loadWhole(file, error);
+    if (!loaded) return out;
     const int halvings = screenWidth > 0 ? halvingsFor(loaded->w, loaded->h, screenWidth, screenHeight) : 0;
     const int k = 1 << halvings;
     width = loaded->w / k;
