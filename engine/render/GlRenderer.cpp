@@ -158,6 +158,10 @@ bool GlRenderer::Init(std::string& error) {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     backdropCopies = sampleBuffers == 0;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas showed the copy wrong in headless chromium: there it is drawn.
+    backdropCopies = false;
+#endif
     backdropCopyChecked = false;
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
