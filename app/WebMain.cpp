@@ -21,6 +21,7 @@
 #include "platform/system/PersistentStorage.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -50,6 +51,11 @@ EM_JS(void, tellPageExit, (int code), {
     if (Module["vorlixExited"]) Module["vorlixExited"](code);
 });
 
+// The page takes its boot screen away once the frame drawn now reaches the screen.
+EM_JS(void, tellPageFirstFrame, (), {
+    if (Module["vorlixFirstFrame"]) Module["vorlixFirstFrame"]();
+});
+
 // The page shows the refusal as a card with a way back to the address without parameters.
 EM_JS(void, tellPageRefused, (const char* parameter, const char* problem, const char* allowed), {
     if (Module["vorlixRefused"])
@@ -72,6 +78,7 @@ struct BrowserRun {
     double costs[COST_WINDOW] = {};
     double intervals[COST_WINDOW] = {};
     long measured = 0;
+    bool firstFrameTold = false;
 };
 
 BrowserRun& current() {
@@ -87,6 +94,14 @@ void end(int code) {
     tellPageExit(code);
 }
 
+// The first step that drew made the WebGL context (the renderer makes it once the first
+// frame's own work is done).
+void tellFirstFrameOnce(BrowserRun& state) {
+    if (state.firstFrameTold || emscripten_webgl_get_current_context() == 0) return;
+    state.firstFrameTold = true;
+    tellPageFirstFrame();
+}
+
 void step() {
     BrowserRun& state = current();
     if (!state.run) return;
@@ -98,7 +113,15 @@ void step() {
     state.intervals[slot] = state.lastStepAt > 0 ? started - state.lastStepAt : 0;
     state.lastStepAt = started;
     ++state.measured;
+    tellFirstFrameOnce(state);
     if (!going) end(state.run->Finish());
+}
+
+// The first step runs in a task of its own after the start's: a phone's main thread gives the
+// page a turn between them.
+void firstStep(void*) {
+    step();
+    if (current().run) emscripten_set_main_loop(step, 0, 0);
 }
 
 // The measuring run: its set-up frames at the display's pace, the measured ones as fast as the
@@ -108,6 +131,7 @@ void benchStep() {
     if (!state.bench) return;
     const bool wasMeasuring = state.bench->Measuring();
     const bool going = state.bench->Step();
+    tellFirstFrameOnce(state);
     if (going && !wasMeasuring && state.bench->Measuring()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     if (going) return;
     const int code = state.bench->Finish();
@@ -192,12 +216,11 @@ int StartInBrowser(const char* programName) {
     }
     // The page's hooks between frames read this game (content/LocationPacks).
     content::SetPageEngine(&current().run->GetEngine());
-    // The browser calls the step once per displayed frame; main returns and the run lives on.
-    emscripten_set_main_loop(step, 0, 0);
-    // The first frame now, not at the first display frame: a browser that has just started
-    // shows none until its GPU process is ready, and this frame's work without GL (the game's
-    // start, its pictures and labels) is done meanwhile.
-    step();
+    // The first step at once after this task, not at the first display frame: a browser that
+    // has just started shows none until its GPU process is ready, and the game's start without
+    // GL (its scene, its pictures and labels) is done meanwhile. Then the browser calls the
+    // step once per displayed frame; main returns and the run lives on.
+    emscripten_async_call(firstStep, nullptr, 0);
     return 0;
 }
 

@@ -1,13 +1,21 @@
 #include "core/splash/SplashScene.hpp"
 
+#include "core/data/GameData.hpp"
+#include "core/data/LocationInfo.hpp"
 #include "core/events/SplashEvents.hpp"
 #include "core/timer/Timer.hpp"
+#include "engine/pictures/Picture.hpp"
 #include "platform/browser/BootScreen.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vorlix {
+
+namespace {
+// The first frames (the context, the first shaders and physics step, the sound) go by first.
+constexpr int FRAMES_BEFORE_DECODING = 8;
+} // namespace
 
 void SplashScene::Start() {
     Timer* timer = GetComponent<Timer>();
@@ -17,9 +25,26 @@ void SplashScene::Start() {
     if (const auto shown = BootScreen::SecondsShown()) {
         const double left = std::max(0.0, SPLASH_SCENE_DURATION - *shown);
         timer->StartTimer(static_cast<int>(std::lround(left / Timer::TIMER_STEP)), [this] { onCountDownCompleted(); });
+        // Without a thread to decode on, the title's backdrop would be decoded in its first
+        // frame, after the fade: it is decoded in the wait, a picture a frame.
+        StartRoutine(decodeTitleAhead());
         return;
     }
     timer->StartCountDown(SPLASH_SCENE_DURATION, [this] { onCountDownCompleted(); });
+}
+
+Routine SplashScene::decodeTitleAhead() {
+    for (int i = 0; i < FRAMES_BEFORE_DECODING; ++i) co_await NextFrame{};
+    if (!data) co_return;
+    const LocationInfo& location = data->CurrentLocationInfo();
+    for (const std::string* path : {&location.background, &location.sun, &location.foreground}) {
+        if (path->empty()) continue;
+        if (auto picture = Picture::Load(GetEngine(), *path)) {
+            picture->DecodeAhead();
+            ahead.push_back(std::move(picture));
+            co_await NextFrame{};
+        }
+    }
 }
 
 void SplashScene::onCountDownCompleted() {
