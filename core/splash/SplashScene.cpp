@@ -13,8 +13,13 @@
 namespace vorlix {
 
 namespace {
-// The first frames (the context, the first shaders and physics step, the sound) go by first.
+// The first frames (the context, the first shaders and physics step, the sound) go by first,
+// and the decode ends close enough to the title that its result is still kept for it
+// (RenderSystem::UNTAKEN_DECODE_SECONDS).
 constexpr int FRAMES_BEFORE_DECODING = 8;
+constexpr double DECODE_SECONDS_BEFORE_THE_END = 0.8;
+// A frame's share of the decoding.
+constexpr double DECODE_MS_PER_FRAME = 8;
 } // namespace
 
 void SplashScene::Start() {
@@ -35,15 +40,18 @@ void SplashScene::Start() {
 
 Routine SplashScene::decodeTitleAhead() {
     for (int i = 0; i < FRAMES_BEFORE_DECODING; ++i) co_await NextFrame{};
+    while (BootScreen::SecondsShown().value_or(SPLASH_SCENE_DURATION) <
+           SPLASH_SCENE_DURATION - DECODE_SECONDS_BEFORE_THE_END)
+        co_await NextFrame{};
     if (!data) co_return;
     const LocationInfo& location = data->CurrentLocationInfo();
     for (const std::string* path : {&location.background, &location.sun, &location.foreground}) {
         if (path->empty()) continue;
-        if (auto picture = Picture::Load(GetEngine(), *path)) {
-            picture->DecodeAhead();
-            ahead.push_back(std::move(picture));
-            co_await NextFrame{};
-        }
+        auto picture = Picture::Load(GetEngine(), *path);
+        if (!picture) continue;
+        ahead.push_back(picture);
+        while (!picture->DecodeAhead(DECODE_MS_PER_FRAME)) co_await NextFrame{};
+        co_await NextFrame{};
     }
 }
 

@@ -842,8 +842,9 @@ bool GlRenderer::prepareWithoutContext(const DrawList& list) {
                 if (text) {
                     const TextSize size = textSize(item, list.pixelsPerUnit);
                     texts.Prepare(*item.text, size.pixels, size.boxWidth, size.boxHeight);
-                } else {
-                    item.picture->DecodeAhead();
+                } else if (!item.picture->DecodeAhead(prepareBudgetMs > 0 ? std::max(prepareBudgetMs - spent(), 1e-9)
+                                                                          : 0)) {
+                    return false; // a big picture goes on in the next frame
                 }
                 didOne = true;
             }

@@ -34,8 +34,9 @@ TEST(DeferredContext, WorkSharedOutOverFramesDrawsNothingUntilItIsDoneThenTheSam
     const FirstFrames deferred = DrawFirstFrames(shared);
     ASSERT_GT(atOnce.width, 0);
     EXPECT_EQ(atOnce.framesBeforeFirst, 0);
-    // The logo and the two labels: two frames before the one that prepares the last and draws.
-    EXPECT_EQ(deferred.framesBeforeFirst, 2);
+    // The logo a band of rows a frame, then a label a frame; the frame that prepares the last
+    // one draws.
+    EXPECT_GT(deferred.framesBeforeFirst, 2);
     EXPECT_EQ(deferred.texturesAfterFirst, atOnce.texturesAfterFirst);
     EXPECT_TRUE(deferred.first == atOnce.first) << "the first frames differ";
     EXPECT_TRUE(deferred.second == atOnce.second) << "the second frames differ";
