@@ -51,6 +51,11 @@ EM_JS(void, tellPageExit, (int code), {
     if (Module["vorlixExited"]) Module["vorlixExited"](code);
 });
 
+// The page starts what waits for the title (app/web/pre.js).
+EM_JS(void, tellPageTitleShown, (), {
+    if (Module["vorlixTitleShown"]) Module["vorlixTitleShown"]();
+});
+
 // The page takes its boot screen away once the frame drawn now reaches the screen.
 EM_JS(void, tellPageFirstFrame, (), {
     if (Module["vorlixFirstFrame"]) Module["vorlixFirstFrame"]();
@@ -79,6 +84,8 @@ struct BrowserRun {
     double intervals[COST_WINDOW] = {};
     long measured = 0;
     bool firstFrameTold = false;
+    bool titleTold = false;
+    std::unique_ptr<AppOptions> options; // from the page's address until the run starts
 };
 
 BrowserRun& current() {
@@ -114,6 +121,15 @@ void step() {
     state.lastStepAt = started;
     ++state.measured;
     tellFirstFrameOnce(state);
+    if (!state.titleTold) {
+        // The first screen after the splash (a script may go straight on from the title).
+        const Main* main = Main::In(state.run->GetEngine());
+        const SceneType scene = main ? main->CurrentScene() : SceneType::None;
+        if (scene != SceneType::None && scene != SceneType::Splash) {
+            state.titleTold = true;
+            tellPageTitleShown();
+        }
+    }
     if (!going) end(state.run->Finish());
 }
 
@@ -122,6 +138,24 @@ void step() {
 void firstStep(void*) {
     step();
     if (current().run) emscripten_set_main_loop(step, 0, 0);
+}
+
+void startRun(void*) {
+    BrowserRun& state = current();
+    const std::unique_ptr<AppOptions> options = std::move(state.options);
+    int exitCode = 0;
+    state.run = GameRun::Start(*options, exitCode);
+    if (!state.run) {
+        tellPageExit(exitCode);
+        return;
+    }
+    // The page's hooks between frames read this game (content/LocationPacks).
+    content::SetPageEngine(&state.run->GetEngine());
+    // The first step at once after this task, not at the first display frame: a browser that
+    // has just started shows none until its GPU process is ready, and the game's start without
+    // GL (its scene, its pictures and labels) is done meanwhile. Then the browser calls the
+    // step once per displayed frame.
+    emscripten_async_call(firstStep, nullptr, 0);
 }
 
 // The measuring run: its set-up frames at the display's pace, the measured ones as fast as the
@@ -209,18 +243,10 @@ int StartInBrowser(const char* programName) {
         emscripten_set_main_loop(benchStep, 0, 0);
         return 0;
     }
-    current().run = GameRun::Start(options, exitCode);
-    if (!current().run) {
-        tellPageExit(exitCode);
-        return exitCode;
-    }
-    // The page's hooks between frames read this game (content/LocationPacks).
-    content::SetPageEngine(&current().run->GetEngine());
-    // The first step at once after this task, not at the first display frame: a browser that
-    // has just started shows none until its GPU process is ready, and the game's start without
-    // GL (its scene, its pictures and labels) is done meanwhile. Then the browser calls the
-    // step once per displayed frame; main returns and the run lives on.
-    emscripten_async_call(firstStep, nullptr, 0);
+    // The run starts in a task after this one: a phone's main thread gives the page a turn
+    // between them. Main returns and the run lives on.
+    current().options = std::make_unique<AppOptions>(std::move(options));
+    emscripten_async_call(startRun, nullptr, 0);
     return 0;
 }
 

@@ -78,7 +78,8 @@ async function visit(browser, profile, { screencast = false, trace = false } = {
   const until = Date.now() + 120_000;
   while (!title && Date.now() < until) {
     title = await page.evaluate(() => {
-      if (typeof Module === "undefined" || !Module.calledRun || !Module._vorlix_status) return null;
+      // The status is a few milliseconds of the page's main thread: asked for once the title is there.
+      if (typeof Module === "undefined" || Module.vorlixTitleShownAt === undefined || !Module._vorlix_status) return null;
       const scene = JSON.parse(UTF8ToString(Module._vorlix_status())).scene;
       const button = JSON.parse(UTF8ToString(Module.ccall("vorlix_button_point", "number", ["string"], ["StartButton"])));
       return scene === "Title" && button ? performance.now() : null;

@@ -823,6 +823,7 @@ void GlRenderer::DeferContext(ContextMaker maker, double budgetMs) {
     contextMaker = std::move(maker);
     prepareBudgetMs = budgetMs;
     preparedItems = 0;
+    prepareBegun = false;
 }
 
 bool GlRenderer::prepareWithoutContext(const DrawList& list) {
@@ -830,6 +831,11 @@ bool GlRenderer::prepareWithoutContext(const DrawList& list) {
     const auto spent = [&started] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     };
+    // The frame that built the scene has done enough: shared out, the work begins in the next.
+    if (prepareBudgetMs > 0 && !prepareBegun) {
+        prepareBegun = true;
+        return false;
+    }
     // Items already prepared cost a look-up each: a still first screen starts where it stopped.
     std::size_t index = 0;
     bool didOne = false;

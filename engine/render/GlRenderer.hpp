@@ -37,10 +37,10 @@ public:
     void KeepProgramsIn(const std::filesystem::path& folder) { programs.KeepBinaries(ProgramBinaryCache(folder)); }
     /// Makes the context (and calls Init) when the first frame is drawn, after that frame's
     /// pictures are decoded and its labels rendered; false with a message when it cannot.
-    /// With a `budgetMs` above 0 that work is shared out over the frames, each doing at least
-    /// one picture or label and no more once it has spent `budgetMs`, and nothing is drawn
-    /// before it is all done: a page that shows something of its own meanwhile stays
-    /// responsive.
+    /// With a `budgetMs` above 0 that work is shared out over the frames after the first, each
+    /// doing at least a band of a picture's rows or one label and no more once it has spent
+    /// `budgetMs`, and nothing is drawn before it is all done: a page that shows something of
+    /// its own meanwhile stays responsive.
     using ContextMaker = std::function<bool(std::string& error)>;
     void DeferContext(ContextMaker maker, double budgetMs = 0);
     /// The deferred context could not be made: nothing is drawn.
@@ -229,7 +229,8 @@ private:
     ContextMaker contextMaker;
     double prepareBudgetMs = 0;
     std::size_t preparedItems = 0; ///< of the first frame's list, by earlier frames
-    std::uint64_t madeIn = 0;      ///< the GlContext generation the objects above belong to
+    bool prepareBegun = false;
+    std::uint64_t madeIn = 0; ///< the GlContext generation the objects above belong to
 };
 
 } // namespace vorlix
