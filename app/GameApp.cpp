@@ -80,6 +80,9 @@ constexpr double DEFERRED_WORK_MS_PER_FRAME = 8;
 // already; no sound could use it earlier anyway (the browser holds audio back until the first
 // touch).
 constexpr long SOUND_DEVICE_FRAME = 4;
+// The sounds loaded by then (all of them on a visit that has had them) are decoded one a frame
+// after it: all at once held one frame for a third of a second on a slow phone.
+constexpr bool DECODE_SOUNDS_AT_OPEN = false;
 #else
 constexpr bool BACKGROUND_DECODING = true;
 // The desktop's driver starts on this thread either way.
@@ -87,6 +90,7 @@ constexpr bool DEFERRED_CONTEXT = false;
 constexpr double DEFERRED_WORK_MS_PER_FRAME = 0;
 // Presented already: the sound device opens right after it.
 constexpr long SOUND_DEVICE_FRAME = 0;
+constexpr bool DECODE_SOUNDS_AT_OPEN = true;
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -366,7 +370,9 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice(DECODE_SOUNDS_AT_OPEN);
+    if (!DECODE_SOUNDS_AT_OPEN && frame > SOUND_DEVICE_FRAME && !soundsDecoded)
+        soundsDecoded = !AudioSystem::Of(*engine).DecodeNextClip();
     ++frame;
     if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
         const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();
