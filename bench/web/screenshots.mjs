@@ -34,6 +34,12 @@ for (const [name, viewport, scale, touch] of [["phone", PHONE, 3, true], ["deskt
   await shop.waitForScene("Title");
   await shop.page.waitForTimeout(2500);
   await shop.screenshot(join(out, `${name}-title.png`));
+  // A first title shows how to play over its buttons: put it away as a player would.
+  const shown = (n) => shop.page.evaluate((b) => JSON.parse(UTF8ToString(Module.ccall("vorlix_button_point", "number", ["string"], [b]))), n);
+  if (await shown("CloseInstructionsButton")) {
+    await tap(shop, "CloseInstructionsButton");
+    await shop.page.waitForTimeout(500);
+  }
   await tap(shop, "ShopButton");
   await shop.waitForScene("Shop");
   await shop.page.waitForTimeout(1200);

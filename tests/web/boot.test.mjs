@@ -166,7 +166,7 @@ test("what the title does not show comes after it: the service worker, the sound
     assert.equal(await registrations(), 0, "no service worker while the start's bytes come");
 
     await game.waitForScene("Title");
-    // The page asks for it once it has seen the title (it looks every 100 ms).
+    // The page asks for it once the game tells it the title shows.
     await game.page.waitForFunction(() => Module.vorlixPacks.status("after-title") !== -1, null, { timeout: 5_000 });
     const files = await game.page.evaluate(() => ({
       theme: FS.analyzePath("/resources/audio/title.ogg").exists,
