@@ -93,6 +93,12 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 9) in vec4 i_uvTransform;
 out vec2 v_uv;
 #endif
+#ifdef WORLD_UV
+flat out vec2 v_faceHalf;
+flat out vec4 v_uvToFace;
+#else
+out vec4 v_toEdges;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     // A face is flat: its light is the same all over it.
@@ -100,17 +106,29 @@ void main() {
     v_light = u_ambient + u_lightColor * max(dot(n, u_towardLight), 0.0);
     v_color = i_color;
     v_boxSizeEmission = i_boxSizeEmission;
-#ifdef TEXTURED
-#ifdef WORLD_UV
     // The face's own two directions in world units: top and bottom span x and z, the faces
     // across x span z and y, those across z span x and y.
     vec3 a = abs(a_normal);
-    vec3 p = a_pos * i_boxSizeEmission.xyz;
-    vec2 face = a.y * p.xz + a.x * vec2(p.z, -p.y) + a.z * vec2(p.x, -p.y);
+    vec3 size = i_boxSizeEmission.xyz;
+    vec2 face = (a.y * a_pos.xz + a.x * vec2(a_pos.z, -a_pos.y) + a.z * vec2(a_pos.x, -a_pos.y)) *
+                (a.y * size.xz + a.x * size.zy + a.z * size.xy);
+    vec2 faceHalf = a.y * size.xz + a.x * size.zy + a.z * size.xy;
+    faceHalf *= 0.5;
+#ifdef WORLD_UV
+    // Each fragment finds where it lies on its face from its picture coordinates, so the
+    // distance to the edges costs no varying of its own: a software rasteriser pays for
+    // every one at every pixel.
     v_uv = face * i_uvTransform.xy + i_uvTransform.zw;
+    vec2 scale = vec2(abs(i_uvTransform.x) > 1e-8 ? i_uvTransform.x : 1e-8,
+                      abs(i_uvTransform.y) > 1e-8 ? i_uvTransform.y : 1e-8);
+    v_uvToFace = vec4(1.0 / scale, -i_uvTransform.zw / scale);
+    v_faceHalf = faceHalf;
 #else
+#ifdef TEXTURED
     v_uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
 #endif
+    // The distances to the face's four edges in world units, linear over the face.
+    v_toEdges = vec4(faceHalf + face, faceHalf - face);
 #endif
     v_local = a_pos;
     // Boxes stacked edge to edge leave pinholes along their shared edges where the two boxes'
@@ -130,16 +148,28 @@ precision mediump float;
 flat in vec3 v_light;
 flat in vec4 v_color;
 flat in highp vec4 v_boxSizeEmission;
+#ifdef GLASS
 in vec3 v_local;
+#endif
 uniform float u_edge;
 #ifdef TEXTURED
-in vec2 v_uv;
+in highp vec2 v_uv;
 uniform sampler2D u_tex;
+#endif
+#ifdef WORLD_UV
+flat in highp vec2 v_faceHalf;
+flat in highp vec4 v_uvToFace;
+#else
+in highp vec4 v_toEdges;
 #endif
 out vec4 o_color;
 void main() {
-    vec3 d = (0.5 - abs(v_local)) * v_boxSizeEmission.xyz;
-    float toEdge = d.x + d.y + d.z - max(d.x, max(d.y, d.z)) - min(d.x, min(d.y, d.z));
+#ifdef WORLD_UV
+    highp vec2 nearer = v_faceHalf - abs(v_uv * v_uvToFace.xy + v_uvToFace.zw);
+#else
+    highp vec2 nearer = min(v_toEdges.xy, v_toEdges.zw);
+#endif
+    float toEdge = min(nearer.x, nearer.y);
     float edge = 1.0 - smoothstep(0.0, u_edge, toEdge);
     vec4 base = v_color;
 #ifdef TEXTURED

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vorlix {
 
@@ -29,6 +30,9 @@ constexpr Face FACES[6] = {
     {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 };
 constexpr int INDICES_PER_GROUP = 12;
+
+// GL_EXT_texture_format_BGRA8888's format (GLES2/gl2ext.h does not go with gl3.h).
+constexpr GLenum BGRA_EXT = 0x80E1;
 
 void setColor(int location, const Color& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 } // namespace
@@ -50,6 +54,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture);
     glDeleteSamplers(1, &uiSampler);
     glDeleteSamplers(1, &worldSampler);
+    glDeleteSamplers(1, &surfaceSampler);
     glDeleteSamplers(1, &exactSampler);
 }
 
@@ -136,12 +141,36 @@ bool GlRenderer::Init(std::string& error) {
     glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // A grain laid by world size is seen at about one size on a box: sampled from the one mip
+    // level that fits it (see surfaceLevel), without the cost of working out a level per pixel.
+    glGenSamplers(1, &surfaceSampler);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(surfaceSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The composed backdrop is copied pixel for pixel.
     glGenSamplers(1, &exactSampler);
     glSamplerParameteri(exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // A multisampled screen takes no copy from a framebuffer (WebGL's antialiased canvas).
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    backdropCopies = sampleBuffers == 0;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas showed the copy wrong in headless chromium: there it is drawn.
+    backdropCopies = false;
+#endif
+    backdropCopyChecked = false;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    bgraTextures = false;
+    for (GLint i = 0; i < extensions && !bgraTextures; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        bgraTextures = name && std::strcmp(name, "GL_EXT_texture_format_BGRA8888") == 0;
+    }
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "GL error " + std::to_string(e) + " while setting up";
@@ -178,7 +207,10 @@ unsigned GlRenderer::textureFor(const Picture& picture, bool world, int needWidt
                               (needWidth > info.fullWidth * REUPLOAD_GROWTH ||
                                needHeight > info.fullHeight * REUPLOAD_GROWTH);
         // A picture first shown in the UI and then on a box needs its full size and mip levels.
-        if (!tooSmall && (info.mips || !world)) return picture.textureId;
+        if (!tooSmall && (info.mips || !world)) {
+            if (!world && info.baseLevel != 0) setBaseLevel(picture.textureId, info, 0);
+            return picture.textureId;
+        }
         // Drawn bigger than it was uploaded for, or tiled in the world now: upload it again.
         glDeleteTextures(1, &it->first);
         textures.erase(it);
@@ -355,8 +387,34 @@ void GlRenderer::drawImage(const DrawList::Ui& item, const Matrix4& screen) {
             return;
         }
     }
+    if (!item.picture && item.cornerRadius > 0 && drawRoundedInParts(item, screen)) return;
     drawQuad(screen * item.toPixels, item.rect, item.uv, item.color, item.picture != nullptr, item.cornerRadius,
              texture);
+}
+
+bool GlRenderer::drawRoundedInParts(const DrawList::Ui& item, const Matrix4& screen) {
+    // Most of a rounded shape is a plain rectangle: the part a pixel inside every corner's curve
+    // is drawn flat (without blending when opaque), and only the ring around it works out the
+    // distance to the curved outline. Upright shapes only, big enough for it to pay.
+    const Matrix4& m = item.toPixels;
+    if (std::fabs(m[0][1]) > 1e-4f || std::fabs(m[1][0]) > 1e-4f) return false;
+    const float scale = std::min(std::fabs(m[0][0]), std::fabs(m[1][1]));
+    const Rect& r = item.rect;
+    if (r.width <= 0 || r.height <= 0 || scale <= 0) return false;
+    const float radius = std::min(item.cornerRadius, 0.5f * std::min(r.width, r.height)) * scale;
+    if (radius < ROUNDED_PARTS_MIN_RADIUS) return false;
+    // The inner rectangle's corner lies a pixel inside the curve: sqrt(2) (radius - k) <= radius - 1.
+    const float k = (radius - (radius - 1.0f) / std::sqrt(2.0f)) / scale;
+    if (2 * k >= std::min(r.width, r.height)) return false;
+    const Matrix4 xform = screen * m;
+    const Rect inner{r.x + k, r.y + k, r.width - 2 * k, r.height - 2 * k};
+    drawQuad(xform, inner, item.uv, item.color, false, 0, 0, nullptr, true);
+    const Rect ring[4] = {{r.x, r.y, r.width, k},
+                          {r.x, r.yMax() - k, r.width, k},
+                          {r.x, r.y + k, k, r.height - 2 * k},
+                          {r.xMax() - k, r.y + k, k, r.height - 2 * k}};
+    for (const Rect& part : ring) drawQuad(xform, part, item.uv, item.color, false, item.cornerRadius, 0, &r);
+    return true;
 }
 
 GlRenderer::TextSize GlRenderer::textSize(const DrawList::Ui& item, float pixelsPerUnit) {
@@ -408,7 +466,18 @@ void GlRenderer::drawText(const DrawList::Ui& item, const Matrix4& screen, const
         x += (std::round(p.x) - p.x) / ppu;
         y += (std::round(p.y) - p.y) / ppu;
     }
-    drawQuad(screen * item.toPixels, {x, y, w, h}, {0, 0, 1, 1}, item.color, true, 0, entry->texture);
+    if (entry->inkWidth <= 0 || entry->inkHeight <= 0) return;
+    // Only the part with glyphs in it.
+    const float perTexelX = w / static_cast<float>(entry->width);
+    const float perTexelY = h / static_cast<float>(entry->height);
+    const Rect ink{x + static_cast<float>(entry->inkX) * perTexelX,
+                   y + static_cast<float>(entry->height - entry->inkY - entry->inkHeight) * perTexelY,
+                   static_cast<float>(entry->inkWidth) * perTexelX, static_cast<float>(entry->inkHeight) * perTexelY};
+    const Vector4 uv(static_cast<float>(entry->inkX) / static_cast<float>(entry->width),
+                     static_cast<float>(entry->inkY) / static_cast<float>(entry->height),
+                     static_cast<float>(entry->inkX + entry->inkWidth) / static_cast<float>(entry->width),
+                     static_cast<float>(entry->inkY + entry->inkHeight) / static_cast<float>(entry->height));
+    drawQuad(screen * item.toPixels, ink, uv, item.color, true, 0, entry->texture);
 }
 
 void GlRenderer::drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list) {
@@ -541,7 +610,18 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
                     : first < list.firstTransparentMesh    ? PixelPass::Opaque
                                                            : PixelPass::Effects);
             glFrontFace(flip ? GL_CW : GL_CCW);
-            if (textured) glBindTexture(GL_TEXTURE_2D, texture);
+            if (textured) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                const bool worldSized = variant == ShaderVariant::MeshSurface || variant == ShaderVariant::MeshGlass;
+                auto info = textures.find(texture);
+                if (worldSized && info != textures.end() && info->second.mips) {
+                    const int level = surfaceLevel(list, first, last, info->second);
+                    if (level != info->second.baseLevel) setBaseLevel(texture, info->second, level);
+                    glBindSampler(0, surfaceSampler);
+                } else {
+                    glBindSampler(0, worldSampler);
+                }
+            }
             const std::uintptr_t base = first * INSTANCE_FLOATS * sizeof(float);
             for (unsigned a = 0; a < INSTANCE_ATTRIBUTES; ++a) {
                 glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + a, 4, GL_FLOAT, GL_FALSE,
@@ -570,6 +650,31 @@ void GlRenderer::drawMeshes(const DrawList& list, size_t begin, size_t end) {
     glFrontFace(GL_CCW);
 }
 
+int GlRenderer::surfaceLevel(const DrawList& list, size_t first, size_t last, const TextureInfo& info) const {
+    // Texels per pixel where the nearest box of the run stands: the level that brings it
+    // nearest to one (the level a per-pixel choice takes on a face seen head-on).
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = first; i < last; ++i) nearest = std::min(nearest, std::fabs(list.meshes[i].depth));
+    const Matrix4& p = list.camera.projection;
+    const bool orthographic = std::fabs(p[2][3]) < 1e-6f;
+    const float pixelsPerUnit = std::fabs(p[1][1]) * 0.5f * static_cast<float>(viewHeight) /
+                                (orthographic ? 1.0f : std::max(nearest, 1e-3f));
+    const Vector2& scale = list.meshes[first].material->textureScale;
+    const float texelsPerUnit = std::max(std::fabs(scale.x) * static_cast<float>(info.width),
+                                         std::fabs(scale.y) * static_cast<float>(info.height));
+    if (!(pixelsPerUnit > 0) || !(texelsPerUnit > 0)) return 0;
+    const int levels = static_cast<int>(std::floor(std::log2(static_cast<float>(std::max(info.width, info.height))))) +
+                       1;
+    const int level = static_cast<int>(std::lround(std::log2(texelsPerUnit / pixelsPerUnit)));
+    return std::clamp(level, 0, levels - 1);
+}
+
+void GlRenderer::setBaseLevel(unsigned texture, TextureInfo& info, int level) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+    info.baseLevel = level;
+}
+
 void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     const DrawList::View& view = list.camera;
     if (view.background.a > 0) {
@@ -586,7 +691,7 @@ void GlRenderer::drawWorld(const DrawList& list, bool backdropBehind) {
     prepareInstances(list);
     drawMeshes(list, 0, list.firstTransparentMesh);
     glDepthMask(GL_FALSE);
-    if (backdropBehind) drawComposedBackdrop(list, true);
+    if (backdropBehind) drawComposedBackdrop(list, BackdropOrder::Behind);
     drawMeshes(list, list.firstTransparentMesh, list.meshes.size());
     if (!list.sprites.empty()) {
         setPass(PixelPass::Effects);
@@ -618,7 +723,7 @@ void GlRenderer::rebuildForNewContext() {
     stillFrames = 0;
     blending = true;
     cubeVao = cubeVbo = cubeIbo = instanceVbo = quadVao = quadVbo = whiteTexture = 0;
-    uiSampler = worldSampler = exactSampler = 0;
+    uiSampler = worldSampler = surfaceSampler = exactSampler = 0;
     reducedForWidth = reducedForHeight = 0;
     ready = false;
     std::string error;
@@ -659,13 +764,27 @@ void GlRenderer::composeBackdrop(const DrawList& list) {
     }
     if (composed.width != list.width || composed.height != list.height || !composed.texture) {
         releaseBackdrop();
-        glGenTextures(1, &composed.texture);
-        glBindTexture(GL_TEXTURE_2D, composed.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.width, list.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &composed.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // In the screen's own byte order where the driver offers it: a software rasteriser then
+        // copies the backdrop to the screen as memory.
+        bool complete = false;
+        for (const bool bgra : {bgraTextures, false}) {
+            if (composed.texture) releaseBackdrop();
+            while (glGetError() != GL_NO_ERROR) {}
+            const GLenum format = bgra ? BGRA_EXT : GL_RGBA;
+            glGenTextures(1, &composed.texture);
+            glBindTexture(GL_TEXTURE_2D, composed.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, bgra ? BGRA_EXT : GL_RGBA8, list.width, list.height, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &composed.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, composed.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, composed.texture, 0);
+            complete = glGetError() == GL_NO_ERROR &&
+                       glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            composed.screenOrder = bgra;
+            if (complete || !bgra) break;
+            bgraTextures = false; // refused once: not asked again
+        }
+        if (!complete) {
             glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
             releaseBackdrop();
             composed.unsupported = true;
@@ -791,14 +910,41 @@ bool GlRenderer::prepareBackdrop(const DrawList& list) {
     return composed.texture != 0;
 }
 
-void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
+bool GlRenderer::copyComposedBackdrop(const DrawList& list) {
+    // A copy of framebuffers shades nothing: a software rasteriser copies the memory (in the
+    // screen's byte order, as it is composed where the driver can), cheaper than shading even
+    // the part of the screen no box hides.
+    setPass(PixelPass::Backdrop);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed.framebuffer);
+    glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget);
+    ++stats.drawCalls;
+    // Counted as written, though no shader ran for them (the counter sees only shaded pixels).
+    if (counting) {
+        const double all = static_cast<double>(list.width) * list.height;
+        stats.pixels[static_cast<size_t>(pass)] += all;
+        stats.covered[static_cast<size_t>(pass)] += all;
+    }
+    if (!backdropCopyChecked) {
+        backdropCopyChecked = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Debug::LogWarning("GlRenderer: the backdrop cannot be copied to the screen; it is drawn");
+            backdropCopies = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::drawComposedBackdrop(const DrawList& list, BackdropOrder order) {
     // At depth 1 everywhere: behind the world it shows only where no opaque box was drawn, so
     // what they hide is never shaded. In the menus it is depth-tested too (the buffer is cleared
     // to the far plane), one state for the driver to build its program for.
     Matrix4 screen = glm::ortho(0.0f, static_cast<float>(list.width), 0.0f, static_cast<float>(list.height));
     screen[0][2] = screen[1][2] = screen[2][2] = 0;
     screen[3][2] = 1;
-    if (!behindWorld) {
+    const bool tested = order == BackdropOrder::Tested;
+    if (tested) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -809,11 +955,9 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     glBindSampler(0, viewWidth == list.width ? exactSampler : uiSampler);
     glActiveTexture(GL_TEXTURE0);
     // The composed layers cover the screen: one opaque copy, rows as GL keeps them (bottom first).
-    // (A program of its own for the copy saved nothing measurable and costs the driver a
-    // megabyte: the picture variant does it.)
     drawQuad(screen, {0, 0, static_cast<float>(list.width), static_cast<float>(list.height)}, {0, 1, 1, 0},
              Color::White(), true, 0, composed.texture, nullptr, true);
-    if (!behindWorld) {
+    if (tested) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
@@ -901,13 +1045,9 @@ void GlRenderer::Draw(const DrawList& list) {
     blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     programs.ForgetBinding();
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     missingPictures = 0;
     settled = true;
-    // Behind a world whose camera clears nothing, the composed backdrop is drawn after the
-    // opaque boxes, where they left the screen empty.
-    const bool backdropBehind = list.camera.active && list.camera.background.a <= 0 && prepareBackdrop(list);
+    const bool composedReady = prepareBackdrop(list);
     // On a dense screen the backdrop and the world may be drawn at a share of its pixels, and
     // scaled up under the HUD.
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.width) * sceneScale)));
@@ -915,6 +1055,14 @@ void GlRenderer::Draw(const DrawList& list) {
     // (A counted frame is drawn whole: the counter's stencil is the screen's size.)
     const bool scaled = list.camera.active && !counting && pictureTarget == 0 && sceneWidth < list.width &&
                         prepareScene(sceneWidth, sceneHeight);
+    // Copied pixel for pixel before anything else, the backdrop covers every pixel: no colour
+    // to clear. Else, behind a world whose camera clears nothing, it is drawn after the opaque
+    // boxes, where they left the screen empty.
+    // (Copied before the clear: a copy into a frame begun would make the driver finish that part.)
+    const bool copied = composedReady && backdropCopies && !scaled && copyComposedBackdrop(list);
+    const bool backdropBehind = composedReady && !copied && list.camera.active && list.camera.background.a <= 0;
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+    glClear(copied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scaled) {
         drawTarget = scene.framebuffer;
         viewWidth = sceneWidth;
@@ -925,12 +1073,10 @@ void GlRenderer::Draw(const DrawList& list) {
     } else if (scene.texture && !list.camera.active) {
         releaseScene(); // the menus have no world to scale
     }
-    if (!backdropBehind) {
-        if (prepareBackdrop(list)) {
-            drawComposedBackdrop(list, false);
-        } else {
-            drawUi(list.backdrop, list);
-        }
+    if (composedReady && !copied && !backdropBehind) {
+        drawComposedBackdrop(list, BackdropOrder::Tested);
+    } else if (!composedReady) {
+        drawUi(list.backdrop, list);
     }
     if (list.camera.active) drawWorld(list, backdropBehind);
     if (scaled) {

@@ -67,6 +67,8 @@ public:
     static constexpr std::uint64_t FRAMES_WITHOUT_FLAT_VARIANT = 1;
     /// Width of the highlight along box edges, in world units.
     static constexpr float EDGE_WIDTH = 2.5f;
+    /// Rounded shapes with a smaller corner radius (in pixels) are drawn in one piece.
+    static constexpr float ROUNDED_PARTS_MIN_RADIUS = 6.0f;
 
     size_t TextureCount() const { return textures.size(); }
     /// Shader variants built so far, and how many of them came from kept binaries.
@@ -86,6 +88,7 @@ private:
         bool cropped = false; ///< only the part inside `crop` (picture fractions, rows top first)
         Vector4 crop{0, 0, 1, 1};
         bool opaque = false; ///< every texel's alpha is 1
+        int baseLevel = 0;   ///< the mip level sampled from (a box's grain: the one that fits it)
     };
     /// What the composed backdrop was made from.
     struct ComposedItem {
@@ -109,6 +112,7 @@ private:
         unsigned framebuffer = 0;
         bool complete = false;
         bool unsupported = false;
+        bool screenOrder = false; ///< its bytes in the window's order (BGRA), copied rather than shaded
     };
     /// Frames a new backdrop holds still before it is first composed.
     static constexpr int STILL_FRAMES_BEFORE_COMPOSING = 3;
@@ -118,6 +122,9 @@ private:
     unsigned textureFor(const Picture& picture, bool world, int needWidth = 0, int needHeight = 0);
     void drawUi(const std::vector<DrawList::Ui>& items, const DrawList& list);
     void drawImage(const DrawList::Ui& item, const Matrix4& screen);
+    /// A plain rounded shape as a flat middle and a ring of rounded edges; false when it is
+    /// drawn whole (turned, or too small for it to pay).
+    bool drawRoundedInParts(const DrawList::Ui& item, const Matrix4& screen);
     void drawText(const DrawList::Ui& item, const Matrix4& screen, const DrawList& list);
     /// A label's size and its box's, in pixels, as the text cache takes them.
     struct TextSize {
@@ -135,7 +142,12 @@ private:
     bool isOpaque(unsigned texture) const;
     /// True when the backdrop is composed and its texture up to date (composed now if need be).
     bool prepareBackdrop(const DrawList& list);
-    void drawComposedBackdrop(const DrawList& list, bool behindWorld);
+    /// Behind: after the opaque boxes, where they left the screen empty. Tested: first, but
+    /// depth-tested as Behind (the menus, or where it cannot be copied).
+    enum class BackdropOrder { Behind, Tested };
+    void drawComposedBackdrop(const DrawList& list, BackdropOrder order);
+    /// Copies the composed backdrop over the whole screen; false when the driver refused.
+    bool copyComposedBackdrop(const DrawList& list);
     void drawMeshes(const DrawList& list, size_t begin, size_t end);
     /// Resolves the boxes' textures and uploads their per-instance data, once a frame.
     void prepareInstances(const DrawList& list);
@@ -154,6 +166,10 @@ private:
     /// Uploads the mip levels below the bound texture's first one, made from `upload`.
     void uploadMipLevels(int w, int h);
     void drawWorld(const DrawList& list, bool backdropBehind);
+    /// The mip level that brings the run's picture nearest to a texel a pixel on its nearest box.
+    int surfaceLevel(const DrawList& list, size_t first, size_t last, const TextureInfo& info) const;
+    /// Samples the texture from `level` on (it is bound after).
+    void setBaseLevel(unsigned texture, TextureInfo& info, int level);
     /// The shader a box's material asks for, given the texture it has this frame.
     static ShaderVariant meshVariant(const Material& material, unsigned texture);
     /// The context was replaced (GlContext): everything is made again in the new one.
@@ -202,6 +218,9 @@ private:
     void setPass(PixelPass next);
     int missingPictures = 0; ///< pictures not drawn for lack of their texture (still decoding)
     bool blending = true;
+    bool bgraTextures = false;        ///< the driver takes (and draws into) textures in BGRA order
+    bool backdropCopies = true;       ///< the composed backdrop is copied to the screen (not multisampled)
+    bool backdropCopyChecked = false; ///< the first copy's error flag was read
     /// The frame each shader variant last got the light (meshes' variants only).
     std::uint64_t lightSetFor[static_cast<size_t>(ShaderVariant::Count)] = {};
     unsigned cubeVao = 0, cubeVbo = 0, cubeIbo = 0, instanceVbo = 0;
@@ -215,7 +234,7 @@ private:
     std::vector<ShaderVariant> meshVariants; ///< each mesh's shader this frame
     unsigned quadVao = 0, quadVbo = 0;
     unsigned whiteTexture = 0;
-    unsigned uiSampler = 0, worldSampler = 0, exactSampler = 0;
+    unsigned uiSampler = 0, worldSampler = 0, surfaceSampler = 0, exactSampler = 0;
     std::unordered_map<unsigned, TextureInfo> textures;
     std::shared_ptr<TextureRegister> textureRegister = std::make_shared<TextureRegister>(*this);
     TextCache texts;

@@ -97,16 +97,35 @@ bool TextCache::render(const Text& label, Entry& entry, std::vector<std::uint8_t
     // White with the glyphs' coverage as alpha, in the same format as pictures: one shader
     // program variant serves both (each variant costs the software driver a compile).
     coverage.assign(static_cast<size_t>(argb->w) * argb->h * 4, 255);
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                                  static_cast<size_t>(y) * argb->pitch);
         std::uint8_t* out = coverage.data() + static_cast<size_t>(y) * argb->w * 4;
-        for (int x = 0; x < argb->w; ++x) out[x * 4 + 3] = static_cast<std::uint8_t>(row[x] >> 24);
+        for (int x = 0; x < argb->w; ++x) {
+            const auto alpha = static_cast<std::uint8_t>(row[x] >> 24);
+            out[x * 4 + 3] = alpha;
+            if (alpha == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
     }
     SDL_UnlockSurface(argb);
     entry.width = argb->w;
     entry.height = argb->h;
+    // A label's line height and side bearings are mostly empty: blending them costs a software
+    // rasteriser as much as the glyphs. The pixel around keeps a smoothly scaled edge whole.
+    if (x1 < 0) {
+        entry.inkX = entry.inkY = entry.inkWidth = entry.inkHeight = 0;
+    } else {
+        entry.inkX = std::max(0, x0 - 1);
+        entry.inkY = std::max(0, y0 - 1);
+        entry.inkWidth = std::min(argb->w, x1 + 2) - entry.inkX;
+        entry.inkHeight = std::min(argb->h, y1 + 2) - entry.inkY;
+    }
     SDL_FreeSurface(argb);
     return true;
 }

@@ -20,6 +20,9 @@ public:
         unsigned texture = 0;
         int width = 0; ///< pixels
         int height = 0;
+        /// The part with any glyph in it, a pixel wider all round (rows top first): the rest is
+        /// not drawn. Empty for text of spaces only.
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
         std::string text;
         int requestedSize = 0; ///< the label's size in pixels
         int pixelSize = 0;     ///< the size drawn: smaller when the text had to fit its box

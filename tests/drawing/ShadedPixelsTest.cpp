@@ -13,8 +13,8 @@ using test::DrawingTest;
 size_t of(PixelPass pass) { return static_cast<size_t>(pass); }
 
 TEST_F(DrawingTest, CountedPixelsAreWhatEachPassShadedAfterTheDepthTest) {
-    // A sky over the whole screen, behind the world: it is drawn after the box, where the box
-    // left the screen empty.
+    // A sky over the whole screen, behind the world: once composed, it is copied to the whole
+    // screen before the box is drawn, and counted as written there.
     GameObject& sky = MakeCanvas("Sky", -100, true);
     MakeImage(sky, "Colour", {0, 0, 1080, 1920}, {0.2f, 0.4f, 0.9f, 1});
     // An orthographic view one unit a pixel, face on to a 100-unit box in the middle.
@@ -40,7 +40,7 @@ TEST_F(DrawingTest, CountedPixelsAreWhatEachPassShadedAfterTheDepthTest) {
     const double screen = double(WIDTH) * HEIGHT;
     const double boxPixels = 100.0 * 100.0;
     EXPECT_NEAR(counted.pixels[of(PixelPass::Opaque)], boxPixels, 200);
-    EXPECT_NEAR(counted.pixels[of(PixelPass::Backdrop)], screen - boxPixels, 200);
+    EXPECT_NEAR(counted.pixels[of(PixelPass::Backdrop)], screen, 1);
     EXPECT_NEAR(counted.pixels[of(PixelPass::Hud)], 100.0 * 100.0, 200);
     EXPECT_EQ(counted.pixels[of(PixelPass::Glass)] + counted.pixels[of(PixelPass::Effects)], 0);
     // The geometry alone covers the whole screen with the sky.
