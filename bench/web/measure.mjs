@@ -89,6 +89,8 @@ const fpsRuns = [
   { key: "dpr3", scale: 3, query: "?autoplay" },
   { key: "dpr3-full", scale: 3, query: "?autoplay&render-scale=1" },
   { key: "dpr3-floor", scale: 3, floor: true },
+  // Its frames drawn back to back, each waited for: how far under the display's rate it is.
+  { key: "dpr3-floor-unpaced", scale: 3, floor: true, unpaced: true },
 ];
 const FPS_SECONDS = 10;
 async function fpsOfGame({ scale, query }) {
@@ -115,11 +117,11 @@ async function fpsOfGame({ scale, query }) {
     await browser.close();
   }
 }
-async function fpsOfFloor({ scale }) {
+async function fpsOfFloor({ scale, unpaced }) {
   const browser = await launch({ viewport: PHONE, scale });
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());
-    await page.goto(floorSite.url);
+    await page.goto(floorSite.url + (unpaced ? "?unpaced" : ""));
     await page.waitForFunction(() => window.floor && window.floor.frames > 30);
     const read = () => page.evaluate(() => ({ frames: window.floor.frames, at: performance.now() }));
     await page.waitForTimeout(2000);
@@ -128,7 +130,9 @@ async function fpsOfFloor({ scale }) {
     const end = await read();
     const floor = await page.evaluate(() => window.floor);
     if (floor.error) throw new Error("the floor page: " + floor.error);
-    return { drawable: floor.drawable, fps: +((end.frames - start.frames) / ((end.at - start.at) / 1000)).toFixed(1) };
+    const measured = { drawable: floor.drawable, fps: +((end.frames - start.frames) / ((end.at - start.at) / 1000)).toFixed(1) };
+    if (unpaced) measured.medianMs = median(floor.frameMs.slice(-(end.frames - start.frames)));
+    return measured;
   } finally {
     await browser.close();
   }

@@ -43,7 +43,7 @@ void RenderScale::Frame(float seconds) {
     if (static_cast<float>(missedInWindow) > MISSED_SHARE * WINDOW_FRAMES && step < STEP_COUNT - 1) {
         ++step;
         meanBeforeStep = mean;
-        startWindow(true); // the new size's first frames make its buffers
+        startWindow(false);
         return;
     }
     startWindow(false);

@@ -20,8 +20,9 @@ public:
     static constexpr float STALL_SECONDS = 0.25f;
     /// Frames judged together; a window with more missed frames than this share lowers a step.
     /// The first window after a change of screen settles (the new size's first uploads) unjudged.
-    /// The first window after a step settles too; the next one keeps the step only if its
-    /// frames took at least this share less time than those of the window that asked for it.
+    /// The window after a step keeps it only if its frames took at least this share less time
+    /// than those of the window that asked for it (a stall while the new size's buffers are
+    /// made is not counted), so that a step that does not pay is drawn for one window only.
     static constexpr int WINDOW_FRAMES = 90;
     static constexpr float MISSED_SHARE = 0.2f;
     static constexpr float STEP_GAIN = 0.1f;

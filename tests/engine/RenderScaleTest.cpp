@@ -60,7 +60,7 @@ TEST(RenderScale, AStepThatDoesNotMakeTheFramesQuickerIsUndoneAndTheScaleStays) 
         EXPECT_EQ(seen, c.seen) << c.what;
         // A new screen is judged afresh.
         scale.SetScreen(2532, 1170, 3);
-        for (int i = 0; i < 3 * RenderScale::WINDOW_FRAMES; ++i) scale.Frame(c.work(scale.Scale()));
+        for (int i = 0; i < 2 * RenderScale::WINDOW_FRAMES; ++i) scale.Frame(c.work(scale.Scale()));
         EXPECT_EQ(scale.Scale(), 0.85f) << c.what;
     }
 }
