@@ -114,7 +114,13 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_flag("--headless", options.headless, "Run without a window, sound or GPU");
     app.add_option("--fixed-dt", options.fixedDt, "Seconds per frame, for deterministic runs")
         ->type_name("SECONDS")
-        ->check(aboveZero("a number of seconds"));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const auto value = finiteFloat(text);
+                if (value && *value > 0 && *value <= MAX_FRAME_STEP) return "";
+                return "must be a number of seconds above 0, at most 0.1, not '" + text + "'";
+            },
+            ""));
     app.add_option("--frames", options.frames, "Quit after this many frames")
         ->type_name("N")
         ->check(zeroOrMore<long>());

@@ -5,6 +5,10 @@
 
 namespace vorlix {
 
+/// The longest step a frame may take in game time: a longer one carries a falling block through
+/// the tower. Real frames are capped to it, and --fixed-dt (and the page's fixed-dt) refuse more.
+inline constexpr float MAX_FRAME_STEP = 0.1f;
+
 /// What the command line asks of one run of the game.
 struct AppOptions {
     bool headless = false;

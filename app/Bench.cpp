@@ -57,8 +57,6 @@ constexpr long WARM_UP_FRAMES = 120;
 constexpr float SET_UP_DT = 1.0f / 60.0f;
 // Enough for the splash, the title and the level's scene load, many times over.
 constexpr long SET_UP_FRAME_LIMIT = 3000;
-// A frame longer than this (a stall) counts as this long in the game's own time.
-constexpr float MAX_REAL_FRAME = 0.1f;
 constexpr long TITLE_FRAMES = 30;
 // Frames after the measured ones whose pixels are counted per pass (each drawn off the screen,
 // with a read-back per pass: not frames to time).
@@ -321,7 +319,7 @@ private:
         if (window->QuitRequested()) return false;
         if (dt <= 0) {
             const auto now = Clock::now();
-            dt = std::min(std::chrono::duration<float>(now - lastTick).count(), MAX_REAL_FRAME);
+            dt = std::min(std::chrono::duration<float>(now - lastTick).count(), MAX_FRAME_STEP);
             lastTick = now;
         } else {
             lastTick = Clock::now();

@@ -51,8 +51,6 @@
 namespace vorlix {
 
 namespace {
-// A frame longer than this (a stall, a breakpoint) counts as this long.
-constexpr float MAX_REAL_FRAME = 0.1f;
 constexpr float TARGET_FRAME = 1.0f / 60.0f;
 #ifndef __EMSCRIPTEN__
 // Taken while the program loads, as close to the start of the process as we can get.
@@ -326,7 +324,7 @@ bool GameRun::Step() {
         dt = *options.fixedDt;
     } else {
         auto now = Clock::now();
-        dt = std::min(std::chrono::duration<float>(now - last).count(), MAX_REAL_FRAME);
+        dt = std::min(std::chrono::duration<float>(now - last).count(), MAX_FRAME_STEP);
         last = now;
     }
     if (backend->TakeContentsLost()) render->Invalidate();

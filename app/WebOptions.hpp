@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppOptions.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +44,9 @@ inline constexpr std::string_view WEB_SCRIPTS_FOLDER = "/scripts";
 /// data folder that the browser keeps.
 inline constexpr std::string_view WEB_SCRATCH_FOLDER = "/scratch";
 
-/// Largest values a run can use: a frame step longer than the game's own cap on a real frame
-/// makes every block fall through the tower; more frames than two days at 60 a second, or a
+/// Largest values a run can use: a frame step as on the desktop; more frames than two days at 60 a second, or a
 /// tower higher than the benchmarks build, no run reaches.
-inline constexpr double WEB_MAX_FIXED_DT = 0.1;
+inline constexpr double WEB_MAX_FIXED_DT = MAX_FRAME_STEP;
 inline constexpr long WEB_MAX_FRAMES = 10'000'000;
 inline constexpr int WEB_MAX_AUTOPLAY_UNTIL = 100'000;
 /// The bot's accuracy in world units: beyond a full block's width every tap misses.
