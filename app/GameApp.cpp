@@ -68,16 +68,27 @@ constexpr int USAGE_EXIT_CODE = 2;
 // when first drawn.
 constexpr bool BACKGROUND_DECODING = false;
 constexpr bool DEFERRED_CONTEXT = true;
+// The first frame's pictures and labels are prepared a share a frame behind the page's boot
+// screen, so that no step holds the page for long (a phone's main thread does the page's
+// work too).
+constexpr double DEFERRED_WORK_MS_PER_FRAME = 8;
 // The browser shows a frame only once the step that drew it has returned: opening the sound
-// (an AudioContext, about 70 ms in all in headless chromium) waits for the next step, which
-// no sound could use earlier anyway (the browser holds audio back until the first touch).
-constexpr long SOUND_DEVICE_FRAME = 1;
+// (an AudioContext, about 70 ms in all in headless chromium at a phone's speed) waits for a
+// step of its own after the first frames, whose first physics step and shaders make them long
+// already; no sound could use it earlier anyway (the browser holds audio back until the first
+// touch).
+constexpr long SOUND_DEVICE_FRAME = 4;
+// The sounds loaded by then (all of them on a visit that has had them) are decoded one a frame
+// after it: all at once held one frame for a third of a second on a slow phone.
+constexpr bool DECODE_SOUNDS_AT_OPEN = false;
 #else
 constexpr bool BACKGROUND_DECODING = true;
 // The desktop's driver starts on this thread either way.
 constexpr bool DEFERRED_CONTEXT = false;
+constexpr double DEFERRED_WORK_MS_PER_FRAME = 0;
 // Presented already: the sound device opens right after it.
 constexpr long SOUND_DEVICE_FRAME = 0;
+constexpr bool DECODE_SOUNDS_AT_OPEN = true;
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -101,6 +112,7 @@ std::unique_ptr<Backend> openBackend(const AppOptions& options, bool wantsPictur
     // A browser's first WebGL context waits for its GPU process to start; the first frame's
     // own work is done before it is asked for.
     config.deferContext = DEFERRED_CONTEXT;
+    config.deferredWorkMsPerFrame = DEFERRED_WORK_MS_PER_FRAME;
     // A player's window compiles its shaders once; a browser has no program binaries to keep.
     if (!options.headless && !DEFERRED_CONTEXT) {
         config.programCache = std::filesystem::path(environment.PersistentDataPath()) / PROGRAM_CACHE_FOLDER;
@@ -356,7 +368,9 @@ bool GameRun::Step() {
         }
     }
     // What can wait for the first frame: opening the sound device.
-    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice();
+    if (frame == SOUND_DEVICE_FRAME) AudioSystem::Of(*engine).OpenDevice(DECODE_SOUNDS_AT_OPEN);
+    if (!DECODE_SOUNDS_AT_OPEN && frame > SOUND_DEVICE_FRAME && !soundsDecoded)
+        soundsDecoded = !AudioSystem::Of(*engine).DecodeNextClip();
     ++frame;
     if (replayPlayer && replayPlayer->Finished() && options.headless && !automation) {
         const auto& outcome = ReplayWatch::Of(*engine).LastOutcome();

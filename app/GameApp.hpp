@@ -66,6 +66,7 @@ private:
     long frame = 0;
     int exitCode = 0;
     bool paused = false;
+    bool soundsDecoded = false; // the clips loaded before the sound device opened
 };
 
 /// Builds the engine and the main scene and runs frames until the game quits; the exit code.

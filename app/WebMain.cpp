@@ -21,6 +21,7 @@
 #include "platform/system/PersistentStorage.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -50,6 +51,16 @@ EM_JS(void, tellPageExit, (int code), {
     if (Module["vorlixExited"]) Module["vorlixExited"](code);
 });
 
+// The page starts what waits for the title (app/web/pre.js).
+EM_JS(void, tellPageTitleShown, (), {
+    if (Module["vorlixTitleShown"]) Module["vorlixTitleShown"]();
+});
+
+// The page takes its boot screen away once the frame drawn now reaches the screen.
+EM_JS(void, tellPageFirstFrame, (), {
+    if (Module["vorlixFirstFrame"]) Module["vorlixFirstFrame"]();
+});
+
 // The page shows the refusal as a card with a way back to the address without parameters.
 EM_JS(void, tellPageRefused, (const char* parameter, const char* problem, const char* allowed), {
     if (Module["vorlixRefused"])
@@ -72,6 +83,9 @@ struct BrowserRun {
     double costs[COST_WINDOW] = {};
     double intervals[COST_WINDOW] = {};
     long measured = 0;
+    bool firstFrameTold = false;
+    bool titleTold = false;
+    std::unique_ptr<AppOptions> options; // from the page's address until the run starts
 };
 
 BrowserRun& current() {
@@ -87,6 +101,14 @@ void end(int code) {
     tellPageExit(code);
 }
 
+// The first step that drew made the WebGL context (the renderer makes it once the first
+// frame's own work is done).
+void tellFirstFrameOnce(BrowserRun& state) {
+    if (state.firstFrameTold || emscripten_webgl_get_current_context() == 0) return;
+    state.firstFrameTold = true;
+    tellPageFirstFrame();
+}
+
 void step() {
     BrowserRun& state = current();
     if (!state.run) return;
@@ -98,7 +120,42 @@ void step() {
     state.intervals[slot] = state.lastStepAt > 0 ? started - state.lastStepAt : 0;
     state.lastStepAt = started;
     ++state.measured;
+    tellFirstFrameOnce(state);
+    if (!state.titleTold) {
+        // The first screen after the splash (a script may go straight on from the title).
+        const Main* main = Main::In(state.run->GetEngine());
+        const SceneType scene = main ? main->CurrentScene() : SceneType::None;
+        if (scene != SceneType::None && scene != SceneType::Splash) {
+            state.titleTold = true;
+            tellPageTitleShown();
+        }
+    }
     if (!going) end(state.run->Finish());
+}
+
+// The first step runs in a task of its own after the start's: a phone's main thread gives the
+// page a turn between them.
+void firstStep(void*) {
+    step();
+    if (current().run) emscripten_set_main_loop(step, 0, 0);
+}
+
+void startRun(void*) {
+    BrowserRun& state = current();
+    const std::unique_ptr<AppOptions> options = std::move(state.options);
+    int exitCode = 0;
+    state.run = GameRun::Start(*options, exitCode);
+    if (!state.run) {
+        tellPageExit(exitCode);
+        return;
+    }
+    // The page's hooks between frames read this game (content/LocationPacks).
+    content::SetPageEngine(&state.run->GetEngine());
+    // The first step at once after this task, not at the first display frame: a browser that
+    // has just started shows none until its GPU process is ready, and the game's start without
+    // GL (its scene, its pictures and labels) is done meanwhile. Then the browser calls the
+    // step once per displayed frame.
+    emscripten_async_call(firstStep, nullptr, 0);
 }
 
 // The measuring run: its set-up frames at the display's pace, the measured ones as fast as the
@@ -108,6 +165,7 @@ void benchStep() {
     if (!state.bench) return;
     const bool wasMeasuring = state.bench->Measuring();
     const bool going = state.bench->Step();
+    tellFirstFrameOnce(state);
     if (going && !wasMeasuring && state.bench->Measuring()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     if (going) return;
     const int code = state.bench->Finish();
@@ -185,19 +243,10 @@ int StartInBrowser(const char* programName) {
         emscripten_set_main_loop(benchStep, 0, 0);
         return 0;
     }
-    current().run = GameRun::Start(options, exitCode);
-    if (!current().run) {
-        tellPageExit(exitCode);
-        return exitCode;
-    }
-    // The page's hooks between frames read this game (content/LocationPacks).
-    content::SetPageEngine(&current().run->GetEngine());
-    // The browser calls the step once per displayed frame; main returns and the run lives on.
-    emscripten_set_main_loop(step, 0, 0);
-    // The first frame now, not at the first display frame: a browser that has just started
-    // shows none until its GPU process is ready, and this frame's work without GL (the game's
-    // start, its pictures and labels) is done meanwhile.
-    step();
+    // The run starts in a task after this one: a phone's main thread gives the page a turn
+    // between them. Main returns and the run lives on.
+    current().options = std::make_unique<AppOptions>(std::move(options));
+    emscripten_async_call(startRun, nullptr, 0);
     return 0;
 }
 

@@ -3,6 +3,9 @@
 // TrueType's bytecode interpreter, Type 1, CID, PFR, Type 42, Windows, PCF and BDF fonts, the
 // monochrome, SDF and SVG renderers. Defining all of ftinit.c's functions here keeps its object
 // out of the link, and with it every driver only it refers to: about a fifth of the module.
+// The CFF driver hints with its own engine, so the auto-hinter (with its sample strings of every
+// script) stays out too: the game's fonts are drawn the same to the pixel without it. The CFF
+// driver needs the PostScript names and hinter modules to open and hint them.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -12,7 +15,6 @@
 // A driver's and a renderer's class begin with their module class; only that part is named here
 // (their whole types are FreeType's internal ones).
 extern "C" {
-extern const FT_Module_Class autofit_module_class;
 extern const FT_Module_Class cff_driver_class;
 extern const FT_Module_Class psaux_module_class;
 extern const FT_Module_Class psnames_module_class;
@@ -32,10 +34,10 @@ FT_MemoryRec_ memory{nullptr, allocate, release, reallocate};
 extern "C" {
 
 void FT_Add_Default_Modules(FT_Library library) {
-    // In FreeType's own order: the auto-hinter first, renderers last.
+    // In FreeType's own order: renderers last.
     const FT_Module_Class* modules[] = {
-        &autofit_module_class,  &cff_driver_class,  &psaux_module_class,       &psnames_module_class,
-        &pshinter_module_class, &sfnt_module_class, &ft_smooth_renderer_class,
+        &cff_driver_class,      &psaux_module_class, &psnames_module_class,
+        &pshinter_module_class, &sfnt_module_class,  &ft_smooth_renderer_class,
     };
     for (const FT_Module_Class* module : modules) FT_Add_Module(library, module);
 }

@@ -33,10 +33,12 @@ target_link_options(vorlix PRIVATE
   "SHELL:--post-js ${web}/post.js"
   # The start pack (vorlix.data, WebPacks.cmake): resources keep their paths under /resources;
   # the launcher icon is not read by the game, and what goes into later packs stays out.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png"
+  "SHELL:--preload-file ${VORLIX_WEB_RESOURCES}@/resources"
+  "SHELL:--exclude-file ${VORLIX_WEB_RESOURCES}/ui/app-icon.png"
   ${VORLIX_LATER_PACK_EXCLUDES}
   "SHELL:--preload-file ${web}/scripts@/scripts")
+add_dependencies(vorlix vorlix_web_resources)
+set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${VORLIX_WEB_RESOURCES_OUTPUTS})
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/packs.js ${web}/post.js
              ${web}/library-functions.json)
 set_property(TARGET vorlix APPEND PROPERTY LINK_DEPENDS ${web}/backup.js ${web}/share.js)
@@ -51,9 +53,10 @@ endif()
 
 # The page (boot screen with the splash's logo and the start's sizes written in), the manifest
 # and the icons (the 512 px one is the game's app icon, the others the generator's web-icons:
-# build/vorlix-assetgen app/web/icons web-icons); the service worker is stamped with a digest of
-# everything the site serves, so that a new build replaces the old one on the next start; then
-# every file that is not compressed already gets its .br and .gz beside it.
+# build/vorlix-assetgen app/web/icons web-icons; all made smaller, SiteIcons.cmake); the
+# service worker is stamped with a digest of everything the site serves, so that a new build
+# replaces the old one on the next start; then every file that is not compressed already gets
+# its .br and .gz beside it.
 find_program(VORLIX_CWEBP cwebp)
 set(VORLIX_SITE_FILES index.html manifest.webmanifest icon-512.png icon-192.png icon-maskable-512.png)
 set(VORLIX_SITE_STAMP ${CMAKE_BINARY_DIR}/site.stamp)
@@ -61,6 +64,8 @@ add_custom_command(OUTPUT ${VORLIX_SITE_STAMP}
   COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${web}/icons/icon-192.png
           ${web}/icons/icon-maskable-512.png ${VORLIX_SITE_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/resources/ui/app-icon.png ${VORLIX_SITE_DIR}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} "-DFILES=icon-512.png;icon-192.png;icon-maskable-512.png"
+          -P ${web}/SiteIcons.cmake
   COMMAND ${CMAKE_COMMAND} -DSITE=${VORLIX_SITE_DIR} -DTEMPLATE=${web}/index.html
           -DLOGO=${CMAKE_SOURCE_DIR}/resources/ui/splash/logo.png "-DPACKS=${VORLIX_LATER_PACKS}"
           "-DCWEBP=${VORLIX_CWEBP}"
@@ -74,6 +79,7 @@ add_custom_command(OUTPUT ${VORLIX_SITE_STAMP}
   COMMAND ${CMAKE_COMMAND} -E touch ${VORLIX_SITE_STAMP}
   DEPENDS vorlix ${VORLIX_LATER_PACK_OUTPUTS} ${web}/index.html ${web}/service-worker.js ${web}/manifest.webmanifest
           ${web}/WritePage.cmake ${web}/StampServiceWorker.cmake ${web}/Precompress.cmake
+          ${web}/SiteIcons.cmake ${web}/PngSquash.cmake
           ${CMAKE_SOURCE_DIR}/resources/ui/splash/logo.png
   COMMENT "Writing the site in ${VORLIX_SITE_DIR}"
   VERBATIM)

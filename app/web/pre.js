@@ -28,23 +28,12 @@ Module["vorlixExited"] = function (code) {
 // Work the title does not need waits until it shows (Module.vorlixAfterTitle: packs.js's
 // fetches, the service worker), so that nothing competes with the start's bytes and frames.
 Module["vorlixAfterTitle"] = Module["vorlixAfterTitle"] || [];
-Module["postRun"] = Module["postRun"] || [];
-Module["postRun"].push(function () {
-  function titleShown() {
-    try {
-      var scene = JSON.parse(UTF8ToString(Module["_vorlix_status"]())).scene;
-      return !!scene && scene !== "Splash" && scene !== "None";
-    } catch (error) {
-      return false;
-    }
-  }
-  (function watch() {
-    if (document.body.dataset.exitCode !== undefined) return;
-    if (!titleShown()) {
-      setTimeout(watch, 100);
-      return;
-    }
-    Module["vorlixTitleShownAt"] = performance.now(); // for the benchmarks
+// The game says when the title shows (app/WebMain.cpp), once.
+Module["vorlixTitleShown"] = function () {
+  if (Module["vorlixTitleShownAt"] !== undefined) return;
+  Module["vorlixTitleShownAt"] = performance.now(); // for the benchmarks
+  // After the frame that showed it: the title's own frames first.
+  setTimeout(function () {
     Module["vorlixAfterTitle"].forEach(function (work) {
       try {
         work();
@@ -52,8 +41,8 @@ Module["postRun"].push(function () {
         console.log("Page: " + error);
       }
     });
-  })();
-});
+  }, 0);
+};
 
 // --- Offline -------------------------------------------------------------------------------
 // The service worker keeps this build for offline play and installs the next one for the next

@@ -66,11 +66,15 @@ void AudioManager::Init(const GameData& gameData) {
 void AudioManager::Update() {
     if (waitingForSounds && !ResourcePacks::Ready(ResourcePacks::AFTER_TITLE)) return;
     if (waitingForSounds) {
-        waitingForSounds = false;
+        // One sound a frame: each is decoded whole as it loads, and all of them in one frame
+        // held the title's frames back for a quarter of a second on a slow phone.
         const auto& files = data->AudioFiles();
         for (std::size_t i = 0; i < clips.size() && i < files.size(); ++i) {
-            if (!clips[i]) clips[i] = AudioClip::Load(GetEngine(), files[i]);
+            if (clips[i]) continue;
+            clips[i] = AudioClip::Load(GetEngine(), files[i]);
+            if (clips[i]) return;
         }
+        waitingForSounds = false;
         if (const auto type = std::exchange(wantedMusic, std::nullopt)) PlaySound(*type);
     }
     SetUpdating(false);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "core/scenes/VorlixScene.hpp"
+#include "engine/scene/Routine.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace vorlix {
 
+class Picture;
 class Timer;
 
 /// The first screen: waits SPLASH_SCENE_DURATION seconds, has the screen faded to black and
@@ -19,6 +24,10 @@ protected:
 
 private:
     void onCountDownCompleted();
+    Routine decodeTitleAhead();
+
+    // The title's backdrop, decoded during the wait and held until the title takes it.
+    std::vector<std::shared_ptr<Picture>> ahead;
 };
 
 } // namespace vorlix

@@ -33,6 +33,8 @@ public:
     /// The sound resampled to play at `pitch` times its rate (and so that much higher), made
     /// once per pitch and kept; the plain chunk for a pitch of 1 or when it cannot be made.
     void* MixChunk(float pitch) const;
+    /// True once decoded for the open device, or once that has failed.
+    bool Decoded() const { return mixChunk || decodeFailed; }
 
     /// Frees what was decoded: the device is closing.
     void ReleaseDecoded() const;

@@ -80,7 +80,7 @@ void AudioSystem::UseRecorder() {
     mode = Mode::Record;
 }
 
-bool AudioSystem::OpenDevice() {
+bool AudioSystem::OpenDevice(bool decodeClips) {
     if (mode != Mode::Device) return false;
     if (tried) return device->open;
     tried = true;
@@ -98,10 +98,22 @@ bool AudioSystem::OpenDevice() {
     Mix_AllocateChannels(MIXED_CHANNELS);
     device->open = true;
     if (paused) applyPause(paused);
+    if (!decodeClips) return true;
     for (auto& [path, weak] : clips) {
         if (auto clip = weak.lock()) clip->MixChunk();
     }
     return true;
+}
+
+bool AudioSystem::DecodeNextClip() {
+    if (!device->open) return false;
+    for (auto& [path, weak] : clips) {
+        auto clip = weak.lock();
+        if (!clip || clip->Decoded()) continue;
+        clip->MixChunk();
+        return true;
+    }
+    return false;
 }
 
 void AudioSystem::SetPaused(bool pause) {

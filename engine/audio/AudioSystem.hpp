@@ -49,8 +49,13 @@ public:
     Mode CurrentMode() const { return mode; }
     void UseRecorder();
     void UseDevice() { mode = Mode::Device; }
-    /// Opens SDL_mixer once (Device mode only); false when there is no sound device.
-    bool OpenDevice();
+    /// Opens SDL_mixer once (Device mode only); false when there is no sound device. The clips
+    /// loaded so far are decoded for it at once, or with `decodeClips` false one at each
+    /// DecodeNextClip (and any of them when first played).
+    bool OpenDevice(bool decodeClips = true);
+    /// Decodes one loaded clip that is not yet decoded for the open device; false when there
+    /// was none.
+    bool DecodeNextClip();
     bool DeviceOpen() const { return device->open; }
     /// Silences the device while the app is away (the game's sounds keep their places and go
     /// on when unpaused); remembered when the device opens later.

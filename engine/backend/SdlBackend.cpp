@@ -78,7 +78,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     if (!config.programCache.empty()) renderer->KeepProgramsIn(config.programCache);
     if (config.deferContext) {
         updateScreenSize();
-        renderer->DeferContext([this](std::string& why) { return createContext(why); });
+        renderer->DeferContext([this](std::string& why) { return createContext(why); }, config.deferredWorkMsPerFrame);
     } else if (!createContext(error)) {
         renderer.reset();
         return false;

@@ -25,6 +25,9 @@ struct WindowConfig {
     /// The GL context is made when the first frame is drawn, after that frame's work without
     /// GL (a browser readies its GPU process meanwhile, in another process).
     bool deferContext = false;
+    /// With a deferred context: the milliseconds each frame before it may spend on that work
+    /// (at least one picture or label a frame); 0 does it all in the first frame.
+    double deferredWorkMsPerFrame = 0;
     /// Where the renderer keeps its linked programs for the next start; empty: nowhere.
     std::filesystem::path programCache;
 };

@@ -15,9 +15,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -77,28 +79,82 @@ void shrink(const std::uint8_t* src, int srcWidth, int rows, int halvings, std::
 }
 
 // A PNG read a band of rows at a time and reduced as it is read: neither the file's full-size
-// pixels nor a surface of them exist at any time. False, with `error` empty, for a file this
-// cannot read (interlaced), which is then decoded whole.
+// pixels nor a surface of them exist at any time. Open is false, with `error` empty, for a
+// file this cannot read (interlaced), which is then decoded whole. Read goes on until `stop`
+// says so (asked after each band) or the picture is read, so that a decode can be shared out.
+struct PngDecode {
+    PngRows rows;
+    int halvings = 0;
+    int width = 0;
+    int height = 0;
+    int done = 0; // rows of `out`
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> band;
+
+    bool Open(const std::filesystem::path& file, int screenWidth, int screenHeight, std::string& error) {
+        if (!rows.Open(file, error)) return false;
+        halvings = screenWidth > 0 ? halvingsFor(rows.Width(), rows.Height(), screenWidth, screenHeight) : 0;
+        width = rows.Width() >> halvings;
+        height = rows.Height() >> halvings;
+        out.resize(static_cast<size_t>(width) * height * 4);
+        if (halvings > 0) band.resize(static_cast<size_t>(rows.Width()) * (1 << halvings) * 4);
+        return true;
+    }
+    // False with `error` on a broken file; true when read or stopped (Finished() tells).
+    template <typename Stop>
+    bool Read(std::string& error, Stop stop) {
+        const int k = 1 << halvings;
+        // Unreduced rows are read straight into place, this many at a time between checks.
+        constexpr int ROWS_A_BAND = 32;
+        while (done < height) {
+            if (halvings == 0) {
+                const int count = std::min(ROWS_A_BAND, height - done);
+                if (!rows.Read(out.data() + static_cast<size_t>(done) * width * 4, count, error)) return fail();
+                done += count;
+            } else {
+                if (!rows.Read(band.data(), k, error)) return fail();
+                shrink(band.data(), rows.Width(), k, halvings, out.data() + static_cast<size_t>(done) * width * 4);
+                ++done;
+            }
+            if (done < height && stop()) return true;
+        }
+        band = {};
+        return true;
+    }
+    bool Finished() const { return done >= height; }
+
+private:
+    bool fail() {
+        out.clear();
+        return false;
+    }
+};
+
 bool decodePngReduced(const std::filesystem::path& file, int screenWidth, int screenHeight, int& width, int& height,
                       bool& reduced, std::vector<std::uint8_t>& out, std::string& error) {
-    PngRows rows;
-    if (!rows.Open(file, error)) return false;
-    const int halvings = screenWidth > 0 ? halvingsFor(rows.Width(), rows.Height(), screenWidth, screenHeight) : 0;
-    const int k = 1 << halvings;
-    width = rows.Width() / k;
-    height = rows.Height() / k;
-    reduced = halvings > 0;
-    out.resize(static_cast<size_t>(width) * height * 4);
-    if (!reduced) return rows.Read(out.data(), height, error) || (out.clear(), false);
-    std::vector<std::uint8_t> band(static_cast<size_t>(rows.Width()) * k * 4);
-    for (int y = 0; y < height; ++y) {
-        if (!rows.Read(band.data(), k, error)) {
-            out.clear();
-            return false;
-        }
-        shrink(band.data(), rows.Width(), k, halvings, out.data() + static_cast<size_t>(y) * width * 4);
-    }
-    return true;
+    PngDecode decode;
+    if (!decode.Open(file, screenWidth, screenHeight, error)) return false;
+    width = decode.width;
+    height = decode.height;
+    reduced = decode.halvings > 0;
+    const bool read = decode.Read(error, [] { return false; });
+    out = std::move(decode.out);
+    return read;
+}
+
+// A picture PngRows cannot read (interlaced, or not a PNG), whole, by SDL_image. The browser
+// build's packs hold only PNGs it can read (app/web/WebResources.cmake checks): there the
+// second decoder stays out of the download.
+SDL_Surface* loadWhole(const std::filesystem::path& file, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    (void)file;
+    error = "the browser build reads non-interlaced PNG only";
+    return nullptr;
+#else
+    SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
+    if (!loaded) error = IMG_GetError();
+    return loaded;
+#endif
 }
 
 // RGBA8 rows top first, reduced by 2^halvings, or empty with a message. A reduced picture
@@ -108,11 +164,8 @@ std::vector<std::uint8_t> decodeReduced(const std::filesystem::path& file, int s
     std::vector<std::uint8_t> out;
     if (decodePngReduced(file, screenWidth, screenHeight, width, height, reduced, out, error)) return out;
     if (!error.empty()) return out;
-    SDL_Surface* loaded = IMG_Load_RW(ResourceFile::Open(file).Release(), 1);
-    if (!loaded) {
-        error = IMG_GetError();
-        return out;
-    }
+    SDL_Surface* loaded = loadWhole(file, error);
+    if (!loaded) return out;
     const int halvings = screenWidth > 0 ? halvingsFor(loaded->w, loaded->h, screenWidth, screenHeight) : 0;
     const int k = 1 << halvings;
     width = loaded->w / k;
@@ -206,10 +259,68 @@ struct Picture::DecodeJob {
     Upload upload;
     std::string error;
 
+    // A decode shared out over calls on the thread that asks (DecodeAhead with a budget).
+    std::unique_ptr<PngDecode> partial;
+    bool stepped = false;
+
     void Run() {
         Upload result;
         std::string why;
         result.rgba = decodeReduced(file, screenWidth, screenHeight, result.width, result.height, result.reduced, why);
+        finish(std::move(result), std::move(why));
+    }
+    // Decodes until `budgetMs` is spent (at least a band of rows; the cut of what is transparent
+    // counts as one): true once done. Only on the thread that owns the picture.
+    bool RunFor(double budgetMs) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto over = [&started, budgetMs] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() >=
+                   budgetMs;
+        };
+        stepped = true;
+        std::string why;
+        if (!partial) {
+            partial = std::make_unique<PngDecode>();
+            if (!partial->Open(file, screenWidth, screenHeight, why)) {
+                partial.reset();
+                // Not a picture read by rows (or a broken one): decoded whole, or failed, now.
+                if (why.empty()) {
+                    Run();
+                } else {
+                    finish({}, std::move(why));
+                }
+                return true;
+            }
+        }
+        if (!partial->Finished()) {
+            if (!partial->Read(why, over)) {
+                partial.reset();
+                finish({}, std::move(why));
+                return true;
+            }
+            if (!partial->Finished() || over()) return false;
+        }
+        Upload result;
+        result.width = partial->width;
+        result.height = partial->height;
+        result.reduced = partial->halvings > 0;
+        result.rgba = std::move(partial->out);
+        partial.reset();
+        finish(std::move(result), {});
+        return true;
+    }
+    void Wait() {
+        // A decode shared out on this thread is finished here: nothing else would.
+        if (stepped && !done) {
+            RunFor(std::numeric_limits<double>::infinity());
+            return;
+        }
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done.load(); });
+    }
+
+private:
+    void finish(Upload result, std::string why) {
         result.fullWidth = result.width;
         result.fullHeight = result.height;
         // Cut here, so that what waits for the renderer is only what shows.
@@ -220,10 +331,6 @@ struct Picture::DecodeJob {
         finishedAt = std::chrono::steady_clock::now();
         done = true;
         finished.notify_all();
-    }
-    void Wait() {
-        std::unique_lock lock(mutex);
-        finished.wait(lock, [this] { return done.load(); });
     }
 };
 
@@ -393,7 +500,7 @@ void PictureCache::SetBackgroundDecoding(bool enabled) {
 
 void PictureCache::WaitForDecodes() { source->queue.WaitAll(); }
 
-bool Picture::IsDecoding() const { return job && !job->done; }
+bool Picture::IsDecoding() const { return job && !job->done && !job->stepped; }
 
 void Picture::startDecode() const {
     job = std::make_shared<DecodeJob>();
@@ -404,15 +511,18 @@ void Picture::startDecode() const {
     source->queue.Push(job);
 }
 
-void Picture::DecodeAhead() const {
-    if (textureId || job || broken || file.empty() || !pixels.empty()) return;
+bool Picture::DecodeAhead(double budgetMs) const {
+    if (job && job->stepped && !job->done) return job->RunFor(budgetMs > 0 ? budgetMs : INFINITY);
+    if (textureId || job || broken || file.empty() || !pixels.empty()) return true;
     // The job the background thread would run, run here: TakeUpload takes its result the same way.
     job = std::make_shared<DecodeJob>();
     job->file = file;
     const Screen screen = source ? source->DecodeScreen() : Screen();
     job->screenWidth = screen.Width();
     job->screenHeight = screen.Height();
+    if (budgetMs > 0) return job->RunFor(budgetMs);
     job->Run();
+    return true;
 }
 
 void PictureCache::ReleaseUntakenDecodes(double seconds) {
@@ -453,7 +563,7 @@ bool Picture::TakeUpload(Upload& out, bool wait, bool forWorld, int minWidth, in
 bool Picture::takeUpload(Upload& out, bool wait, bool forWorld) const {
     if (broken) return false;
     if (job) {
-        if (!job->done && !wait) return false;
+        if (!job->done && !wait && !job->stepped) return false;
         job->Wait();
         std::shared_ptr<DecodeJob> finished = std::move(job);
         if (finished->cancelled) return takeUpload(out, wait, forWorld);

@@ -68,8 +68,10 @@ public:
     bool TakeUpload(Upload& out, bool wait, bool forWorld, int minWidth = 0, int minHeight = 0) const;
     /// Decodes now, on this thread, what a later TakeUpload will take (nothing when it is
     /// uploaded, in memory, decoding or broken): the work of a first frame done before its
-    /// GL context exists.
-    void DecodeAhead() const;
+    /// GL context exists. With a `budgetMs` above 0 it stops once that is spent (after at least
+    /// a band of rows) and goes on at the next call; true once it is done. A TakeUpload before
+    /// then finishes it.
+    bool DecodeAhead(double budgetMs = 0) const;
     /// True while a background decode of this picture has not finished.
     bool IsDecoding() const;
     static constexpr int MAX_UPLOAD_SIDE = 2048;

@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -818,26 +819,55 @@ void GlRenderer::drawComposedBackdrop(const DrawList& list, bool behindWorld) {
     }
 }
 
-void GlRenderer::DeferContext(ContextMaker maker) { contextMaker = std::move(maker); }
+void GlRenderer::DeferContext(ContextMaker maker, double budgetMs) {
+    contextMaker = std::move(maker);
+    prepareBudgetMs = budgetMs;
+    preparedItems = 0;
+    prepareBegun = false;
+}
 
-void GlRenderer::prepareWithoutContext(const DrawList& list) {
+bool GlRenderer::prepareWithoutContext(const DrawList& list) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto spent = [&started] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    // The frame that built the scene has done enough: shared out, the work begins in the next.
+    if (prepareBudgetMs > 0 && !prepareBegun) {
+        prepareBegun = true;
+        return false;
+    }
+    // Items already prepared cost a look-up each: a still first screen starts where it stopped.
+    std::size_t index = 0;
+    bool didOne = false;
     for (const std::vector<DrawList::Ui>* items : {&list.backdrop, &list.ui}) {
         for (const DrawList::Ui& item : *items) {
-            if (item.kind == DrawList::Ui::Kind::Text) {
-                const TextSize size = textSize(item, list.pixelsPerUnit);
-                texts.Prepare(*item.text, size.pixels, size.boxWidth, size.boxHeight);
-            } else if (item.picture) {
-                item.picture->DecodeAhead();
+            if (index++ < preparedItems) continue;
+            const bool text = item.kind == DrawList::Ui::Kind::Text;
+            if (text || item.picture) {
+                if (prepareBudgetMs > 0 && didOne && spent() >= prepareBudgetMs) return false;
+                if (text) {
+                    const TextSize size = textSize(item, list.pixelsPerUnit);
+                    texts.Prepare(*item.text, size.pixels, size.boxWidth, size.boxHeight);
+                } else if (!item.picture->DecodeAhead(prepareBudgetMs > 0 ? std::max(prepareBudgetMs - spent(), 1e-9)
+                                                                          : 0)) {
+                    return false; // a big picture goes on in the next frame
+                }
+                didOne = true;
             }
+            preparedItems = index;
         }
     }
+    return true;
 }
 
 void GlRenderer::Draw(const DrawList& list) {
     if (contextMaker) {
         // The frame's own work first, then the context: a browser gets its GPU process ready
         // meanwhile, and the first frame waits for it only once.
-        prepareWithoutContext(list);
+        if (!prepareWithoutContext(list)) {
+            settled = false;
+            return;
+        }
         ContextMaker make = std::move(contextMaker);
         contextMaker = nullptr;
         std::string error;

@@ -37,8 +37,12 @@ public:
     void KeepProgramsIn(const std::filesystem::path& folder) { programs.KeepBinaries(ProgramBinaryCache(folder)); }
     /// Makes the context (and calls Init) when the first frame is drawn, after that frame's
     /// pictures are decoded and its labels rendered; false with a message when it cannot.
+    /// With a `budgetMs` above 0 that work is shared out over the frames after the first, each
+    /// doing at least a band of a picture's rows or one label and no more once it has spent
+    /// `budgetMs`, and nothing is drawn before it is all done: a page that shows something of
+    /// its own meanwhile stays responsive.
     using ContextMaker = std::function<bool(std::string& error)>;
-    void DeferContext(ContextMaker maker);
+    void DeferContext(ContextMaker maker, double budgetMs = 0);
     /// The deferred context could not be made: nothing is drawn.
     bool Failed() const { return failed; }
 
@@ -120,8 +124,9 @@ private:
         int pixels, boxWidth, boxHeight;
     };
     static TextSize textSize(const DrawList::Ui& item, float pixelsPerUnit);
-    /// What the first frame needs that takes no GL context: pictures decoded, labels rendered.
-    void prepareWithoutContext(const DrawList& list);
+    /// What the first frame needs that takes no GL context: pictures decoded, labels rendered
+    /// (within the budget, from where the last frame stopped); true once all of it is done.
+    bool prepareWithoutContext(const DrawList& list);
     /// `shape`, when given, is the rectangle whose corners are rounded (the quad may be part of it).
     /// `opaqueCopy`: the composed backdrop, drawn without blending.
     void drawQuad(const Matrix4& xform, const Rect& rect, const Vector4& uv, const Color& color, bool textured,
@@ -222,6 +227,9 @@ private:
     bool ready = false;
     bool failed = false;
     ContextMaker contextMaker;
+    double prepareBudgetMs = 0;
+    std::size_t preparedItems = 0; ///< of the first frame's list, by earlier frames
+    bool prepareBegun = false;
     std::uint64_t madeIn = 0; ///< the GlContext generation the objects above belong to
 };
 

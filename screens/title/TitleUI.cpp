@@ -11,6 +11,7 @@
 #include "screens/animation/AnimationPlayer.hpp"
 
 #include <string>
+#include <utility>
 
 namespace vorlix {
 
@@ -104,7 +105,11 @@ bool TitleUI::initInstructions() {
     if (basicSeen && main->IsPowerUpInstructionsSeen()) return false;
 
     const std::string path = INSTRUCTIONS_PATH + (basicSeen ? POWER_UP_INSTRUCTIONS_IMAGE : BASIC_INSTRUCTIONS_IMAGE);
-    if (Instructions) Instructions->SetSprite(Picture::Load(GetEngine(), path));
+    auto picture = Picture::Load(GetEngine(), path);
+    // The browser fetches the power-up picture after the first title: a title shown before it
+    // has arrived shows nothing else, and the next one shows the instructions.
+    if (!picture) return true;
+    if (Instructions) Instructions->SetSprite(std::move(picture));
     if (InstructionsHolder) InstructionsHolder->SetActive(true);
 
     if (basicSeen) {

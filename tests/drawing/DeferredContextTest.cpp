@@ -26,6 +26,22 @@ TEST(DeferredContext, AContextMadeAtTheFirstFrameDrawsItAsOneMadeAtOnce) {
     EXPECT_TRUE(deferred.first == atOnce.first) << "the first frames differ";
 }
 
+TEST(DeferredContext, WorkSharedOutOverFramesDrawsNothingUntilItIsDoneThenTheSameFirstFrame) {
+    const FirstFrames atOnce = DrawFirstFrames(deferring(false));
+    // A budget no picture or label fits in: one of them a frame.
+    WindowConfig shared = deferring(true);
+    shared.deferredWorkMsPerFrame = 1e-6;
+    const FirstFrames deferred = DrawFirstFrames(shared);
+    ASSERT_GT(atOnce.width, 0);
+    EXPECT_EQ(atOnce.framesBeforeFirst, 0);
+    // The logo a band of rows a frame, then a label a frame; the frame that prepares the last
+    // one draws.
+    EXPECT_GT(deferred.framesBeforeFirst, 2);
+    EXPECT_EQ(deferred.texturesAfterFirst, atOnce.texturesAfterFirst);
+    EXPECT_TRUE(deferred.first == atOnce.first) << "the first frames differ";
+    EXPECT_TRUE(deferred.second == atOnce.second) << "the second frames differ";
+}
+
 TEST(DeferredContext, TheFirstFrameDrawsPlainColoursWithThePictureProgramAndTheSamePixels) {
     const FirstFrames frames = DrawFirstFrames(deferring(false));
     ASSERT_GT(frames.width, 0);

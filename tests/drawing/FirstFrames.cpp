@@ -15,6 +15,7 @@ namespace vorlix::test {
 
 namespace {
 constexpr const char* SCENE = "FirstFramesMain";
+constexpr int MAX_FRAMES_BEFORE_FIRST = 50;
 
 void registerScene(Engine& engine) {
     engine.RegisterScene(SCENE, [](Scene& scene) {
@@ -73,6 +74,10 @@ FirstFrames DrawFirstFrames(WindowConfig config, const char* scene, SceneRegistr
         engine.LoadMainScene(scene ? scene : SCENE);
         Presentation::Install(engine, window.Device());
         engine.Step(1, 0.02f);
+        while (window.Renderer().ProgramCount() == 0 && out.framesBeforeFirst < MAX_FRAMES_BEFORE_FIRST) {
+            ++out.framesBeforeFirst;
+            engine.Step(1, 0.02f);
+        }
         EXPECT_FALSE(window.Failed());
         EXPECT_TRUE(window.Device().ReadPixels(out.width, out.height, out.first));
         out.texturesAfterFirst = window.Renderer().TextureCount();

@@ -21,15 +21,16 @@ struct FirstFrames {
     size_t texturesAfterFirst = 0;
     int programsAfterFirst = 0;
     int programsAfterSecond = 0;
-    int keptPrograms = 0; ///< of those, linked from kept binaries
+    int keptPrograms = 0;      ///< of those, linked from kept binaries
+    int framesBeforeFirst = 0; ///< frames stepped before the first that drew (a deferred context's work shared out)
 };
 
 using SceneRegistration = void (*)(Engine&);
 
 /// Opens an offscreen window with `config` (size and offscreen are set here) and draws the scene
-/// twice; `scene` names another scene to draw instead, which `registerOther` registers. With
-/// `decodeBehind` the engine decodes in the background, its one thread busy with a big picture
-/// when the scene loads its own.
+/// twice (stepping first, up to a few dozen frames, until a frame draws); `scene` names another scene to draw instead,
+/// which `registerOther` registers. With `decodeBehind` the engine decodes in the background, its one thread busy with
+/// a big picture when the scene loads its own.
 FirstFrames DrawFirstFrames(WindowConfig config, const char* scene = nullptr, SceneRegistration registerOther = nullptr,
                             bool decodeBehind = false);
 

@@ -269,5 +269,54 @@ TEST_F(PictureTest, BackgroundDecodingHandsOverTheResultOnceAndStartsAgainWhenLe
     EXPECT_EQ(upload.height, 100);
 }
 
+// A decode shared out over calls (a band of rows each with a budget nothing fits in) hands over
+// what a decode at once would: reduced or not, cut or not; an upload asked for half way through
+// finishes it, even without waiting.
+TEST_F(PictureTest, ADecodeSharedOutOverCallsGivesWhatOneAtOnceGives) {
+    struct Case {
+        const char* path;
+        int w, h, bx, by, bw, bh;
+        bool takeHalfWay;
+    };
+    const Case cases[] = {
+        {"ui/plain", 300, 200, 0, 0, 300, 200, false},        // read into place, bands of rows
+        {"ui/halved", 1080, 1920, 40, 60, 1000, 1800, false}, // reduced as it is read
+        {"ui/sun", 400, 400, 300, 40, 40, 40, false},         // cut to what shows
+        {"ui/taken", 1080, 1920, 0, 0, 1080, 1920, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WritePng(std::string(c.path) + ".png", c.w, c.h, c.bx, c.by, c.bw, c.bh);
+        Picture::Upload whole;
+        {
+            Engine other;
+            other.GetScreen().SetSize(540, 960);
+            ASSERT_TRUE(Picture::Load(other, c.path)->TakeUpload(whole, true, false));
+        }
+        const PicturePtr picture = pictures.Load(c.path);
+        ASSERT_NE(picture, nullptr);
+        int calls = 1;
+        bool done = picture->DecodeAhead(1e-9);
+        if (c.takeHalfWay) {
+            EXPECT_FALSE(done);
+        } else {
+            while (!done && calls < 10000) {
+                done = picture->DecodeAhead(1e-9);
+                ++calls;
+            }
+            EXPECT_TRUE(done);
+            EXPECT_GT(calls, 2);
+        }
+        EXPECT_FALSE(picture->IsDecoding()); // nothing runs behind: the renderer takes it at once
+        Picture::Upload shared;
+        ASSERT_TRUE(picture->TakeUpload(shared, false, false));
+        EXPECT_EQ(shared.width, whole.width);
+        EXPECT_EQ(shared.height, whole.height);
+        EXPECT_EQ(shared.reduced, whole.reduced);
+        EXPECT_EQ(shared.cropped, whole.cropped);
+        EXPECT_TRUE(shared.rgba == whole.rgba);
+    }
+}
+
 } // namespace
 } // namespace vorlix

@@ -8,14 +8,17 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/pictures/Picture.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "screens/title/TitleScene.hpp"
 #include "screens/title/TitleUI.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +327,40 @@ TEST_F(TitleTest, EachButtonLeadsToItsScreen) {
         EXPECT_EQ(CurrentScreen(), target);
         Settle();
     }
+}
+
+// The browser fetches the power-up picture after the first title: a title shown before it has
+// arrived shows nothing of the sequence (not the rate call in its place), and the next title
+// once it is here shows the instructions.
+TEST_F(TitleTest, PowerUpInstructionsWaitForTheirPicture) {
+    test::TempFolder scratch("title-pictures");
+    const std::filesystem::path original = Resources::Root();
+    std::filesystem::copy(original, scratch.Path() / "resources", std::filesystem::copy_options::recursive);
+    const std::filesystem::path picture = scratch.Path() / "resources" / "ui/instructions" /
+                                          (TitleUI::POWER_UP_INSTRUCTIONS_IMAGE + ".png");
+    const std::filesystem::path held = scratch.Path() / "held.png";
+    std::filesystem::rename(picture, held);
+    Resources::SetRoot(scratch.Path() / "resources");
+    struct RestoreRoot {
+        std::filesystem::path root;
+        ~RestoreRoot() { Resources::SetRoot(root); }
+    } restore{original};
+
+    StartGame();
+    engine->RunFor(0.15, DT);
+    ASSERT_EQ(instructionPicture(), "ui/instructions/basic-instructions");
+
+    revisit();
+    EXPECT_FALSE(Shown("Instructions"));
+    EXPECT_FALSE(Shown("RateCTA")) << "the rate call keeps its turn after the instructions";
+    EXPECT_FALSE(stored().IsPowerUpInstructionsSeen);
+    EXPECT_FALSE(stored().IsRateCTASeen);
+
+    std::filesystem::rename(held, picture);
+    revisit();
+    EXPECT_TRUE(Shown("Instructions"));
+    EXPECT_EQ(instructionPicture(), "ui/instructions/power-up-instructions");
+    EXPECT_TRUE(stored().IsPowerUpInstructionsSeen);
 }
 
 } // namespace

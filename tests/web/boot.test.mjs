@@ -166,22 +166,30 @@ test("what the title does not show comes after it: the service worker, the sound
     assert.equal(await registrations(), 0, "no service worker while the start's bytes come");
 
     await game.waitForScene("Title");
-    // The page asks for it once it has seen the title (it looks every 100 ms).
+    // The page asks for it once the game tells it the title shows.
     await game.page.waitForFunction(() => Module.vorlixPacks.status("after-title") !== -1, null, { timeout: 5_000 });
     const files = await game.page.evaluate(() => ({
       theme: FS.analyzePath("/resources/audio/title.ogg").exists,
       effect: FS.analyzePath("/resources/audio/block-matched.ogg").exists,
       backdrop: FS.analyzePath("/resources/locations/meadow/background.png").exists,
+      firstInstructions: FS.analyzePath("/resources/ui/instructions/basic-instructions.png").exists,
+      laterInstructions: FS.analyzePath("/resources/ui/instructions/power-up-instructions.png").exists,
       pack: Module.vorlixPacks.status("after-title"),
     }));
-    assert.deepEqual(files, { theme: false, effect: false, backdrop: true, pack: 0 }, "the title came before its sounds");
+    assert.deepEqual(files, { theme: false, effect: false, backdrop: true, firstInstructions: true, laterInstructions: false, pack: 0 },
+      "the title came before its sounds and the instructions a later title shows");
     await game.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistrations()).length === 1, null, { timeout: 10_000 });
 
     release();
     await game.page.waitForFunction(() => Module.vorlixPacks.status("after-title") === 2, null, { timeout: 20_000 });
+    assert.ok(await game.page.evaluate(() => FS.analyzePath("/resources/ui/instructions/power-up-instructions.png").exists),
+      "the later instructions came with the pack");
     // The theme the title asked for while it was on its way plays once it is here.
     await game.waitFor((s) => s.exitCode !== undefined, "the script's end", 30).catch(() => {});
     assert.equal((await game.status()).exitCode, "0", game.lines.slice(-10).join("\n"));
+    // The module's fonts and pictures, cut for the download, still open.
+    const unreadable = game.lines.filter((line) => /cannot open the font|Picture: cannot decode|is not a picture/.test(line));
+    assert.deepEqual(unreadable, [], "every font and picture the start and its pack hold is read");
   } finally {
     await browser.close();
   }

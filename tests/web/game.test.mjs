@@ -129,7 +129,8 @@ test("a phone plays from the splash to the results by touch, and keeps the progr
     browser = await launch({ profile, viewport: PHONE, scale: 2 });
     game = await Game.open(browser.context, site.url);
     assert.deepEqual((await game.status()).userData, saved);
-    assert.ok(game.lines.some((l) => l.includes("GameApp: first frame presented")), game.lines.join("\n"));
+    // The first frame is drawn a few steps in, once its pictures and labels are ready.
+    await game.waitFor(() => game.lines.some((l) => l.includes("GameApp: first frame presented")), "the first frame presented", 10);
   } finally {
     await browser.close();
   }
