@@ -375,6 +375,11 @@ private:
     }
 
     void startMeasure() {
+#ifdef __EMSCRIPTEN__
+        // The warm-up's frames were paced by the display, not waited for: the browser's GPU
+        // process may still be drawing them, which is no measured frame's cost.
+        window->Device().WaitUntilDrawn();
+#endif
         phase = Phase::Measure;
         counted = 0;
         figures.frameSeconds.reserve(static_cast<size_t>(measuredFrames));

@@ -16,21 +16,44 @@ void RenderScale::SetScreen(int newWidth, int newHeight, float pixelRatio) {
     height = newHeight;
     dense = newDense;
     step = 0;
-    settling = true;
-    framesInWindow = 0;
-    missedInWindow = 0;
+    decided = false;
+    meanBeforeStep = 0;
+    startWindow(true);
 }
 
 void RenderScale::Hold(float scale) { held = scale > 0 ? std::clamp(scale, STEPS[STEP_COUNT - 1], STEPS[0]) : 0; }
 
 void RenderScale::Frame(float seconds) {
-    if (!dense || held > 0 || step == STEP_COUNT - 1 || seconds > STALL_SECONDS) return;
+    const bool judging = meanBeforeStep > 0;
+    if (!dense || held > 0 || decided || (step == STEP_COUNT - 1 && !judging) || seconds > STALL_SECONDS) return;
     if (seconds > FRAME_BUDGET * MISSED_FACTOR) ++missedInWindow;
+    secondsInWindow += seconds;
     if (++framesInWindow < WINDOW_FRAMES) return;
-    if (!settling && static_cast<float>(missedInWindow) > MISSED_SHARE * WINDOW_FRAMES) ++step;
-    settling = false;
+    if (settling) {
+        startWindow(false);
+        return;
+    }
+    const float mean = secondsInWindow / static_cast<float>(WINDOW_FRAMES);
+    if (judging && mean > meanBeforeStep * (1 - STEP_GAIN)) {
+        --step;
+        decided = true;
+        return;
+    }
+    meanBeforeStep = 0;
+    if (static_cast<float>(missedInWindow) > MISSED_SHARE * WINDOW_FRAMES && step < STEP_COUNT - 1) {
+        ++step;
+        meanBeforeStep = mean;
+        startWindow(false);
+        return;
+    }
+    startWindow(false);
+}
+
+void RenderScale::startWindow(bool settle) {
+    settling = settle;
     framesInWindow = 0;
     missedInWindow = 0;
+    secondsInWindow = 0;
 }
 
 float RenderScale::Scale() const {
