@@ -4,25 +4,13 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { launch, Game, serve, SITE_DIR, DESKTOP_GAME } from "./support/browser.mjs";
+import { launch, Game, DESKTOP_GAME, serveSiteForTests } from "./support/browser.mjs";
 
 const SAVE_TOOL = join(dirname(DESKTOP_GAME), "vorlix-save");
 const noDesktop = !existsSync(DESKTOP_GAME) && "no desktop build";
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-web-backup-"));
-
-before(async () => {
-  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const { site, work } = serveSiteForTests("vorlix-web-backup-");
 
 const figures = (user) => ({ best: user.HighScore, total: user.TotalCount, gems: user.GemCount });
 

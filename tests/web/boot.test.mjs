@@ -4,24 +4,12 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { launch, Game, serve, SITE_DIR, DESKTOP_GAME } from "./support/browser.mjs";
+import { launch, Game, DESKTOP_GAME, serveSiteForTests } from "./support/browser.mjs";
 
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-boot-tests-"));
+const { site, work } = serveSiteForTests("vorlix-boot-tests-");
 const SAVE_TOOL = join(dirname(DESKTOP_GAME), "vorlix-save");
-
-before(async () => {
-  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
 
 /** A page of the site, not waited for: its console lines are kept from the start. */
 async function openPage(browser, url = site.url) {

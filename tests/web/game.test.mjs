@@ -3,23 +3,11 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { cpSync, existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { launch, Game, serve, SITE_DIR, SOURCE_DIR, DESKTOP_GAME, PHONE } from "./support/browser.mjs";
+import { launch, Game, serve, SITE_DIR, SOURCE_DIR, DESKTOP_GAME, PHONE, serveSiteForTests } from "./support/browser.mjs";
 
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-web-tests-"));
-
-before(async () => {
-  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const { site, work } = serveSiteForTests("vorlix-web-tests-");
 
 /** Stacks a few blocks by touching when the sliding block is over the tower, then misses on purpose. */
 async function playLevelUntilMiss(game, blocksBeforeMiss) {

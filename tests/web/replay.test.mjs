@@ -1,27 +1,15 @@
 // A run recorded by the desktop build plays back in the browser build with the same stops, from
 // a link's query or its fragment, once the player has chosen to watch it; a code that is not
 // sound is refused on a card.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, Game, serve, SITE_DIR, DESKTOP_GAME } from "./support/browser.mjs";
+import { launch, Game, DESKTOP_GAME, serveSiteForTests } from "./support/browser.mjs";
 
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-replay-tests-"));
+const { site, work } = serveSiteForTests("vorlix-replay-tests-");
 const noDesktop = !existsSync(DESKTOP_GAME) && "no desktop build";
-
-before(async () => {
-  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
 
 /** The desktop game, headless in its own folder; its log lines. */
 function desktop(name, args) {

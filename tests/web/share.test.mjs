@@ -1,26 +1,14 @@
 // The results' Share control in the browser: where the browser can share files its share sheet
 // gets the card, and anywhere else the card is downloaded; either way a 1080 x 1350 PNG. A
 // challenge's card is shared with a link that opens the player's own run.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, Game, serve, SITE_DIR, PHONE, DESKTOP, DESKTOP_GAME } from "./support/browser.mjs";
+import { launch, Game, PHONE, DESKTOP, DESKTOP_GAME, serveSiteForTests } from "./support/browser.mjs";
 
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-share-tests-"));
-
-before(async () => {
-  assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
+const { site, work } = serveSiteForTests("vorlix-share-tests-");
 
 /** Width and height from a PNG's header, or null when the bytes are no PNG. */
 function pngSize(bytes) {

@@ -4,24 +4,13 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { launch, Game, serve, SITE_DIR, DESKTOP_GAME, PHONE, DESKTOP } from "./support/browser.mjs";
+import { launch, Game, DESKTOP_GAME, PHONE, DESKTOP, serveSiteForTests } from "./support/browser.mjs";
 
-let site;
-const work = mkdtempSync(join(tmpdir(), "vorlix-storage-tests-"));
+const { site, work } = serveSiteForTests("vorlix-storage-tests-");
 // The bot plays short levels quickly: each one ends, and is saved, every few seconds.
 const PLAYING = "?autoplay-until=2&fixed-dt=0.05";
-
-before(async () => {
-  site = await serve(SITE_DIR);
-});
-after(() => {
-  site.server.closeAllConnections?.();
-  site.server.close();
-  rmSync(work, { recursive: true, force: true });
-});
 
 const userData = async (game) => (await game.waitFor((s) => s.userData, "the user data")).userData;
 

@@ -1,11 +1,13 @@
 // Drives the built site in Debian's chromium through playwright-core (which downloads nothing):
 // a local server on 127.0.0.1, a headless browser with software WebGL, and helpers that ask the
 // game what it shows (the page's vorlix_status and vorlix_button_point hooks).
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -15,6 +17,25 @@ export const DESKTOP_GAME = process.env.VORLIX_DESKTOP || join(SOURCE_DIR, "buil
 
 const { serve } = await import(join(SOURCE_DIR, "scripts/serve-web.mjs"));
 export { serve };
+
+/**
+ * For one test file: the built site served from before its first test (`site.url`, `site.served`,
+ * `site.server`) and a work folder of its own, both gone after its last.
+ */
+export function serveSiteForTests(workPrefix) {
+  const work = mkdtempSync(join(tmpdir(), workPrefix));
+  const site = {};
+  before(async () => {
+    assert.ok(existsSync(join(SITE_DIR, "index.html")), `no site in ${SITE_DIR}: 'make web' builds it`);
+    Object.assign(site, await serve(SITE_DIR));
+  });
+  after(() => {
+    site.server?.closeAllConnections?.();
+    site.server?.close();
+    rmSync(work, { recursive: true, force: true });
+  });
+  return { site, work };
+}
 
 /** The chromium on PATH (VORLIX_CHROMIUM overrides). */
 export function findChromium() {
